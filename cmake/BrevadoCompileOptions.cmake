@@ -1,0 +1,40 @@
+# Compiler settings shared by every target of the project.
+
+add_library(brevado_options INTERFACE)
+
+target_compile_definitions(brevado_options INTERFACE
+    QT_NO_FOREACH
+    QT_NO_URL_CAST_FROM_STRING
+    QT_DISABLE_DEPRECATED_UP_TO=0x060400
+    BREVADO_VERSION="${PROJECT_VERSION}")
+
+target_compile_options(brevado_options INTERFACE
+    -Wall -Wextra -Wpedantic
+    -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wcast-qual -Wformat=2 -Wimplicit-fallthrough
+    -Wmissing-declarations -Wundef)
+
+if(BREVADO_WERROR)
+    target_compile_options(brevado_options INTERFACE -Werror)
+endif()
+
+if(BREVADO_SANITIZE)
+    target_compile_options(brevado_options INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(brevado_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds one Qt Test executable made of several test classes that share the
+# harness's main (tests/testsupport), registered with CTest under its name.
+# Called from tests/<folder>/tests.cmake; sources are named relative to it.
+function(brevado_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE brevado_testsupport ${ARG_LIBS})
+    target_precompile_headers(${name} REUSE_FROM brevado_testsupport)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT 600
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BREVADO_TEST_RUNTIME_DIR=${BREVADO_RUNTIME_DIR}")
+endfunction()

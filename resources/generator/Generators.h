@@ -1,0 +1,49 @@
+#ifndef BREVADO_RESGEN_GENERATORS_H
+#define BREVADO_RESGEN_GENERATORS_H
+
+#include <cmath>
+
+#include <QtGlobal>
+
+namespace resgen {
+
+class ResContext;
+
+// One function per group of built-in resources. Each writes its files under the
+// context's folder and answers false after reporting a failure. main() runs them in the
+// order of its table; add a new group there.
+bool GeneratePages(const ResContext& ctx);
+bool GenerateDesk(const ResContext& ctx);
+bool GenerateCovers(const ResContext& ctx);
+bool GenerateSymbols(const ResContext& ctx);
+bool GenerateSound(const ResContext& ctx);
+bool GenerateTemplates(const ResContext& ctx);
+
+constexpr double kPi = 3.14159265358979323846;
+
+inline int ToByte(double value)
+{
+    return value <= 0.0 ? 0 : (value >= 255.0 ? 255 : static_cast<int>(value + 0.5));
+}
+
+// Integer powers by multiplication: std::pow is slow in pixel loops.
+inline double PowInt(double base, int exponent)
+{
+    double result = 1.0;
+    for (; exponent > 0; exponent >>= 1) {
+        if (exponent & 1)
+            result *= base;
+        base *= base;
+    }
+    return result;
+}
+
+inline double Smoothstep(double edge0, double edge1, double x)
+{
+    const double t = qBound(0.0, (x - edge0) / (edge1 - edge0), 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+
+} // namespace resgen
+
+#endif // BREVADO_RESGEN_GENERATORS_H

@@ -1,0 +1,218 @@
+#include "Kernel/FileImageServices.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include <QColor>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLatin1String>
+#include <QList>
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qint64 CopyBlockSize = 16384;
+
+// Pieces are at least this many target pixels wide and high unless the fitted
+// picture is smaller; so every full piece stays under twice these sizes.
+constexpr int PieceWidth = 1000;
+constexpr int PieceHeight = 800;
+
+// One piece along one axis: where it starts and how long it is, in picture
+// pixels and in target pixels.
+struct Span
+{
+    int source = 0;
+    int sourceLength = 0;
+    int target = 0;
+    int targetLength = 0;
+};
+
+// Splits one axis into `count` full pieces of target / count pixels, each
+// showing source / count picture pixels, and a last piece that takes what is
+// left of both, so the pieces end exactly at the fitted edge. Pieces without
+// target pixels are left out. A piece with target pixels but no picture pixels
+// of its own (a picture smaller than the number of pieces, or a remainder the
+// picture divided evenly) would leave a strip undrawn; the pieces then show
+// the picture pixels that lie under them in proportion instead.
+QList<Span> SplitAxis(int target, int source, int count)
+{
+    const int fullTarget = count > 0 ? target / count : target;
+    const int fullSource = count > 0 ? source / count : source;
+
+    QList<Span> spans;
+    bool sourceMissing = false;
+    for (int i = 0; i <= count; ++i) {
+        Span span;
+        span.source = fullSource * i;
+        span.target = fullTarget * i;
+        span.sourceLength = i < count ? fullSource : source - fullSource * count;
+        span.targetLength = i < count ? fullTarget : target - fullTarget * count;
+        if (span.targetLength <= 0)
+            continue;
+        sourceMissing = sourceMissing || span.sourceLength <= 0;
+        spans.append(span);
+    }
+
+    if (sourceMissing) {
+        for (Span& span : spans) {
+            const qint64 begin = qint64(span.target) * source / target;
+            const qint64 end = (qint64(span.target + span.targetLength) * source + target - 1) / target;
+            span.source = int(begin);
+            span.sourceLength = int(std::clamp<qint64>(end, begin + 1, source) - begin);
+        }
+    }
+    return spans;
+}
+
+} // namespace
+
+QString MakeFullPath(QString path, QString base)
+{
+    if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\')))
+        base += QLatin1Char('/');
+
+    if (path.length() > 4) {
+        static const std::array<QLatin1String, 4> urlPrefixes = {
+            QLatin1String("www."), QLatin1String("http:"), QLatin1String("file:"), QLatin1String("ftp:")};
+        for (const QLatin1String& prefix : urlPrefixes) {
+            if (path.startsWith(prefix, Qt::CaseSensitive))
+                return path;
+        }
+    }
+
+    if (!path.isEmpty()) {
+        const QChar first = path.at(0);
+        if (first == QLatin1Char('/') || first == QLatin1Char('\\') || first == QLatin1Char(':'))
+            return path;
+    }
+
+    return base + path;
+}
+
+int copyfile(const char* source, const char* destination)
+{
+    if (!source || !destination)
+        return -1;
+
+    const QString sourcePath = QFile::decodeName(source);
+    const QString destinationPath = QFile::decodeName(destination);
+
+    QFile input(sourcePath);
+    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return -1;
+
+    // Writing a file onto itself would empty it before it is read. It already
+    // holds the source's bytes, which is all a caller asks for.
+    const QString canonicalSource = QFileInfo(sourcePath).canonicalFilePath();
+    if (!canonicalSource.isEmpty() && canonicalSource == QFileInfo(destinationPath).canonicalFilePath())
+        return 0;
+
+    // The bytes go to a temporary file beside the destination, which replaces
+    // the destination only when all of them were written; a failed copy never
+    // leaves a half-written or emptied destination behind.
+    QSaveFile output(destinationPath);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return -1;
+
+    std::array<char, CopyBlockSize> buffer{};
+    for (;;) {
+        const qint64 read = input.read(buffer.data(), CopyBlockSize);
+        if (read < 0) {
+            output.cancelWriting();
+            return -1;
+        }
+        if (read == 0)
+            break;
+        if (output.write(buffer.data(), read) != read) {
+            output.cancelWriting();
+            return -1;
+        }
+    }
+
+    input.close();
+    if (input.error() != QFileDevice::NoError) {
+        output.cancelWriting();
+        return -1;
+    }
+    return output.commit() ? 0 : -1;
+}
+
+QPixmap* rotateimage(QPixmap* source, double degrees, bool grow, int colour)
+{
+    if (!source)
+        return new QPixmap();
+    // A turn by an angle that is not a number has no defined size.
+    if (!std::isfinite(degrees))
+        degrees = 0.0;
+
+    const double radians = degrees * 3.1415926 / 180.0;
+    const int width = source->width();
+    const int height = source->height();
+    const int halfWidth = width / 2;
+    const int halfHeight = height / 2;
+
+    int extentX = halfWidth;
+    int extentY = halfHeight;
+    if (grow) {
+        const double cosine = std::cos(radians);
+        const double sine = std::sin(radians);
+        const std::array<QPoint, 4> corners = {QPoint(halfWidth, halfHeight), QPoint(-halfWidth, halfHeight),
+                                               QPoint(-halfWidth, -halfHeight), QPoint(halfWidth, -halfHeight)};
+        extentX = 0;
+        extentY = 0;
+        for (const QPoint& corner : corners) {
+            const int x = int(corner.x() * cosine + corner.y() * sine);
+            const int y = int(corner.y() * cosine - corner.x() * sine);
+            extentX = std::max(extentX, std::abs(x));
+            extentY = std::max(extentY, std::abs(y));
+        }
+    }
+
+    auto* rotated = new QPixmap(2 * extentX, 2 * extentY);
+    if (rotated->isNull())
+        return rotated;
+    rotated->fill(QColor(QRgb(static_cast<unsigned int>(colour) & 0xFFFFFFu)));
+
+    QPainter painter(rotated);
+    painter.translate(extentX, extentY);
+    painter.rotate(degrees);
+    painter.drawPixmap(-width / 2, -height / 2, *source);
+    return rotated;
+}
+
+void PrintImageToPrinter(QPoint position, const QImage& picture, QPainter* painter, QSize box)
+{
+    const int pictureWidth = picture.width();
+    const int pictureHeight = picture.height();
+    if (!painter || pictureWidth <= 0 || pictureHeight <= 0)
+        return;
+
+    const double aspect = double(pictureWidth) / double(pictureHeight);
+    int width = box.width();
+    int height = box.height();
+    if (height * aspect > width)
+        height = int(width / aspect);
+    if (width / aspect > height)
+        width = int(height * aspect);
+    if (width <= 0 || height <= 0)
+        return;
+
+    const QList<Span> columns = SplitAxis(width, pictureWidth, width / PieceWidth);
+    const QList<Span> rows = SplitAxis(height, pictureHeight, height / PieceHeight);
+    for (const Span& column : columns) {
+        for (const Span& row : rows) {
+            const QImage piece =
+                picture.copy(column.source, row.source, column.sourceLength, row.sourceLength)
+                    .scaled(column.targetLength, row.targetLength, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            painter->drawImage(position + QPoint(column.target, row.target), piece);
+        }
+    }
+}

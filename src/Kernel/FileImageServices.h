@@ -1,0 +1,45 @@
+#ifndef BREVADO_KERNEL_FILEIMAGESERVICES_H
+#define BREVADO_KERNEL_FILEIMAGESERVICES_H
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QImage;
+class QPainter;
+class QPixmap;
+
+// Small services shared by many subsystems: resolving a file reference, copying
+// a file, turning a picture and printing a picture in pieces. They keep no state
+// and run on the caller's thread; rotateimage makes a QPixmap, so it belongs to
+// the GUI thread.
+
+// The path made absolute against the base folder. URLs (longer than four
+// characters and starting with "www.", "http:", "file:" or "ftp:", letter case
+// counting) and paths starting with "/", "\" or ":" come back unchanged; any
+// other path, the empty one included, is appended to the base, with "/" put
+// between them unless the base already ends in "/" or "\".
+QString MakeFullPath(QString path, QString base);
+
+// Copies the source file byte for byte onto the destination, creating or
+// replacing it. Answers 0 on success and -1 on any failure. The destination is
+// replaced only once every byte has been written, so a failed copy leaves it
+// as it was (or absent). A file given as its own destination is left untouched
+// and answers 0, since it already holds the source's bytes.
+int copyfile(const char* source, const char* destination);
+
+// A new pixmap, owned and deleted by the caller, showing the source turned by
+// the angle (clockwise on the screen for a positive angle) on the background
+// colour (an RGB value in the low 24 bits). With grow the pixmap is large
+// enough for the whole turned picture; without it, it keeps the source's size
+// (even-sized) and what is turned outside is cut off. A null source gives a
+// null pixmap.
+QPixmap* rotateimage(QPixmap* source, double degrees, bool grow, int colour);
+
+// Draws the picture through the painter as large as it fits into a box of the
+// given size at the position, keeping its aspect ratio, smoothly scaled in
+// pieces of under 2000 x 1600 target pixels so that a large picture is never
+// scaled in one go. A picture without pixels draws nothing.
+void PrintImageToPrinter(QPoint position, const QImage& picture, QPainter* painter, QSize box);
+
+#endif

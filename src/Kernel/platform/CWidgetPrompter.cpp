@@ -1,0 +1,77 @@
+#include "Kernel/platform/CWidgetPrompter.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon toMessageBoxIcon(IPrompter::Icon icon)
+{
+    switch (icon) {
+    case IPrompter::Icon::NoIcon: return QMessageBox::NoIcon;
+    case IPrompter::Icon::Information: return QMessageBox::Information;
+    case IPrompter::Icon::Question: return QMessageBox::Question;
+    case IPrompter::Icon::Warning: return QMessageBox::Warning;
+    case IPrompter::Icon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Qt's non-native dialogs, so that the chosen filter is always reported.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
+
+} // namespace
+
+int CWidgetPrompter::message(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                             const QStringList& buttons, int defaultButton, int escapeButton)
+{
+    QMessageBox box(toMessageBoxIcon(icon), title, text, QMessageBox::NoButton, parent);
+    QList<QPushButton*> pushButtons;
+    for (const QString& label : buttons)
+        pushButtons.append(box.addButton(label, QMessageBox::AcceptRole));
+    if (defaultButton >= 0 && defaultButton < pushButtons.size())
+        box.setDefaultButton(pushButtons.at(defaultButton));
+    if (escapeButton >= 0 && escapeButton < pushButtons.size())
+        box.setEscapeButton(pushButtons.at(escapeButton));
+    box.exec();
+    const int chosen = pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return chosen >= 0 ? chosen : escapeButton;
+}
+
+QString CWidgetPrompter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter, QString* selectedFilter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, kFileDialogOptions);
+}
+
+QStringList CWidgetPrompter::openFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                           const QString& filter, QString* selectedFilter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter, kFileDialogOptions);
+}
+
+QString CWidgetPrompter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter, QString* selectedFilter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, kFileDialogOptions);
+}
+
+QString CWidgetPrompter::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir,
+                                             kFileDialogOptions | QFileDialog::ShowDirsOnly);
+}
+
+QColor CWidgetPrompter::color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha)
+{
+    return QColorDialog::getColor(initial, parent, title,
+                                  withAlpha ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+}
+
+QFont CWidgetPrompter::font(QWidget* parent, const QFont& initial, const QString& title, bool* ok)
+{
+    return QFontDialog::getFont(ok, initial, parent, title);
+}

@@ -1,0 +1,37 @@
+#include "Kernel/platform/IPrompter.h"
+
+#include "Kernel/platform/CWidgetPrompter.h"
+
+namespace {
+
+CWidgetPrompter s_widgetPrompter;
+IPrompter* s_prompter = &s_widgetPrompter;
+
+} // namespace
+
+IPrompter& Prompter()
+{
+    return *s_prompter;
+}
+
+IPrompter* SetPrompter(IPrompter* prompter)
+{
+    IPrompter* previous = s_prompter;
+    s_prompter = prompter ? prompter : &s_widgetPrompter;
+    return previous;
+}
+
+void IPrompter::information(QWidget* parent, const QString& title, const QString& text)
+{
+    message(parent, Icon::Information, title, text, {QStringLiteral("OK")}, 0, 0);
+}
+
+void IPrompter::warning(QWidget* parent, const QString& title, const QString& text)
+{
+    message(parent, Icon::Warning, title, text, {QStringLiteral("OK")}, 0, 0);
+}
+
+void IPrompter::critical(QWidget* parent, const QString& title, const QString& text)
+{
+    message(parent, Icon::Critical, title, text, {QStringLiteral("OK")}, 0, 0);
+}

@@ -1,0 +1,52 @@
+#ifndef BREVADO_KERNEL_PLATFORM_IPROMPTER_H
+#define BREVADO_KERNEL_PLATFORM_IPROMPTER_H
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every modal message box and every file, folder, colour or font chooser the
+// program shows goes through the current prompter, so that tests can answer
+// them from a script. Get it with Prompter(); the real one shows Qt dialogs.
+class IPrompter
+{
+public:
+    enum class Icon { NoIcon, Information, Question, Warning, Critical };
+
+    virtual ~IPrompter() = default;
+
+    // Shows a message box with the given button texts (left to right) and
+    // answers the index of the button pressed; escapeButton is what closing
+    // the box answers (-1 when closing is not offered).
+    virtual int message(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                        const QStringList& buttons, int defaultButton, int escapeButton) = 0;
+
+    // Each chooser answers an empty result (or an invalid colour, or false
+    // through ok) when the user cancels.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter, QString* selectedFilter) = 0;
+    virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter, QString* selectedFilter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter, QString* selectedFilter) = 0;
+    virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
+    virtual QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) = 0;
+    virtual QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) = 0;
+
+    // The plain message boxes with one OK button.
+    void information(QWidget* parent, const QString& title, const QString& text);
+    void warning(QWidget* parent, const QString& title, const QString& text);
+    void critical(QWidget* parent, const QString& title, const QString& text);
+};
+
+// The prompter in use; the widget prompter until SetPrompter installs another.
+IPrompter& Prompter();
+
+// Installs a prompter (not owned) and answers the previous one; null puts the
+// widget prompter back.
+IPrompter* SetPrompter(IPrompter* prompter);
+
+#endif

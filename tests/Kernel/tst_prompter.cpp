@@ -1,0 +1,103 @@
+#include "testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Kernel/platform/CWidgetPrompter.h"
+#include "testsupport/CScriptedPrompter.h"
+
+// The prompter layer and the sandbox the harness gives every test.
+class TstPrompter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sandboxKeepsTestsAwayFromTheRealHome();
+    void widgetPrompterAnswersTheButtonPressed_data();
+    void widgetPrompterAnswersTheButtonPressed();
+    void scriptedPrompterAnswersInOrderAndRecords();
+};
+
+void TstPrompter::sandboxKeepsTestsAwayFromTheRealHome()
+{
+    QCOMPARE(QDir::homePath(), TestSupport::homeFolder());
+    QVERIFY(TestSupport::homeFolder().startsWith(QDir::tempPath()));
+    QCOMPARE(QDir::currentPath(), TestSupport::workingFolder());
+    QVERIFY(QFileInfo(QStringLiteral("System")).isDir());
+    QVERIFY(QFileInfo(QStringLiteral("Template")).isDir());
+    QCOMPARE(&Prompter(), static_cast<IPrompter*>(&TestSupport::prompter()));
+}
+
+void TstPrompter::widgetPrompterAnswersTheButtonPressed_data()
+{
+    QTest::addColumn<QString>("press"); // a button text, or empty to close with Escape
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("first") << QStringLiteral("Yes") << 0;
+    QTest::newRow("last") << QStringLiteral("Cancel") << 2;
+    QTest::newRow("escape gives the escape button") << QString() << 1;
+}
+
+void TstPrompter::widgetPrompterAnswersTheButtonPressed()
+{
+    QFETCH(QString, press);
+    QFETCH(int, expected);
+
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = box->text() == QLatin1String("Save changes?");
+        if (press.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        const auto buttons = box->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            if (button->text() == press)
+                button->click();
+        }
+    });
+    CWidgetPrompter prompter;
+    const int answer = prompter.message(nullptr, IPrompter::Icon::Question, QStringLiteral("Brevado"),
+                                        QStringLiteral("Save changes?"),
+                                        {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")},
+                                        0, 1);
+    QVERIFY(seen);
+    QCOMPARE(answer, expected);
+}
+
+void TstPrompter::scriptedPrompterAnswersInOrderAndRecords()
+{
+    CScriptedPrompter& prompter = TestSupport::prompter();
+    prompter.answerButton(QStringLiteral("No"));
+    prompter.answerFile(QStringLiteral("/tmp/a.opf"), QStringLiteral("Albums (*.opf)"));
+
+    const QStringList buttons{QStringLiteral("Yes"), QStringLiteral("No")};
+    QCOMPARE(Prompter().message(nullptr, IPrompter::Icon::Warning, QStringLiteral("T"), QStringLiteral("first"),
+                                buttons, 0, -1),
+             1);
+    QString filter;
+    QCOMPARE(Prompter().saveFileName(nullptr, QStringLiteral("Save"), QString(), QStringLiteral("x"), &filter),
+             QStringLiteral("/tmp/a.opf"));
+    QCOMPARE(filter, QStringLiteral("Albums (*.opf)"));
+
+    // Nothing queued: the box is closed and the call is counted, never blocking.
+    QCOMPARE(Prompter().message(nullptr, IPrompter::Icon::Warning, QStringLiteral("T"), QStringLiteral("second"),
+                                buttons, 0, 1),
+             1);
+    QVERIFY(Prompter().existingDirectory(nullptr, QStringLiteral("Folder"), QString()).isEmpty());
+
+    QCOMPARE(prompter.calls().size(), 4);
+    QCOMPARE(prompter.calls().at(0).text, QStringLiteral("first"));
+    QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::Directory);
+    QCOMPARE(prompter.unansweredCount(), 2);
+    QVERIFY(!prompter.hasPendingAnswers());
+}
+
+BREVADO_TEST_CLASS(TstPrompter)
+
+#include "tst_prompter.moc"

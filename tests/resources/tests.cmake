@@ -1,0 +1,1 @@
+brevado_add_test(tst_resources SOURCES tst_resources.cpp)

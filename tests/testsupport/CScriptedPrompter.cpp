@@ -1,0 +1,143 @@
+#include "testsupport/CScriptedPrompter.h"
+
+void CScriptedPrompter::answerButton(int index)
+{
+    m_Buttons.enqueue({index, QString()});
+}
+
+void CScriptedPrompter::answerButton(const QString& buttonText)
+{
+    m_Buttons.enqueue({-1, buttonText});
+}
+
+void CScriptedPrompter::answerFile(const QString& path, const QString& selectedFilter)
+{
+    m_Files.enqueue({QStringList{path}, selectedFilter});
+}
+
+void CScriptedPrompter::answerFiles(const QStringList& paths, const QString& selectedFilter)
+{
+    m_Files.enqueue({paths, selectedFilter});
+}
+
+void CScriptedPrompter::answerDirectory(const QString& path)
+{
+    m_Directories.enqueue(path);
+}
+
+void CScriptedPrompter::answerColor(const QColor& color)
+{
+    m_Colors.enqueue(color);
+}
+
+void CScriptedPrompter::answerFont(const QFont& font, bool ok)
+{
+    m_Fonts.enqueue({font, ok});
+}
+
+bool CScriptedPrompter::hasPendingAnswers() const
+{
+    return !m_Buttons.isEmpty() || !m_Files.isEmpty() || !m_Directories.isEmpty()
+        || !m_Colors.isEmpty() || !m_Fonts.isEmpty();
+}
+
+void CScriptedPrompter::reset()
+{
+    m_Calls.clear();
+    m_Buttons.clear();
+    m_Files.clear();
+    m_Directories.clear();
+    m_Colors.clear();
+    m_Fonts.clear();
+    m_Unanswered = 0;
+}
+
+void CScriptedPrompter::record(Kind kind, Icon icon, const QString& title, const QString& text,
+                               const QStringList& buttons, const QString& filter)
+{
+    m_Calls.append({kind, icon, title, text, buttons, filter});
+}
+
+int CScriptedPrompter::message(QWidget*, Icon icon, const QString& title, const QString& text,
+                               const QStringList& buttons, int, int escapeButton)
+{
+    record(Kind::Message, icon, title, text, buttons);
+    if (m_Buttons.isEmpty()) {
+        ++m_Unanswered;
+        return escapeButton;
+    }
+    const ButtonAnswer answer = m_Buttons.dequeue();
+    if (answer.index >= 0)
+        return answer.index;
+    // A button named by a text that the box does not offer counts as closing it.
+    const int index = buttons.indexOf(answer.text);
+    return index >= 0 ? index : escapeButton;
+}
+
+QStringList CScriptedPrompter::takeFiles(QString* selectedFilter)
+{
+    if (m_Files.isEmpty()) {
+        ++m_Unanswered;
+        return {};
+    }
+    const FileAnswer answer = m_Files.dequeue();
+    if (selectedFilter && !answer.filter.isNull())
+        *selectedFilter = answer.filter;
+    return answer.paths;
+}
+
+QString CScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString&,
+                                        const QString& filter, QString* selectedFilter)
+{
+    record(Kind::OpenFile, Icon::NoIcon, caption, QString(), {}, filter);
+    return takeFiles(selectedFilter).value(0);
+}
+
+QStringList CScriptedPrompter::openFileNames(QWidget*, const QString& caption, const QString&,
+                                             const QString& filter, QString* selectedFilter)
+{
+    record(Kind::OpenFiles, Icon::NoIcon, caption, QString(), {}, filter);
+    return takeFiles(selectedFilter);
+}
+
+QString CScriptedPrompter::saveFileName(QWidget*, const QString& caption, const QString&,
+                                        const QString& filter, QString* selectedFilter)
+{
+    record(Kind::SaveFile, Icon::NoIcon, caption, QString(), {}, filter);
+    return takeFiles(selectedFilter).value(0);
+}
+
+QString CScriptedPrompter::existingDirectory(QWidget*, const QString& caption, const QString&)
+{
+    record(Kind::Directory, Icon::NoIcon, caption, QString());
+    if (m_Directories.isEmpty()) {
+        ++m_Unanswered;
+        return QString();
+    }
+    return m_Directories.dequeue();
+}
+
+QColor CScriptedPrompter::color(QWidget*, const QColor&, const QString& title, bool)
+{
+    record(Kind::Color, Icon::NoIcon, title, QString());
+    if (m_Colors.isEmpty()) {
+        ++m_Unanswered;
+        return QColor();
+    }
+    return m_Colors.dequeue();
+}
+
+QFont CScriptedPrompter::font(QWidget*, const QFont& initial, const QString& title, bool* ok)
+{
+    record(Kind::Font, Icon::NoIcon, title, QString());
+    if (m_Fonts.isEmpty()) {
+        ++m_Unanswered;
+        if (ok)
+            *ok = false;
+        return initial;
+    }
+    const FontAnswer answer = m_Fonts.dequeue();
+    if (ok)
+        *ok = answer.ok;
+    return answer.font;
+}

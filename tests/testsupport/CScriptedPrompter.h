@@ -1,0 +1,87 @@
+#ifndef BREVADO_TESTS_CSCRIPTEDPROMPTER_H
+#define BREVADO_TESTS_CSCRIPTEDPROMPTER_H
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+#include "Kernel/platform/IPrompter.h"
+
+// The prompter the test harness installs: it answers each message box and
+// chooser from answers queued by the test, and records every call with its
+// title and text. A call with no queued answer is cancelled (a message box
+// answers its escape button) and counted as unanswered, so no test blocks.
+// Get it with TestSupport::prompter().
+class CScriptedPrompter : public IPrompter
+{
+public:
+    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, Directory, Color, Font };
+
+    struct Call
+    {
+        Kind kind = Kind::Message;
+        Icon icon = Icon::NoIcon;
+        QString title;
+        QString text;
+        QStringList buttons;
+        QString filter;
+    };
+
+    // Queues answers, used in the order the program asks.
+    void answerButton(int index);
+    void answerButton(const QString& buttonText);
+    void answerFile(const QString& path, const QString& selectedFilter = QString());
+    void answerFiles(const QStringList& paths, const QString& selectedFilter = QString());
+    void answerDirectory(const QString& path);
+    void answerColor(const QColor& color);
+    void answerFont(const QFont& font, bool ok = true);
+
+    const QList<Call>& calls() const { return m_Calls; }
+    Call lastCall() const { return m_Calls.isEmpty() ? Call() : m_Calls.last(); }
+    int unansweredCount() const { return m_Unanswered; }
+    bool hasPendingAnswers() const;
+    void reset();
+
+    int message(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                const QStringList& buttons, int defaultButton, int escapeButton) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter, QString* selectedFilter) override;
+    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter, QString* selectedFilter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter, QString* selectedFilter) override;
+    QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
+    QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) override;
+    QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) override;
+
+private:
+    struct ButtonAnswer
+    {
+        int index = -1;
+        QString text;
+    };
+    struct FileAnswer
+    {
+        QStringList paths;
+        QString filter;
+    };
+    struct FontAnswer
+    {
+        QFont font;
+        bool ok = false;
+    };
+
+    void record(Kind kind, Icon icon, const QString& title, const QString& text,
+                const QStringList& buttons = QStringList(), const QString& filter = QString());
+    QStringList takeFiles(QString* selectedFilter);
+
+    QList<Call> m_Calls;
+    QQueue<ButtonAnswer> m_Buttons;
+    QQueue<FileAnswer> m_Files;
+    QQueue<QString> m_Directories;
+    QQueue<QColor> m_Colors;
+    QQueue<FontAnswer> m_Fonts;
+    int m_Unanswered = 0;
+};
+
+#endif

@@ -1,0 +1,46 @@
+#ifndef BREVADO_TESTS_TESTSUPPORT_H
+#define BREVADO_TESTS_TESTSUPPORT_H
+
+#include <functional>
+
+#include <QObject>
+#include <QString>
+#include <QtTest>
+
+class CScriptedPrompter;
+
+// The harness shared by every test executable. Its main makes the process
+// headless, points HOME at a temporary folder, changes into a temporary
+// working folder holding the generated System/ and Template/, installs the
+// scripted prompter and runs each test class registered with
+// BREVADO_TEST_CLASS. Passing a class name as the first argument runs only
+// that class; the remaining arguments go to Qt Test.
+namespace TestSupport {
+
+using TestFactory = std::function<QObject*()>;
+
+// Called by BREVADO_TEST_CLASS during static initialisation.
+bool registerTestClass(const char* name, TestFactory factory);
+
+// The prompter that answers every message box and chooser during the tests;
+// it is reset before each test class.
+CScriptedPrompter& prompter();
+
+// The working folder the tests start in (holds System/ and Template/).
+QString workingFolder();
+
+// The temporary folder HOME points at.
+QString homeFolder();
+
+// Runs every registered class; answers the number of failed classes.
+int runRegisteredTests(int argc, char** argv);
+
+} // namespace TestSupport
+
+#define BREVADO_TEST_CLASS(TestClass)                                                      \
+    namespace {                                                                            \
+    const bool registered_##TestClass =                                                    \
+        TestSupport::registerTestClass(#TestClass, [] { return new TestClass; });          \
+    }
+
+#endif
