@@ -18,6 +18,7 @@ bool GenerateCovers(const ResContext& ctx);
 bool GenerateSymbols(const ResContext& ctx);
 bool GenerateSound(const ResContext& ctx);
 bool GenerateTemplates(const ResContext& ctx);
+bool GenerateCursors(const ResContext& ctx);
 
 constexpr double kPi = 3.14159265358979323846;
 

@@ -24,6 +24,7 @@ const Generator kGenerators[] = {
     {"symbols", resgen::GenerateSymbols},
     {"sound", resgen::GenerateSound},
     {"templates", resgen::GenerateTemplates},
+    {"cursors", resgen::GenerateCursors},
 };
 
 } // namespace

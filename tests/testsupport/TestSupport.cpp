@@ -29,6 +29,12 @@ std::vector<RegisteredClass>& registry()
     return classes;
 }
 
+ApplicationFactory& applicationFactory()
+{
+    static ApplicationFactory factory;
+    return factory;
+}
+
 CScriptedPrompter s_prompter;
 QString s_workingFolder;
 QString s_homeFolder;
@@ -97,6 +103,12 @@ bool registerTestClass(const char* name, TestFactory factory)
     return true;
 }
 
+bool registerApplicationFactory(ApplicationFactory factory)
+{
+    applicationFactory() = std::move(factory);
+    return true;
+}
+
 CScriptedPrompter& prompter()
 {
     return s_prompter;
@@ -123,7 +135,8 @@ int runRegisteredTests(int argc, char** argv)
         return 1;
     }
 
-    QApplication app(argc, argv);
+    std::unique_ptr<QApplication> app(applicationFactory() ? applicationFactory()(argc, argv)
+                                                           : new QApplication(argc, argv));
     QApplication::setApplicationName(QStringLiteral("Brevado"));
     SetPrompter(&s_prompter);
 
@@ -149,6 +162,7 @@ int runRegisteredTests(int argc, char** argv)
             ++failedClasses;
     }
     SetPrompter(nullptr);
+    app.reset();
     return failedClasses;
 }
 

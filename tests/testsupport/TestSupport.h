@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
 #include <QtTest>
@@ -18,9 +19,14 @@ class CScriptedPrompter;
 namespace TestSupport {
 
 using TestFactory = std::function<QObject*()>;
+using ApplicationFactory = std::function<QApplication*(int& argc, char** argv)>;
 
 // Called by BREVADO_TEST_CLASS during static initialisation.
 bool registerTestClass(const char* name, TestFactory factory);
+
+// Called by BREVADO_TEST_APPLICATION: the executable's tests run inside the
+// application object the factory makes instead of a plain QApplication.
+bool registerApplicationFactory(ApplicationFactory factory);
 
 // The prompter that answers every message box and chooser during the tests;
 // it is reset before each test class.
@@ -41,6 +47,14 @@ int runRegisteredTests(int argc, char** argv);
     namespace {                                                                            \
     const bool registered_##TestClass =                                                    \
         TestSupport::registerTestClass(#TestClass, [] { return new TestClass; });          \
+    }
+
+// Makes the test executable run inside the program's own application object
+// (at most one per executable): BREVADO_TEST_APPLICATION(new CApplication(argc, argv)).
+#define BREVADO_TEST_APPLICATION(makeApplication)                                          \
+    namespace {                                                                            \
+    const bool registered_application = TestSupport::registerApplicationFactory(          \
+        [](int& argc, char** argv) -> QApplication* { return makeApplication; });          \
     }
 
 #endif

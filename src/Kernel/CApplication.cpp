@@ -1,0 +1,156 @@
+#include "Kernel/CApplication.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QTimerEvent>
+
+#include "Kernel/CApp.h"
+#include "Kernel/CustomEvents.h"
+#include "Kernel/Thread/CXThread.h"
+
+QString g_sCaption;
+
+CApp* CApplication::m_app = nullptr;
+CThreadList CApplication::m_SynList;
+CRepMenu* CApplication::m_RepMenu = nullptr;
+
+namespace {
+
+constexpr int kIdleIntervalMs = 100;
+
+// Posted at low priority by an idle tick; it arrives after every event posted
+// before it, which is when the program counts as idle.
+QEvent::Type IdleMarker()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace
+
+void DeactivateProgram()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QCoreApplication::postEvent(application, new QEvent(CustomEvent::EndProgram));
+}
+
+CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The idle hook starts cleared; the runtime core's idle dispatcher
+    // installs itself as the hook while it is made.
+    m_app = new CApp(this);
+    m_IdleTimerId = startTimer(kIdleIntervalMs);
+}
+
+CApplication::~CApplication()
+{
+    delete m_app;
+    m_app = nullptr;
+}
+
+void CApplication::SetOnIdle(QObject* target, void (QObject::*function)())
+{
+    m_IdleTarget = target;
+    m_IdleFunction = function;
+}
+
+void CApplication::timeout()
+{
+    if (m_IdleTarget && m_IdleFunction)
+        (m_IdleTarget->*m_IdleFunction)();
+}
+
+void CApplication::setMainWidget(QWidget* widget)
+{
+    m_MainWidget = widget;
+}
+
+bool CApplication::event(QEvent* event)
+{
+    ServeRequest();
+    return QApplication::event(event);
+}
+
+void CApplication::ServeRequest()
+{
+    QMutexLocker lock(&m_SynList.mutex());
+    auto* request = static_cast<CThreadSynParameter*>(m_SynList.at(0));
+    // An event delivered from inside the running request finds it running and
+    // leaves it alone: a request runs once.
+    if (!request || request->m_Running)
+        return;
+    if (!request->m_Done) {
+        request->m_Running = true;
+        QObject* const worker = request->m_Thread;
+        void (QObject::*const function)() = request->m_Function;
+        // The list stays unlocked while the request runs, so other workers can
+        // still queue theirs; only the owner removes the record, and only once
+        // it is done.
+        lock.unlock();
+        (worker->*function)();
+        lock.relock();
+        request->m_Running = false;
+        request->m_Done = true;
+    }
+    // Repeated at every event until the owner has removed its record, so a
+    // wake-up that came before the worker began to wait is not lost.
+    request->m_Thread->WakeUp(true);
+}
+
+void CApplication::timerEvent(QTimerEvent* event)
+{
+    // Ticks of an older idle timer, left running by a second 1113, are ignored.
+    if (m_IdleTimerId == 0 || event->timerId() != m_IdleTimerId) {
+        QApplication::timerEvent(event);
+        return;
+    }
+    if (m_IdleMarkerPosted || !m_IdleTarget || !m_IdleFunction)
+        return;
+    m_IdleMarkerPosted = true;
+    QCoreApplication::postEvent(this, new QEvent(IdleMarker()), Qt::LowEventPriority);
+}
+
+void CApplication::customEvent(QEvent* event)
+{
+    switch (int(event->type())) {
+    case CustomEvent::StartIdleTimer:
+        // A timer already running is not stopped; its ticks no longer count.
+        m_IdleTimerId = startTimer(kIdleIntervalMs);
+        break;
+    case CustomEvent::StopIdleTimer:
+        // The id is forgotten once stopped: Qt reuses timer ids, and a second
+        // 1114 must not stop some other timer of this object.
+        if (m_IdleTimerId != 0) {
+            killTimer(m_IdleTimerId);
+            m_IdleTimerId = 0;
+        }
+        break;
+    case CustomEvent::EndProgram:
+        CloseMainWidget();
+        break;
+    default:
+        if (event->type() == IdleMarker()) {
+            m_IdleMarkerPosted = false;
+            // A 1114 that arrived after the tick keeps the hook quiet.
+            if (m_IdleTimerId != 0)
+                timeout();
+        } else {
+            QApplication::customEvent(event);
+        }
+        break;
+    }
+}
+
+void CApplication::CloseMainWidget()
+{
+    QWidget* widget = m_MainWidget.data();
+    if (!widget)
+        return;
+    // Deleted only when the close is accepted; a refused close (the user
+    // cancelled the save prompt) leaves the window as it was.
+    const bool deleteOnClose = widget->testAttribute(Qt::WA_DeleteOnClose);
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> guard(widget);
+    if (!widget->close() && guard)
+        widget->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+}

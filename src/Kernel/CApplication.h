@@ -1,0 +1,82 @@
+#ifndef BREVADO_KERNEL_CAPPLICATION_H
+#define BREVADO_KERNEL_CAPPLICATION_H
+
+#include <QApplication>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "Kernel/Thread/CXObList.h"
+
+class CApp;
+class CRepMenu;
+class QMenu;
+
+// The title of the program's message boxes; set before anything else starts.
+extern QString g_sCaption;
+
+// Asks the program to end: posts event 1115 to the application object, which
+// closes the main window; the window's own close handling may still refuse.
+void DeactivateProgram();
+
+// The program's application object. It owns the runtime core (m_app), keeps
+// the 100 ms idle tick that drives all background work through one idle hook,
+// serves the worker threads' GUI-thread requests from every event that
+// reaches it, and answers 1113 (start the idle tick), 1114 (stop it) and 1115
+// (close the main window). The entry function makes the one instance.
+class CApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    CApplication(int& argc, char** argv);
+    ~CApplication() override;
+
+    // Installs the idle hook: function is called on target on every idle tick.
+    // A null target or function disables it. The idle dispatcher's call.
+    void SetOnIdle(QObject* target, void (QObject::*function)());
+    // Calls the idle hook once when it is set.
+    void timeout();
+    QObject* IdleTarget() const { return m_IdleTarget; }
+
+    // The window that event 1115 closes; its close ends the program. Kept
+    // weakly, so a deleted window simply leaves none.
+    void setMainWidget(QWidget* widget);
+    QWidget* mainWidget() const { return m_MainWidget.data(); }
+
+    // The id of the timer whose ticks count as idle ticks; 0 while stopped.
+    int IdleTimerId() const { return m_IdleTimerId; }
+
+    static CApp* m_app;
+    static CThreadList m_SynList;
+    static CRepMenu* m_RepMenu;
+
+    // The page widgets change the mouse cursor only while this is true.
+    bool m_CursorFeedback = true;
+    // Asks the main window's 300 ms tick to redraw the book's base once.
+    bool m_RedrawBase = false;
+    // What the main window opens on event 1118: a path, "New Book" or
+    // "Sample Book". Reading it does not clear it.
+    QString m_PendingDocument;
+    // The book view's context menu, copied by each page child widget.
+    QMenu* m_BookViewMenu = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void customEvent(QEvent* event) override;
+
+private:
+    void ServeRequest();
+    void CloseMainWidget();
+
+    QObject* m_IdleTarget = nullptr;
+    void (QObject::*m_IdleFunction)() = nullptr;
+    int m_IdleTimerId = 0;
+    // The idle marker posted by the last tick has not arrived yet.
+    bool m_IdleMarkerPosted = false;
+    QPointer<QWidget> m_MainWidget;
+};
+
+#endif

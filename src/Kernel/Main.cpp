@@ -1,0 +1,100 @@
+#include "Kernel/Main.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QString>
+
+#include "Kernel/CApplication.h"
+#include "Kernel/CMacCursor.h"
+#include "mainwindow/CMainFrame.h"
+#include "pagekinds/PageKindInit.h"
+#include "ptkpage/CPtkClipBoard.h"
+#include "ptkpage/PtkInit.h"
+#include "settings/CMacAttributeSet.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcEntry, "brevado.entry", QtInfoMsg)
+
+QString ProductName()
+{
+    return QStringLiteral("Brevado");
+}
+
+void Step(const char* phase, const char* name)
+{
+    qCDebug(lcEntry, "%s: %s", phase, name);
+}
+
+} // namespace
+
+int BrevadoMain(int argc, char** argv)
+{
+    Step("start-up", "caption");
+    g_sCaption = ProductName();
+
+    Step("start-up", "application object");
+    auto* application = new CApplication(argc, argv);
+    QApplication::setApplicationName(ProductName());
+    QApplication::setApplicationVersion(QStringLiteral(BREVADO_VERSION));
+
+    StartUpObjects(application);
+
+    Step("start-up", "event loop");
+    const int result = QApplication::exec();
+
+    Step("shut-down", "application object");
+    delete application;
+
+    ShutDownObjects();
+    return result;
+}
+
+void StartUpObjects(CApplication* application)
+{
+    // Toolkit plug-ins shipped with the program live beside the executable,
+    // wherever the program was started from.
+    Step("start-up", "plug-in folder");
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
+
+    Step("start-up", "page kinds");
+    ImageInitialization();
+    OverviewInitialization();
+    PtkInitialization();
+    TocInitialization();
+    IndexInitialization();
+
+    Step("start-up", "item clipboard");
+    g_pPtkClipBoard = new CPtkClipBoard;
+
+    Step("start-up", "default settings");
+    s_DefaultAttributeSet = new CMacAttributeSet;
+    s_DefaultAttributeSet->Reset();
+
+    Step("start-up", "cursor state");
+    CMacCursor::CreateState();
+
+    Step("start-up", "main window");
+    mainFrame = new CMainFrame(application);
+    mainFrame->setMinimumSize(500, 350);
+    mainFrame->init(application);
+    application->setMainWidget(mainFrame);
+    mainFrame->setWindowTitle(ProductName());
+    mainFrame->showMaximized();
+}
+
+void ShutDownObjects()
+{
+    Step("shut-down", "item clipboard");
+    delete g_pPtkClipBoard;
+    g_pPtkClipBoard = nullptr;
+
+    Step("shut-down", "default settings");
+    delete s_DefaultAttributeSet;
+    s_DefaultAttributeSet = nullptr;
+
+    Step("shut-down", "cursor");
+    CMacCursor::UnsetCursor();
+    CMacCursor::DestroyState();
+}

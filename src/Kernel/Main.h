@@ -1,0 +1,23 @@
+#ifndef BREVADO_KERNEL_MAIN_H
+#define BREVADO_KERNEL_MAIN_H
+
+class CApplication;
+
+// The program's entry, in its fixed order: the caption, the application object
+// (with its runtime core and idle tick), the process-wide objects and the main
+// window, the event loop, and after it the shut-down. Each step announces
+// itself on the debug category "brevado.entry" (off unless enabled, e.g. with
+// QT_LOGGING_RULES="brevado.entry.debug=true"). Answers the event loop's result.
+int BrevadoMain(int argc, char** argv);
+
+// The start-up steps that follow the application object: the plug-in folder,
+// the page kinds, the item clipboard, the default settings, the cursor state
+// and the main window, shown maximised as the application's main widget.
+void StartUpObjects(CApplication* application);
+
+// The shut-down steps that follow the application object's deletion: the item
+// clipboard, the default settings and the cursor state go; the main window is
+// not deleted here.
+void ShutDownObjects();
+
+#endif

@@ -1,0 +1,3 @@
+#include "ptkpage/CPtkClipBoard.h"
+
+CPtkClipBoard* g_pPtkClipBoard = nullptr;

@@ -1,0 +1,18 @@
+#ifndef BREVADO_SETTINGS_CMACATTRIBUTEITEM_H
+#define BREVADO_SETTINGS_CMACATTRIBUTEITEM_H
+
+// One default album setting in CMacAttributeSet, which owns its items and
+// deletes them through this base. The setting kinds (reading and writing their
+// text form, copying themselves into a document) derive from it.
+class CMacAttributeItem
+{
+public:
+    virtual ~CMacAttributeItem() = default;
+
+protected:
+    CMacAttributeItem() = default;
+    CMacAttributeItem(const CMacAttributeItem&) = default;
+    CMacAttributeItem& operator=(const CMacAttributeItem&) = default;
+};
+
+#endif

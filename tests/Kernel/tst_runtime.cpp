@@ -1,0 +1,456 @@
+#include "testsupport/TestSupport.h"
+
+#include <memory>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimerEvent>
+#include <QWidget>
+
+#include "Kernel/CApp.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/CMacCursor.h"
+#include "Kernel/CustomEvents.h"
+#include "Kernel/CIdlingServer.h"
+#include "Kernel/Main.h"
+#include "mainwindow/CMainFrame.h"
+#include "ptkpage/CPtkClipBoard.h"
+#include "settings/CMacAttributeItem.h"
+#include "settings/CMacAttributeSet.h"
+
+// Every test of this executable runs inside the program's own application
+// object, with its runtime core and idle tick.
+BREVADO_TEST_APPLICATION(new CApplication(argc, argv))
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+CApplication* App()
+{
+    return qobject_cast<CApplication*>(QCoreApplication::instance());
+}
+
+void SendToApp(QEvent::Type type)
+{
+    QEvent event(type);
+    QCoreApplication::sendEvent(App(), &event);
+}
+
+// Collects the events posted to it.
+class Sink : public QObject
+{
+public:
+    void customEvent(QEvent*) override { ++m_Received; }
+
+    int m_Posted = 0;
+    int m_Received = 0;
+};
+
+// Watches the application object's timer events; optionally posts a batch of
+// events to a sink right before each idle tick is handled.
+class TickWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == App() && event->type() == QEvent::Timer) {
+            const int id = static_cast<QTimerEvent*>(event)->timerId();
+            m_TimerIds.insert(id);
+            if (id == App()->IdleTimerId()) {
+                ++m_IdleTicks;
+                for (int i = 0; m_Flood && i < 20; ++i) {
+                    QCoreApplication::postEvent(m_Flood, new QEvent(QEvent::User));
+                    ++m_Flood->m_Posted;
+                }
+            }
+        }
+        return false;
+    }
+
+    Sink* m_Flood = nullptr;
+    QSet<int> m_TimerIds;
+    int m_IdleTicks = 0;
+};
+
+class IdleProbe : public QObject
+{
+public:
+    void OnIdle()
+    {
+        ++m_Calls;
+        if (m_Flood && m_Flood->m_Received != m_Flood->m_Posted)
+            ++m_CalledWithEventsPending;
+    }
+
+    Sink* m_Flood = nullptr;
+    int m_Calls = 0;
+    int m_CalledWithEventsPending = 0;
+};
+
+class ClosableWidget : public QWidget
+{
+public:
+    explicit ClosableWidget(bool refuse, int* closes) : m_Refuse(refuse), m_Closes(closes) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++*m_Closes;
+        event->setAccepted(!m_Refuse);
+    }
+
+private:
+    bool m_Refuse;
+    int* m_Closes;
+};
+
+class CountedSetting : public CMacAttributeItem
+{
+public:
+    explicit CountedSetting(int* alive) : m_Alive(alive) { ++*m_Alive; }
+    ~CountedSetting() override { --*m_Alive; }
+
+private:
+    int* m_Alive;
+};
+
+} // namespace
+
+class TstApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(App());
+        QVERIFY(CApplication::m_app);
+        QCOMPARE(CApplication::m_app->m_Application, App());
+        // Closing test windows must not ask the application to quit.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void init()
+    {
+        if (App()->IdleTimerId() == 0)
+            SendToApp(CustomEvent::StartIdleTimer);
+    }
+
+    void cleanupTestCase()
+    {
+        if (App()->IdleTimerId() == 0)
+            SendToApp(CustomEvent::StartIdleTimer);
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+    }
+
+    void cleanup()
+    {
+        qApp->removeEventFilter(&m_Watcher);
+        m_Watcher.m_Flood = nullptr;
+        m_Watcher.m_TimerIds.clear();
+        CApplication::m_app->m_IdlingServer->SetEnabled(true);
+        App()->setMainWidget(nullptr);
+    }
+
+    void constructionState()
+    {
+        QVERIFY(App()->IdleTimerId() != 0);
+        QVERIFY(App()->m_CursorFeedback);
+        QVERIFY(App()->m_PendingDocument.isEmpty());
+        QCOMPARE(App()->IdleTarget(), CApplication::m_app->m_IdlingServer);
+    }
+
+    // Events posted right before a tick are all handled before the idle hook
+    // runs, and a tick never leads to more than one hook call.
+    void idleHookWaitsForEventsPostedBeforeTheTick()
+    {
+        Sink flood;
+        IdleProbe probe;
+        probe.m_Flood = &flood;
+        m_Watcher.m_Flood = &flood;
+        m_Watcher.m_IdleTicks = 0;
+        qApp->installEventFilter(&m_Watcher);
+        App()->SetOnIdle(&probe, static_cast<void (QObject::*)()>(&IdleProbe::OnIdle));
+
+        QTRY_VERIFY_WITH_TIMEOUT(probe.m_Calls >= 3, kTimeoutMs);
+        QCOMPARE(probe.m_CalledWithEventsPending, 0);
+        QVERIFY(flood.m_Posted >= 60);
+        QVERIFY(probe.m_Calls <= m_Watcher.m_IdleTicks);
+    }
+
+    void secondStartKeepsOnlyTheNewestTimerAsIdleTick()
+    {
+        IdleProbe probe;
+        qApp->installEventFilter(&m_Watcher);
+        App()->SetOnIdle(&probe, static_cast<void (QObject::*)()>(&IdleProbe::OnIdle));
+        const int older = App()->IdleTimerId();
+
+        SendToApp(CustomEvent::StartIdleTimer);
+        const int newest = App()->IdleTimerId();
+        QVERIFY(newest != 0 && newest != older);
+        QTRY_VERIFY_WITH_TIMEOUT(m_Watcher.m_TimerIds.contains(older) && m_Watcher.m_TimerIds.contains(newest),
+                                 kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.m_Calls > 0, kTimeoutMs);
+
+        // 1114 stops the newest only; the older one goes on ticking unheard.
+        SendToApp(CustomEvent::StopIdleTimer);
+        QCOMPARE(App()->IdleTimerId(), 0);
+        QTest::qWait(50);
+        m_Watcher.m_TimerIds.clear();
+        probe.m_Calls = 0;
+        QTest::qWait(450);
+        QVERIFY(m_Watcher.m_TimerIds.contains(older));
+        QVERIFY(!m_Watcher.m_TimerIds.contains(newest));
+        QCOMPARE(probe.m_Calls, 0);
+
+        // Another 1114 while no idle timer runs changes nothing.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        SendToApp(CustomEvent::StopIdleTimer);
+        m_Watcher.m_TimerIds.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(m_Watcher.m_TimerIds.contains(older), kTimeoutMs);
+        QCOMPARE(probe.m_Calls, 0);
+
+        App()->killTimer(older);
+    }
+
+    void endProgramClosesTheMainWidget_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("close accepted") << false;
+        QTest::newRow("close refused") << true;
+    }
+
+    void endProgramClosesTheMainWidget()
+    {
+        QFETCH(bool, refuse);
+        int closes = 0;
+        auto* window = new ClosableWidget(refuse, &closes);
+        const QPointer<QWidget> guard(window);
+        window->show();
+        App()->setMainWidget(window);
+
+        DeactivateProgram();
+        QTRY_COMPARE_WITH_TIMEOUT(closes, 1, kTimeoutMs);
+        if (!refuse) {
+            QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kTimeoutMs);
+            QVERIFY(!App()->mainWidget());
+            return;
+        }
+        QTest::qWait(50);
+        QVERIFY(guard);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->testAttribute(Qt::WA_DeleteOnClose));
+        delete window;
+    }
+
+    void endProgramWithoutMainWidgetClosesNothing()
+    {
+        QWidget window;
+        window.show();
+        App()->setMainWidget(nullptr);
+        DeactivateProgram();
+        QTest::qWait(50);
+        QVERIFY(window.isVisible());
+    }
+
+    void cacheOwnerRegistry()
+    {
+        CApp* core = CApplication::m_app;
+        const QList<QList<QObject*>*> before = core->m_CacheOwners;
+        QList<QObject*>* first = core->RegisterCacheOwner();
+        QList<QObject*>* second = core->RegisterCacheOwner();
+        QVERIFY(first && second && first != second);
+        QVERIFY(first->isEmpty());
+        QCOMPARE(core->m_CacheOwners, (before + QList<QList<QObject*>*>{first, second}));
+
+        core->UnregisterCacheOwner(first);
+        QCOMPARE(core->m_CacheOwners, before + QList<QList<QObject*>*>{second});
+        // A list never registered is deleted all the same (the leak checker
+        // would report it otherwise); null is ignored.
+        core->UnregisterCacheOwner(new QList<QObject*>);
+        core->UnregisterCacheOwner(nullptr);
+        QCOMPARE(core->m_CacheOwners, before + QList<QList<QObject*>*>{second});
+        core->UnregisterCacheOwner(second);
+        QCOMPARE(core->m_CacheOwners, before);
+    }
+
+    void defaultSettingsOwnTheirItems()
+    {
+        int alive = 0;
+        {
+            CMacAttributeSet set;
+            set.insert(QStringLiteral("page_inset"), new CountedSetting(&alive));
+            set.insert(QStringLiteral("window"), new CountedSetting(&alive));
+            set.insert(QStringLiteral("window"), new CountedSetting(&alive));
+            QCOMPARE(alive, 2);
+            QCOMPARE(set.count(), 2);
+            set.Reset();
+            QCOMPARE(alive, 0);
+            QCOMPARE(set.count(), 0);
+            set.insert(QStringLiteral("resize"), new CountedSetting(&alive));
+        }
+        QCOMPARE(alive, 0);
+    }
+
+    // The start-up steps after the application object, and the shut-down
+    // steps after it, on the running application.
+    void startUpAndShutDownObjects()
+    {
+        QVERIFY(!mainFrame);
+        // Plug-ins come from the program's folder, not from wherever it was started.
+        QTemporaryDir started;
+        QVERIFY(started.isValid());
+        QVERIFY(QDir(started.path()).mkpath(QStringLiteral("plugins")));
+        QVERIFY(QDir::setCurrent(started.path()));
+        const QString ownPlugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
+        const bool madeOwnPlugins = !QFileInfo::exists(ownPlugins);
+        QVERIFY(QDir().mkpath(ownPlugins));
+        const QString ownCanonical = QDir(ownPlugins).canonicalPath();
+        const QString startedCanonical = QDir(started.path() + QStringLiteral("/plugins")).canonicalPath();
+
+        StartUpObjects(App());
+        QDir::setCurrent(TestSupport::workingFolder());
+        if (madeOwnPlugins)
+            QDir().rmdir(ownPlugins);
+        const QStringList paths = QCoreApplication::libraryPaths();
+        QVERIFY(paths.contains(ownCanonical));
+        QVERIFY(!paths.contains(startedCanonical));
+
+        const QPointer<CMainFrame> frame(mainFrame);
+        QVERIFY(frame);
+        QCOMPARE(App()->mainWidget(), frame.data());
+        QCOMPARE(frame->minimumSize(), QSize(500, 350));
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Brevado"));
+        QVERIFY(frame->isVisible());
+        QVERIFY(frame->windowState() & Qt::WindowMaximized);
+        QVERIFY(g_pPtkClipBoard);
+        QVERIFY(s_DefaultAttributeSet);
+        QCOMPARE(s_DefaultAttributeSet->count(), 0);
+        QVERIFY(CMacCursor::m_Cursor);
+        QCOMPARE(CMacCursor::m_Cursor->m_Hold, 0);
+
+        ShutDownObjects();
+        QVERIFY(!g_pPtkClipBoard);
+        QVERIFY(!s_DefaultAttributeSet);
+        QVERIFY(!CMacCursor::m_Cursor);
+        // The main window is not deleted by the shut-down.
+        QVERIFY(frame);
+        delete frame.data();
+        QVERIFY(!mainFrame);
+        QVERIFY(!App()->mainWidget());
+    }
+
+    // The whole entry in a process of its own: the program starts, is asked to
+    // end through 1115 once its event loop runs, and shuts down; each step
+    // announces itself on the "brevado.entry" category.
+    void entryRunsItsStepsInOrder()
+    {
+        const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/runtime_entry_probe");
+        QVERIFY2(QFileInfo::exists(probe), qPrintable(probe));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brevado.entry.debug=true"));
+        environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}| %{message}"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start(probe, QStringList());
+        QVERIFY(process.waitForStarted(kTimeoutMs));
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished(kTimeoutMs);
+            QFAIL("the program did not end after event 1115");
+        }
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(errors));
+
+        QStringList steps;
+        const QString prefix = QStringLiteral("brevado.entry| ");
+        for (const QString& line : errors.split(QLatin1Char('\n'))) {
+            if (line.startsWith(prefix))
+                steps << line.mid(prefix.size()).trimmed();
+        }
+        const QStringList expected = {
+            QStringLiteral("start-up: caption"),
+            QStringLiteral("start-up: application object"),
+            QStringLiteral("start-up: plug-in folder"),
+            QStringLiteral("start-up: page kinds"),
+            QStringLiteral("start-up: item clipboard"),
+            QStringLiteral("start-up: default settings"),
+            QStringLiteral("start-up: cursor state"),
+            QStringLiteral("start-up: main window"),
+            QStringLiteral("start-up: event loop"),
+            QStringLiteral("shut-down: application object"),
+            QStringLiteral("shut-down: item clipboard"),
+            QStringLiteral("shut-down: default settings"),
+            QStringLiteral("shut-down: cursor"),
+        };
+        QCOMPARE(steps, expected);
+    }
+
+    void mainFrameTickAndEvents()
+    {
+        CMainFrame frame(App());
+        frame.init(App());
+
+        // The tick posts an empty event to the application object (which serves
+        // the request list) and answers a base-redraw request once.
+        int emptyEvents = 0;
+        EventCounter counter(&emptyEvents);
+        qApp->installEventFilter(&counter);
+        App()->m_RedrawBase = true;
+        frame.COK();
+        QCoreApplication::sendPostedEvents(App(), 0);
+        qApp->removeEventFilter(&counter);
+        QVERIFY(emptyEvents >= 1);
+        QVERIFY(!App()->m_RedrawBase);
+
+        // 1118 brings a minimised window back; the pending document stays.
+        App()->m_PendingDocument = QStringLiteral("New Book");
+        frame.showMinimized();
+        QVERIFY(frame.isMinimized());
+        QEvent open(CustomEvent::OpenPendingDocument);
+        QCoreApplication::sendEvent(&frame, &open);
+        QVERIFY(!frame.isMinimized());
+        QCOMPARE(App()->m_PendingDocument, QStringLiteral("New Book"));
+        App()->m_PendingDocument.clear();
+
+        // Closing the window stops the idle tick.
+        QVERIFY(App()->IdleTimerId() != 0);
+        QVERIFY(frame.close());
+        QCOMPARE(App()->IdleTimerId(), 0);
+    }
+
+private:
+    // Counts the empty events that reach the application object.
+    class EventCounter : public QObject
+    {
+    public:
+        explicit EventCounter(int* count) : m_Count(count) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == App() && event->type() == CustomEvent::Empty)
+                ++*m_Count;
+            return false;
+        }
+
+    private:
+        int* m_Count;
+    };
+
+    TickWatcher m_Watcher;
+};
+
+BREVADO_TEST_CLASS(TstApplication)
+
+#include "tst_runtime.moc"
