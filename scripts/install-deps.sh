@@ -7,6 +7,9 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev libqt6multimedia6
     libgif-dev
+    # Qt Multimedia plays music through GStreamer: WAV, MP3 and FLAC decoders
+    # and the PulseAudio output come from the "good" set, AAC from libav.
+    gstreamer1.0-plugins-good gstreamer1.0-libav
 )
 if [[ "${BREVADO_WITH_BENCH:-0}" == 1 ]]; then
     packages+=(libbenchmark-dev)

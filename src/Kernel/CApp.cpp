@@ -1,12 +1,19 @@
 #include "Kernel/CApp.h"
 
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QThread>
+
 #include "Kernel/CApplication.h"
 #include "Kernel/CIdlingServer.h"
 #include "Kernel/CImageListeningMgr.h"
+#include "Kernel/CLoadScheduler.h"
+#include "Kernel/CLoadThread.h"
 
 CApp::CApp(CApplication* application) : QObject(nullptr), m_Application(application)
 {
     m_IdlingServer = new CIdlingServer(application);
+    m_LoadScheduler = new CLoadScheduler(m_IdlingServer);
     m_ImageListeningMgr = new CImageListeningMgr;
 }
 
@@ -14,6 +21,8 @@ CApp::~CApp()
 {
     delete m_ImageListeningMgr;
     m_ImageListeningMgr = nullptr;
+    delete m_LoadScheduler;
+    m_LoadScheduler = nullptr;
     delete m_IdlingServer;
     m_IdlingServer = nullptr;
     m_CacheOwners.clear();
@@ -35,4 +44,56 @@ void CApp::UnregisterCacheOwner(QList<QObject*>* owners)
             m_CacheOwners.removeAt(i);
     }
     delete owners;
+}
+
+bool CApp::getLoadThreadWaiting() const
+{
+    CLoadThread* first = m_LoadScheduler ? m_LoadScheduler->m_FirstThread : nullptr;
+    if (!first)
+        return true;
+    {
+        QMutexLocker lock(&first->StateMutex());
+        if (first->m_State == CLoadThread::kIdle)
+            return true;
+    }
+    return first->IsFinished();
+}
+
+void CApp::StartLoadScheduler()
+{
+    if (!m_LoadScheduler)
+        return;
+    for (CLoadThread* thread : {m_LoadScheduler->m_FirstThread, m_LoadScheduler->m_SecondThread}) {
+        if (thread && !thread->isRunning())
+            thread->start();
+    }
+}
+
+void CApp::EndLoadScheduler()
+{
+    if (!m_LoadScheduler)
+        return;
+    m_LoadScheduler->TerminateLoadThread();
+    m_LoadScheduler->Destroy();
+}
+
+void CApp::SuspendLoadThread()
+{
+    if (!m_LoadScheduler)
+        return;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread()) {
+        // Nothing but the GUI thread's own idle tick wakes a load thread: the
+        // window would freeze for good.
+        qWarning("CApp::SuspendLoadThread: refused on the GUI thread");
+        return;
+    }
+    for (CLoadThread* thread : {m_LoadScheduler->m_FirstThread, m_LoadScheduler->m_SecondThread}) {
+        if (!thread)
+            continue;
+        if (!thread->IsTerminating())
+            thread->Wait(false);
+        else
+            thread->WakeUp(false);
+    }
 }

@@ -39,6 +39,7 @@ CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
     // The idle hook starts cleared; the runtime core's idle dispatcher
     // installs itself as the hook while it is made.
     m_app = new CApp(this);
+    m_app->StartLoadScheduler();
     m_IdleTimerId = startTimer(kIdleIntervalMs);
 }
 

@@ -4,10 +4,15 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/CImageCache.h"
 #include "Kernel/CMacCursor.h"
+#include "Kernel/CThumbnailCache.h"
+#include "Kernel/SystemEvents.h"
 #include "mainwindow/CMainFrame.h"
+#include "model/CContent.h"
 #include "pagekinds/PageKindInit.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/PtkInit.h"
@@ -39,10 +44,24 @@ int BrevadoMain(int argc, char** argv)
     QApplication::setApplicationName(ProductName());
     QApplication::setApplicationVersion(QStringLiteral(BREVADO_VERSION));
 
+    // A second start hands its documents to the copy already running and ends.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    Step("start-up", "running program");
+    if (HandToRunningProgram(arguments)) {
+        delete application;
+        return 0;
+    }
+
     StartUpObjects(application);
+
+    Step("start-up", "system events");
+    InstallSystemEventHandlers(arguments);
 
     Step("start-up", "event loop");
     const int result = QApplication::exec();
+
+    Step("shut-down", "system events");
+    RemoveSystemEventHandlers();
 
     Step("shut-down", "application object");
     delete application;
@@ -64,6 +83,9 @@ void StartUpObjects(CApplication* application)
     PtkInitialization();
     TocInitialization();
     IndexInitialization();
+
+    Step("start-up", "thumbnail pool");
+    CThumbnailCache::Init(200);
 
     Step("start-up", "item clipboard");
     g_pPtkClipBoard = new CPtkClipBoard;
@@ -93,6 +115,15 @@ void ShutDownObjects()
     Step("shut-down", "default settings");
     delete s_DefaultAttributeSet;
     s_DefaultAttributeSet = nullptr;
+
+    Step("shut-down", "page factories");
+    UnRegisterPageFactory();
+
+    Step("shut-down", "thumbnail pool");
+    CThumbnailCache::clear();
+
+    Step("shut-down", "picture cache");
+    CImageCache::DeleteCache();
 
     Step("shut-down", "cursor");
     CMacCursor::UnsetCursor();

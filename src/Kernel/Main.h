@@ -11,13 +11,14 @@ class CApplication;
 int BrevadoMain(int argc, char** argv);
 
 // The start-up steps that follow the application object: the plug-in folder,
-// the page kinds, the item clipboard, the default settings, the cursor state
-// and the main window, shown maximised as the application's main widget.
+// the page kinds, the thumbnail pool's bound (200), the item clipboard, the
+// default settings, the cursor state and the main window, shown maximised as
+// the application's main widget.
 void StartUpObjects(CApplication* application);
 
 // The shut-down steps that follow the application object's deletion: the item
-// clipboard, the default settings and the cursor state go; the main window is
-// not deleted here.
+// clipboard, the default settings, the page factories, the thumbnail pool, the
+// picture cache and the cursor state go; the main window is not deleted here.
 void ShutDownObjects();
 
 #endif

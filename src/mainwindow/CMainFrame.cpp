@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
 
@@ -50,6 +51,12 @@ void CMainFrame::COK()
     }
 }
 
+void CMainFrame::slotDiscwrightExit()
+{
+    showMaximized();
+    setFocus();
+}
+
 void CMainFrame::customEvent(QEvent* event)
 {
     switch (int(event->type())) {
@@ -69,8 +76,9 @@ void CMainFrame::customEvent(QEvent* event)
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // Still to come before these: stopping automatic flipping, the save prompt
-    // (which may refuse the close), the music, closing the book and stopping
-    // the load threads.
+    // (which may refuse the close), the music and closing the book.
+    if (CApplication::m_app)
+        CApplication::m_app->EndLoadScheduler();
     m_Ticker->stop();
     if (m_Application) {
         QEvent stopIdleTimer(CustomEvent::StopIdleTimer);

@@ -31,6 +31,11 @@ public:
     // serves a waiting GUI-thread request, and honours a base-redraw request.
     void COK();
 
+public slots:
+    // Brings the window back maximised and focused when the CD-making program
+    // hands control back.
+    void slotDiscwrightExit();
+
 protected:
     void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,7 +1,10 @@
 #include "pagekinds/PageKindInit.h"
 
-// Each page kind makes its factory here and registers it once the content
-// tree's factory registry exists; until then there is nothing to register.
+#include "model/CContent.h"
+#include "pagekinds/CPluginPageFactory.h"
+
+// Each kind's factory is made and registered here once that page kind exists;
+// until then there is nothing to register.
 
 void ImageInitialization()
 {
@@ -17,4 +20,10 @@ void TocInitialization()
 
 void IndexInitialization()
 {
+}
+
+void RegisterFactory(CPluginPageFactory* factory)
+{
+    if (factory != nullptr)
+        RegisterPageFactory(factory);
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QSet>
@@ -15,7 +16,9 @@
 
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
+#include "Kernel/CImageCache.h"
 #include "Kernel/CMacCursor.h"
+#include "Kernel/CThumbnailCache.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/CIdlingServer.h"
 #include "Kernel/Main.h"
@@ -335,8 +338,16 @@ private slots:
         QCOMPARE(s_DefaultAttributeSet->count(), 0);
         QVERIFY(CMacCursor::m_Cursor);
         QCOMPARE(CMacCursor::m_Cursor->m_Hold, 0);
+        QCOMPARE(CThumbnailCache::m_ThumbnailCacheSize, 200);
+        CThumbnailCache::setImage(QStringLiteral("/album/parked.jpg"), new QImage(2, 2, QImage::Format_RGB32));
+        CImageCache::cache = new CImageCache;
+        CImageCache::m_ImageList.append(
+            new CImage(QStringLiteral("/album/paper.png"), std::make_unique<QImage>(2, 2, QImage::Format_RGB32)));
 
         ShutDownObjects();
+        QVERIFY(CThumbnailCache::m_ImageList.isEmpty());
+        QVERIFY(CImageCache::m_ImageList.isEmpty());
+        QVERIFY(!CImageCache::cache);
         QVERIFY(!g_pPtkClipBoard);
         QVERIFY(!s_DefaultAttributeSet);
         QVERIFY(!CMacCursor::m_Cursor);
@@ -383,16 +394,23 @@ private slots:
         const QStringList expected = {
             QStringLiteral("start-up: caption"),
             QStringLiteral("start-up: application object"),
+            QStringLiteral("start-up: running program"),
             QStringLiteral("start-up: plug-in folder"),
             QStringLiteral("start-up: page kinds"),
+            QStringLiteral("start-up: thumbnail pool"),
             QStringLiteral("start-up: item clipboard"),
             QStringLiteral("start-up: default settings"),
             QStringLiteral("start-up: cursor state"),
             QStringLiteral("start-up: main window"),
+            QStringLiteral("start-up: system events"),
             QStringLiteral("start-up: event loop"),
+            QStringLiteral("shut-down: system events"),
             QStringLiteral("shut-down: application object"),
             QStringLiteral("shut-down: item clipboard"),
             QStringLiteral("shut-down: default settings"),
+            QStringLiteral("shut-down: page factories"),
+            QStringLiteral("shut-down: thumbnail pool"),
+            QStringLiteral("shut-down: picture cache"),
             QStringLiteral("shut-down: cursor"),
         };
         QCOMPARE(steps, expected);

@@ -55,7 +55,14 @@ void CScriptedPrompter::reset()
 void CScriptedPrompter::record(Kind kind, Icon icon, const QString& title, const QString& text,
                                const QStringList& buttons, const QString& filter)
 {
-    m_Calls.append({kind, icon, title, text, buttons, filter});
+    Call call;
+    call.kind = kind;
+    call.icon = icon;
+    call.title = title;
+    call.text = text;
+    call.buttons = buttons;
+    call.filter = filter;
+    m_Calls.append(call);
 }
 
 int CScriptedPrompter::message(QWidget*, Icon icon, const QString& title, const QString& text,
@@ -105,6 +112,30 @@ QString CScriptedPrompter::saveFileName(QWidget*, const QString& caption, const 
 {
     record(Kind::SaveFile, Icon::NoIcon, caption, QString(), {}, filter);
     return takeFiles(selectedFilter).value(0);
+}
+
+QString CScriptedPrompter::savePanel(QWidget* parent, const QString& caption, const SavePanelOptions& options,
+                                     int* chosenFilter)
+{
+    record(Kind::SavePanel, Icon::NoIcon, caption, QString(), {}, options.filters.join(QStringLiteral(";;")));
+    m_Calls.last().savePanel = options;
+    m_Calls.last().parent = parent;
+    if (m_Files.isEmpty()) {
+        ++m_Unanswered;
+        return QString();
+    }
+    const FileAnswer answer = m_Files.dequeue();
+    const QString path = answer.paths.value(0);
+    if (path.isEmpty())
+        return QString();
+    if (chosenFilter) {
+        // Untouched, the panel shows its first format as the chosen one.
+        int chosen = options.filters.isEmpty() ? -1 : 0;
+        if (!answer.filter.isNull())
+            chosen = int(options.filters.indexOf(answer.filter));
+        *chosenFilter = chosen;
+    }
+    return path;
 }
 
 QString CScriptedPrompter::existingDirectory(QWidget*, const QString& caption, const QString&)

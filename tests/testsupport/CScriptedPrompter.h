@@ -15,7 +15,7 @@
 class CScriptedPrompter : public IPrompter
 {
 public:
-    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, Directory, Color, Font };
+    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, SavePanel, Directory, Color, Font };
 
     struct Call
     {
@@ -25,9 +25,14 @@ public:
         QString text;
         QStringList buttons;
         QString filter;
+        // A save panel's request as it was made.
+        SavePanelOptions savePanel;
+        QWidget* parent = nullptr;
     };
 
-    // Queues answers, used in the order the program asks.
+    // Queues answers, used in the order the program asks. A save panel takes
+    // a file answer; its selectedFilter names the format the user picked, and
+    // a null one leaves the first format shown.
     void answerButton(int index);
     void answerButton(const QString& buttonText);
     void answerFile(const QString& path, const QString& selectedFilter = QString());
@@ -50,6 +55,8 @@ public:
                               const QString& filter, QString* selectedFilter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter, QString* selectedFilter) override;
+    QString savePanel(QWidget* parent, const QString& caption, const SavePanelOptions& options,
+                      int* chosenFilter) override;
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
     QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) override;
     QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) override;

@@ -59,6 +59,37 @@ QString CWidgetPrompter::saveFileName(QWidget* parent, const QString& caption, c
     return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, kFileDialogOptions);
 }
 
+QString CWidgetPrompter::savePanel(QWidget* parent, const QString& caption, const SavePanelOptions& options,
+                                   int* chosenFilter)
+{
+    QFileDialog dialog(parent, caption);
+    QFileDialog::Options dialogOptions = kFileDialogOptions;
+    if (!options.confirmOverwrite)
+        dialogOptions |= QFileDialog::DontConfirmOverwrite;
+    dialog.setOptions(dialogOptions);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!options.filters.isEmpty())
+        dialog.setNameFilters(options.filters);
+    if (!options.startName.isEmpty())
+        dialog.selectFile(options.startName);
+    dialog.setWindowModality(options.windowModal ? Qt::WindowModal : Qt::ApplicationModal);
+    // A dialog that was moved keeps its place when it is shown.
+    if (options.corner)
+        dialog.move(*options.corner);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QString path = dialog.selectedFiles().value(0);
+    if (path.isEmpty())
+        return QString();
+    if (chosenFilter) {
+        // The dialog keeps the formats as it shows them (blanks simplified),
+        // in the order given.
+        *chosenFilter = options.filters.isEmpty() ? -1 : int(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    }
+    return path;
+}
+
 QString CWidgetPrompter::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
     return QFileDialog::getExistingDirectory(parent, caption, dir,

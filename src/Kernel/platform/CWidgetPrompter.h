@@ -17,6 +17,8 @@ public:
                               const QString& filter, QString* selectedFilter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter, QString* selectedFilter) override;
+    QString savePanel(QWidget* parent, const QString& caption, const SavePanelOptions& options,
+                      int* chosenFilter) override;
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
     QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) override;
     QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) override;

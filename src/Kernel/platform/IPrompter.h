@@ -1,8 +1,11 @@
 #ifndef BREVADO_KERNEL_PLATFORM_IPROMPTER_H
 #define BREVADO_KERNEL_PLATFORM_IPROMPTER_H
 
+#include <optional>
+
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +35,31 @@ public:
                                       const QString& filter, QString* selectedFilter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter, QString* selectedFilter) = 0;
+
+    // What a save chooser offering a choice of formats is to do.
+    struct SavePanelOptions
+    {
+        // The formats offered, in order; empty offers no choice.
+        QStringList filters;
+        // The file name proposed.
+        QString startName;
+        // The chooser's top-left corner on the screen; none lets the toolkit
+        // place it.
+        std::optional<QPoint> corner;
+        // Blocks only the parent's window instead of the whole program.
+        bool windowModal = false;
+        // False when the caller itself asks before a file is replaced.
+        bool confirmOverwrite = true;
+    };
+
+    // The save chooser with a choice of formats. Answers the full path, or
+    // empty when the user cancels; on a save, chosenFilter receives the
+    // position in options.filters of the format shown as chosen (-1 when none
+    // was offered). The base implementation goes through saveFileName and
+    // ignores the placement.
+    virtual QString savePanel(QWidget* parent, const QString& caption, const SavePanelOptions& options,
+                              int* chosenFilter);
+
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
     virtual QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) = 0;
     virtual QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) = 0;

@@ -1,0 +1,75 @@
+#include "Kernel/CSound.h"
+
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include "Kernel/platform/IAudioFactory.h"
+
+CSound::CSound() = default;
+
+CSound::~CSound()
+{
+    ReleaseMovie();
+}
+
+void CSound::setFileName(const QString& fileName)
+{
+    ReleaseMovie();
+    m_FileName = fileName;
+}
+
+void CSound::play()
+{
+    m_NotPlayed = true;
+    if (m_FileName.isEmpty() || !QFileInfo::exists(m_FileName))
+        return;
+    ReleaseMovie();
+    m_Movie = get_movie(m_FileName, nullptr);
+    if (!m_Movie)
+        return;
+    m_NotPlayed = false;
+    m_Movie->start();
+}
+
+bool CSound::isFinished() const
+{
+    return !m_Movie || m_Movie->isDone();
+}
+
+void CSound::stop()
+{
+    ReleaseMovie();
+}
+
+bool CSound::failed() const
+{
+    return m_NotPlayed || (m_Movie && m_Movie->hasFailed());
+}
+
+std::unique_ptr<IMusicPlayer> CSound::get_movie(const QString& path, QPixmap* pixmap)
+{
+    Q_UNUSED(pixmap);
+    const QFileInfo file(path);
+    // The two steps before the player is asked: the path must name something,
+    // and that something must be a file.
+    if (path.isEmpty() || !file.exists()) {
+        qDebug("bogus %d", 37);
+        return nullptr;
+    }
+    if (!file.isFile()) {
+        qDebug("bogus %d", 42);
+        return nullptr;
+    }
+    std::unique_ptr<IMusicPlayer> movie = AudioFactory().NewMusicPlayer();
+    if (!movie || !movie->open(file.absoluteFilePath()))
+        return nullptr;
+    return movie;
+}
+
+void CSound::ReleaseMovie()
+{
+    if (!m_Movie)
+        return;
+    m_Movie->stop();
+    m_Movie.reset();
+}

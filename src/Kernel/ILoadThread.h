@@ -1,0 +1,32 @@
+#ifndef BREVADO_KERNEL_ILOADTHREAD_H
+#define BREVADO_KERNEL_ILOADTHREAD_H
+
+#include <QObject>
+#include <QString>
+
+#include "Kernel/IQtInterface.h"
+
+// The face a load thread shows to the page kind whose files it is reading:
+// a page kind that loads in pieces asks AnyRequestWaiting after each piece and
+// ends its pass early (status 3) when the answer is true. The page object hands
+// it to the page widget's ThreadedLoad; CLoadThread implements it.
+class ILoadThread : public IQtInterface
+{
+public:
+    ~ILoadThread() override = default;
+
+    bool Supported(const QString& name) const override
+    {
+        return name == QLatin1String("ILoadThread") || IQtInterface::Supported(name);
+    }
+
+    virtual void MainThreadSynchronize(void (QObject::*function)()) = 0;
+    virtual bool AnyRequestWaiting(int hint) = 0;
+
+protected:
+    ILoadThread() = default;
+    ILoadThread(const ILoadThread&) = default;
+    ILoadThread& operator=(const ILoadThread&) = default;
+};
+
+#endif

@@ -1,0 +1,133 @@
+#include "Kernel/SystemEvents.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLoggingCategory>
+
+#include "Kernel/CApplication.h"
+#include "Kernel/CustomEvents.h"
+#include "mainwindow/CMainFrame.h"
+#include "tools/CSelectOpen.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSystemEvents, "brevado.events", QtInfoMsg)
+
+CSystemEventChannel* s_channel = nullptr;
+
+CApplication* Application()
+{
+    return qobject_cast<CApplication*>(QCoreApplication::instance());
+}
+
+int ReadShowMaximized(const CSystemEventChannel::Event& event)
+{
+    if (event.m_Items.isEmpty())
+        return kEventNoDirectParameter;
+    // Every matching item brings the window back again.
+    for (const QString& item : event.m_Items)
+        ProcessParameter(item);
+    return kEventNoError;
+}
+
+// The documents to open, each at the last place it was named.
+QStringList DocumentsToOpen(const QStringList& items)
+{
+    QStringList documents;
+    for (const QString& item : items) {
+        // Only absolute paths are documents: a bare word such as "Sample Book"
+        // means something else to the main window.
+        if (item.isEmpty() || !QDir::isAbsolutePath(item))
+            continue;
+        const QString path = QDir::cleanPath(item);
+        documents.removeAll(path);
+        documents << path;
+    }
+    return documents;
+}
+
+} // namespace
+
+int openAppEventHandler(const CSystemEventChannel::Event& event)
+{
+    {
+        CSelectOpen dialog(nullptr, nullptr, true);
+        dialog.setFixedSize(dialog.size());
+        if (dialog.exec() == QDialog::Accepted) {
+            if (CApplication* application = Application())
+                application->m_PendingDocument = dialog.m_Answer;
+            if (mainFrame)
+                QCoreApplication::postEvent(mainFrame, new QEvent(CustomEvent::OpenPendingDocument));
+        } else {
+            DeactivateProgram();
+        }
+    }
+    return ReadShowMaximized(event);
+}
+
+int openDocEventHandler(const CSystemEventChannel::Event& event)
+{
+    CApplication* application = Application();
+    if (!application)
+        return kEventNoError;
+    for (const QString& document : DocumentsToOpen(event.m_Items)) {
+        application->m_PendingDocument = document;
+        // Delivered at once, so the main window opens this document before the
+        // next one replaces it as the pending document.
+        if (mainFrame) {
+            QEvent open(CustomEvent::OpenPendingDocument);
+            QCoreApplication::sendEvent(mainFrame, &open);
+        }
+    }
+    return kEventNoError;
+}
+
+int answerAppEventHandler(const CSystemEventChannel::Event& event)
+{
+    return ReadShowMaximized(event);
+}
+
+void ProcessParameter(const QString& text)
+{
+    if (text.toLower() == QLatin1String("showmaximized") && mainFrame)
+        mainFrame->slotDiscwrightExit();
+}
+
+bool HandToRunningProgram(const QStringList& arguments)
+{
+    return CSystemEventChannel::HandOff(CSystemEventChannel::DefaultServerName(),
+                                        CSystemEventChannel::DocumentPaths(arguments));
+}
+
+void InstallSystemEventHandlers(const QStringList& arguments)
+{
+    using EventId = CSystemEventChannel::EventId;
+    delete s_channel;
+    s_channel = new CSystemEventChannel(CSystemEventChannel::DefaultServerName());
+    s_channel->InstallEventHandler(EventId::OpenDocuments, &openDocEventHandler);
+    s_channel->InstallEventHandler(EventId::OpenApplication, &openAppEventHandler);
+    s_channel->InstallEventHandler(EventId::Answer, &answerAppEventHandler);
+    // Without the socket the program still runs; later starts then simply
+    // start a program of their own.
+    if (!s_channel->Listen())
+        qCWarning(lcSystemEvents, "not listening for requests: %s", qPrintable(s_channel->errorString()));
+    s_channel->PostStartUpEvent(CSystemEventChannel::DocumentPaths(arguments));
+}
+
+void RemoveSystemEventHandlers()
+{
+    using EventId = CSystemEventChannel::EventId;
+    if (!s_channel)
+        return;
+    s_channel->RemoveEventHandler(EventId::Answer);
+    s_channel->RemoveEventHandler(EventId::OpenDocuments);
+    s_channel->RemoveEventHandler(EventId::OpenApplication);
+    delete s_channel;
+    s_channel = nullptr;
+}
+
+CSystemEventChannel* SystemEventChannel()
+{
+    return s_channel;
+}

@@ -1,0 +1,57 @@
+#ifndef BREVADO_KERNEL_SYSTEMEVENTS_H
+#define BREVADO_KERNEL_SYSTEMEVENTS_H
+
+#include <QString>
+#include <QStringList>
+
+#include "Kernel/platform/CSystemEventChannel.h"
+
+// The program's answers to the desktop's three requests. Start without
+// documents runs the start dialog, whose choice the main window then opens;
+// open documents has the main window open each document given; the helper
+// program's answer "showmaximized" brings the main window back. The entry
+// function installs the handlers once the main window is shown and removes
+// them after the event loop.
+
+// Statuses the handlers answer.
+constexpr int kEventNoError = 0;
+// The request carried no direct parameter.
+constexpr int kEventNoDirectParameter = -1701;
+
+// Runs the start dialog; its choice becomes the pending document and the main
+// window is told to open it, leaving the dialog ends the program. Then reads
+// the request's items for "showmaximized".
+int openAppEventHandler(const CSystemEventChannel::Event& event);
+
+// Makes each document in turn the pending document and has the main window
+// open it before the next one, so every document given is opened once and the
+// last one stays open. A path named twice is opened at its last place only;
+// empty and relative items are no documents and are skipped. Always answers
+// kEventNoError.
+int openDocEventHandler(const CSystemEventChannel::Event& event);
+
+// Reads the request's items for "showmaximized".
+int answerAppEventHandler(const CSystemEventChannel::Event& event);
+
+// Brings the main window back maximised and focused when text is
+// "showmaximized" in any letter case.
+void ProcessParameter(const QString& text);
+
+// When a copy of the program already runs for this user, hands it the
+// documents named in arguments (the command line without the program) and
+// answers true: this start then ends.
+bool HandToRunningProgram(const QStringList& arguments);
+
+// Installs the handlers (open documents, open application, answer), starts
+// listening for later requests and queues this start's own request: the
+// documents in arguments, or the start without documents.
+void InstallSystemEventHandlers(const QStringList& arguments);
+
+// Removes the handlers (answer, open documents, open application) and stops
+// listening.
+void RemoveSystemEventHandlers();
+
+// The channel the entry function installed; null before and after.
+CSystemEventChannel* SystemEventChannel();
+
+#endif

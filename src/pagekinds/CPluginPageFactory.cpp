@@ -1,0 +1,32 @@
+#include "pagekinds/CPluginPageFactory.h"
+
+#include "model/CContentUrl.h"
+
+CPluginPageFactory::CPluginPageFactory(QObject* /*unused*/)
+    : QObject(nullptr)
+{
+}
+
+CPluginPageFactory::~CPluginPageFactory() = default;
+
+IContent* CPluginPageFactory::CreateContent(const QString& name, const QString& context,
+                                            const QString& url, const QString& mediaType,
+                                            const QString& extra, IPluginPageFactory* factory)
+{
+    return new CContentUrl(name, context, url, mediaType, extra, factory);
+}
+
+int CPluginPageFactory::GetNumPages(IContent* /*content*/, int /*width*/, int /*height*/)
+{
+    return 1;
+}
+
+int CPluginPageFactory::GetPreferredSide(IContent* /*content*/)
+{
+    return m_PreferredSide;
+}
+
+bool CPluginPageFactory::GetCenterfold(IContent* /*content*/)
+{
+    return false;
+}

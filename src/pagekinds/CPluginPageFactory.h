@@ -1,0 +1,34 @@
+#ifndef BREVADO_PAGEKINDS_CPLUGINPAGEFACTORY_H
+#define BREVADO_PAGEKINDS_CPLUGINPAGEFACTORY_H
+
+#include <QObject>
+#include <QString>
+
+#include "pagekinds/IPluginPageFactory.h"
+
+// The default page factory, base of the page kinds' factories: its pages are
+// page files (CContentUrl), one page each, with no preferred side and no
+// centerfold. A kind derives from it and replaces what it does differently.
+class CPluginPageFactory : public QObject, public IPluginPageFactory
+{
+    Q_OBJECT
+
+public:
+    // The argument is not used: registered factories live until shut-down
+    // and the registry deletes them, so none has a parent.
+    explicit CPluginPageFactory(QObject* unused = nullptr);
+    ~CPluginPageFactory() override;
+
+    IContent* CreateContent(const QString& name, const QString& context, const QString& url,
+                            const QString& mediaType, const QString& extra,
+                            IPluginPageFactory* factory) override;
+    int GetNumPages(IContent* content, int width, int height) override;
+    int GetPreferredSide(IContent* content) override;
+    bool GetCenterfold(IContent* content) override;
+
+protected:
+    // -1 left, 0 none, 1 right; the default factory prefers no side.
+    int m_PreferredSide = 0;
+};
+
+#endif

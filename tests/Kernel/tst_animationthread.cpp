@@ -1,0 +1,433 @@
+#include "testsupport/TestSupport.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QThread>
+
+#include "Kernel/CAnimationThread.h"
+#include "Kernel/CApp.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/CustomEvents.h"
+#include "Kernel/platform/IAudioFactory.h"
+#include "Kernel/platform/IMusicPlayer.h"
+#include "Kernel/platform/ISoundEffect.h"
+#include "flipview/CCustomAnimator.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+bool OnGuiThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Counts the page-turn sounds and notes whether each was played on the GUI
+// thread; no audio device is ever opened.
+class RecordingAudio : public IAudioFactory
+{
+public:
+    class Sound : public ISoundEffect
+    {
+    public:
+        explicit Sound(RecordingAudio& owner) : m_Owner(owner) {}
+        void play() override
+        {
+            ++m_Owner.m_Plays;
+            if (!OnGuiThread())
+                ++m_Owner.m_PlaysOffGui;
+        }
+
+    private:
+        RecordingAudio& m_Owner;
+    };
+
+    std::unique_ptr<IMusicPlayer> NewMusicPlayer() override { return nullptr; }
+    std::unique_ptr<ISoundEffect> NewSoundEffect(const QString& path) override
+    {
+        m_Paths << path;
+        return std::make_unique<Sound>(*this);
+    }
+
+    QStringList m_Paths;
+    std::atomic<int> m_Plays{0};
+    std::atomic<int> m_PlaysOffGui{0};
+};
+
+// An animator whose flips last a given time, measured from the moment the
+// thread takes them in. It logs every call the thread makes.
+class ScriptedAnimator : public CCustomAnimator
+{
+public:
+    struct Flip
+    {
+        QString m_Name;
+        int m_Ms = 0;
+        QElapsedTimer m_Clock;
+    };
+
+    void ActivateNewActorsIfAny() override
+    {
+        Check();
+        QMutexLocker lock(&m_NewActors.mutex());
+        while (!m_NewActors.isEmpty()) {
+            std::unique_ptr<QObject> actor(m_NewActors.takeAt(0));
+            Flip flip{actor->objectName(), actor->property("ms").toInt(), {}};
+            flip.m_Clock.start();
+            Log(QStringLiteral("activate ") + flip.m_Name);
+            m_Active.push_back(flip);
+        }
+    }
+
+    void InteractiveListener(int command, unsigned long param1, unsigned long param2) override
+    {
+        Check();
+        Log(QStringLiteral("command %1 %2 %3").arg(command).arg(param1).arg(param2));
+    }
+
+    bool SuspendAnimation() override
+    {
+        Check();
+        if (!m_SuspendOnce.exchange(false))
+            return false;
+        Log(QStringLiteral("suspend"));
+        return true;
+    }
+
+    bool FrameAdvanced(bool& flag) override
+    {
+        Check();
+        flag = false;
+        ++m_Advances;
+        if (m_Active.empty()) {
+            if (m_OnLanded) {
+                const std::function<void()> hook = std::exchange(m_OnLanded, nullptr);
+                hook();
+            }
+            return false;
+        }
+        for (auto it = m_Active.begin(); it != m_Active.end();) {
+            if (it->m_Clock.elapsed() >= it->m_Ms) {
+                Log(QStringLiteral("land ") + it->m_Name);
+                it = m_Active.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return true;
+    }
+
+    void PaintFrameChanged() override
+    {
+        Check();
+        ++m_Frames;
+        QThread::msleep(2);
+    }
+
+    void PaintEnd(QObject* animator) override
+    {
+        Check();
+        if (animator != this)
+            ++m_WrongThread;
+        Log(QStringLiteral("paintend"));
+        if (m_OnPaintEnd) {
+            const std::function<void()> hook = std::exchange(m_OnPaintEnd, nullptr);
+            hook();
+        }
+    }
+
+    void EndNavigation(bool interactive) override
+    {
+        Log(QStringLiteral("endnavigation %1 %2")
+                .arg(int(interactive))
+                .arg(OnGuiThread() ? QLatin1String("gui") : QLatin1String("worker")));
+        if (interactive)
+            m_Interactive = false;
+    }
+
+    QStringList Calls() const
+    {
+        QMutexLocker lock(&m_LogMutex);
+        return m_Log;
+    }
+
+    int Count(const QString& call) const { return int(Calls().count(call)); }
+
+    std::atomic<bool> m_SuspendOnce{false};
+    std::atomic<int> m_Frames{0};
+    std::atomic<int> m_Advances{0};
+    // Calls the thread made off the animation thread, or with a wrong argument.
+    std::atomic<int> m_WrongThread{0};
+    // Run once on the animation thread: when the last flip has landed, and in PaintEnd.
+    std::function<void()> m_OnLanded;
+    std::function<void()> m_OnPaintEnd;
+
+private:
+    void Check()
+    {
+        if (OnGuiThread())
+            ++m_WrongThread;
+    }
+
+    void Log(const QString& call)
+    {
+        QMutexLocker lock(&m_LogMutex);
+        m_Log << call;
+    }
+
+    std::vector<Flip> m_Active;
+    mutable QMutex m_LogMutex;
+    QStringList m_Log;
+};
+
+// One animation thread on a scripted animator, with the few steps the real
+// animator takes around it: queue flips, start or wake the thread for a page
+// turn, and the bounded stop sequence.
+struct Rig
+{
+    Rig() : m_Previous(SetAudioFactory(&m_Audio))
+    {
+        m_Thread = std::make_unique<CAnimationThread>();
+        m_Thread->SetAnimator(&m_Animator);
+    }
+
+    ~Rig()
+    {
+        Stop();
+        m_Thread.reset();
+        SetAudioFactory(m_Previous);
+    }
+
+    void Queue(const QString& name, int ms)
+    {
+        auto* flip = new QObject;
+        flip->setObjectName(name);
+        flip->setProperty("ms", ms);
+        QMutexLocker lock(&m_Animator.m_NewActors.mutex());
+        m_Animator.m_NewActors.append(flip);
+    }
+
+    void Turn()
+    {
+        m_Animator.m_Done = false;
+        if (m_Started) {
+            m_Thread->ResumeThread();
+        } else {
+            m_Thread->start();
+            m_Started = true;
+        }
+    }
+
+    // Terminate until the loop has finished, waking the thread whenever it
+    // sleeps and letting the GUI thread serve its requests.
+    bool Stop()
+    {
+        const QDeadlineTimer deadline(kTimeoutMs);
+        while (!m_Thread->Terminate()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(1);
+            if (m_Thread->Suspended())
+                m_Thread->ResumeThread();
+            QCoreApplication::processEvents();
+        }
+        return m_Thread->wait(deadline);
+    }
+
+    RecordingAudio m_Audio;
+    IAudioFactory* m_Previous = nullptr;
+    ScriptedAnimator m_Animator;
+    std::unique_ptr<CAnimationThread> m_Thread;
+    bool m_Started = false;
+};
+
+int IndexOf(const QStringList& calls, const QString& call)
+{
+    return int(calls.indexOf(call));
+}
+
+} // namespace
+
+class TstAnimationThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        // The end of a page turned by hand is a GUI-thread request, served by
+        // the events that reach the application object: the idle tick brings one.
+        auto* application = qobject_cast<CApplication*>(QCoreApplication::instance());
+        QVERIFY(application);
+        if (application->IdleTimerId() == 0) {
+            QEvent start(CustomEvent::StartIdleTimer);
+            QCoreApplication::sendEvent(application, &start);
+        }
+    }
+
+    void terminateEndsTheLoop()
+    {
+        const int runningBefore = CApplication::m_app->m_RunningThreads;
+        Rig rig;
+        QCOMPARE(rig.m_Audio.m_Paths, QStringList{QStringLiteral("./System/FlipSnd.WAV")});
+        // Before the first start the loop counts as finished.
+        QVERIFY(rig.m_Thread->Terminate());
+        QVERIFY(rig.m_Thread->Suspended());
+
+        rig.Queue(QStringLiteral("a"), 30);
+        rig.Turn();
+        QCOMPARE(CApplication::m_app->m_RunningThreads, runningBefore + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.m_Animator.m_Done && rig.m_Thread->Suspended(), kTimeoutMs);
+        QVERIFY(!rig.m_Thread->Terminate());
+
+        // The stop sequence wakes the sleeping thread, which sees the flag.
+        QVERIFY(rig.Stop());
+        QVERIFY(rig.m_Thread->Terminate());
+        QVERIFY(rig.m_Thread->isFinished());
+        QCOMPARE(CApplication::m_app->m_RunningThreads, runningBefore);
+    }
+
+    void turnAdvancesByElapsedTimeThenSleeps()
+    {
+        Rig rig;
+        ScriptedAnimator& animator = rig.m_Animator;
+        rig.m_Thread->m_PlaySound = true;
+        rig.Queue(QStringLiteral("a"), 150);
+        QElapsedTimer turn;
+        turn.start();
+        rig.Turn();
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done, kTimeoutMs);
+        // The flip lasts its time however fast frames are drawn.
+        QVERIFY2(turn.elapsed() >= 150, qPrintable(QString::number(turn.elapsed())));
+        QVERIFY(animator.m_Frames >= 2);
+        QCOMPARE(animator.Calls(),
+                 (QStringList{QStringLiteral("activate a"), QStringLiteral("land a"), QStringLiteral("paintend")}));
+
+        // The sound was asked for once, and played on the GUI thread.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.m_Audio.m_Plays.load(), 1, kTimeoutMs);
+        QCOMPARE(rig.m_Audio.m_PlaysOffGui.load(), 0);
+        QVERIFY(!rig.m_Thread->m_PlaySound);
+
+        // Between page turns the thread sleeps and does not call the animator.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.m_Thread->Suspended(), kTimeoutMs);
+        const int advances = animator.m_Advances;
+        QTest::qWait(150);
+        QCOMPARE(animator.m_Advances.load(), advances);
+
+        rig.Queue(QStringLiteral("b"), 40);
+        rig.Turn();
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done, kTimeoutMs);
+        QCOMPARE(animator.Calls().mid(3),
+                 (QStringList{QStringLiteral("activate b"), QStringLiteral("land b"), QStringLiteral("paintend")}));
+        QTest::qWait(50);
+        QCOMPARE(rig.m_Audio.m_Plays.load(), 1);
+        QCOMPARE(animator.m_WrongThread.load(), 0);
+    }
+
+    void interactiveCommandsRunInOrder()
+    {
+        Rig rig;
+        ScriptedAnimator& animator = rig.m_Animator;
+        animator.m_Interactive = true;
+        rig.m_Thread->PostThreadEvent(new CThreadMessageEvent(CustomEvent::ThreadMessage(0), 1, 2));
+        rig.m_Thread->PostThreadEvent(new CThreadMessageEvent(CustomEvent::ThreadMessage(5), 3, 4));
+        rig.m_Thread->PostThreadEvent(new CThreadMessageEvent(CustomEvent::ThreadMessage(100), 5, 6));
+        rig.Queue(QStringLiteral("a"), 60);
+        rig.Turn();
+
+        // An interactive turn ends on the GUI thread and does not set the done flag.
+        const QString ended = QStringLiteral("endnavigation 1 gui");
+        QTRY_VERIFY_WITH_TIMEOUT(animator.Calls().contains(ended), kTimeoutMs);
+        QVERIFY(!animator.m_Interactive);
+        QVERIFY(!animator.m_Done);
+        const QStringList calls = animator.Calls();
+        QCOMPARE(calls.mid(0, 4), (QStringList{QStringLiteral("activate a"), QStringLiteral("command 0 1 2"),
+                                               QStringLiteral("command 5 3 4"), QStringLiteral("command 100 5 6")}));
+        QVERIFY(IndexOf(calls, QStringLiteral("paintend")) < IndexOf(calls, ended));
+        QCOMPARE(animator.m_WrongThread.load(), 0);
+    }
+
+    void commandsOutsideInteractionAreDropped()
+    {
+        Rig rig;
+        ScriptedAnimator& animator = rig.m_Animator;
+        rig.m_Thread->PostThreadEvent(new CThreadMessageEvent(CustomEvent::ThreadMessage(3), 7, 8));
+        rig.Queue(QStringLiteral("a"), 30);
+        rig.Turn();
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done && rig.m_Thread->Suspended(), kTimeoutMs);
+        tagWMSG message;
+        QCOMPARE(rig.m_Thread->PeekMessage(&message, 1000, 1300, false), 1);
+
+        // Woken for a page turned by hand, the thread first drops what is left.
+        animator.m_Interactive = true;
+        rig.Queue(QStringLiteral("b"), 30);
+        rig.Turn();
+        QTRY_VERIFY_WITH_TIMEOUT(animator.Calls().contains(QStringLiteral("endnavigation 1 gui")), kTimeoutMs);
+        QCOMPARE(rig.m_Thread->PeekMessage(&message, 1000, 1300, false), 0);
+        for (const QString& call : animator.Calls())
+            QVERIFY2(!call.startsWith(QStringLiteral("command")), qPrintable(call));
+    }
+
+    void flipQueuedAsTheTurnEndsKeepsItGoing()
+    {
+        Rig rig;
+        ScriptedAnimator& animator = rig.m_Animator;
+        animator.m_OnLanded = [&rig] { rig.Queue(QStringLiteral("b"), 30); };
+        rig.Queue(QStringLiteral("a"), 30);
+        rig.Turn();
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done, kTimeoutMs);
+        QCOMPARE(animator.Calls(),
+                 (QStringList{QStringLiteral("activate a"), QStringLiteral("land a"), QStringLiteral("activate b"),
+                              QStringLiteral("land b"), QStringLiteral("paintend")}));
+    }
+
+    void suspendedAnimationWaitsForWakeUp()
+    {
+        Rig rig;
+        ScriptedAnimator& animator = rig.m_Animator;
+        animator.m_SuspendOnce = true;
+        rig.Queue(QStringLiteral("a"), 30);
+        rig.Turn();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.m_Thread->Suspended(), kTimeoutMs);
+        QTest::qWait(100);
+        QCOMPARE(animator.m_Advances.load(), 0);
+        QCOMPARE(animator.Calls(), (QStringList{QStringLiteral("activate a"), QStringLiteral("suspend")}));
+
+        rig.m_Thread->ResumeThread();
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done, kTimeoutMs);
+        QVERIFY(animator.m_Frames >= 1);
+    }
+
+    // The next page turn can be queued, and the thread woken, after the thread
+    // found nothing left to do but before it went to sleep.
+    void wakeUpBeforeSleepIsKept()
+    {
+        Rig rig;
+        ScriptedAnimator& animator = rig.m_Animator;
+        animator.m_OnPaintEnd = [&rig] {
+            rig.Queue(QStringLiteral("b"), 30);
+            rig.m_Thread->ResumeThread();
+        };
+        rig.Queue(QStringLiteral("a"), 30);
+        rig.Turn();
+        QTRY_COMPARE_WITH_TIMEOUT(animator.Count(QStringLiteral("paintend")), 2, kTimeoutMs);
+        QCOMPARE(animator.Calls(),
+                 (QStringList{QStringLiteral("activate a"), QStringLiteral("land a"), QStringLiteral("paintend"),
+                              QStringLiteral("activate b"), QStringLiteral("land b"), QStringLiteral("paintend")}));
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done && rig.m_Thread->Suspended(), kTimeoutMs);
+    }
+};
+
+BREVADO_TEST_CLASS(TstAnimationThread)
+
+#include "tst_animationthread.moc"

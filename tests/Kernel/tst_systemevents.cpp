@@ -1,0 +1,357 @@
+#include "testsupport/TestSupport.h"
+
+#include <functional>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "Kernel/CApplication.h"
+#include "Kernel/CustomEvents.h"
+#include "Kernel/SystemEvents.h"
+#include "mainwindow/CMainFrame.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "tools/CSelectOpen.h"
+
+namespace {
+
+using Event = CSystemEventChannel::Event;
+using EventId = CSystemEventChannel::EventId;
+
+constexpr int kTimeoutMs = 10000;
+
+CApplication* App()
+{
+    return qobject_cast<CApplication*>(QCoreApplication::instance());
+}
+
+// Notes each 1118 that reaches the main window, with the pending document it
+// finds, and each 1115 that reaches the application object.
+class EventLog : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (int(event->type()) == int(CustomEvent::OpenPendingDocument) && watched == mainFrame)
+            m_Opened << App()->m_PendingDocument;
+        else if (int(event->type()) == int(CustomEvent::EndProgram) && watched == App()) {
+            ++m_EndRequests;
+            return true; // the test's own main window stays
+        }
+        return false;
+    }
+
+    QStringList m_Opened;
+    int m_EndRequests = 0;
+};
+
+// Works the start dialog as a user would, once exec() shows it. Should the
+// dialog not appear, the wait ends after a while with the dialog left.
+class StartDialogDriver : public QObject
+{
+public:
+    explicit StartDialogDriver(std::function<void(CSelectOpen*)> act) : m_Act(std::move(act))
+    {
+        connect(&m_Poll, &QTimer::timeout, this, &StartDialogDriver::Poll);
+        m_Poll.start(20);
+        m_Deadline.start();
+    }
+
+    bool m_Seen = false;
+    bool m_FixedSize = false;
+    bool m_Modal = false;
+    bool m_NoParent = false;
+
+private:
+    void Poll()
+    {
+        auto* dialog = qobject_cast<CSelectOpen*>(QApplication::activeModalWidget());
+        if (dialog && !m_Seen) {
+            m_Seen = true;
+            m_FixedSize = dialog->minimumSize() == dialog->maximumSize() && dialog->size() == dialog->minimumSize();
+            m_Modal = dialog->isModal();
+            m_NoParent = dialog->parentWidget() == nullptr;
+            m_Act(dialog);
+            return;
+        }
+        if (m_Deadline.elapsed() > kTimeoutMs) {
+            m_Poll.stop();
+            if (dialog)
+                dialog->reject();
+        }
+    }
+
+    std::function<void(CSelectOpen*)> m_Act;
+    QTimer m_Poll;
+    QElapsedTimer m_Deadline;
+};
+
+} // namespace
+
+class TstSystemEvents : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_QuitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void cleanupTestCase() { QGuiApplication::setQuitOnLastWindowClosed(m_QuitOnLastWindowClosed); }
+
+    void init()
+    {
+        TestSupport::prompter().reset();
+        m_Frame = new CMainFrame(App());
+        mainFrame = m_Frame;
+        m_Log = new EventLog;
+        // Filters of the application object see every object's events.
+        App()->installEventFilter(m_Log);
+        App()->m_PendingDocument.clear();
+    }
+
+    void cleanup()
+    {
+        App()->removeEventFilter(m_Log);
+        delete m_Frame;
+        delete m_Log;
+        QVERIFY(!mainFrame);
+        App()->m_PendingDocument.clear();
+    }
+
+    // Each document becomes the pending document in turn and the main window
+    // opens it before the next one: several documents are each opened once.
+    void openDocumentsOpensEachDocumentOnce_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("opened");
+        const QString a = QStringLiteral("/albums/a.opf");
+        const QString b = QStringLiteral("/albums/b.opf");
+        QTest::newRow("one file") << QStringList{a} << QStringList{a};
+        QTest::newRow("two files") << QStringList{a, b} << QStringList{a, b};
+        QTest::newRow("a file named twice opens at its last place")
+            << QStringList{a, b, QStringLiteral("/albums/./a.opf")} << QStringList{b, a};
+        QTest::newRow("folder") << QStringList{QStringLiteral("/photos/2024")} << QStringList{QStringLiteral("/photos/2024")};
+        QTest::newRow("Unicode") << QStringList{QStringLiteral("/Fotky/Léto ěšč 😀.opf")}
+                                 << QStringList{QStringLiteral("/Fotky/Léto ěšč 😀.opf")};
+        QTest::newRow("words and relative paths are no documents")
+            << QStringList{QStringLiteral("Sample Book"), QStringLiteral("New Book"), QStringLiteral("x/y.opf"),
+                           QString(), a}
+            << QStringList{a};
+    }
+
+    void openDocumentsOpensEachDocumentOnce()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, opened);
+        QCOMPARE(openDocEventHandler({EventId::OpenDocuments, items}), kEventNoError);
+        QCOMPARE(m_Log->m_Opened, opened);
+        QCOMPARE(App()->m_PendingDocument, opened.last());
+        QTest::qWait(20);
+        QCOMPARE(m_Log->m_Opened, opened);
+    }
+
+    void openDocumentsWithoutMainWindowKeepsTheDocument()
+    {
+        mainFrame = nullptr;
+        QCOMPARE(openDocEventHandler({EventId::OpenDocuments, {QStringLiteral("/a.opf")}}), kEventNoError);
+        mainFrame = m_Frame;
+        QCOMPARE(App()->m_PendingDocument, QStringLiteral("/a.opf"));
+        QVERIFY(m_Log->m_Opened.isEmpty());
+    }
+
+    void answerBringsTheWindowBack_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("lower case") << QStringList{QStringLiteral("showmaximized")} << kEventNoError << true;
+        QTest::newRow("capitals") << QStringList{QStringLiteral("SHOWMaximized")} << kEventNoError << true;
+        QTest::newRow("among other items")
+            << QStringList{QStringLiteral("hello"), QStringLiteral("ShowMaximized")} << kEventNoError << true;
+        QTest::newRow("other text") << QStringList{QStringLiteral("show maximized")} << kEventNoError << false;
+        QTest::newRow("no direct parameter") << QStringList() << kEventNoDirectParameter << false;
+    }
+
+    void answerBringsTheWindowBack()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(int, status);
+        QFETCH(bool, maximised);
+        m_Frame->showMinimized();
+        QCOMPARE(answerAppEventHandler({EventId::Answer, items}), status);
+        QCOMPARE(bool(m_Frame->windowState() & Qt::WindowMaximized), maximised);
+        QCOMPARE(m_Frame->isVisible(), true);
+        if (maximised)
+            QCOMPARE(m_Frame->focusWidget(), m_Frame);
+        QVERIFY(m_Log->m_Opened.isEmpty());
+    }
+
+    // The start dialog's choice becomes the pending document and the main
+    // window is told to open it; leaving the dialog asks the program to end.
+    void openApplicationRunsTheStartDialog_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("sample album") << QStringLiteral("sample") << QStringLiteral("Sample Book");
+        QTest::newRow("blank album") << QStringLiteral("blank") << QStringLiteral("New Book");
+        QTest::newRow("album file") << QStringLiteral("file") << QStringLiteral("/albums/Léto.opf");
+        QTest::newRow("browsed album file") << QStringLiteral("browse") << QStringLiteral("/albums/b.opf");
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("/photos/2024");
+        QTest::newRow("folder chooser cancelled, then sample") << QStringLiteral("folder cancelled")
+                                                               << QStringLiteral("Sample Book");
+        QTest::newRow("leaving declined, then sample") << QStringLiteral("stay") << QStringLiteral("Sample Book");
+        QTest::newRow("leaving confirmed") << QStringLiteral("leave") << QString();
+        QTest::newRow("close box, confirmed") << QStringLiteral("close box") << QString();
+        QTest::newRow("escape") << QStringLiteral("escape") << QString();
+    }
+
+    void openApplicationRunsTheStartDialog()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, answer);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        bool stillOpenAfterFirstTry = false;
+        StartDialogDriver driver([&](CSelectOpen* dialog) {
+            if (choice == QLatin1String("sample")) {
+                dialog->radioButton4->setChecked(true);
+            } else if (choice == QLatin1String("blank")) {
+                dialog->radioButton2->setChecked(true);
+            } else if (choice == QLatin1String("file")) {
+                dialog->radioButton3->setChecked(true);
+                dialog->comboBox2->setEditText(answer);
+            } else if (choice == QLatin1String("browse")) {
+                prompter.answerFile(answer);
+                dialog->browseButton->click();
+            } else if (choice == QLatin1String("folder")) {
+                prompter.answerDirectory(answer);
+                dialog->radioButton1->setChecked(true);
+            } else if (choice == QLatin1String("folder cancelled")) {
+                dialog->radioButton1->setChecked(true);
+                dialog->okButton->click();
+                stillOpenAfterFirstTry = dialog->isVisible();
+                dialog->radioButton4->setChecked(true);
+            } else if (choice == QLatin1String("stay")) {
+                prompter.answerButton(QStringLiteral("No"));
+                dialog->closeButton->click();
+                stillOpenAfterFirstTry = dialog->isVisible();
+                dialog->radioButton4->setChecked(true);
+            } else if (choice == QLatin1String("leave")) {
+                prompter.answerButton(QStringLiteral("Yes"));
+                dialog->closeButton->click();
+                return;
+            } else if (choice == QLatin1String("close box")) {
+                prompter.answerButton(QStringLiteral("Yes"));
+                dialog->close();
+                return;
+            } else if (choice == QLatin1String("escape")) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            dialog->okButton->click();
+        });
+
+        const int status = openAppEventHandler({EventId::OpenApplication, {}});
+        QVERIFY(driver.m_Seen);
+        QVERIFY(driver.m_FixedSize);
+        QVERIFY(driver.m_Modal);
+        QVERIFY(driver.m_NoParent);
+        // The request carried no direct parameter.
+        QCOMPARE(status, kEventNoDirectParameter);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        if (choice == QLatin1String("folder cancelled") || choice == QLatin1String("stay"))
+            QVERIFY(stillOpenAfterFirstTry);
+        if (choice == QLatin1String("leave") || choice == QLatin1String("stay")
+            || choice == QLatin1String("close box")) {
+            QCOMPARE(prompter.calls().first().title, QStringLiteral("Information"));
+            QCOMPARE(prompter.calls().first().text, QStringLiteral("Do you want to exit Brevado?"));
+            QCOMPARE(prompter.calls().first().buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+        }
+        if (answer.isNull()) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_Log->m_EndRequests, 1, kTimeoutMs);
+            QTest::qWait(20);
+            QVERIFY(m_Log->m_Opened.isEmpty());
+            QVERIFY(App()->m_PendingDocument.isEmpty());
+            return;
+        }
+        QCOMPARE(App()->m_PendingDocument, answer);
+        // Posted: the main window opens it once the handler has returned.
+        QVERIFY(m_Log->m_Opened.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_Log->m_Opened, QStringList{answer}, kTimeoutMs);
+        QCOMPARE(m_Log->m_EndRequests, 0);
+    }
+
+    void openApplicationAlsoReadsShowMaximized()
+    {
+        StartDialogDriver driver([](CSelectOpen* dialog) {
+            dialog->radioButton2->setChecked(true);
+            dialog->okButton->click();
+        });
+        m_Frame->showNormal();
+        QCOMPARE(openAppEventHandler({EventId::OpenApplication, {QStringLiteral("ShowMaximized")}}), kEventNoError);
+        QVERIFY(driver.m_Seen);
+        QVERIFY(m_Frame->windowState() & Qt::WindowMaximized);
+        QTRY_COMPARE_WITH_TIMEOUT(m_Log->m_Opened, QStringList{QStringLiteral("New Book")}, kTimeoutMs);
+    }
+
+    // A second start of the program, in a process of its own, hands its
+    // documents to the running one over the user's socket and ends before
+    // building anything.
+    void secondStartHandsItsDocumentsOver()
+    {
+        const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/runtime_entry_probe");
+        QVERIFY2(QFileInfo::exists(probe), qPrintable(probe));
+        CSystemEventChannel running(CSystemEventChannel::DefaultServerName());
+        QList<Event> received;
+        running.InstallEventHandler(EventId::OpenDocuments, [&received](const Event& event) {
+            received << event;
+            return kEventNoError;
+        });
+        QVERIFY2(running.Listen(), qPrintable(running.errorString()));
+
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brevado.entry.debug=true"));
+        environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}| %{message}"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        const QString relative = QStringLiteral("Léto ěšč 😀.opf");
+        process.start(probe, {relative, QStringLiteral("/albums/b.opf")});
+        QVERIFY(process.waitForStarted(kTimeoutMs));
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished(kTimeoutMs);
+            QFAIL("the second start did not end");
+        }
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(errors));
+        QVERIFY2(!errors.contains(QLatin1String("start-up: main window")), qPrintable(errors));
+
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, kTimeoutMs);
+        const QString expected = QDir(folder.path()).absoluteFilePath(relative);
+        QCOMPARE(received.at(0).m_Items, (QStringList{expected, QStringLiteral("/albums/b.opf")}));
+    }
+
+private:
+    CMainFrame* m_Frame = nullptr;
+    EventLog* m_Log = nullptr;
+    bool m_QuitOnLastWindowClosed = true;
+};
+
+BREVADO_TEST_CLASS(TstSystemEvents)
+
+#include "tst_systemevents.moc"
