@@ -3,21 +3,18 @@
 #include <functional>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/cusdef.h"
 #include "Kernel/platform/CWidgetPrompter.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/ModalDialogDriver.h"
 
 namespace {
-
-constexpr int kTimeoutMs = 10000;
 
 const QString kAlbumFilters = QStringLiteral("Complete(*.opf + Contents);; Links only(*.opf file)");
 
@@ -25,40 +22,6 @@ CApplication* App()
 {
     return qobject_cast<CApplication*>(QCoreApplication::instance());
 }
-
-// Works a real file dialog once it is shown; leaves it should it never come.
-class FileDialogDriver : public QObject
-{
-public:
-    explicit FileDialogDriver(std::function<void(QFileDialog*)> act) : m_Act(std::move(act))
-    {
-        connect(&m_Poll, &QTimer::timeout, this, &FileDialogDriver::Poll);
-        m_Poll.start(20);
-        m_Deadline.start();
-    }
-
-    bool m_Seen = false;
-
-private:
-    void Poll()
-    {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible() && !m_Seen) {
-            m_Seen = true;
-            m_Act(dialog);
-            return;
-        }
-        if (m_Deadline.elapsed() > kTimeoutMs) {
-            m_Poll.stop();
-            if (dialog)
-                dialog->reject();
-        }
-    }
-
-    std::function<void(QFileDialog*)> m_Act;
-    QTimer m_Poll;
-    QElapsedTimer m_Deadline;
-};
 
 } // namespace
 
@@ -241,7 +204,7 @@ private slots:
         QStringList shownFilters;
         QString shownFilter;
         QString shownName;
-        FileDialogDriver driver([&](QFileDialog* dialog) {
+        ModalDialogDriver<QFileDialog> driver([&](QFileDialog* dialog) {
             shownAt = dialog->pos();
             shownFilters = dialog->nameFilters();
             shownFilter = dialog->selectedNameFilter();
@@ -258,7 +221,7 @@ private slots:
         CWidgetPrompter real;
         int chosen = 5;
         const QString path = real.savePanel(nullptr, QStringLiteral("Save As"), options, &chosen);
-        QVERIFY(driver.m_Seen);
+        QVERIFY(driver.seen());
         QCOMPARE(shownAt, QPoint(40, 30));
         QCOMPARE(shownFilters,
                  (QStringList{QStringLiteral("Complete(*.opf + Contents)"), QStringLiteral("Links only(*.opf file)")}));

@@ -19,6 +19,7 @@
 #include "Kernel/SystemEvents.h"
 #include "mainwindow/CMainFrame.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/ModalDialogDriver.h"
 #include "tools/CSelectOpen.h"
 
 namespace {
@@ -51,47 +52,6 @@ public:
 
     QStringList m_Opened;
     int m_EndRequests = 0;
-};
-
-// Works the start dialog as a user would, once exec() shows it. Should the
-// dialog not appear, the wait ends after a while with the dialog left.
-class StartDialogDriver : public QObject
-{
-public:
-    explicit StartDialogDriver(std::function<void(CSelectOpen*)> act) : m_Act(std::move(act))
-    {
-        connect(&m_Poll, &QTimer::timeout, this, &StartDialogDriver::Poll);
-        m_Poll.start(20);
-        m_Deadline.start();
-    }
-
-    bool m_Seen = false;
-    bool m_FixedSize = false;
-    bool m_Modal = false;
-    bool m_NoParent = false;
-
-private:
-    void Poll()
-    {
-        auto* dialog = qobject_cast<CSelectOpen*>(QApplication::activeModalWidget());
-        if (dialog && !m_Seen) {
-            m_Seen = true;
-            m_FixedSize = dialog->minimumSize() == dialog->maximumSize() && dialog->size() == dialog->minimumSize();
-            m_Modal = dialog->isModal();
-            m_NoParent = dialog->parentWidget() == nullptr;
-            m_Act(dialog);
-            return;
-        }
-        if (m_Deadline.elapsed() > kTimeoutMs) {
-            m_Poll.stop();
-            if (dialog)
-                dialog->reject();
-        }
-    }
-
-    std::function<void(CSelectOpen*)> m_Act;
-    QTimer m_Poll;
-    QElapsedTimer m_Deadline;
 };
 
 } // namespace
@@ -222,7 +182,13 @@ private slots:
         QFETCH(QString, answer);
         CScriptedPrompter& prompter = TestSupport::prompter();
         bool stillOpenAfterFirstTry = false;
-        StartDialogDriver driver([&](CSelectOpen* dialog) {
+        bool fixedSize = false;
+        bool modal = false;
+        bool noParent = false;
+        ModalDialogDriver<CSelectOpen> driver([&](CSelectOpen* dialog) {
+            fixedSize = dialog->minimumSize() == dialog->maximumSize() && dialog->size() == dialog->minimumSize();
+            modal = dialog->isModal();
+            noParent = dialog->parentWidget() == nullptr;
             if (choice == QLatin1String("sample")) {
                 dialog->radioButton4->setChecked(true);
             } else if (choice == QLatin1String("blank")) {
@@ -262,10 +228,10 @@ private slots:
         });
 
         const int status = openAppEventHandler({EventId::OpenApplication, {}});
-        QVERIFY(driver.m_Seen);
-        QVERIFY(driver.m_FixedSize);
-        QVERIFY(driver.m_Modal);
-        QVERIFY(driver.m_NoParent);
+        QVERIFY(driver.seen());
+        QVERIFY(fixedSize);
+        QVERIFY(modal);
+        QVERIFY(noParent);
         // The request carried no direct parameter.
         QCOMPARE(status, kEventNoDirectParameter);
         QVERIFY(!QApplication::activeModalWidget());
@@ -294,13 +260,13 @@ private slots:
 
     void openApplicationAlsoReadsShowMaximized()
     {
-        StartDialogDriver driver([](CSelectOpen* dialog) {
+        ModalDialogDriver<CSelectOpen> driver([](CSelectOpen* dialog) {
             dialog->radioButton2->setChecked(true);
             dialog->okButton->click();
         });
         m_Frame->showNormal();
         QCOMPARE(openAppEventHandler({EventId::OpenApplication, {QStringLiteral("ShowMaximized")}}), kEventNoError);
-        QVERIFY(driver.m_Seen);
+        QVERIFY(driver.seen());
         QVERIFY(m_Frame->windowState() & Qt::WindowMaximized);
         QTRY_COMPARE_WITH_TIMEOUT(m_Log->m_Opened, QStringList{QStringLiteral("New Book")}, kTimeoutMs);
     }
