@@ -16,6 +16,7 @@
 
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
+#include "EntryProbe.h"
 #include "Kernel/CImageCache.h"
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
@@ -363,18 +364,13 @@ private slots:
     // announces itself on the "brevado.entry" category.
     void entryRunsItsStepsInOrder()
     {
-        const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/runtime_entry_probe");
+        const QString probe = EntryProbePath();
         QVERIFY2(QFileInfo::exists(probe), qPrintable(probe));
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
 
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brevado.entry.debug=true"));
-        environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}| %{message}"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder.path());
+        PrepareEntryProbe(process, folder.path());
         process.start(probe, QStringList());
         QVERIFY(process.waitForStarted(kTimeoutMs));
         if (!process.waitForFinished(60000)) {

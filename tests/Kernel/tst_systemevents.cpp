@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "Kernel/CApplication.h"
+#include "EntryProbe.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/SystemEvents.h"
 #include "mainwindow/CMainFrame.h"
@@ -276,7 +277,7 @@ private slots:
     // building anything.
     void secondStartHandsItsDocumentsOver()
     {
-        const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/runtime_entry_probe");
+        const QString probe = EntryProbePath();
         QVERIFY2(QFileInfo::exists(probe), qPrintable(probe));
         CSystemEventChannel running(CSystemEventChannel::DefaultServerName());
         QList<Event> received;
@@ -289,12 +290,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brevado.entry.debug=true"));
-        environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}| %{message}"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder.path());
+        PrepareEntryProbe(process, folder.path());
         const QString relative = QStringLiteral("Léto ěšč 😀.opf");
         process.start(probe, {relative, QStringLiteral("/albums/b.opf")});
         QVERIFY(process.waitForStarted(kTimeoutMs));
