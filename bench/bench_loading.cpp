@@ -5,6 +5,7 @@
 // (without the wait for the next idle tick).
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -149,13 +150,11 @@ void BM_HandOutAndClose(benchmark::State& state)
 }
 BENCHMARK(BM_HandOutAndClose)->Arg(1)->Arg(100)->Arg(1000)->Arg(10000);
 
-// A tick that drops n loads nobody needs any more, all but the head.
-void BM_DropUnneeded(benchmark::State& state)
+// Times the one tick that walks a freshly filled queue and drops what nobody
+// needs; filling and emptying the queue are not counted.
+template <typename Agents>
+void MeasureDropTick(benchmark::State& state, Agents& agents)
 {
-    const int count = int(state.range(0));
-    auto agents = MakeAgents(count);
-    for (auto& agent : agents)
-        agent->m_Unneeded = true;
     CLoadScheduler scheduler(nullptr);
     for (auto _ : state) {
         state.PauseTiming();
@@ -168,7 +167,17 @@ void BM_DropUnneeded(benchmark::State& state)
         ClearQueue(scheduler);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    state.SetItemsProcessed(state.iterations() * int64_t(agents.size()));
+}
+
+// A tick that drops n loads nobody needs any more, all but the head.
+void BM_DropUnneeded(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    auto agents = MakeAgents(count);
+    for (auto& agent : agents)
+        agent->m_Unneeded = true;
+    MeasureDropTick(state, agents);
 }
 BENCHMARK(BM_DropUnneeded)->Arg(1000)->Arg(10000);
 
@@ -180,19 +189,7 @@ void BM_DropEverySecond(benchmark::State& state)
     auto agents = MakeAgents(count);
     for (int i = 0; i < count; i += 2)
         agents[size_t(i)]->m_Unneeded = true;
-    CLoadScheduler scheduler(nullptr);
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (auto& agent : agents)
-            scheduler.Enqueue(agent.get());
-        state.ResumeTiming();
-        scheduler.WakeUp();
-        state.PauseTiming();
-        ClearAssignment(scheduler);
-        ClearQueue(scheduler);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    MeasureDropTick(state, agents);
 }
 BENCHMARK(BM_DropEverySecond)->Arg(1000)->Arg(10000);
 
