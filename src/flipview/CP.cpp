@@ -1,11 +1,82 @@
 #include "flipview/CP.h"
 
-#include <QMutexLocker>
+#include <cstring>
+#include <utility>
 
+#include <QFileInfo>
+#include <QImage>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QStringList>
+
+#include "Kernel/CApp.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/CImageListeningMgr.h"
+#include "Kernel/CLoadScheduler.h"
+#include "Kernel/IImageListener.h"
+#include "Kernel/ILoadThread.h"
+#include "Kernel/Thread/CXThread.h"
 #include "Kernel/Thread/InterLock.h"
+#include "document/CFlipdoc.h"
+#include "document/CPageBackground.h"
+#include "document/CPageBackgroundMgr.h"
+#include "flipview/CFlipImage.h"
+#include "flipview/CPageImage.h"
+#include "flipview/CPageParameters.h"
+#include "flipview/CPageWidget.h"
+#include "model/CContent.h"
+#include "model/CGeometry.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+#include "pagekinds/IPluginPageFactory.h"
+
+namespace {
+
+CLoadScheduler* Scheduler()
+{
+    return CApplication::m_app ? CApplication::m_app->m_LoadScheduler : nullptr;
+}
+
+CImageListeningMgr* ListeningMgr()
+{
+    return CApplication::m_app ? CApplication::m_app->m_ImageListeningMgr : nullptr;
+}
+
+// Lowers a hold count the way every hold count of a page is lowered.
+int CountDown(int& count)
+{
+    QMutexLocker lock(&InterLock::mutex);
+    return --count;
+}
+
+} // namespace
+
+// One operation on the page that may give back holds: it keeps the page's
+// mutex for its whole length and, when it is the outermost one and the last
+// hold went meanwhile, deletes the page after letting the mutex go. Nested
+// operations (a release inside a dequeue, a temporary widget hold inside a
+// copy) therefore never delete the page under their callers.
+class CP::CScope
+{
+public:
+    explicit CScope(CP* page) : m_Page(page)
+    {
+        m_Page->Lock();
+    }
+    ~CScope()
+    {
+        m_Page->UnLock();
+    }
+
+    CScope(const CScope&) = delete;
+    CScope& operator=(const CScope&) = delete;
+
+private:
+    CP* m_Page;
+};
 
 CP::CP(IContent* content, QObject* viewdoc, int pageNo, int relPage)
-    : QObject(nullptr)
+    : ILoadAgent(nullptr)
     , m_PageNo(pageNo)
     , m_RelPage(relPage)
     , m_Content(content)
@@ -13,7 +84,61 @@ CP::CP(IContent* content, QObject* viewdoc, int pageNo, int relPage)
 {
 }
 
-CP::~CP() = default;
+CP::~CP()
+{
+    if (m_Flags & CPF_QUEUED) {
+        // Every queued page keeps a widget hold for the queue, so only holds
+        // given back once too often get here; the queue must not keep a
+        // pointer to a deleted page all the same.
+        qWarning("CP: page %d deleted while queued for loading; hold and release do not pair", m_PageNo);
+        if (CLoadScheduler* scheduler = Scheduler()) {
+            QMutexLocker lock(&scheduler->m_Queue.mutex());
+            scheduler->m_Queue.take(this);
+        }
+    }
+    delete std::exchange(m_Widget, nullptr);
+    delete std::exchange(m_Image, nullptr);
+    if (CPageBackground* background = std::exchange(m_Background, nullptr))
+        background->SafeRelease();
+}
+
+// ---------------------------------------------------------------------------
+// Locking and deletion
+
+void CP::Lock()
+{
+    m_Mutex.lock();
+    ++m_LockDepth;
+}
+
+void CP::UnLock()
+{
+    LeaveScope();
+}
+
+void CP::LeaveScope()
+{
+    // The count can only reach 0 inside a scope, by a release on the GUI
+    // thread; the decision is taken under the mutex, so a second scope cannot
+    // take it as well.
+    const bool destroy = --m_LockDepth == 0 && m_ContainerCount <= 0 && !m_Deleting && m_ZeroReached;
+    if (m_LockDepth == 0 && m_ContainerCount > 0)
+        m_ZeroReached = false;
+    if (destroy)
+        m_Deleting = true;
+    m_Mutex.unlock();
+    if (destroy)
+        delete this;
+}
+
+void CP::DropContainer()
+{
+    if (--m_ContainerCount <= 0)
+        m_ZeroReached = true;
+}
+
+// ---------------------------------------------------------------------------
+// Holds
 
 void CP::HoldThruContent()
 {
@@ -23,24 +148,669 @@ void CP::HoldThruContent()
 
 void CP::ReleaseThruContent()
 {
-    int remaining = 0;
+    CScope scope(this);
     {
         QMutexLocker locker(&InterLock::mutex);
-        remaining = --m_ContainerCount;
+        if (--m_ContainerCount <= 0)
+            m_ZeroReached = true;
     }
     m_Flags |= CPF_RELEASING;
-    // Decided on the value computed under the lock: another release between
-    // the lock and this test must not make two deletions.
-    if (remaining == 0)
-        delete this;
+    if (m_Widget && (m_Widget->m_Flags & CPageWidget::PWF_SELF_HELD)) {
+        m_Widget->m_Flags &= ~CPageWidget::PWF_SELF_HELD;
+        ReleaseWidget();
+    }
+    // A partly loaded page that left the queue keeps the queue's widget hold
+    // for its next turn; a page let go has none, so the hold goes now.
+    if (m_QueueHold && !(m_Flags & CPF_QUEUED)) {
+        m_QueueHold = false;
+        ReleaseWidget();
+    }
+}
+
+CPageWidget* CP::HoldWidget()
+{
+    CScope scope(this);
+    if (!m_Widget && m_Content) {
+        const QSize size = WidgetSize(FlipdocGeometry());
+        IPluginPageFactory* factory = m_Content->GetPageFactory();
+        CPageWidget* widget = factory ? factory->CreateWidget(this, m_RelPage, size.width(), size.height())
+                                      : new CPageWidget(this, 0);
+        if (widget) {
+            widget->setGeometry(0, 0, size.width(), size.height());
+            widget->m_Page = this;
+            m_Widget = widget;
+        }
+    }
+    if (m_Widget) {
+        ++m_Widget->m_HoldCount;
+        ++m_ContainerCount;
+    }
+    return m_Widget;
+}
+
+void CP::ReleaseWidget()
+{
+    CScope scope(this);
+    if (m_Widget && CountDown(m_Widget->m_HoldCount) == 0) {
+        // The widget's drawing would be lost with it: keep it in the picture
+        // when the picture does not show it yet.
+        if (m_Image && m_Image->m_CopiedStatus != eLoaded
+            && (m_Widget->m_LoadStatus == eLoaded || m_Image->m_CopiedVersion < m_Widget->m_Version)
+            && m_Image->m_CopiedRefreshCount != m_Image->m_RefreshCount) {
+            m_Image->CopyImage(FlipdocGeometry());
+        }
+        delete std::exchange(m_Widget, nullptr);
+        if (CPageBackground* background = std::exchange(m_Background, nullptr))
+            background->SafeRelease();
+    }
+    DropContainer();
+}
+
+void CP::ReleaseWidget(CPageWidget* widget)
+{
+    if (widget && widget->m_Page)
+        widget->m_Page->ReleaseWidget();
+}
+
+CPageImage* CP::HoldImage(_EUsageContext context, int unused)
+{
+    Q_UNUSED(unused);
+    CScope scope(this);
+    CGeometry* g = FlipdocGeometry();
+    if (!m_Image) {
+        const QSize size = PictureSize(g);
+        m_Image = new CPageImage(this, size.width(), size.height());
+    }
+    ++m_Image->m_HoldCount;
+    ++m_ContainerCount;
+    CPageImage* const image = m_Image;
+
+    if (m_Flags & CPF_UNLOADABLE) {
+        // A page whose load found nothing is not loaded again, unless its
+        // file changed since (it was written or replaced meanwhile).
+        if (m_UnloadableFileStamp.isEmpty() || PageFileStamp() == m_UnloadableFileStamp)
+            return image;
+        m_Flags &= ~CPF_UNLOADABLE;
+        m_UnloadableFileStamp.clear();
+        image->m_CopiedStatus = eNotLoadable;
+        if (m_Widget)
+            m_Widget->m_LoadStatus = eNotLoadable;
+    }
+
+    const bool changed = GetBackgroundChanged() != 0;
+    if (changed && m_Widget && m_Widget->m_LoadStatus == eLoaded)
+        m_Widget->RefreshBackground();
+    if (m_Widget && m_Widget->QueueItAgain() != 0) {
+        image->m_CopiedStatus = eNotLoadable;
+        m_Widget->m_LoadStatus = eNotLoadable;
+    }
+
+    switch (image->m_CopiedStatus) {
+    case eLoaded: {
+        const QSize widgetSize = WidgetSize(g);
+        const bool resized = (image->m_CopiedWidth != widgetSize.width() || image->m_CopiedHeight != widgetSize.height())
+                             && m_Widget && m_Widget->m_LoadStatus == eLoaded;
+        if (resized || changed) {
+            image->m_Force = 1;
+            image->CopyImage(g);
+        }
+        break;
+    }
+    case eNotLoadable:
+    case ePartlyLoaded: {
+        if (changed)
+            image->m_Force = 1;
+        const bool temporary = !m_Widget && HoldWidget() != nullptr;
+        if (CPageWidget* widget = m_Widget) {
+            if (widget->m_LoadStatus == eLoaded || image->m_CopiedVersion < widget->m_Version) {
+                image->CopyImage(g);
+            } else {
+                const int savedFlags = widget->m_Flags;
+                const bool printing = context == eUsagePrinting;
+                if (printing)
+                    widget->m_Flags = CPageWidget::PWF_FAST_LOAD;
+                if (m_Content && m_Content->Supported(QStringLiteral("CIdxContent")))
+                    image->CopyImage(g);
+                LoadWhenPossible(g);
+                if (printing && m_Widget == widget)
+                    widget->m_Flags = savedFlags;
+            }
+        }
+        if (temporary)
+            ReleaseWidget();
+        break;
+    }
+    default:
+        break;
+    }
+    return image;
+}
+
+void CP::ReleaseImage()
+{
+    CScope scope(this);
+    if (m_Image && CountDown(m_Image->m_HoldCount) == 0)
+        delete std::exchange(m_Image, nullptr);
+    DropContainer();
+}
+
+void CP::HoldBoth(CPageWidget*& widget, CPageImage*& image, _EUsageContext context, int unused)
+{
+    widget = HoldWidget();
+    image = HoldImage(context, unused);
+}
+
+void CP::ReleaseBoth()
+{
+    // One scope around both, so the page outlives the first release.
+    CScope scope(this);
+    ReleaseImage();
+    ReleaseWidget();
+}
+
+void CP::ReleasePageImage(CFlipImage* image)
+{
+    auto* picture = qobject_cast<CPageImage*>(image);
+    if (picture && picture->m_Page)
+        picture->m_Page->ReleaseImage();
+}
+
+void CP::HoldContainer()
+{
+    CScope scope(this);
+    ++m_ContainerCount;
+}
+
+void CP::ReleaseContainer()
+{
+    CScope scope(this);
+    DropContainer();
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+CGeometry* CP::FlipdocGeometry()
+{
+    CFlipdoc* document = Flipdoc();
+    return document ? document->m_Geometry : nullptr;
+}
+
+void CP::LoadWhenPossible()
+{
+    LoadWhenPossible(FlipdocGeometry());
+}
+
+void CP::LoadWhenPossible(CGeometry* g)
+{
+    if (m_Flags & CPF_RELEASING)
+        return;
+    CScope scope(this);
+    if (!m_Widget || !m_Image)
+        return;
+    if (!(m_Widget->m_Flags & CPageWidget::PWF_FAST_LOAD)) {
+        if (m_Flags & CPF_QUEUED)
+            return;
+        CLoadScheduler* scheduler = Scheduler();
+        if (!scheduler)
+            return;
+        // The queue keeps the widget alive until the page leaves it; a page
+        // that left it partly loaded still has that hold.
+        if (!m_QueueHold) {
+            HoldWidget();
+            m_QueueHold = true;
+        }
+        scheduler->Enqueue(this);
+        return;
+    }
+    CFlipdoc* document = Flipdoc();
+    if (document && document->m_Printing)
+        m_Widget->m_LoadStatus = m_Widget->FastLoad();
+    m_Image->CopyImage(g);
+}
+
+int CP::getImageLoaded()
+{
+    if (m_Content && m_Content->Supported(QStringLiteral("CIdxContent")))
+        return 1;
+    return m_Image && m_Image->m_CopiedStatus != eNotLoadable ? 1 : 0;
+}
+
+void CP::SynBeforeThreadedLoad()
+{
+    CScope scope(this);
+    m_PassFileStamp = PageFileStamp();
+    DrawPageNumber();
+    DrawPageFileName();
+    if (m_Widget)
+        m_Widget->BeforeLoading();
+}
+
+void CP::SynAfterThreadedLoad()
+{
+    CScope scope(this);
+    if (m_Widget)
+        m_Widget->AfterLoaded();
+}
+
+_ELoadStatus CP::ThreadedLoad(CXThread* thread)
+{
+    if (m_Flags & CPF_RELEASING)
+        return eLoaded;
+    CPageWidget* widget = nullptr;
+    {
+        CScope scope(this);
+        widget = m_Widget;
+        if (widget)
+            widget->m_Thread = thread;
+    }
+    // The queue's hold keeps a queued page's widget; without one there is
+    // nothing to read, and nothing to mark unloadable either.
+    if (!widget)
+        return eLoaded;
+    // The page kind reads its files without the page's lock.
+    const _ELoadStatus status = widget->ThreadedLoad(dynamic_cast<ILoadThread*>(thread));
+    CScope scope(this);
+    if (m_Widget == widget)
+        widget->m_LoadStatus = status;
+    return status;
+}
+
+void CP::NotifyUnloadable()
+{
+    CScope scope(this);
+    m_Flags |= CPF_UNLOADABLE;
+    m_UnloadableFileStamp = m_PassFileStamp;
+}
+
+void CP::NotifyLoadEnded(bool loaded, _ELoadStatus status)
+{
+    CScope scope(this);
+    if (!loaded || (m_Flags & CPF_RELEASING) || !m_Widget)
+        return;
+    m_Widget->m_LoadStatus = status;
+    if (status == eLoaded || status == ePartlyLoaded)
+        m_Widget->RefreshImage(false);
+}
+
+bool CP::NoLongerNeedToLoad()
+{
+    return m_ImageListeners == 0 || (m_Flags & CPF_RELEASING);
+}
+
+bool CP::IsImageListening()
+{
+    return m_ImageListeners != 0;
+}
+
+void CP::NotifyQueued()
+{
+    m_Flags |= CPF_QUEUED;
+}
+
+void CP::NotifyDeQueued(bool definitely)
+{
+    CScope scope(this);
+    m_Flags &= ~CPF_QUEUED;
+    if (!m_QueueHold)
+        return;
+    // A partly loaded page goes on at its next turn with the widget it has.
+    const bool keep = m_Widget && m_Widget->m_LoadStatus == ePartlyLoaded && !(m_Flags & CPF_RELEASING) && !definitely;
+    if (!keep) {
+        m_QueueHold = false;
+        ReleaseWidget();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Presenting and listeners
+
+CPageWidget* CP::CreateWidget(int width, int height)
+{
+    Q_UNUSED(width);
+    Q_UNUSED(height);
+    return new CPageWidget(this, 0);
+}
+
+void CP::OnPresenting(_ECausedBy cause, QWidget* view, bool activatable, _ESide side)
+{
+    CScope scope(this);
+    if (!m_Widget)
+        return;
+    if (m_Widget->m_LoadStatus != eLoaded)
+        LoadWhenPossible(FlipdocGeometry());
+    if (m_Widget)
+        m_Widget->OnPresenting(cause, view, activatable, side);
+}
+
+void CP::OnUnpresenting(_ECausedBy cause, IImageListener* view, _ESide side)
+{
+    Q_UNUSED(view);
+    Q_UNUSED(side);
+    CScope scope(this);
+    if (m_Widget && m_Widget->m_LoadStatus == eLoaded
+        && (cause == eCausedByNavigation || cause == eCausedByResize)) {
+        m_Widget->RefreshImage(false);
+    }
+}
+
+void CP::AddImageListener(IImageListener* listener)
+{
+    CScope scope(this);
+    CImageListeningMgr* manager = ListeningMgr();
+    if (manager && manager->AddListener(m_ImageListeners, listener))
+        HoldImage(eUsageListening, 0);
+}
+
+void CP::RemoveImageListener(IImageListener* listener)
+{
+    CScope scope(this);
+    CImageListeningMgr* manager = ListeningMgr();
+    if (manager && manager->RemoveListener(m_ImageListeners, listener))
+        ReleaseImage();
+}
+
+void CP::BroadcastImageListeners()
+{
+    CScope scope(this);
+    if (CImageListeningMgr* manager = ListeningMgr())
+        manager->Broadcast(m_ImageListeners, m_Widget ? m_Widget->GetHostImageListener() : nullptr, this);
+}
+
+// ---------------------------------------------------------------------------
+// Backgrounds
+
+int CP::CurrentBackgroundGeneration()
+{
+    if (m_Background)
+        return m_Background->m_Generation;
+    CPageBackground* fallback = DefaultBackground();
+    return fallback ? fallback->m_Generation : 0;
+}
+
+int CP::GetBackgroundChanged()
+{
+    const int generation = CurrentBackgroundGeneration();
+    if (generation == m_BackgroundGeneration)
+        return 0;
+    m_BackgroundGeneration = generation;
+    return 1;
+}
+
+int CP::SetBackgroundChanged()
+{
+    m_BackgroundGeneration = CurrentBackgroundGeneration();
+    return 1;
+}
+
+void CP::SetBackground(const QString& path, bool tiled, int colour)
+{
+    CFlipdoc* document = Flipdoc();
+    CPageBackgroundMgr* pool = document ? document->m_PageBackgroundMgr : nullptr;
+    if (!pool)
+        return;
+    QStringList key{path, CPageBackgroundMgr::FlagKey(IsCenterfold()), CPageBackgroundMgr::FlagKey(tiled),
+                    QString::number(colour)};
+    CPageBackground* const old = m_Background;
+    // Read before the hand-over, which may free the old background.
+    const int oldGeneration = old ? old->m_Generation : 1;
+    auto* next = static_cast<CPageBackground*>(pool->SetValue(old, true, key));
+    m_Background = next;
+    if (next)
+        next->m_Generation = oldGeneration + 1;
+    if (CContent* content = CContent::FromInterface(m_Content)) {
+        content->m_ResourceFile = path;
+        content->m_Tiled = tiled;
+        content->m_BgColor = colour;
+    }
+    if (next != old && m_Image)
+        m_Image->m_Force = 1;
+}
+
+CPageImage* CP::GetBackgroundImage(bool noPrepare)
+{
+    if (!(m_Background && m_Background->m_Generation == m_BackgroundGeneration)) {
+        if (CContent* content = CContent::FromInterface(m_Content)) {
+            if (content->m_BgColor != 2) {
+                SetBackground(QString(), false, content->m_BgColor);
+            } else {
+                const QString path = content->getResourceFile();
+                if (!path.isEmpty())
+                    SetBackground(path, content->m_Tiled, 2);
+            }
+        }
+    }
+
+    CPageBackground* background = m_Background;
+    if (background) {
+        const bool centerfold = IsCenterfold();
+        CFlipdoc* document = Flipdoc();
+        CPageBackgroundMgr* pool = document ? document->m_PageBackgroundMgr : nullptr;
+        if (background->m_Centerfold != centerfold && pool) {
+            QStringList key{background->m_ImagePath, CPageBackgroundMgr::FlagKey(centerfold),
+                            CPageBackgroundMgr::FlagKey(background->m_Tiled), QString::number(background->m_Color)};
+            m_Background = static_cast<CPageBackground*>(pool->SetValue(background, background->m_AutoRelease, key));
+            background = m_Background;
+        }
+    } else {
+        background = DefaultBackground();
+    }
+    if (!background)
+        return nullptr;
+    if (!noPrepare)
+        background->PrepareImage();
+    return background->m_Image;
+}
+
+CPageBackground* CP::DefaultBackground()
+{
+    CFlipdoc* document = Flipdoc();
+    CPageBackgroundMgr* pool = document ? document->m_PageBackgroundMgr : nullptr;
+    if (!pool)
+        return nullptr;
+    return pool->DefaultBkgnd(IsCenterfold(), m_PageNo % 2 != 0);
+}
+
+// ---------------------------------------------------------------------------
+// Snapshots and printing
+
+void CP::SnapOrigImage(CPageParameters* record)
+{
+    if (!record || !record->m_OrigImage || !record->m_Image)
+        return;
+    CFlipImage* const target = record->m_OrigImage;
+    CPageImage* const source = record->m_Image;
+    target->Lock();
+    source->Lock();
+    QImage* const to = target->GetImage();
+    QImage* const from = source->GetImage();
+    if (record->m_Centerfold) {
+        // The picture spans the spread: a left (odd) page shows its left
+        // part, a right page the rest.
+        CGeometry* g = record->m_Page ? record->m_Page->FlipdocGeometry() : nullptr;
+        if (g) {
+            const bool left = record->m_PageNo % 2 != 0;
+            const int x0 = left ? 0 : g->m_PageWidth;
+            const int width = left ? g->m_PageWidth : g->m_BookSpan - g->m_PageWidth;
+            if (width > 0)
+                target->Paste(from, 0, 0, x0, 0, width, from->height());
+        }
+    } else if (to->size() == from->size() && to->format() == from->format()) {
+        std::memcpy(to->bits(), from->constBits(), std::size_t(from->sizeInBytes()));
+    } else if (!from->isNull() && !to->isNull()) {
+        const QImage scaled = from->scaled(to->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(to->format());
+        std::memcpy(to->bits(), scaled.constBits(), std::size_t(qMin(scaled.sizeInBytes(), to->sizeInBytes())));
+    }
+    record->m_ImageStamp = source->m_CopiedRefreshCount;
+    source->UnLock();
+    target->UnLock();
+}
+
+void CP::PrintThisPage(QPainter* painter, QRect page, QRect client)
+{
+    // The outer scope keeps the page alive until both holds went back.
+    CScope scope(this);
+    CPageWidget* widget = HoldWidget();
+    HoldImage(eUsagePrinting, 0);
+    if (widget && m_Widget == widget)
+        widget->PrintOnTo(painter, page, client);
+    ReleaseImage();
+    if (widget)
+        ReleaseWidget();
+}
+
+bool CP::FitPrintRects(const QRect& page, const QRect& client, QSize target, QRect& printedPage,
+                       QRect& printedClient)
+{
+    printedPage = QRect();
+    printedClient = QRect();
+    const qint64 pageWidth = page.width();
+    const qint64 pageHeight = page.height();
+    const qint64 targetWidth = target.width();
+    const qint64 targetHeight = target.height();
+    // A page or a target without area gives nothing to print, and no division
+    // by zero below.
+    if (pageWidth <= 0 || pageHeight <= 0 || targetWidth <= 0 || targetHeight <= 0)
+        return false;
+    // The page's aspect kept, compared by cross products so that exact fits
+    // stay exact.
+    qint64 height = targetHeight;
+    if (targetHeight * pageWidth > targetWidth * pageHeight)
+        height = targetWidth * pageHeight / pageWidth;
+    qint64 width = targetWidth;
+    if (targetWidth * pageHeight > height * pageWidth)
+        width = height * pageWidth / pageHeight;
+    if (width <= 0 || height <= 0)
+        return false;
+    const qint64 x = (targetWidth - width) / 2;
+    const qint64 y = (targetHeight - height) / 2;
+    printedPage = QRect(int(x), int(y), int(width), int(height));
+    printedClient = QRect(int(x + width * (client.left() - page.left()) / pageWidth),
+                          int(y + height * (client.top() - page.top()) / pageHeight),
+                          int(width * client.width() / pageWidth), int(height * client.height() / pageHeight));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Labels
+
+QImage* CP::DrawText(const QString& text, CTextType* style)
+{
+    Q_UNUSED(text);
+    Q_UNUSED(style);
+    return nullptr;
+}
+
+void CP::DrawPageNumber()
+{
+}
+
+void CP::DrawPageFileName()
+{
+}
+
+// ---------------------------------------------------------------------------
+// Sizes and diagnostics
+
+bool CP::IsCenterfold()
+{
+    return m_Content && m_Content->getCenterfold();
+}
+
+QSize CP::PictureSize(CGeometry* g)
+{
+    if (!g)
+        return QSize(0, 0);
+    return QSize(IsCenterfold() ? g->m_BookSpan : g->m_PageWidth, g->m_PageHeight);
+}
+
+QSize CP::WidgetSize(CGeometry* g)
+{
+    if (!g)
+        return QSize(0, 0);
+    return QSize(IsCenterfold() ? g->m_ClientSpan : g->m_WidgetWidth, g->m_WidgetHeight);
+}
+
+QPoint CP::Origin(CGeometry* g)
+{
+    if (!g)
+        return QPoint(0, 0);
+    return m_PageNo % 2 != 0 ? g->m_LeftOffset : g->m_RightOffset;
+}
+
+CFlipdoc* CP::Flipdoc() const
+{
+    return qobject_cast<CFlipdoc*>(m_Viewdoc);
+}
+
+QString CP::PageFileStamp()
+{
+    if (!m_Content || !m_Content->Supported(QStringLiteral("IContentUrl")))
+        return QString();
+    auto* url = dynamic_cast<IContentUrl*>(m_Content->AsObject());
+    const QString path = url ? url->getUrl() : QString();
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo file(path);
+    if (!file.exists())
+        return QStringLiteral("missing");
+    return QStringLiteral("%1:%2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+}
+
+QString CP::LoadStatusDesc(_ELoadStatus status)
+{
+    switch (status) {
+    case eNotLoadable:
+        return QStringLiteral("U");
+    case eLoaded:
+        return QStringLiteral("L");
+    case eLoadUnused:
+        return QStringLiteral("s");
+    case ePartlyLoaded:
+        return QStringLiteral("P");
+    }
+    return QStringLiteral("?");
+}
+
+QString CP::Peek(int mode)
+{
+    const QString name = m_Content ? m_Content->Name() : QString();
+    if (mode == 0)
+        return QStringLiteral("Pg %1 = %2").arg(m_PageNo).arg(name);
+    if (mode != 1)
+        return QString();
+    const QString widget = m_Widget ? QStringLiteral("%1,%2").arg(LoadStatusDesc(m_Widget->m_LoadStatus)).arg(m_Widget->m_HoldCount)
+                                    : QStringLiteral("nil");
+    QString image = QStringLiteral("nil");
+    if (m_Image) {
+        const int listeners = ImageListenerCount(m_ImageListeners);
+        image = QStringLiteral("%1,%2%3")
+                    .arg(LoadStatusDesc(m_Image->m_CopiedStatus))
+                    .arg(m_Image->m_HoldCount)
+                    .arg(listeners != 0 ? QStringLiteral("(%1)").arg(listeners) : QString());
+    }
+    return QStringLiteral("%1Pg %2: %3, Wid=%4, Img=%5,   %6")
+        .arg((m_Flags & CPF_QUEUED) ? QStringLiteral("Q") : QString())
+        .arg(m_PageNo)
+        .arg(m_ContainerCount)
+        .arg(widget, image, name);
 }
 
 int CP::WidgetRefcount() const
 {
-    return 0;
+    return m_Widget ? m_Widget->m_HoldCount : 0;
 }
 
 int CP::ImageRefcount() const
 {
-    return 0;
+    return m_Image ? m_Image->m_HoldCount : 0;
+}
+
+int CP::ImageListenerCount(int mask)
+{
+    int count = 0;
+    for (unsigned bits = unsigned(mask); bits != 0; bits &= bits - 1)
+        ++count;
+    return count;
 }

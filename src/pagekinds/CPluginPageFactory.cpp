@@ -30,3 +30,15 @@ bool CPluginPageFactory::GetCenterfold(IContent* /*content*/)
 {
     return false;
 }
+
+CPageWidget* CPluginPageFactory::CreateWidget(QObject* /*page*/, int /*relPage*/, int /*width*/,
+                                              int /*height*/)
+{
+    return nullptr;
+}
+
+CPgWidget* CPluginPageFactory::CreatePgWidget(QObject* /*pageWidget*/, int /*number*/,
+                                              int /*width*/, int /*height*/)
+{
+    return nullptr;
+}

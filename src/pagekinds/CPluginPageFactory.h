@@ -25,6 +25,9 @@ public:
     int GetNumPages(IContent* content, int width, int height) override;
     int GetPreferredSide(IContent* content) override;
     bool GetCenterfold(IContent* content) override;
+    // The default kind has neither widget: both answer null.
+    CPageWidget* CreateWidget(QObject* page, int relPage, int width, int height) override;
+    CPgWidget* CreatePgWidget(QObject* pageWidget, int number, int width, int height) override;
 
 protected:
     // -1 left, 0 none, 1 right; the default factory prefers no side.

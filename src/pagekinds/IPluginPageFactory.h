@@ -5,7 +5,10 @@
 
 #include "Kernel/IQtInterface.h"
 
+class CPageWidget;
+class CPgWidget;
 class IContent;
+class QObject;
 
 // A page kind's factory: makes the content node of one page of its kind and
 // tells a node how many pages it fills and where it stands. Each kind
@@ -26,6 +29,12 @@ public:
     // -1 left, 0 none, 1 right.
     virtual int GetPreferredSide(IContent* content) = 0;
     virtual bool GetCenterfold(IContent* content) = 0;
+    // The page kind's page widget for a page object (page), the page's index
+    // in its node and the page-widget size; null when the kind has none.
+    virtual CPageWidget* CreateWidget(QObject* page, int relPage, int width, int height) = 0;
+    // The page kind's on-screen widget for a page widget, made hidden and
+    // without parent; null when the kind has none.
+    virtual CPgWidget* CreatePgWidget(QObject* pageWidget, int number, int width, int height) = 0;
 
 protected:
     IPluginPageFactory() = default;

@@ -16,6 +16,12 @@ void CMacAttributeSet::Reset()
     clear();
 }
 
+void CMacAttributeSet::Save(CCustomOpf* document)
+{
+    for (CMacAttributeItem* item : std::as_const(m_Items))
+        item->ToOpf(document);
+}
+
 void CMacAttributeSet::insert(const QString& name, CMacAttributeItem* item)
 {
     CMacAttributeItem*& slot = m_Items[name];

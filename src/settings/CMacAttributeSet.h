@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+class CCustomOpf;
 class CMacAttributeItem;
 
 // The program-wide default album settings: a dictionary from setting name to
@@ -21,6 +22,8 @@ public:
     CMacAttributeSet& operator=(const CMacAttributeSet&) = delete;
 
     void Reset();
+    // Starts an album document from the defaults: every item copies itself in.
+    void Save(CCustomOpf* document);
 
     // The set owns item from now on; an item already under name is deleted.
     void insert(const QString& name, CMacAttributeItem* item);

@@ -1,0 +1,1 @@
+brevado_add_test(tst_document SOURCES tst_pagebackgrounds.cpp)
