@@ -4,10 +4,33 @@
 
 CPluginPageFactory::CPluginPageFactory(QObject* /*unused*/)
     : QObject(nullptr)
+    , m_Object(this)
 {
 }
 
 CPluginPageFactory::~CPluginPageFactory() = default;
+
+QString CPluginPageFactory::GetSupportedMime()
+{
+    return QString();
+}
+
+QString CPluginPageFactory::GetSupportedExtensions()
+{
+    return QString();
+}
+
+CPageWidget* CPluginPageFactory::CreateWidget(QObject* /*page*/, int /*relPage*/, int /*width*/,
+                                              int /*height*/)
+{
+    return nullptr;
+}
+
+CPgWidget* CPluginPageFactory::CreatePgWidget(QObject* /*pageWidget*/, int /*number*/,
+                                              int /*width*/, int /*height*/)
+{
+    return nullptr;
+}
 
 IContent* CPluginPageFactory::CreateContent(const QString& name, const QString& context,
                                             const QString& url, const QString& mediaType,
@@ -26,19 +49,16 @@ int CPluginPageFactory::GetPreferredSide(IContent* /*content*/)
     return m_PreferredSide;
 }
 
+QObject* CPluginPageFactory::AsObject()
+{
+    return m_Object;
+}
+
 bool CPluginPageFactory::GetCenterfold(IContent* /*content*/)
 {
     return false;
 }
 
-CPageWidget* CPluginPageFactory::CreateWidget(QObject* /*page*/, int /*relPage*/, int /*width*/,
-                                              int /*height*/)
+void CPluginPageFactory::Dummy(const QString& /*text*/)
 {
-    return nullptr;
-}
-
-CPgWidget* CPluginPageFactory::CreatePgWidget(QObject* /*pageWidget*/, int /*number*/,
-                                              int /*width*/, int /*height*/)
-{
-    return nullptr;
 }

@@ -2,24 +2,33 @@
 
 #include "model/CContent.h"
 #include "pagekinds/CPluginPageFactory.h"
+#include "pagekinds/CpfImage.h"
+#include "pagekinds/CpfIndex.h"
+#include "pagekinds/CpfOverview.h"
+#include "pagekinds/CpfToc.h"
 
-// Each kind's factory is made and registered here once that page kind exists;
-// until then there is nothing to register.
+// The factories registered here already claim their pages' media types and
+// extensions, so every page of an album gets its kind; they make no page
+// widgets until the kinds' widgets exist.
 
 void ImageInitialization()
 {
+    RegisterFactory(new CpfImage(nullptr));
 }
 
 void OverviewInitialization()
 {
+    RegisterFactory(new CpfOverview(nullptr));
 }
 
 void TocInitialization()
 {
+    RegisterFactory(new CpfToc(nullptr));
 }
 
 void IndexInitialization()
 {
+    RegisterFactory(new CpfIndex(nullptr));
 }
 
 void RegisterFactory(CPluginPageFactory* factory)

@@ -1,7 +1,9 @@
 #include "ptkpage/PtkInit.h"
 
-// The free-form factory is made and handed to RegisterFactory
-// (pagekinds/PageKindInit.h) here once the free-form page kind exists.
+#include "pagekinds/PageKindInit.h"
+#include "ptkpage/CpfPtk.h"
+
 void PtkInitialization()
 {
+    RegisterFactory(new CpfPtk(nullptr));
 }

@@ -2,9 +2,10 @@
 #define BREVADO_PTKPAGE_PTKINIT_H
 
 // The start-up registration of the free-form page kind, third of the five
-// page-kind registrations of the entry function. It makes the free-form
-// factory and hands it to RegisterFactory; until the free-form page kind
-// exists it registers nothing.
+// page-kind registrations of the entry function (after the picture and
+// overview kinds, before the contents and index kinds). It makes the
+// free-form factory and hands it to RegisterFactory; the factory claims its
+// media type and extension but makes no page widget yet.
 void PtkInitialization();
 
 #endif

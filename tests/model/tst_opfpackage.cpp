@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
 #include "model/CAttributeItem.h"
 #include "model/CBook.h"
@@ -670,9 +671,11 @@ void TstOpfPackage::packageObject()
     defaults.insert(QStringLiteral("recording"), new CRecordingDefault(&calls));
     CMacAttributeSet* const previous = std::exchange(s_DefaultAttributeSet, &defaults);
 
-    char documentStandIn = 0;
-    auto* albumDocument = reinterpret_cast<CCustomOpf*>(&documentStandIn);
-    CFlipdoc viewDocument(albumDocument);
+    // A real album document: its view document leaves the document's list
+    // when it goes, so a stand-in pointer would be written through.
+    CCustomOpf album;
+    CCustomOpf* const albumDocument = &album;
+    CFlipdoc& viewDocument = *album.GetFlipdoc();
     {
         COpfFile package(&viewDocument);
         QCOMPARE(package.m_Book->m_Flipdoc, &viewDocument);
