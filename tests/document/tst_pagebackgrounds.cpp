@@ -15,18 +15,15 @@
 #include "flipview/CPageImage.h"
 #include "model/CGeometry.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/Pixels.h"
 
 namespace {
+
+using TestSupport::StoredPixel;
 
 constexpr quint32 kWhiteKey = 0x00FFFFFFu;
 // Written over a picture to see whether it is drawn again.
 constexpr quint32 kMarker = 0xFF010203u;
-
-// Pixels as the raster stores them (QImage::pixel would force the alpha byte).
-quint32 pixelAt(const QImage& image, int x, int y)
-{
-    return reinterpret_cast<const quint32*>(image.constScanLine(y))[x];
-}
 
 bool closeTo(quint32 actual, quint32 expected, int tolerance)
 {
@@ -44,8 +41,8 @@ QString firstPixelOtherThan(const QImage& image, quint32 value)
 {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (pixelAt(image, x, y) != value)
-                return QStringLiteral("%1,%2=%3").arg(x).arg(y).arg(pixelAt(image, x, y), 8, 16, QLatin1Char('0'));
+            if (StoredPixel(image, x, y) != value)
+                return QStringLiteral("%1,%2=%3").arg(x).arg(y).arg(StoredPixel(image, x, y), 8, 16, QLatin1Char('0'));
         }
     }
     return QString();
@@ -461,7 +458,7 @@ void TstPageBackgrounds::tiledTextureRepeatsFromOrigin()
     QCOMPARE(page.size(), QSize(10, 7));
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {
-            if (pixelAt(page, x, y) != colours[y % 2][x % 3])
+            if (StoredPixel(page, x, y) != colours[y % 2][x % 3])
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
         }
     }
@@ -487,12 +484,12 @@ void TstPageBackgrounds::stretchedTextureFillsPage()
     own->PrepareImage();
     const QImage& page = *own->m_Image->GetImage();
     QCOMPARE(page.size(), QSize(40, 20));
-    QVERIFY(closeTo(pixelAt(page, 2, 2), topLeft, 8));
-    QVERIFY(closeTo(pixelAt(page, 37, 2), topRight, 8));
-    QVERIFY(closeTo(pixelAt(page, 2, 17), bottomLeft, 8));
-    QVERIFY(closeTo(pixelAt(page, 37, 17), bottomRight, 8));
+    QVERIFY(closeTo(StoredPixel(page, 2, 2), topLeft, 8));
+    QVERIFY(closeTo(StoredPixel(page, 37, 2), topRight, 8));
+    QVERIFY(closeTo(StoredPixel(page, 2, 17), bottomLeft, 8));
+    QVERIFY(closeTo(StoredPixel(page, 37, 17), bottomRight, 8));
     // Stretched, not tiled: the texture's own size does not repeat.
-    QVERIFY(closeTo(pixelAt(page, 6, 6), topLeft, 8));
+    QVERIFY(closeTo(StoredPixel(page, 6, 6), topLeft, 8));
     own->SafeRelease();
 }
 
@@ -507,7 +504,7 @@ void TstPageBackgrounds::preparedOnceUntilOutOfDate()
     // Up to date: the picture is left as it is.
     image->GetImage()->fill(kMarker);
     QCOMPARE(pool.DefaultImage(false, true), image);
-    QCOMPARE(pixelAt(*image->GetImage(), 0, 0), kMarker);
+    QCOMPARE(StoredPixel(*image->GetImage(), 0, 0), kMarker);
 
     // A new setting rebuilds it in place.
     pool.SetDefaultLeftBackground(QString(), false, false, 0x0000BB00);

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "testsupport/Pixels.h"
+
 #include "flipview/CFlipGL.h"
 #include "flipview/CFlipImage.h"
 #include "flipview/CPageParameters.h"
@@ -38,7 +40,7 @@ inline quint32 Rgb(const QImage& image, int x, int y)
 {
     if (!image.rect().contains(x, y))
         return 0xFFFFFFFFu; // not a colour any check expects
-    return reinterpret_cast<const quint32*>(image.constScanLine(y))[x] & 0x00FFFFFFu;
+    return TestSupport::StoredPixel(image, x, y) & 0x00FFFFFFu;
 }
 
 // Saves a picture for whoever reads a failure; answers the file.

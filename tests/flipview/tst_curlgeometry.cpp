@@ -1,4 +1,5 @@
 #include "testsupport/TestSupport.h"
+#include "testsupport/Pixels.h"
 
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,8 @@ private Q_SLOTS:
 
 namespace {
 
+using TestSupport::StoredPixel;
+
 // The book of the worked examples: spine 400, base 450, page width 300.
 void SetExampleBook(CFlipGL& renderer)
 {
@@ -74,11 +77,6 @@ QImage Destination(int w, int h)
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Untouched);
     return image;
-}
-
-quint32 At(const QImage& image, int x, int y)
-{
-    return reinterpret_cast<const quint32*>(image.constScanLine(y))[x];
 }
 
 // A fresh column table as the renderer makes it: every byte 0x80.
@@ -279,11 +277,11 @@ void TstCurlGeometry::columnMap()
                      first, end, n, table.data(), CFlipGL::PartRect(0, 0, 4, n),
                      CFlipGL::PartRect(0, -1, 0, 0), 4, 4);
     for (int i = 0; i < n; ++i) {
-        QCOMPARE(int(At(dest, i, 0) & 0xFFFF), map.at(i));
-        QCOMPARE(At(dest, i, 3) >> 16, 3u);
+        QCOMPARE(int(StoredPixel(dest, i, 0) & 0xFFFF), map.at(i));
+        QCOMPARE(StoredPixel(dest, i, 3) >> 16, 3u);
     }
-    QCOMPARE(At(dest, n, 0), Untouched);
-    QCOMPARE(At(dest, 0, 4), Untouched);
+    QCOMPARE(StoredPixel(dest, n, 0), Untouched);
+    QCOMPARE(StoredPixel(dest, 0, 4), Untouched);
 }
 
 void TstCurlGeometry::warpWritesOnlyInsideBothPictures()
@@ -306,17 +304,17 @@ void TstCurlGeometry::warpWritesOnlyInsideBothPictures()
     int written = 0;
     for (int y = 0; y < dest.height(); ++y) {
         for (int x = 0; x < dest.width(); ++x) {
-            if (At(dest, x, y) != Untouched)
+            if (StoredPixel(dest, x, y) != Untouched)
                 ++written;
         }
     }
     // Columns 4, 5, 6 and 8 of the destination: 3 + 6 + 2 + 6 rows.
     QCOMPARE(written, 17);
-    QCOMPARE(At(dest, 4, 0), 0x00030000u);  // page row 3, source column 0
-    QCOMPARE(At(dest, 5, 5), 0x00050001u);
-    QCOMPARE(At(dest, 6, 9), 0x00010002u);
-    QCOMPARE(At(dest, 7, 4), Untouched);
-    QCOMPARE(At(dest, 8, 1), 0x00000004u);  // map 0, 1, 2, 3, 4, 5 for 6 into 6
+    QCOMPARE(StoredPixel(dest, 4, 0), 0x00030000u);  // page row 3, source column 0
+    QCOMPARE(StoredPixel(dest, 5, 5), 0x00050001u);
+    QCOMPARE(StoredPixel(dest, 6, 9), 0x00010002u);
+    QCOMPARE(StoredPixel(dest, 7, 4), Untouched);
+    QCOMPARE(StoredPixel(dest, 8, 1), 0x00000004u);  // map 0, 1, 2, 3, 4, 5 for 6 into 6
 
     // A part whose left column the curve never reached places nothing, and
     // a table placing every column right of the destination writes nothing.
@@ -332,7 +330,7 @@ void TstCurlGeometry::warpWritesOnlyInsideBothPictures()
                      CFlipGL::PartRect(0, -1, 0, 0), 4, 4);
     for (int y = 0; y < clean.height(); ++y) {
         for (int x = 0; x < clean.width(); ++x)
-            QCOMPARE(At(clean, x, y), Untouched);
+            QCOMPARE(StoredPixel(clean, x, y), Untouched);
     }
 }
 
@@ -348,19 +346,19 @@ void TstCurlGeometry::warpPartRectangles()
     QImage dest = Destination(10, 10);
     PerformWarpNonP4(&dest, 10, 10, &source, 10, 10, 0, 10, 10, table.data(),
                      CFlipGL::PartRect(0, 2, 4, 6), CFlipGL::PartRect(5, -1, 10, 10), 4, 4);
-    QCOMPARE(At(dest, 2, 0), 0x00000002u);
-    QCOMPARE(At(dest, 5, 3), 0x00030005u);
-    QCOMPARE(At(dest, 6, 0), Untouched);
-    QCOMPARE(At(dest, 2, 4), Untouched);
-    QCOMPARE(At(dest, 1, 0), Untouched);
-    QCOMPARE(At(dest, 0, 7), Untouched);
+    QCOMPARE(StoredPixel(dest, 2, 0), 0x00000002u);
+    QCOMPARE(StoredPixel(dest, 5, 3), 0x00030005u);
+    QCOMPARE(StoredPixel(dest, 6, 0), Untouched);
+    QCOMPARE(StoredPixel(dest, 2, 4), Untouched);
+    QCOMPARE(StoredPixel(dest, 1, 0), Untouched);
+    QCOMPARE(StoredPixel(dest, 0, 7), Untouched);
 
     // With part 2 set, its rows 5 .. 9 of all columns are drawn as well.
     PerformWarpNonP4(&dest, 10, 10, &source, 10, 10, 0, 10, 10, table.data(),
                      CFlipGL::PartRect(0, 2, 4, 6), CFlipGL::PartRect(5, 0, 10, 10), 4, 4);
-    QCOMPARE(At(dest, 0, 7), 0x00070000u);
-    QCOMPARE(At(dest, 9, 9), 0x00090009u);
-    QCOMPARE(At(dest, 0, 4), Untouched);
+    QCOMPARE(StoredPixel(dest, 0, 7), 0x00070000u);
+    QCOMPARE(StoredPixel(dest, 9, 9), 0x00090009u);
+    QCOMPARE(StoredPixel(dest, 0, 4), Untouched);
 }
 
 void TstCurlGeometry::wholeTurnStaysInsideTheFrame_data()

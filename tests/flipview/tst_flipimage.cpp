@@ -1,4 +1,5 @@
 #include "testsupport/TestSupport.h"
+#include "testsupport/Pixels.h"
 
 #include <climits>
 
@@ -51,6 +52,8 @@ private Q_SLOTS:
 
 namespace {
 
+using TestSupport::StoredPixel;
+
 constexpr quint32 White = 0xFFFFFFFFu;
 constexpr quint32 Ink = 0xFF102030u;
 
@@ -64,11 +67,6 @@ public:
     using CFlipImage::m_PenY;
 };
 
-quint32 pixelAt(const QImage& image, int x, int y)
-{
-    return reinterpret_cast<const quint32*>(image.constScanLine(y))[x];
-}
-
 // One text row per raster row: '#' where the pixel holds the value, '.'
 // elsewhere; a failed comparison shows the whole shape.
 QStringList shape(const QImage& image, quint32 value)
@@ -77,7 +75,7 @@ QStringList shape(const QImage& image, quint32 value)
     for (int y = 0; y < image.height(); ++y) {
         QString row;
         for (int x = 0; x < image.width(); ++x)
-            row += pixelAt(image, x, y) == value ? QLatin1Char('#') : QLatin1Char('.');
+            row += StoredPixel(image, x, y) == value ? QLatin1Char('#') : QLatin1Char('.');
         rows << row;
     }
     return rows;
@@ -87,7 +85,7 @@ bool allPixels(const QImage& image, quint32 value)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (pixelAt(image, x, y) != value)
+            if (StoredPixel(image, x, y) != value)
                 return false;
     return true;
 }
@@ -109,12 +107,12 @@ void verifyCopied(const QImage& raster, const QImage& source, QRect area, QPoint
     for (int y = 0; y < raster.height(); ++y) {
         for (int x = 0; x < raster.width(); ++x) {
             const quint32 expected = area.contains(x, y)
-                ? pixelAt(source, from.x() + x - area.x(), from.y() + y - area.y())
+                ? StoredPixel(source, from.x() + x - area.x(), from.y() + y - area.y())
                 : White;
-            if (pixelAt(raster, x, y) != expected) {
+            if (StoredPixel(raster, x, y) != expected) {
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
                                      .arg(x).arg(y)
-                                     .arg(pixelAt(raster, x, y), 8, 16, QLatin1Char('0'))
+                                     .arg(StoredPixel(raster, x, y), 8, 16, QLatin1Char('0'))
                                      .arg(expected, 8, 16, QLatin1Char('0'))));
             }
         }
@@ -160,7 +158,7 @@ void TstFlipImage::setBrushColourKeepsValueExactly()
 
     // Colours are stored with their top byte as given, even a zero one.
     raster.FillRect(0, 0, 1, 1);
-    QCOMPARE(pixelAt(*raster.GetImage(), 0, 0), 0x00123456u);
+    QCOMPARE(StoredPixel(*raster.GetImage(), 0, 0), 0x00123456u);
 }
 
 void TstFlipImage::lines_data()
@@ -328,8 +326,8 @@ void TstFlipImage::fillPicture()
     const QImage& image = *raster.GetImage();
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const quint32 expected = area.contains(x, y) ? pixelAt(brush32, x % 3, y % 3) : White;
-            QVERIFY2(pixelAt(image, x, y) == expected,
+            const quint32 expected = area.contains(x, y) ? StoredPixel(brush32, x % 3, y % 3) : White;
+            QVERIFY2(StoredPixel(image, x, y) == expected,
                      qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
         }
     }
@@ -449,10 +447,10 @@ void TstFlipImage::pasteOntoItselfOverlapping()
 
     raster.Paste(image, 1, 0, 0, 0, 4, 5);
     for (int y = 0; y < 5; ++y) {
-        QCOMPARE(pixelAt(*image, 0, y), pixelAt(before, 0, y));
+        QCOMPARE(StoredPixel(*image, 0, y), StoredPixel(before, 0, y));
         for (int x = 1; x < 5; ++x)
-            QCOMPARE(pixelAt(*image, x, y), pixelAt(before, x - 1, y));
-        QCOMPARE(pixelAt(*image, 5, y), pixelAt(before, 5, y));
+            QCOMPARE(StoredPixel(*image, x, y), StoredPixel(before, x - 1, y));
+        QCOMPARE(StoredPixel(*image, 5, y), StoredPixel(before, 5, y));
     }
 }
 
@@ -506,7 +504,7 @@ void TstFlipImage::pasteTransparent()
     for (int y = 0; y < image.height(); ++y) {
         QString row;
         for (int x = 0; x < image.width(); ++x) {
-            const quint32 value = pixelAt(image, x, y);
+            const quint32 value = StoredPixel(image, x, y);
             if (value == White)
                 row += QLatin1Char('.');
             else if (value == 0x00FFFFFFu)
@@ -559,7 +557,7 @@ void TstFlipImage::resize()
         // A single colour scales to itself.
         for (int y = 0; y < image->height(); ++y)
             for (int x = 0; x < image->width(); ++x)
-                QCOMPARE(pixelAt(*image, x, y) & 0x00FFFFFFu, 0x002040C0u);
+                QCOMPARE(StoredPixel(*image, x, y) & 0x00FFFFFFu, 0x002040C0u);
     } else {
         QVERIFY(allPixels(*image, White));
     }

@@ -1,4 +1,5 @@
 #include "testsupport/TestSupport.h"
+#include "testsupport/Pixels.h"
 
 #include <atomic>
 #include <functional>
@@ -56,7 +57,7 @@ bool OnGuiThread()
 
 unsigned PixelAt(const CFlipImage* raster, int x, int y)
 {
-    return reinterpret_cast<const quint32*>(raster->GetImage()->constScanLine(y))[x];
+    return TestSupport::StoredPixel(*raster->GetImage(), x, y);
 }
 
 // How the test page kind behaves, shared by every widget it makes: the load

@@ -1,4 +1,5 @@
 #include "testsupport/TestSupport.h"
+#include "testsupport/Pixels.h"
 
 #include <memory>
 #include <utility>
@@ -34,6 +35,8 @@
 
 namespace {
 
+using TestSupport::StoredPixel;
+
 // What the probe page kind draws, and the backgrounds of the test book.
 constexpr unsigned kContentColour = 0xFF2040A0u;
 constexpr int kLeftBackground = 0x00D0D0D0;
@@ -41,11 +44,6 @@ constexpr int kRightBackground = 0x00C0E0F0;
 constexpr int kCenterfoldBackground = 0x00F0E0C0;
 // Written over a picture to see what is drawn again.
 constexpr unsigned kMarker = 0xFF010203u;
-
-unsigned pixelOf(const QImage& image, int x, int y)
-{
-    return reinterpret_cast<const quint32*>(image.constScanLine(y))[x];
-}
 
 // The low 24 bits: what a painter onto an ARGB picture keeps of a raster pixel.
 unsigned rgbOf(unsigned pixel)
@@ -392,11 +390,11 @@ void TstPageWidget::resizeStartsAfreshFromBackground()
 
         // The left page's background around the content, the content inside.
         const QImage& pixels = *image.GetImage();
-        QCOMPARE(pixelOf(pixels, 0, 0), unsigned(kLeftBackground));
-        QCOMPARE(pixelOf(pixels, pictureSize.width() - 1, pictureSize.height() - 1),
+        QCOMPARE(StoredPixel(pixels, 0, 0), unsigned(kLeftBackground));
+        QCOMPARE(StoredPixel(pixels, pictureSize.width() - 1, pictureSize.height() - 1),
                  unsigned(kLeftBackground));
-        QCOMPARE(pixelOf(pixels, origin.x(), origin.y()), kContentColour);
-        QCOMPARE(pixelOf(pixels, origin.x() - 1, origin.y()), unsigned(kLeftBackground));
+        QCOMPARE(StoredPixel(pixels, origin.x(), origin.y()), kContentColour);
+        QCOMPARE(StoredPixel(pixels, origin.x() - 1, origin.y()), unsigned(kLeftBackground));
     }
     page->ReleaseWidget();
 }
@@ -417,7 +415,7 @@ void TstPageWidget::forcedCopyRebuilds()
         QCOMPARE(m_Factory->m_Log.rasterDraws, 2);
         QCOMPARE(image.m_Force, 0);
         QCOMPARE(image.m_CopiedStatus, eLoaded);
-        QCOMPARE(pixelOf(*image.GetImage(), 0, 0), unsigned(kRightBackground));
+        QCOMPARE(StoredPixel(*image.GetImage(), 0, 0), unsigned(kRightBackground));
     }
     page->ReleaseWidget();
 }
@@ -434,7 +432,7 @@ void TstPageWidget::copyTakesTemporaryWidgetHold()
         QVERIFY(page->m_Widget == nullptr);
         QCOMPARE(m_Factory->m_Log.alive, 0);
         QCOMPARE(page->m_ContainerCount, 1);
-        QCOMPARE(pixelOf(*image.GetImage(), page->Origin(geometry()).x(), page->Origin(geometry()).y()),
+        QCOMPARE(StoredPixel(*image.GetImage(), page->Origin(geometry()).x(), page->Origin(geometry()).y()),
                  kContentColour);
     }
 }
@@ -511,8 +509,8 @@ void TstPageWidget::drawThroughPainter()
     const unsigned expected = shown == QLatin1String("picture")      ? rgbOf(kContentColour)
                               : shown == QLatin1String("background") ? unsigned(kRightBackground)
                                                                      : 0u;
-    QCOMPARE(rgbOf(pixelOf(canvas, 0, 0)), expected);
-    QCOMPARE(rgbOf(pixelOf(canvas, widgetSize.width() - 1, widgetSize.height() - 1)), expected);
+    QCOMPARE(rgbOf(StoredPixel(canvas, 0, 0)), expected);
+    QCOMPARE(rgbOf(StoredPixel(canvas, widgetSize.width() - 1, widgetSize.height() - 1)), expected);
 
     if (withPicture)
         page->ReleaseImage();
@@ -532,10 +530,10 @@ void TstPageWidget::drawBackgroundOntoRaster()
     widget->DrawBackground(&target, nullptr);
     // Taken from the origin on, put at the origin: the part above and left
     // of it stays as it was.
-    QCOMPARE(pixelOf(*target.GetImage(), origin.x(), origin.y()), unsigned(kLeftBackground));
-    QCOMPARE(pixelOf(*target.GetImage(), pictureSize.width() - 1, pictureSize.height() - 1),
+    QCOMPARE(StoredPixel(*target.GetImage(), origin.x(), origin.y()), unsigned(kLeftBackground));
+    QCOMPARE(StoredPixel(*target.GetImage(), pictureSize.width() - 1, pictureSize.height() - 1),
              unsigned(kLeftBackground));
-    QCOMPARE(pixelOf(*target.GetImage(), origin.x() - 1, origin.y() - 1), kMarker);
+    QCOMPARE(StoredPixel(*target.GetImage(), origin.x() - 1, origin.y() - 1), kMarker);
     page->ReleaseWidget();
 }
 
@@ -564,7 +562,7 @@ void TstPageWidget::refreshImage()
     widget->RefreshImage(true);
     QCOMPARE(picture->m_Force, 0);
     QCOMPARE(m_Factory->m_Log.rasterDraws, draws + 2);
-    QCOMPARE(pixelOf(*picture->GetImage(), 0, 0), unsigned(kRightBackground));
+    QCOMPARE(StoredPixel(*picture->GetImage(), 0, 0), unsigned(kRightBackground));
     QCOMPARE(listener.m_Changes.size(), 2);
 
     CApplication::m_app->m_ImageListeningMgr->RemoveListener(page->m_ImageListeners, &listener);
@@ -598,7 +596,7 @@ void TstPageWidget::refreshBackground()
     widget->m_LoadStatus = eLoaded;
     CPageImage* picture = page->HoldImage(eUsageResting, 0);
     QVERIFY(page->m_Background != nullptr);
-    QCOMPARE(pixelOf(*picture->GetImage(), 0, 0), 0x00112233u);
+    QCOMPARE(StoredPixel(*picture->GetImage(), 0, 0), 0x00112233u);
 
     const int generation = page->m_Background->m_Generation;
     widget->RefreshBackground();
@@ -618,7 +616,7 @@ void TstPageWidget::sourceImageTakesWidgetSize()
     widget->SetSourceImage(&target);
     QCOMPARE(target.GetImage()->size(), QSize(30, 20));
     QCOMPARE(m_Factory->m_Log.lastAt, QPoint(0, 0));
-    QCOMPARE(pixelOf(*target.GetImage(), 29, 19), kContentColour);
+    QCOMPARE(StoredPixel(*target.GetImage(), 29, 19), kContentColour);
     page->ReleaseWidget();
 }
 
@@ -636,9 +634,9 @@ void TstPageWidget::printsBackground()
         QPainter painter(&sheet);
         QCOMPARE(widget->PrintOnTo(&painter, QRect(20, 30, 100, 150), QRect(0, 0, 1, 1)), 1);
     }
-    QCOMPARE(rgbOf(pixelOf(sheet, 70, 100)), unsigned(kRightBackground));
-    QCOMPARE(rgbOf(pixelOf(sheet, 10, 10)), 0u);
-    QCOMPARE(rgbOf(pixelOf(sheet, 150, 100)), 0u);
+    QCOMPARE(rgbOf(StoredPixel(sheet, 70, 100)), unsigned(kRightBackground));
+    QCOMPARE(rgbOf(StoredPixel(sheet, 10, 10)), 0u);
+    QCOMPARE(rgbOf(StoredPixel(sheet, 150, 100)), 0u);
     page->ReleaseWidget();
 }
 
