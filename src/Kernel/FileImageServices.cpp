@@ -145,6 +145,27 @@ int copyfile(const char* source, const char* destination)
     return output.commit() ? 0 : -1;
 }
 
+bool SameFileContents(const QString& first, const QString& second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (a.size() != b.size() || !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kBlock = 64 * 1024;
+    while (!a.atEnd()) {
+        if (a.read(kBlock) != b.read(kBlock))
+            return false;
+    }
+    return b.atEnd();
+}
+
+QString NumberedFileName(const QString& fileName, int n)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString number = QLatin1Char('_') + QString::number(n);
+    return dot <= 0 ? fileName + number : fileName.left(dot) + number + fileName.mid(dot);
+}
+
 QPixmap* rotateimage(QPixmap* source, double degrees, bool grow, int colour)
 {
     if (!source)

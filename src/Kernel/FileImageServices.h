@@ -28,6 +28,13 @@ QString MakeFullPath(QString path, QString base);
 // and answers 0, since it already holds the source's bytes.
 int copyfile(const char* source, const char* destination);
 
+// Whether both files can be read and hold the same bytes.
+bool SameFileContents(const QString& first, const QString& second);
+
+// The n-th name tried for a file whose own name is taken in a folder:
+// "beach.jpg" gives "beach_2.jpg", "notes" gives "notes_2".
+QString NumberedFileName(const QString& fileName, int n);
+
 // A new pixmap, owned and deleted by the caller, showing the source turned by
 // the angle (clockwise on the screen for a positive angle) on the background
 // colour (an RGB value in the low 24 bits). With grow the pixmap is large

@@ -46,6 +46,13 @@ void CopfBook::Init()
     qDeleteAll(std::exchange(m_Pages, {}));
 }
 
+void CopfBook::SwapModel(CopfBook& other)
+{
+    m_Resources.swap(other.m_Resources);
+    m_Pages.swap(other.m_Pages);
+    m_Attributes.swap(other.m_Attributes);
+}
+
 CResourceItem* CopfBook::setResource(const QString& id, const QString& href, const QString& mediaType)
 {
     auto* record = new CResourceItem(eNo);

@@ -30,6 +30,10 @@ public:
     // Empties the model: resource records, named values and pages, in that
     // order. Every page, record and value pointer handed out is then invalid.
     virtual void Init();
+    // Exchanges the whole model (named values, pages, resource records) with
+    // other's, so that a package read into a scratch book can replace this
+    // one in one step.
+    void SwapModel(CopfBook& other);
 
     // Makes a record with the three texts and appends it to m_Resources.
     CResourceItem* setResource(const QString& id, const QString& href, const QString& mediaType);

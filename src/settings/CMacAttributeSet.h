@@ -28,6 +28,8 @@ public:
     // The set owns item from now on; an item already under name is deleted.
     void insert(const QString& name, CMacAttributeItem* item);
     CMacAttributeItem* find(const QString& name) const { return m_Items.value(name, nullptr); }
+    // The item under a setting key, or null.
+    CMacAttributeItem* getValue(const QString& key) const { return find(key); }
     // Deletes the item under name; answers whether there was one.
     bool remove(const QString& name);
     int count() const { return int(m_Items.size()); }

@@ -1,3 +1,4 @@
+#include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
 #include <csignal>
@@ -64,19 +65,10 @@ private:
 
 namespace {
 
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
 const QString Options = QStringLiteral("Options");
-
-bool writeBytes(const QString& file, const QByteArray& bytes)
-{
-    QFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
-}
 
 QStringList entriesOf(const QString& folder)
 {
@@ -259,12 +251,12 @@ void TstIniFile::readString()
     QFETCH(QString, expected);
 
     const QString file = path(QStringLiteral("settings.ini"));
-    QVERIFY(writeBytes(file, content));
+    QVERIFY(writeFile(file, content));
     QString result = QStringLiteral("old");
     QCOMPARE(CIniFile().GetPrivateProfileString(section, key, QStringLiteral("dflt"), result, file),
              int(expected.size()));
     QCOMPARE(result, expected);
-    QCOMPARE(readBytes(file), content);
+    QCOMPARE(readFile(file), content);
 }
 
 void TstIniFile::readInt_data()
@@ -286,7 +278,7 @@ void TstIniFile::readInt()
     QFETCH(int, expected);
 
     const QString file = path(QStringLiteral("settings.ini"));
-    QVERIFY(writeBytes(file, content));
+    QVERIFY(writeFile(file, content));
     QCOMPARE(CIniFile().GetPrivateProfileInt(Options, QStringLiteral("k"), 5, file), expected);
 }
 
@@ -320,7 +312,7 @@ void TstIniFile::readSection()
     QFETCH(int, answer);
 
     const QString file = path(QStringLiteral("settings.ini"));
-    QVERIFY(writeBytes(file, content));
+    QVERIFY(writeFile(file, content));
     QString keys = QStringLiteral("untouched");
     QCOMPARE(CIniFile().GetPrivateProfileSection(QStringLiteral("Typed URLs"), keys, file), answer);
     QCOMPARE(keys, expected);
@@ -329,13 +321,13 @@ void TstIniFile::readSection()
 void TstIniFile::sectionNames()
 {
     const QString file = path(QStringLiteral("settings.ini"));
-    QVERIFY(writeBytes(file, "k=1\r\n[Options]\r\na=1\r\n [Bad]\r\n[Bad] \r\n[ Typed URLs ]\r\n[]\r\n"));
+    QVERIFY(writeFile(file, "k=1\r\n[Options]\r\na=1\r\n [Bad]\r\n[Bad] \r\n[ Typed URLs ]\r\n[]\r\n"));
     QString names = QStringLiteral("untouched");
     const QString expected = QStringLiteral("Options; Typed URLs ;");
     QCOMPARE(CIniFile().GetPrivateProfileSectionNames(names, file), int(expected.size()));
     QCOMPARE(names, expected);
 
-    QVERIFY(writeBytes(file, "k=1\r\n [Options]\r\n"));
+    QVERIFY(writeFile(file, "k=1\r\n [Options]\r\n"));
     names = QStringLiteral("untouched");
     QCOMPARE(CIniFile().GetPrivateProfileSectionNames(names, file), 0);
     QCOMPARE(names, QStringLiteral("untouched"));
@@ -360,11 +352,11 @@ void TstIniFile::sectionExists()
     QFETCH(int, expected);
 
     const QString file = path(QStringLiteral("settings.ini"));
-    QVERIFY(writeBytes(file, "[Options]\r\nk=1\r\n[Typed URLs]\r\n"));
+    QVERIFY(writeFile(file, "[Options]\r\nk=1\r\n[Typed URLs]\r\n"));
     QCOMPARE(CIniFile().SectionExists(section, file), expected);
 
     const QString empty = path(QStringLiteral("empty.ini"));
-    QVERIFY(writeBytes(empty, ""));
+    QVERIFY(writeFile(empty, ""));
     QCOMPARE(CIniFile().SectionExists(section, empty), 0);
 }
 
@@ -423,7 +415,7 @@ void TstIniFile::emptyPathTouchesNothing()
 void TstIniFile::readProfileToBufferAppendsNonEmptyLines()
 {
     const QString file = path(QStringLiteral("settings.ini"));
-    QVERIFY(writeBytes(file, "[Options]\r\n\r\n  \r\n k = v \n\nlast"));
+    QVERIFY(writeFile(file, "[Options]\r\n\r\n  \r\n k = v \n\nlast"));
     QStringList lines{QStringLiteral("keep")};
     CIniFile().ReadProfileToBuffer(file, lines);
     QCOMPARE(lines, (QStringList{QStringLiteral("keep"), QStringLiteral("[Options]"), QStringLiteral("  "),
@@ -495,9 +487,9 @@ void TstIniFile::writeString()
     QFETCH(QByteArray, expected);
 
     const QString file = path(QStringLiteral("settings.ini"));
-    QVERIFY(writeBytes(file, content));
+    QVERIFY(writeFile(file, content));
     QCOMPARE(CIniFile().WritePrivateProfileString(section, key, value, file), 1);
-    QCOMPARE(readBytes(file), expected);
+    QCOMPARE(readFile(file), expected);
 }
 
 void TstIniFile::writeSection_data()
@@ -542,27 +534,27 @@ void TstIniFile::writeSection()
     QFETCH(QByteArray, expected);
 
     const QString file = path(QStringLiteral("settings.ini"));
-    QVERIFY(writeBytes(file, content));
+    QVERIFY(writeFile(file, content));
     QCOMPARE(CIniFile().WritePrivateProfileSection(QStringLiteral("Typed URLs"), entries, file), 1);
-    QCOMPARE(readBytes(file), expected);
+    QCOMPARE(readFile(file), expected);
 }
 
 void TstIniFile::writeMakesMissingFolderPath()
 {
     const QString file = path(QStringLiteral("Library/Preferences/Brevado/settings.ini"));
     QCOMPARE(CIniFile().WritePrivateProfileString(Options, QStringLiteral("k"), QStringLiteral("v"), file), 1);
-    QCOMPARE(readBytes(file), QByteArray("[Options]\r\nk=v\r\n"));
+    QCOMPARE(readFile(file), QByteArray("[Options]\r\nk=v\r\n"));
 
     const QString other = path(QStringLiteral("a/b/c/cd.ini"));
     QCOMPARE(CIniFile().WritePrivateProfileSection(Options, QStringLiteral("k=v"), other), 1);
-    QCOMPARE(readBytes(other), QByteArray("[Options]\r\nk=v\r\n"));
+    QCOMPARE(readFile(other), QByteArray("[Options]\r\nk=v\r\n"));
 }
 
 void TstIniFile::recentListRoundTrip()
 {
     const QString file = path(QStringLiteral("settings.ini"));
     const QStringList albums{QStringLiteral("/home/me/Summer.opf"), QStringLiteral(u"/home/me/Åre album.opf")};
-    QVERIFY(writeBytes(file, "[Options]\r\npage_number=yes\r\n"));
+    QVERIFY(writeFile(file, "[Options]\r\npage_number=yes\r\n"));
 
     QStringList entries;
     for (int i = 0; i < albums.size(); ++i)
@@ -601,7 +593,7 @@ void TstIniFile::unreadableFileIsNotRewritten()
     switch (kind) {
     case Directory:
         QVERIFY(QDir().mkpath(file));
-        QVERIFY(writeBytes(file + QStringLiteral("/inside.txt"), "kept"));
+        QVERIFY(writeFile(file + QStringLiteral("/inside.txt"), "kept"));
         break;
     case Socket:
         QVERIFY(makeSocket(file));
@@ -618,7 +610,7 @@ void TstIniFile::unreadableFileIsNotRewritten()
     switch (kind) {
     case Directory:
         QCOMPARE(entriesOf(file), QStringList{QStringLiteral("inside.txt")});
-        QCOMPARE(readBytes(file + QStringLiteral("/inside.txt")), QByteArray("kept"));
+        QCOMPARE(readFile(file + QStringLiteral("/inside.txt")), QByteArray("kept"));
         break;
     case Socket:
         QVERIFY(isSocket(file));
@@ -643,7 +635,7 @@ void TstIniFile::failedWriteKeepsOldFile()
     const QString file = folder + QStringLiteral("/settings.ini");
     const QByteArray old("[Options]\r\nk=old\r\n[Typed URLs]\r\nurl1=/a\r\n");
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(writeBytes(file, old));
+    QVERIFY(writeFile(file, old));
 
     int stringAnswer = -1;
     int sectionAnswer = -1;
@@ -664,12 +656,12 @@ void TstIniFile::failedWriteKeepsOldFile()
 
     QCOMPARE(stringAnswer, 0);
     QCOMPARE(sectionAnswer, 0);
-    QCOMPARE(readBytes(file), old);
+    QCOMPARE(readFile(file), old);
     QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("settings.ini")});
 
     // Once the cause is gone, the same write goes through.
     QCOMPARE(CIniFile().WritePrivateProfileString(Options, QStringLiteral("k"), QStringLiteral("new"), file), 1);
-    QCOMPARE(readBytes(file), QByteArray("[Options]\r\nk=new\r\n[Typed URLs]\r\nurl1=/a\r\n"));
+    QCOMPARE(readFile(file), QByteArray("[Options]\r\nk=new\r\n[Typed URLs]\r\nurl1=/a\r\n"));
 }
 
 BREVADO_TEST_CLASS(TstIniFile)

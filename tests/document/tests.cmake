@@ -1,1 +1,1 @@
-brevado_add_test(tst_document SOURCES tst_pagebackgrounds.cpp tst_albumdocument.cpp tst_viewdocument.cpp)
+brevado_add_test(tst_document SOURCES tst_pagebackgrounds.cpp tst_albumdocument.cpp tst_viewdocument.cpp tst_contentprovider.cpp)

@@ -12,6 +12,7 @@
 #include "model/CMultiPageContent.h"
 #include "model/IContentListener.h"
 #include "model/IContentUrl.h"
+#include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 #include "contentfixtures.h"
 
@@ -19,17 +20,8 @@ using namespace ContentFixtures;
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 CContentUrl* makeUrlNode(const QString& url, IPluginPageFactory* factory)
 {

@@ -1,3 +1,4 @@
+#include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
 #include <csignal>
@@ -60,6 +61,9 @@ private slots:
 
 namespace {
 
+using TestSupport::readFile;
+using TestSupport::writeFile;
+
 const QString kType = QStringLiteral("application/x-ptk");
 const QString kResource = QStringLiteral("application/x-resource");
 
@@ -82,18 +86,6 @@ QString valueOf(CopfPage* page, const char* name)
 {
     const CItemAttr* attribute = page->getAttribute(QString::fromUtf8(name));
     return attribute ? attribute->m_Value : QStringLiteral("<absent>");
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 QByteArray write(CopfBook& book, const QString& path)

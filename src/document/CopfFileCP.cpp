@@ -1,0 +1,656 @@
+#include "document/CopfFileCP.h"
+
+#include <array>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include "Kernel/CApplication.h"
+#include "Kernel/FileImageServices.h"
+#include "Kernel/platform/IPrompter.h"
+#include "document/CContentProviderHelper.h"
+#include "document/CFlipdoc.h"
+#include "filecommands/frmFileOperation.h"
+#include "model/CBook.h"
+#include "model/CopfBook.h"
+#include "model/CopfFile.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+#include "model/OpfPackageFile.h"
+#include "pagekinds/IPluginPageFactory.h"
+#include "ptkpage/CpwPtk.h"
+#include "settings/CMacAttributeSet.h"
+#include "settings/CMacBookCover.h"
+
+namespace {
+
+const QString kPtkType = QStringLiteral("application/x-ptk");
+const QString kResourceType = QStringLiteral("application/x-resource");
+const QString kFolderPackage = QStringLiteral("brvdo.opf");
+const QString kCompanionSuffix = QStringLiteral("_opf_files");
+const QString kCoverPage = QStringLiteral("_fdname.ptk");
+
+bool EndsWithSeparator(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
+}
+
+QString WithSeparator(const QString& path)
+{
+    return EndsWithSeparator(path) ? path : path + QLatin1Char('/');
+}
+
+// The folder the built-in pictures lie under.
+QString ResourceFolder()
+{
+    return WithSeparator(QDir::currentPath());
+}
+
+// The view document's four backgrounds in the order every save and every
+// resolution handles them, each with its built-in picture.
+struct BackgroundSlot
+{
+    CBackground* CFlipdoc::*setting;
+    const char* builtIn;
+};
+
+constexpr std::array<BackgroundSlot, 4> kBackgrounds = {{
+    {&CFlipdoc::m_PageBackgnd, "System/LeftPage.jpg"},
+    {&CFlipdoc::m_BookBackgnd, "System/AlbumBackground.jpg"},
+    {&CFlipdoc::m_CenterfoldPageBackgnd, "System/CenterfoldPage.jpg"},
+    {&CFlipdoc::m_RightPageBackgnd, "System/RightPage.jpg"},
+}};
+
+// The file references of the view document's settings that a copying save
+// rewrites, kept so that the open album goes on referring to its own files.
+struct SettingFiles
+{
+    QStringList music;
+    std::array<QString, kBackgrounds.size()> pictures;
+
+    static SettingFiles Of(const CFlipdoc* flipdoc)
+    {
+        SettingFiles files;
+        if (flipdoc == nullptr)
+            return files;
+        if (flipdoc->m_Miscellaneous != nullptr)
+            files.music = flipdoc->m_Miscellaneous->m_MusicFiles;
+        for (std::size_t i = 0; i < kBackgrounds.size(); ++i) {
+            if (const CBackground* background = flipdoc->*kBackgrounds[i].setting)
+                files.pictures[i] = background->m_PicturePath;
+        }
+        return files;
+    }
+
+    void PutBack(CFlipdoc* flipdoc) const
+    {
+        if (flipdoc == nullptr)
+            return;
+        if (flipdoc->m_Miscellaneous != nullptr)
+            flipdoc->m_Miscellaneous->m_MusicFiles = music;
+        for (std::size_t i = 0; i < kBackgrounds.size(); ++i) {
+            if (CBackground* background = flipdoc->*kBackgrounds[i].setting)
+                background->m_PicturePath = pictures[i];
+        }
+    }
+};
+
+// A missing file counts 0 bytes.
+qint64 SizeOf(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+// Only the kinds of file an album is made of are gathered into its
+// companion folder: a package can name any path, and a copying save must
+// not pull other files of the user's into it.
+bool IsAlbumFile(const QFileInfo& file)
+{
+    static const QSet<QString> kinds = {
+        QStringLiteral("ptk"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+        QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"),
+        QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("mid"),
+    };
+    return file.isFile() && kinds.contains(file.suffix().toLower());
+}
+
+CopfPage* AppendPage(CopfBook* book, const QString& href, const QString& mediaType)
+{
+    CopfPage* page = book->newOpfPage(-1);
+    page->m_Attributes[QStringLiteral("href")].m_Value = href;
+    page->m_Attributes[QStringLiteral("media-type")].m_Value = mediaType;
+    return page;
+}
+
+void AppendSpecialPages(CopfBook* book, bool overview, bool contents, bool index)
+{
+    if (overview)
+        AppendPage(book, QStringLiteral(""), QStringLiteral("application/x-tmb"));
+    if (contents)
+        AppendPage(book, QStringLiteral(""), QStringLiteral("application/x-toc"));
+    if (index)
+        AppendPage(book, QStringLiteral(""), QStringLiteral("application/x-idx"));
+}
+
+} // namespace
+
+// The state of one save: what the walk does, its running totals and, for a
+// copying save, where the files go and which names it has taken there.
+struct CopfFileCP::SaveRun
+{
+    QString albumPath;
+    // Store references made by CopyFile instead of the files' own paths.
+    bool rewrite = false;
+    // Make no records; only count the files a copying save handles.
+    bool countOnly = false;
+    // Rewrite references to files already in the companion folder, copy
+    // nothing.
+    bool referenceOnly = false;
+    IFileOperationProgress* progress = nullptr;
+
+    int count = 0;
+    qint64 bytes = 0;
+    bool stopped = false;
+
+    // The companion folder: its name followed by "/", and its absolute path
+    // with a trailing "/"; both empty when the album file has no base name.
+    QString companionName;
+    QString companionPath;
+    bool folderTried = false;
+    bool folderMade = false;
+    // The reference given to each source file (by canonical path), and the
+    // names taken in the companion folder by this save.
+    QHash<QString, QString> gathered;
+    QSet<QString> takenNames;
+    // The resource record made for each resource file in this save.
+    QHash<QString, CResourceItem*> records;
+    // Files that could not be gathered; they keep their own paths.
+    QStringList failed;
+
+    explicit SaveRun(const QString& path) : albumPath(path)
+    {
+        const QFileInfo album(path);
+        QString name = album.completeBaseName();
+        while (EndsWithSeparator(name))
+            name.chop(1);
+        if (name.isEmpty())
+            return;
+        companionName = name + kCompanionSuffix + QLatin1Char('/');
+        companionPath = WithSeparator(album.absolutePath()) + companionName;
+    }
+};
+
+CopfFileCP::CopfFileCP(QObject* owner)
+    : m_Owner(owner)
+    , m_Helper(std::make_unique<CContentProviderHelper>(this))
+    , m_ProgressFactory([](int files, qint64 bytes, const QString& destination) {
+        return std::unique_ptr<IFileOperationProgress>(
+            new frmFileOperation(OperationCopy, files, bytes, destination, nullptr, nullptr, false, {}));
+    })
+{
+}
+
+CopfFileCP::~CopfFileCP()
+{
+    m_OpfFile.reset();
+    m_Helper.reset();
+}
+
+QList<IPluginPageFactory*>* CopfFileCP::PageFactories()
+{
+    return m_Helper->PageFactories();
+}
+
+void CopfFileCP::InitFactory()
+{
+    m_Helper->InitFactory();
+}
+
+IContentProviderHelper* CopfFileCP::Helper()
+{
+    return m_Helper.get();
+}
+
+int CopfFileCP::Count()
+{
+    return m_OpfFile != nullptr ? static_cast<int>(m_OpfFile->m_Book->m_Pages.size()) : 0;
+}
+
+int CopfFileCP::GetItem(int index, QString& url, IContentProxy*& /*proxy*/)
+{
+    if (index < 0 || index >= Count())
+        return 0;
+    url = m_BasePath + m_OpfFile->m_Book->m_Pages.at(index)->getHref();
+    return 1;
+}
+
+IOpfPage* CopfFileCP::GetItem(int index, IContentProxy*& /*proxy*/)
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return m_OpfFile->m_Book->m_Pages.at(index);
+}
+
+void CopfFileCP::SetProgressFactory(ProgressFactory factory)
+{
+    m_ProgressFactory = std::move(factory);
+}
+
+COpfFile* CopfFileCP::NewOpfFile()
+{
+    m_OpfFile.reset();
+    m_OpfFile = std::make_unique<COpfFile>(m_Owner);
+    return m_OpfFile.get();
+}
+
+bool CopfFileCP::OpenOpfFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return false;
+
+    // Read into a scratch model, so that a package that cannot be read
+    // leaves the open album, its settings and its base path untouched.
+    CopfBook scratch;
+    CopfFile reader;
+    reader.m_Book = &scratch;
+    if (!reader.Parse(path))
+        return false;
+
+    m_BasePath = WithSeparator(file.absolutePath());
+    COpfFile* package = NewOpfFile();
+    package->m_Book->SwapModel(scratch);
+    package->m_Book->ReadAttributes();
+    RestoreFullPath();
+    return true;
+}
+
+void CopfFileCP::RestoreFullPath()
+{
+    const QString resources = ResourceFolder();
+    if (auto* flipdoc = qobject_cast<CFlipdoc*>(m_Owner)) {
+        if (CMiscellaneous* misc = flipdoc->m_Miscellaneous) {
+            for (QString& music : misc->m_MusicFiles)
+                music = MakeFullPath(music, m_BasePath);
+        }
+        for (const BackgroundSlot& slot : kBackgrounds) {
+            CBackground* background = flipdoc->*slot.setting;
+            if (background == nullptr || background->m_PicturePath.isEmpty())
+                continue;
+            const QString full = MakeFullPath(background->m_PicturePath, m_BasePath);
+            background->m_PicturePath = QFileInfo::exists(full) ? full : resources + QLatin1String(slot.builtIn);
+        }
+    }
+
+    const int count = Count();
+    for (int i = 0; i < count; ++i) {
+        CopfPage* page = m_OpfFile->m_Book->m_Pages.at(i);
+        if (CResourceItem* background = page->m_ResourceFile) {
+            const QString full = MakeFullPath(background->m_Href, m_BasePath);
+            if (QFileInfo::exists(full))
+                background->m_Href = full;
+            else if (i == 0)
+                background->m_Href = resources + QStringLiteral("System/FrontCover.jpg");
+            else if (i == count - 1)
+                background->m_Href = resources + QStringLiteral("System/BackCover.jpg");
+        }
+        if (CResourceItem* music = page->m_MusicFile)
+            music->m_Href = MakeFullPath(music->m_Href, m_BasePath);
+    }
+}
+
+void CopfFileCP::SetCoverBackground(CopfPage* page, bool front, const QString& resourceId)
+{
+    QString picture = ResourceFolder() + (front ? QStringLiteral("System/FrontCover.jpg")
+                                                : QStringLiteral("System/BackCover.jpg"));
+    CMacAttributeItem* item = s_DefaultAttributeSet != nullptr
+                                  ? s_DefaultAttributeSet->getValue(QStringLiteral("book_cover"))
+                                  : nullptr;
+    if (const auto* cover = dynamic_cast<const CMacBookCover*>(item)) {
+        picture = front ? cover->m_FrontPicture : cover->m_BackPicture;
+        if (picture.isEmpty()) {
+            const int colour = front ? cover->m_FrontColor : cover->m_BackColor;
+            page->m_Attributes[QStringLiteral("page_background")].m_Value =
+                QStringLiteral("color:") + QString::number(colour);
+            return;
+        }
+    }
+    if (picture.isEmpty())
+        return;
+    page->m_ResourceFile = m_OpfFile->m_Book->setResource(resourceId, picture, QStringLiteral(""));
+    page->m_Attributes[QStringLiteral("page_background")].m_Value = QStringLiteral("texture:") + resourceId;
+}
+
+void CopfFileCP::CreateOpfFile(const QString& path)
+{
+    CopfBook* book = NewOpfFile()->m_Book;
+    const QFileInfo album(path);
+    QString cover = album.path() + QLatin1Char('/') + album.completeBaseName() + kCompanionSuffix
+                    + QLatin1Char('/') + kCoverPage;
+    if (!QFileInfo::exists(cover))
+        cover = QDir::homePath() + QStringLiteral("/Documents/") + kCoverPage;
+
+    SetCoverBackground(AppendPage(book, cover, kPtkType), true, QStringLiteral("resource0_0_0"));
+    AppendSpecialPages(book, true, true, true);
+    SetCoverBackground(AppendPage(book, QStringLiteral(""), kPtkType), false, QStringLiteral("resource4_0_0"));
+    RestoreFullPath();
+}
+
+int CopfFileCP::OpenFolder(const QString& folder)
+{
+    const QString package = WithSeparator(folder) + kFolderPackage;
+    if (QFileInfo::exists(package))
+        return OpenOpfFile(package) ? 1 : 0;
+
+    // Extensions all in lower case or all in capitals, as the album has
+    // always taken them; ".jpeg" is not among them.
+    const QStringList patterns = {
+        QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.png"), QStringLiteral("*.ptk"),
+        QStringLiteral("*.BMP"), QStringLiteral("*.JPG"), QStringLiteral("*.PNG"), QStringLiteral("*.PTK"),
+    };
+    const QStringList files = QDir(folder).entryList(patterns, QDir::Files | QDir::Readable | QDir::CaseSensitive,
+                                                     QDir::Name | QDir::IgnoreCase);
+
+    m_BasePath = WithSeparator(QDir(folder).absolutePath());
+    CopfBook* book = NewOpfFile()->m_Book;
+    QString cover = m_BasePath + QStringLiteral("brvdo") + kCompanionSuffix + QLatin1Char('/') + kCoverPage;
+    if (!QFileInfo::exists(cover))
+        cover = QDir::homePath() + QStringLiteral("/Documents/") + kCoverPage;
+
+    SetCoverBackground(AppendPage(book, cover, kPtkType), true, QStringLiteral("resource0_0_0"));
+    AppendSpecialPages(book, true, true, false);
+    for (const QString& file : files)
+        AppendPage(book, file, kPtkType);
+    AppendSpecialPages(book, false, false, true);
+    const QString backId = QStringLiteral("resource") + QString::number(files.size() + 3) + QStringLiteral("_0_0");
+    SetCoverBackground(AppendPage(book, QStringLiteral(""), kPtkType), false, backId);
+    RestoreFullPath();
+    return 1;
+}
+
+bool CopfFileCP::Step(SaveRun& run, const QString& file)
+{
+    run.count += 1;
+    run.bytes += SizeOf(file);
+    if (run.progress != nullptr) {
+        run.progress->setOperation(run.count, run.bytes);
+        run.progress->setItemName(QFileInfo(file).fileName());
+        if (run.progress->stopRequested())
+            run.stopped = true;
+    }
+    return !run.stopped;
+}
+
+QString CopfFileCP::GatherFile(SaveRun& run, const QString& file)
+{
+    const QFileInfo source(file);
+    if (!IsAlbumFile(source))
+        return QString();
+    const QString key = source.canonicalFilePath();
+    if (const auto known = run.gathered.constFind(key); known != run.gathered.constEnd())
+        return known.value();
+
+    if (!run.folderTried) {
+        run.folderTried = true;
+        run.folderMade = QDir(run.companionPath).exists() || QDir().mkdir(run.companionPath);
+    }
+    if (!run.folderMade)
+        return QString();
+
+    // A name already there from an earlier save is taken to be this file's
+    // copy when it is the file itself, holds the same bytes or is a page file
+    // (whose copy differs from its source by design); any other file of that
+    // name, or a name another file took in this save, sends this one to the
+    // next free numbered name.
+    const bool pageFile = source.suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
+    QString name = source.fileName();
+    for (int n = 2;; ++n) {
+        const QString target = run.companionPath + name;
+        if (!run.takenNames.contains(name)) {
+            const QFileInfo existing(target);
+            if (!existing.exists()) {
+                // Pictures and page files through the page copy, which also
+                // gathers the pictures a page names; music byte for byte.
+                const bool copied = CpwPtk::isPtkFile(file)
+                                        ? CpwPtk::CopyPtkFileAs(file, run.companionPath, name, true)
+                                        : copyfile(QFile::encodeName(file).constData(),
+                                                   QFile::encodeName(target).constData())
+                                              == 0;
+                if (!copied)
+                    return QString();
+                break;
+            }
+            if (existing.canonicalFilePath() == key || pageFile || SameFileContents(file, target))
+                break;
+        }
+        name = NumberedFileName(source.fileName(), n);
+    }
+    run.takenNames.insert(name);
+    const QString reference = run.companionName + name;
+    run.gathered.insert(key, reference);
+    return reference;
+}
+
+QString CopfFileCP::CopyFile(SaveRun& run, const QString& file)
+{
+    if (run.companionName.isEmpty())
+        return file;
+    if (run.referenceOnly) {
+        const QFileInfo info(file);
+        const bool inCompanion = QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(run.companionPath);
+        return inCompanion ? run.companionName + info.fileName() : file;
+    }
+    const QString reference = GatherFile(run, file);
+    if (!reference.isEmpty())
+        return reference;
+    run.failed << file;
+    return file;
+}
+
+int CopfFileCP::TranContent(IContent* node, SaveRun& run)
+{
+    if (node == nullptr || m_OpfFile == nullptr)
+        return 0;
+    CopfBook* book = m_OpfFile->m_Book;
+    // The count is read again for every child: nothing may change the tree
+    // during a save, but a page kind that did must not make the walk read
+    // past the end.
+    for (int i = 0; i < node->getContentCount() && !run.stopped; ++i) {
+        IContent* child = node->getContent(i);
+        if (child == nullptr)
+            continue;
+        std::unique_ptr<CopfPage> record;
+        const auto set = [&record](const char* name, const QString& value) {
+            record->m_Attributes[QLatin1String(name)].m_Value = value;
+        };
+        if (!run.countOnly) {
+            record = std::make_unique<CopfPage>();
+            if (IPluginPageFactory* factory = child->GetPageFactory())
+                set("media-type", factory->GetSupportedMime());
+        }
+
+        if (child->Supported(QStringLiteral("IContentUrl"))) {
+            auto* page = dynamic_cast<IContentUrl*>(child->AsObject());
+            const QString url = page != nullptr ? page->getUrl() : QString();
+            if (!run.rewrite) {
+                if (record)
+                    set("href", url);
+            } else if (!url.isEmpty()) {
+                if (record)
+                    set("href", CopyFile(run, url));
+                if (!Step(run, url))
+                    return 1;
+            }
+        }
+
+        if (record) {
+            const int side = child->getPreferredSide();
+            if (side == -1)
+                set("pageside", QStringLiteral("left"));
+            else if (side == 1)
+                set("pageside", QStringLiteral("right"));
+            const QString background = child->getPageBackground();
+            if (!background.isEmpty())
+                set("page_background", background);
+            if (!child->getIndex())
+                set("index", QStringLiteral("no"));
+            const QString music = child->getMusic();
+            if (!music.isEmpty())
+                set("music", music);
+            if (child->getCenterfold())
+                set("centerfold", QStringLiteral("yes"));
+        }
+
+        // Pages with the same background picture share one record, and a
+        // copying save handles the picture once.
+        const QString resource = child->getResourceFile();
+        if (!resource.isEmpty()) {
+            const bool known = run.records.contains(resource);
+            if (!known) {
+                CResourceItem* made = nullptr;
+                if (!run.countOnly) {
+                    const QString href = run.rewrite ? CopyFile(run, resource) : resource;
+                    made = book->setResource(QStringLiteral(""), href, kResourceType);
+                }
+                run.records.insert(resource, made);
+            }
+            if (record)
+                record->m_ResourceFile = run.records.value(resource);
+            // A stopped save writes nothing, so the record can go unlisted.
+            if (!known && run.rewrite && !Step(run, resource))
+                return 1;
+        }
+        if (record)
+            book->m_Pages.append(record.release());
+
+        TranContent(child, run);
+    }
+    return 1;
+}
+
+void CopfFileCP::GetCopiedFilesTotalSize(int& files, qint64& bytes)
+{
+    SaveRun run{QString()};
+    run.rewrite = true;
+    run.countOnly = true;
+    if (const auto* flipdoc = qobject_cast<const CFlipdoc*>(m_Owner)) {
+        const SettingFiles settings = SettingFiles::Of(flipdoc);
+        for (const QString& music : settings.music)
+            Step(run, music);
+        for (const QString& picture : settings.pictures) {
+            if (!picture.isEmpty())
+                Step(run, picture);
+        }
+    }
+    TranContent(m_RootContent, run);
+    files += run.count;
+    bytes += run.bytes;
+}
+
+bool CopfFileCP::RewriteSettingFiles(SaveRun& run)
+{
+    auto* flipdoc = qobject_cast<CFlipdoc*>(m_Owner);
+    if (flipdoc == nullptr)
+        return true;
+    if (CMiscellaneous* misc = flipdoc->m_Miscellaneous) {
+        for (QString& music : misc->m_MusicFiles) {
+            const QString file = music;
+            music = CopyFile(run, file);
+            if (!run.referenceOnly && !Step(run, file))
+                return false;
+        }
+    }
+    for (const BackgroundSlot& slot : kBackgrounds) {
+        CBackground* background = flipdoc->*slot.setting;
+        if (background == nullptr || background->m_PicturePath.isEmpty())
+            continue;
+        const QString file = background->m_PicturePath;
+        background->m_PicturePath = CopyFile(run, file);
+        if (!run.referenceOnly && !Step(run, file))
+            return false;
+    }
+    return true;
+}
+
+bool CopfFileCP::SaveOpfFile(const QString& path, bool copy)
+{
+    if (m_OpfFile == nullptr)
+        NewOpfFile();
+    auto* flipdoc = qobject_cast<CFlipdoc*>(m_Owner);
+    const SettingFiles ownFiles = SettingFiles::Of(flipdoc);
+
+    SaveRun run(path);
+    run.rewrite = copy;
+    std::unique_ptr<IFileOperationProgress> progress;
+    if (copy) {
+        int files = 0;
+        qint64 bytes = 0;
+        GetCopiedFilesTotalSize(files, bytes);
+        const QString destination = QFileInfo(QFileInfo(path).absolutePath()).fileName();
+        if (m_ProgressFactory)
+            progress = m_ProgressFactory(files, bytes, destination);
+        run.progress = progress.get();
+    }
+
+    m_OpfFile->m_OpfFile->init();
+    if (copy && !RewriteSettingFiles(run)) {
+        ownFiles.PutBack(flipdoc);
+        return false;
+    }
+    m_OpfFile->m_Book->WriteAttributes();
+    TranContent(m_RootContent, run);
+    if (run.stopped) {
+        ownFiles.PutBack(flipdoc);
+        return false;
+    }
+
+    const bool written = m_OpfFile->m_OpfFile->SaveToOpf(path);
+    progress.reset();
+    if (copy) {
+        // The open album keeps its own files; the model now describes the
+        // written package, whose references are resolved against its folder.
+        ownFiles.PutBack(flipdoc);
+        const QString savedFolder = WithSeparator(QFileInfo(path).absolutePath());
+        for (CopfPage* page : std::as_const(m_OpfFile->m_Book->m_Pages)) {
+            const auto href = page->m_Attributes.find(QStringLiteral("href"));
+            if (href != page->m_Attributes.end() && !href->m_Value.isEmpty())
+                href->m_Value = MakeFullPath(href->m_Value, savedFolder);
+        }
+        for (CResourceItem* record : std::as_const(m_OpfFile->m_Book->m_Resources))
+            record->m_Href = MakeFullPath(record->m_Href, savedFolder);
+    }
+    if (!run.failed.isEmpty()) {
+        run.failed.removeDuplicates();
+        Prompter().warning(nullptr, g_sCaption,
+                           QCoreApplication::translate("CopfFileCP", "These files could not be copied into %1 "
+                                                                     "and are referred to where they are:\n%2")
+                               .arg(QDir::toNativeSeparators(run.companionPath),
+                                    run.failed.join(QLatin1Char('\n'))));
+    }
+    if (written)
+        m_OpfFile->SetModified(false);
+    return written;
+}
+
+bool CopfFileCP::Save(const QString& path)
+{
+    if (m_OpfFile == nullptr)
+        NewOpfFile();
+    m_OpfFile->m_OpfFile->init();
+
+    SaveRun run(path);
+    run.rewrite = true;
+    run.referenceOnly = true;
+    RewriteSettingFiles(run);
+    m_OpfFile->m_Book->WriteAttributes();
+    TranContent(m_RootContent, run);
+    const bool written = m_OpfFile->m_OpfFile->SaveToOpf(path);
+    RestoreFullPath();
+    return written;
+}

@@ -1,0 +1,1 @@
+brevado_add_test(tst_filecommands SOURCES tst_fileoperation.cpp)

@@ -1,0 +1,405 @@
+#include "testsupport/Files.h"
+#include "testsupport/TestSupport.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "ptkpage/CpwPtk.h"
+
+namespace {
+
+using TestSupport::readFile;
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QVERIFY2(TestSupport::writeFile(path, data), qPrintable(path));
+}
+
+// The lines joined as the copy writes them: each with CR LF.
+QByteArray crlf(const QStringList& lines)
+{
+    QByteArray data;
+    for (const QString& line : lines)
+        data += line.toUtf8() + "\r\n";
+    return data;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A page in <root>/pages naming <root>/pics/a.jpg by its absolute path and
+// sub/b.png relative to the page, laid out as the page writer lays out a
+// page: the head with a background picture, a plain picture, a linked and
+// framed picture whose link names the same file, and an annotation. The
+// source has LF and CR LF line ends and the writer's empty lines.
+struct PageFixture
+{
+    explicit PageFixture(const QString& rootPath)
+        : root(rootPath)
+    {
+        pics = root + QStringLiteral("/pics");
+        pages = root + QStringLiteral("/pages");
+        dest = root + QStringLiteral("/dest");
+        page = pages + QStringLiteral("/p.ptk");
+        QDir().mkpath(dest);
+        writeFile(pics + QStringLiteral("/a.jpg"), "picture a");
+        writeFile(pages + QStringLiteral("/sub/b.png"), "picture b");
+        writeFile(pages + QStringLiteral("/paper.jpg"), "paper");
+        writeFile(pages + QStringLiteral("/notes.rtf"), "notes");
+        writeFile(page, source().toUtf8());
+    }
+
+    // The page's lines with the two SRC values given; the empty lines of the
+    // source are not among them.
+    QStringList lines(const QString& srcA, const QString& srcB) const
+    {
+        return {QStringLiteral("<!-- Version 1.0 -->"),
+                QStringLiteral("<PTK>"),
+                QStringLiteral("<HEAD>"),
+                QStringLiteral("{width:800;height:600;background-image: url<paper.jpg>}"),
+                QStringLiteral("</HEAD>"),
+                QStringLiteral("<BODY>"),
+                QStringLiteral("<IMG STYLE=\"top:10;left:20;width:300;height:200\""),
+                QStringLiteral("SRC=\"%1\">").arg(srcA),
+                QStringLiteral("<A HREF=\"sub/b.png\"><IMG STYLE=\"top:1;left:2;width:30;height:40\" "
+                               "3D-WIDTH=\"6\""),
+                QStringLiteral("SRC=\"%1\" ").arg(srcB),
+                QStringLiteral("FRAME=\"frmstyle:flat;frmcorner:square;frmwidth:4\"></A>"),
+                QStringLiteral("<DIV STYLE=\"top:5;left:5;width:100;height:50\" RTFSRC=\"notes.rtf\">"),
+                QStringLiteral("<RTF>hello</RTF>"),
+                QStringLiteral("</DIV>"),
+                QStringLiteral("</BODY>"),
+                QStringLiteral("</PTK>")};
+    }
+
+    QString source() const
+    {
+        const QStringList original = lines(pics + QStringLiteral("/a.jpg"), QStringLiteral("sub/b.png"));
+        QString text;
+        for (int i = 0; i < original.size(); ++i) {
+            text += original[i] + (i % 2 == 0 ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+            if (original[i].startsWith(QLatin1String("<IMG")) || original[i].endsWith(QLatin1Char('>')))
+                text += QStringLiteral("\r\n");
+        }
+        return text;
+    }
+
+    QString root;
+    QString pics;
+    QString pages;
+    QString dest;
+    QString page;
+};
+
+} // namespace
+
+// Copying free-form page files with the pictures they name, and which files
+// a free-form page can show.
+class TstPtkCopy : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isPtkFile_data();
+    void isPtkFile();
+    void pageWithPicturesCopiedBeside();
+    void pageKeepingItsPictures();
+    void oneLineElementAndBareName();
+    void picturesNotCarried_data();
+    void picturesNotCarried();
+    void twoPicturesOfOneName();
+    void differentFileInTargetKept();
+    void pictureFileCopiedUnchanged();
+    void copyAsGivesAnotherName();
+    void copyOntoItselfLeavesTheFile();
+    void nothingWritten_data();
+    void nothingWritten();
+};
+
+void TstPtkCopy::isPtkFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("makeFolder");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("upper-case picture") << "PHOTO.JPG" << false << true << true;
+    QTest::newRow("upper-case page") << "page.PTK" << false << true << true;
+    QTest::newRow("jpeg") << "photo.jpeg" << false << true << true;
+    QTest::newRow("tif") << "scan.tif" << false << true << true;
+    QTest::newRow("bmp") << "icon.bmp" << false << true << true;
+    QTest::newRow("png") << "shot.png" << false << true << true;
+    QTest::newRow("gif is not shown") << "photo.gif" << false << true << false;
+    QTest::newRow("rich text") << "notes.rtf" << false << true << false;
+    QTest::newRow("no extension") << "page" << false << true << false;
+    QTest::newRow("only the last extension counts") << "page.ptk.bak" << false << true << false;
+    QTest::newRow("folder named like a page") << "x.ptk" << true << true << true;
+    QTest::newRow("missing file") << "gone.ptk" << false << false << false;
+}
+
+void TstPtkCopy::isPtkFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, makeFolder);
+    QFETCH(bool, create);
+    QFETCH(bool, accepted);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.filePath(name);
+    if (create && makeFolder)
+        QVERIFY(QDir().mkpath(path));
+    else if (create)
+        writeFile(path, "x");
+
+    QCOMPARE(CpwPtk::isPtkFile(path), accepted);
+    QVERIFY(!CpwPtk::isPtkFile(QString()));
+}
+
+void TstPtkCopy::pageWithPicturesCopiedBeside()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const PageFixture fixture(sandbox.path());
+
+    QVERIFY(CpwPtk::CopyPtkFile(fixture.page, fixture.dest, true, false, false));
+
+    // Only the SRC values change; the link to the same file, the head's
+    // background and the annotation stay as they were.
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/p.ptk")),
+             crlf(fixture.lines(QStringLiteral("a.jpg"), QStringLiteral("b.png"))));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/a.jpg")), QByteArray("picture a"));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/b.png")), QByteArray("picture b"));
+    QCOMPARE(filesIn(fixture.dest), (QStringList{"a.jpg", "b.png", "p.ptk"}));
+    // The source is read, never changed.
+    QCOMPARE(readFile(fixture.page), fixture.source().toUtf8());
+
+    // A trailing "/" on the folder changes nothing.
+    QVERIFY(CpwPtk::CopyPtkFile(fixture.page, fixture.dest + QLatin1Char('/'), true, false, false));
+    QCOMPARE(filesIn(fixture.dest), (QStringList{"a.jpg", "b.png", "p.ptk"}));
+}
+
+void TstPtkCopy::pageKeepingItsPictures()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const PageFixture fixture(sandbox.path());
+
+    QVERIFY(CpwPtk::CopyPtkFile(fixture.page, fixture.dest, false, false, false));
+
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/p.ptk")),
+             crlf(fixture.lines(fixture.pics + QStringLiteral("/a.jpg"),
+                                fixture.pages + QStringLiteral("/sub/b.png"))));
+    QCOMPARE(filesIn(fixture.dest), QStringList{"p.ptk"});
+}
+
+void TstPtkCopy::oneLineElementAndBareName()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString pages = sandbox.filePath(QStringLiteral("pages"));
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    QVERIFY(QDir().mkpath(dest));
+    writeFile(pages + QStringLiteral("/own.png"), "own picture");
+    writeFile(pages + QStringLiteral("/sub/c.png"), "picture c");
+    // A link to the same file in front of "<IMG" on the element's one line,
+    // and white space inside the quotes: only the SRC value is rewritten.
+    writeFile(pages + QStringLiteral("/q.ptk"),
+              "<BODY>\n"
+              "  <A HREF=\"sub/c.png\"><img style=\"top:0\" src=\" sub/c.png \"></A>\n"
+              "<IMG STYLE=\"top:0\" SRC=\"own.png\">\n"
+              "</BODY>\n");
+
+    QVERIFY(CpwPtk::CopyPtkFile(pages + QStringLiteral("/q.ptk"), dest, true, false, false));
+    QCOMPARE(readFile(dest + QStringLiteral("/q.ptk")),
+             crlf({QStringLiteral("<BODY>"),
+                   QStringLiteral("  <A HREF=\"sub/c.png\"><img style=\"top:0\" src=\" c.png \"></A>"),
+                   QStringLiteral("<IMG STYLE=\"top:0\" SRC=\"own.png\">"),
+                   QStringLiteral("</BODY>")}));
+    // A bare name is taken from the page's own folder.
+    QCOMPARE(readFile(dest + QStringLiteral("/own.png")), QByteArray("own picture"));
+    QCOMPARE(readFile(dest + QStringLiteral("/c.png")), QByteArray("picture c"));
+}
+
+void TstPtkCopy::picturesNotCarried_data()
+{
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<QString>("bareName");
+
+    QTest::newRow("missing picture") << "gone/missing.jpg" << "missing.jpg";
+    QTest::newRow("not a picture") << "../private.txt" << "private.txt";
+    QTest::newRow("folder named like a picture") << "album.png" << "album.png";
+    QTest::newRow("device") << "/dev/zero" << "zero";
+    QTest::newRow("pipe named like a picture") << "pipe.jpg" << "pipe.jpg";
+}
+
+void TstPtkCopy::picturesNotCarried()
+{
+    QFETCH(QString, src);
+    QFETCH(QString, bareName);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString pages = sandbox.filePath(QStringLiteral("pages"));
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    writeFile(sandbox.filePath(QStringLiteral("private.txt")), "secret");
+    QVERIFY(QDir().mkpath(pages + QStringLiteral("/album.png")));
+    // Reading a pipe would wait for a writer that never comes.
+    QCOMPARE(::mkfifo(QFile::encodeName(pages + QStringLiteral("/pipe.jpg")).constData(), 0600), 0);
+    QVERIFY(QDir().mkpath(dest));
+    // A file of that name already in the target is not touched.
+    writeFile(dest + QLatin1Char('/') + bareName, "already here");
+    writeFile(pages + QStringLiteral("/p.ptk"), QStringLiteral("<IMG STYLE=\"top:0\"\nSRC=\"%1\">\n").arg(src).toUtf8());
+
+    QVERIFY(CpwPtk::CopyPtkFile(pages + QStringLiteral("/p.ptk"), dest, true, false, false));
+    QCOMPARE(readFile(dest + QStringLiteral("/p.ptk")),
+             crlf({QStringLiteral("<IMG STYLE=\"top:0\""), QStringLiteral("SRC=\"%1\">").arg(bareName)}));
+    QCOMPARE(readFile(dest + QLatin1Char('/') + bareName), QByteArray("already here"));
+    QStringList expected{bareName, QStringLiteral("p.ptk")};
+    expected.sort();
+    QCOMPARE(filesIn(dest), expected);
+}
+
+void TstPtkCopy::twoPicturesOfOneName()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString root = sandbox.path();
+    const QString dest = root + QStringLiteral("/dest");
+    QVERIFY(QDir().mkpath(dest));
+    writeFile(root + QStringLiteral("/x/a.jpg"), "from x");
+    writeFile(root + QStringLiteral("/y/a.jpg"), "from y");
+    writeFile(root + QStringLiteral("/p.ptk"),
+              "<IMG SRC=\"x/a.jpg\">\n<IMG SRC=\"y/a.jpg\">\n<IMG SRC=\"" + root.toUtf8()
+                  + "/x/a.jpg\">\n");
+
+    QVERIFY(CpwPtk::CopyPtkFile(root + QStringLiteral("/p.ptk"), dest, true, false, false));
+    // The second picture may not land on the first; the first one named
+    // again keeps its name.
+    QCOMPARE(readFile(dest + QStringLiteral("/p.ptk")),
+             crlf({QStringLiteral("<IMG SRC=\"a.jpg\">"), QStringLiteral("<IMG SRC=\"a_2.jpg\">"),
+                   QStringLiteral("<IMG SRC=\"a.jpg\">")}));
+    QCOMPARE(readFile(dest + QStringLiteral("/a.jpg")), QByteArray("from x"));
+    QCOMPARE(readFile(dest + QStringLiteral("/a_2.jpg")), QByteArray("from y"));
+    QCOMPARE(filesIn(dest), (QStringList{"a.jpg", "a_2.jpg", "p.ptk"}));
+
+    // Copied again, the same pictures find their earlier copies.
+    QVERIFY(CpwPtk::CopyPtkFile(root + QStringLiteral("/p.ptk"), dest, true, false, false));
+    QCOMPARE(filesIn(dest), (QStringList{"a.jpg", "a_2.jpg", "p.ptk"}));
+}
+
+void TstPtkCopy::differentFileInTargetKept()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const PageFixture fixture(sandbox.path());
+    writeFile(fixture.dest + QStringLiteral("/a.jpg"), "another picture");
+    writeFile(fixture.dest + QStringLiteral("/b.png"), "picture b");
+
+    QVERIFY(CpwPtk::CopyPtkFile(fixture.page, fixture.dest, true, false, false));
+    // b.png already holds this picture's bytes and is taken as its copy.
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/p.ptk")),
+             crlf(fixture.lines(QStringLiteral("a_2.jpg"), QStringLiteral("b.png"))));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/a.jpg")), QByteArray("another picture"));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/a_2.jpg")), QByteArray("picture a"));
+    QCOMPARE(filesIn(fixture.dest), (QStringList{"a.jpg", "a_2.jpg", "b.png", "p.ptk"}));
+}
+
+void TstPtkCopy::pictureFileCopiedUnchanged()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    QVERIFY(QDir().mkpath(dest));
+    const QByteArray bytes("\xff\xd8 not a real picture\r\n<IMG SRC=\"x.jpg\">\n");
+    writeFile(sandbox.filePath(QStringLiteral("PHOTO.JPG")), bytes);
+
+    QVERIFY(CpwPtk::CopyPtkFile(sandbox.filePath(QStringLiteral("PHOTO.JPG")), dest, true, false, false));
+    QCOMPARE(readFile(dest + QStringLiteral("/PHOTO.JPG")), bytes);
+}
+
+void TstPtkCopy::copyAsGivesAnotherName()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const PageFixture fixture(sandbox.path());
+    writeFile(fixture.dest + QStringLiteral("/p.ptk"), "another page of that name");
+
+    QVERIFY(CpwPtk::CopyPtkFileAs(fixture.page, fixture.dest, QStringLiteral("p_1.ptk"), true));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/p_1.ptk")),
+             crlf(fixture.lines(QStringLiteral("a.jpg"), QStringLiteral("b.png"))));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/p.ptk")), QByteArray("another page of that name"));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/b.png")), QByteArray("picture b"));
+
+    QVERIFY(CpwPtk::CopyPtkFileAs(fixture.pics + QStringLiteral("/a.jpg"), fixture.dest,
+                                  QStringLiteral("a_2.jpg"), true));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/a_2.jpg")), QByteArray("picture a"));
+
+    // The name is a bare file name, never a way out of the folder.
+    const QStringList before = filesIn(fixture.dest);
+    for (const QString& bad : {QString(), QStringLiteral("../p.ptk"), QStringLiteral("sub/p.ptk"),
+                               QStringLiteral(".."), QStringLiteral(".")})
+        QVERIFY2(!CpwPtk::CopyPtkFileAs(fixture.page, fixture.dest, bad, true), qPrintable(bad));
+    QCOMPARE(filesIn(fixture.dest), before);
+    QVERIFY(!QFileInfo::exists(fixture.root + QStringLiteral("/p.ptk")));
+}
+
+void TstPtkCopy::copyOntoItselfLeavesTheFile()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const PageFixture fixture(sandbox.path());
+
+    QVERIFY(CpwPtk::CopyPtkFile(fixture.page, fixture.pages, true, false, false));
+    QCOMPARE(readFile(fixture.page), fixture.source().toUtf8());
+    QVERIFY(!QFileInfo::exists(fixture.pages + QStringLiteral("/a.jpg")));
+
+    QVERIFY(CpwPtk::CopyPtkFile(fixture.pics + QStringLiteral("/a.jpg"), fixture.pics + QStringLiteral("/"),
+                                true, false, false));
+    QCOMPARE(readFile(fixture.pics + QStringLiteral("/a.jpg")), QByteArray("picture a"));
+}
+
+void TstPtkCopy::nothingWritten_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("missing page") << "pages/gone.ptk" << "dest";
+    QTest::newRow("missing picture file") << "pics/gone.jpg" << "dest";
+    QTest::newRow("missing folder is not made") << "pages/p.ptk" << "dest/new";
+    QTest::newRow("folder is a file") << "pages/p.ptk" << "pics/a.jpg";
+    QTest::newRow("kind not accepted") << "pages/notes.rtf" << "dest";
+    QTest::newRow("folder named like a page") << "pages/x.ptk" << "dest";
+    QTest::newRow("no source") << "" << "dest";
+    QTest::newRow("no folder") << "pages/p.ptk" << "";
+}
+
+void TstPtkCopy::nothingWritten()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, folder);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const PageFixture fixture(sandbox.path());
+    QVERIFY(QDir().mkpath(fixture.pages + QStringLiteral("/x.ptk")));
+    const auto inSandbox = [&](const QString& relative) {
+        return relative.isEmpty() ? relative : sandbox.filePath(relative);
+    };
+
+    QVERIFY(!CpwPtk::CopyPtkFile(inSandbox(source), inSandbox(folder), true, false, false));
+    QVERIFY(filesIn(fixture.dest).isEmpty());
+    QVERIFY(!QFileInfo::exists(fixture.dest + QStringLiteral("/new")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("p.ptk")));
+}
+
+BREVADO_TEST_CLASS(TstPtkCopy)
+
+#include "tst_ptkcopy.moc"
