@@ -1,7 +1,6 @@
 #include "Kernel/CApp.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QThread>
 
 #include "Kernel/CApplication.h"
@@ -51,22 +50,13 @@ bool CApp::getLoadThreadWaiting() const
     CLoadThread* first = m_LoadScheduler ? m_LoadScheduler->m_FirstThread : nullptr;
     if (!first)
         return true;
-    {
-        QMutexLocker lock(&first->StateMutex());
-        if (first->m_State == CLoadThread::kIdle)
-            return true;
-    }
-    return first->IsFinished();
+    return first->getLoadFinishedAndWaiting() == CLoadThread::kIdle || first->IsFinished();
 }
 
 void CApp::StartLoadScheduler()
 {
-    if (!m_LoadScheduler)
-        return;
-    for (CLoadThread* thread : {m_LoadScheduler->m_FirstThread, m_LoadScheduler->m_SecondThread}) {
-        if (thread && !thread->isRunning())
-            thread->start();
-    }
+    if (m_LoadScheduler)
+        m_LoadScheduler->StartThread();
 }
 
 void CApp::EndLoadScheduler()
@@ -89,11 +79,7 @@ void CApp::SuspendLoadThread()
         return;
     }
     for (CLoadThread* thread : {m_LoadScheduler->m_FirstThread, m_LoadScheduler->m_SecondThread}) {
-        if (!thread)
-            continue;
-        if (!thread->IsTerminating())
-            thread->Wait(false);
-        else
-            thread->WakeUp(false);
+        if (thread)
+            thread->SuspendThread();
     }
 }

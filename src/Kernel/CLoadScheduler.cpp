@@ -151,12 +151,7 @@ bool CLoadScheduler::DoingOrHaveDoneSomething(int& count)
                 continue;
             if (first && !firstBusy)
                 first->m_Agent = nullptr;
-            agent->NotifyDeQueued(false);
-            // The agent may be gone now, and the queue changed by it.
-            if (m_Queue.at(i) == agent)
-                m_Queue.takeAt(i);
-            else
-                m_Queue.take(agent);
+            TellAndTakeOut(i, agent, false);
         }
 
         if (first && first->m_Agent) {
@@ -363,6 +358,11 @@ void CLoadScheduler::RemoveFromQueue(ILoadAgent* agent, bool definitely)
     const int index = m_Queue.indexOf(agent);
     if (index < 0)
         return;
+    TellAndTakeOut(index, agent, definitely);
+}
+
+void CLoadScheduler::TellAndTakeOut(int index, ILoadAgent* agent, bool definitely)
+{
     agent->NotifyDeQueued(definitely);
     // The agent may be gone now, and the queue changed by it.
     if (m_Queue.at(index) == agent)

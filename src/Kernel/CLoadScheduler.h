@@ -127,6 +127,9 @@ private:
     // idle; answers false (the agent must stay) when the thread is loading it.
     bool ReleaseAssignment(ILoadAgent* agent);
     void RemoveFromQueue(ILoadAgent* agent, bool definitely);
+    // Tells the queued agent at index it leaves the queue, then takes it out.
+    // Called under the queue's lock.
+    void TellAndTakeOut(int index, ILoadAgent* agent, bool definitely);
     // Waits, up to the limit, until thread's run loop has ended. With events,
     // the application's pending events are processed meanwhile; without, only
     // the GUI-thread request a thread waits for is served.

@@ -96,14 +96,15 @@ void CLoadThread::PostToApplication(QEvent::Type type)
         QCoreApplication::postEvent(application, new QEvent(type));
 }
 
+ILoadAgent* CLoadThread::AssignedAgent() const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_Agent;
+}
+
 void CLoadThread::BeforeLoading()
 {
-    ILoadAgent* agent = nullptr;
-    {
-        QMutexLocker lock(&m_Mutex);
-        agent = m_Agent;
-    }
-    if (agent)
+    if (ILoadAgent* agent = AssignedAgent())
         agent->SynBeforeThreadedLoad();
 }
 
@@ -135,12 +136,7 @@ void CLoadThread::BroadcastImageListeners()
 
 void CLoadThread::AfterLoaded()
 {
-    ILoadAgent* agent = nullptr;
-    {
-        QMutexLocker lock(&m_Mutex);
-        agent = m_Agent;
-    }
-    if (agent)
+    if (ILoadAgent* agent = AssignedAgent())
         agent->SynAfterThreadedLoad();
 }
 

@@ -91,6 +91,8 @@ private:
     void IdleUntilWoken();
     void RunOnGuiThread(void (CLoadThread::*step)());
     void PostToApplication(QEvent::Type type);
+    // m_Agent, read under the state mutex.
+    ILoadAgent* AssignedAgent() const;
 
     mutable QRecursiveMutex m_Mutex;
 };

@@ -20,7 +20,7 @@ struct CursorEntry
 };
 
 const CursorEntry kCursors[] = {
-    {-19687, nullptr, Qt::OpenHandCursor},          // a page can be turned from here
+    {CMacCursor::kPageCursor, nullptr, Qt::OpenHandCursor}, // a page can be turned from here
     {-19689, "CornerCurl.png", Qt::OpenHandCursor}, // turnable zone near a bottom corner
     {-19692, nullptr, Qt::PointingHandCursor},      // overview page entries
     {-19693, nullptr, Qt::PointingHandCursor},      // index page entries

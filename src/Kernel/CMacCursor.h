@@ -24,6 +24,9 @@ struct CCursorState
 class CMacCursor
 {
 public:
+    // The theme cursor shown over a page and over the canvas window.
+    static constexpr int kPageCursor = -19687;
+
     CMacCursor() = delete;
 
     // Shows cursor id unless it is shown already. Ids no cursor is known by show the arrow.

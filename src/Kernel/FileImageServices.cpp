@@ -74,10 +74,16 @@ QList<Span> SplitAxis(int target, int source, int count)
 
 } // namespace
 
+QString WithTrailingSeparator(const QString& folder)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
 QString MakeFullPath(QString path, QString base)
 {
-    if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\')))
-        base += QLatin1Char('/');
+    base = WithTrailingSeparator(base);
 
     if (path.length() > 4) {
         static const std::array<QLatin1String, 4> urlPrefixes = {
@@ -143,6 +149,11 @@ int copyfile(const char* source, const char* destination)
         return -1;
     }
     return output.commit() ? 0 : -1;
+}
+
+bool CopyFileBytes(const QString& source, const QString& destination)
+{
+    return copyfile(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) == 0;
 }
 
 bool SameFileContents(const QString& first, const QString& second)

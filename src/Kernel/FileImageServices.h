@@ -21,12 +21,17 @@ class QPixmap;
 // between them unless the base already ends in "/" or "\".
 QString MakeFullPath(QString path, QString base);
 
+// The folder path followed by "/" unless it already ends in "/" or "\".
+QString WithTrailingSeparator(const QString& folder);
+
 // Copies the source file byte for byte onto the destination, creating or
 // replacing it. Answers 0 on success and -1 on any failure. The destination is
 // replaced only once every byte has been written, so a failed copy leaves it
 // as it was (or absent). A file given as its own destination is left untouched
 // and answers 0, since it already holds the source's bytes.
 int copyfile(const char* source, const char* destination);
+// The same for paths held as text; answers whether the copy was made.
+bool CopyFileBytes(const QString& source, const QString& destination);
 
 // Whether both files can be read and hold the same bytes.
 bool SameFileContents(const QString& first, const QString& second);

@@ -8,12 +8,7 @@
 #include "document/IContentProvider.h"
 #include "model/CContent.h"
 #include "model/IOpfPage.h"
-
-namespace {
-
-const QString kCoverType = QStringLiteral("application/x-ptk");
-
-} // namespace
+#include "pagekinds/PageMediaTypes.h"
 
 CBookCoverOpf::CBookCoverOpf(QWidget* widget)
     : CCustomOpf(nullptr)
@@ -51,12 +46,12 @@ void CBookCoverOpf::TakeCover(IContentProvider* provider, int index, bool front)
     QString href = page->getHref();
     if (!href.isEmpty())
         href = MakeFullPath(href, provider->getBasePath());
-    if (page->getMediaType() != kCoverType)
+    if (page->getMediaType() != kPtkMediaType)
         return;
     IContent*& cover = front ? m_FrontCover : m_BackCover;
     const int position = front ? 0 : m_RootContent->GetContentCount();
     Guard();
-    MakeCover(cover, position, href, kCoverType, QStringLiteral(""), QStringLiteral(""),
+    MakeCover(cover, position, href, kPtkMediaType, QStringLiteral(""), QStringLiteral(""),
               front ? QStringLiteral("right") : QStringLiteral("left"));
     UnGuard(0);
     if (cover != nullptr)
@@ -106,10 +101,7 @@ void CBookCoverOpf::UnInit(int which)
             return;
         IContent* node = cover;
         cover = nullptr;
-        Guard();
-        node->Discard(true);
-        m_StateChanges |= SC_ContentRemoved;
-        UnGuard(0);
+        Guarded_DiscardContent(0, node);
     };
     if (which == -1 || which == 3)
         removeCover(m_FrontCover);

@@ -7,7 +7,6 @@
 #include "Kernel/FileImageServices.h"
 #include "Kernel/Thread/InterLock.h"
 #include "document/CFlipdoc.h"
-#include "document/CPageBackground.h"
 #include "document/CPageBackgroundMgr.h"
 #include "document/CViewdoc.h"
 #include "document/IContentProvider.h"
@@ -17,12 +16,9 @@
 #include "model/IOpfPage.h"
 #include "pagekinds/IPluginPageFactory.h"
 #include "pagekinds/PageFactoryChoice.h"
+#include "pagekinds/PageMediaTypes.h"
 
 namespace {
-
-const QString kOverviewType = QStringLiteral("application/x-tmb");
-const QString kTocType = QStringLiteral("application/x-toc");
-const QString kIndexType = QStringLiteral("application/x-idx");
 
 // A background setting that says nothing of its own: no picture, no colour.
 bool IsUnsetBackground(const CBackground* background)
@@ -276,20 +272,19 @@ void CCustomOpf::CPL_NewContents(IContentProvider* provider)
     Guard();
     GetMainContent()->DiscardContents(true);
     m_SpecialPages = 0;
-    const QString coverType = QStringLiteral("application/x-ptk");
     for (int i = 0; i < provider->Count(); ++i) {
         IContentProxy* proxy = nullptr;
         IOpfPage* page = provider->GetItem(i, proxy);
         if (page == nullptr)
             continue;
         const QString mediaType = page->getMediaType();
-        if (mediaType == kOverviewType) {
+        if (mediaType == kOverviewMediaType) {
             m_OverviewIndex = i;
             m_SpecialPages |= SP_Overview;
-        } else if (mediaType == kTocType) {
+        } else if (mediaType == kTocMediaType) {
             m_TocIndex = i;
             m_SpecialPages |= SP_Toc;
-        } else if (mediaType == kIndexType) {
+        } else if (mediaType == kIndexMediaType) {
             m_IdxIndex = i;
             m_SpecialPages |= SP_Index;
         } else {
@@ -297,7 +292,7 @@ void CCustomOpf::CPL_NewContents(IContentProvider* provider)
             // free-form item can be one; any other item there stays an
             // ordinary page, or the next save would drop it from the album.
             const bool coverPlace = (i == 0 || i == provider->Count() - 1);
-            if (!coverPlace || mediaType != coverType)
+            if (!coverPlace || mediaType != kPtkMediaType)
                 MakeOrdinaryPage(page, provider);
         }
     }
@@ -330,19 +325,7 @@ void CCustomOpf::CPL_ReleasingContents(IContentProvider* provider)
     m_StateChanges |= SC_ReleasingContents;
     UnGuard(0);
 
-    CFlipdoc* flipdoc = m_Flipdoc;
-    CPageBackgroundMgr* manager = flipdoc->m_PageBackgroundMgr;
-    manager->ResetDefaultBackground();
-    const auto copyOf = [](const CPageBackground* pageDefault) {
-        return CBackground(eNo, pageDefault->m_Color, pageDefault->m_ImagePath, pageDefault->m_Tiled);
-    };
-    CBackground left = copyOf(manager->m_LeftDefault);
-    flipdoc->setPageBackgnd(&left);
-    CBackground right = copyOf(manager->m_RightDefault);
-    flipdoc->setRightPageBackgnd(&right);
-    CBackground centerfold = copyOf(manager->m_CenterfoldDefault);
-    flipdoc->setCenterfoldPageBackgnd(&centerfold);
-    manager->ChangeSize(flipdoc->m_Geometry);
+    m_Flipdoc->ResetDefaultBackground();
 }
 
 void CCustomOpf::SetContentAttribute(IContent* content, IOpfPage* page, IContentProvider* provider)

@@ -245,11 +245,8 @@ CP* CFlipdoc::GetPage(int page)
 
 IContent* CFlipdoc::SearchContentByUrl(const QString& url, IContent* content)
 {
-    if (content->Supported(QStringLiteral("IContentUrl"))) {
-        auto* face = dynamic_cast<IContentUrl*>(content->AsObject());
-        if (face != nullptr && face->getUrl() == url)
-            return content;
-    }
+    if (content->Supported(QStringLiteral("IContentUrl")) && UrlOf(content) == url)
+        return content;
     const int children = content->getContentCount();
     for (int i = 0; i < children; ++i) {
         IContent* child = content->getContent(i);

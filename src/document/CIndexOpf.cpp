@@ -4,12 +4,9 @@
 #include "model/CContent.h"
 #include "model/IContentListener.h"
 #include "model/IOpfPage.h"
+#include "pagekinds/PageMediaTypes.h"
 
 namespace {
-
-const QString kOverviewType = QStringLiteral("application/x-tmb");
-const QString kTocType = QStringLiteral("application/x-toc");
-const QString kIndexType = QStringLiteral("application/x-idx");
 
 IContentListener* ListenerOf(IContent* content)
 {
@@ -41,12 +38,12 @@ void CIndexOpf::CPL_NewContents(IContentProvider* provider)
     if (provider == nullptr)
         return;
     if ((m_SpecialPages & SP_Overview) != 0)
-        TakeSpecial(m_ThumbnailContent, provider, m_FrontCover != nullptr ? 1 : 0, kOverviewType, m_OverviewIndex);
+        TakeSpecial(m_ThumbnailContent, provider, m_FrontCover != nullptr ? 1 : 0, kOverviewMediaType, m_OverviewIndex);
     IContent* parent = nullptr;
     if ((m_SpecialPages & SP_Toc) != 0)
-        TakeSpecial(m_TocContent, provider, GetMainContent()->ContentIndex(parent), kTocType, m_TocIndex);
+        TakeSpecial(m_TocContent, provider, GetMainContent()->ContentIndex(parent), kTocMediaType, m_TocIndex);
     if ((m_SpecialPages & SP_Index) != 0)
-        TakeSpecial(m_IndexContent, provider, GetMainContent()->ContentIndex(parent) + 1, kIndexType, m_IdxIndex);
+        TakeSpecial(m_IndexContent, provider, GetMainContent()->ContentIndex(parent) + 1, kIndexMediaType, m_IdxIndex);
 }
 
 void CIndexOpf::TakeSpecial(IContent*& field, IContentProvider* provider, int position, const QString& mediaType,
@@ -110,15 +107,15 @@ void CIndexOpf::SetSpecial(IContent*& field, bool on, int position, const QStrin
 
 void CIndexOpf::SetThumbnail(bool on, int position)
 {
-    SetSpecial(m_ThumbnailContent, on, position, kOverviewType, 0);
+    SetSpecial(m_ThumbnailContent, on, position, kOverviewMediaType, 0);
 }
 
 void CIndexOpf::SetTocContent(bool on, int position)
 {
-    SetSpecial(m_TocContent, on, position, kTocType, 1);
+    SetSpecial(m_TocContent, on, position, kTocMediaType, 1);
 }
 
 void CIndexOpf::SetIndexContent(bool on, int position)
 {
-    SetSpecial(m_IndexContent, on, position, kIndexType, 2);
+    SetSpecial(m_IndexContent, on, position, kIndexMediaType, 2);
 }

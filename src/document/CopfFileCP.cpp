@@ -24,32 +24,21 @@
 #include "model/IContentUrl.h"
 #include "model/OpfPackageFile.h"
 #include "pagekinds/IPluginPageFactory.h"
+#include "pagekinds/PageMediaTypes.h"
 #include "ptkpage/CpwPtk.h"
 #include "settings/CMacAttributeSet.h"
 #include "settings/CMacBookCover.h"
 
 namespace {
 
-const QString kPtkType = QStringLiteral("application/x-ptk");
-const QString kResourceType = QStringLiteral("application/x-resource");
 const QString kFolderPackage = QStringLiteral("brvdo.opf");
 const QString kCompanionSuffix = QStringLiteral("_opf_files");
 const QString kCoverPage = QStringLiteral("_fdname.ptk");
 
-bool EndsWithSeparator(const QString& path)
-{
-    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
-}
-
-QString WithSeparator(const QString& path)
-{
-    return EndsWithSeparator(path) ? path : path + QLatin1Char('/');
-}
-
 // The folder the built-in pictures lie under.
 QString ResourceFolder()
 {
-    return WithSeparator(QDir::currentPath());
+    return WithTrailingSeparator(QDir::currentPath());
 }
 
 // The view document's four backgrounds in the order every save and every
@@ -120,6 +109,15 @@ bool IsAlbumFile(const QFileInfo& file)
     return file.isFile() && kinds.contains(file.suffix().toLower());
 }
 
+// The page file a new album's front cover shows: the one in the companion
+// folder of the album folder + baseName when it is there, else the one in the
+// user's Documents folder.
+QString CoverPageFile(const QString& folder, const QString& baseName)
+{
+    const QString own = folder + baseName + kCompanionSuffix + QLatin1Char('/') + kCoverPage;
+    return QFileInfo::exists(own) ? own : QDir::homePath() + QStringLiteral("/Documents/") + kCoverPage;
+}
+
 CopfPage* AppendPage(CopfBook* book, const QString& href, const QString& mediaType)
 {
     CopfPage* page = book->newOpfPage(-1);
@@ -131,11 +129,11 @@ CopfPage* AppendPage(CopfBook* book, const QString& href, const QString& mediaTy
 void AppendSpecialPages(CopfBook* book, bool overview, bool contents, bool index)
 {
     if (overview)
-        AppendPage(book, QStringLiteral(""), QStringLiteral("application/x-tmb"));
+        AppendPage(book, QStringLiteral(""), kOverviewMediaType);
     if (contents)
-        AppendPage(book, QStringLiteral(""), QStringLiteral("application/x-toc"));
+        AppendPage(book, QStringLiteral(""), kTocMediaType);
     if (index)
-        AppendPage(book, QStringLiteral(""), QStringLiteral("application/x-idx"));
+        AppendPage(book, QStringLiteral(""), kIndexMediaType);
 }
 
 } // namespace
@@ -177,12 +175,12 @@ struct CopfFileCP::SaveRun
     {
         const QFileInfo album(path);
         QString name = album.completeBaseName();
-        while (EndsWithSeparator(name))
+        while (name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')))
             name.chop(1);
         if (name.isEmpty())
             return;
         companionName = name + kCompanionSuffix + QLatin1Char('/');
-        companionPath = WithSeparator(album.absolutePath()) + companionName;
+        companionPath = WithTrailingSeparator(album.absolutePath()) + companionName;
     }
 };
 
@@ -263,7 +261,7 @@ bool CopfFileCP::OpenOpfFile(const QString& path)
     if (!reader.Parse(path))
         return false;
 
-    m_BasePath = WithSeparator(file.absolutePath());
+    m_BasePath = WithTrailingSeparator(file.absolutePath());
     COpfFile* package = NewOpfFile();
     package->m_Book->SwapModel(scratch);
     package->m_Book->ReadAttributes();
@@ -331,20 +329,17 @@ void CopfFileCP::CreateOpfFile(const QString& path)
 {
     CopfBook* book = NewOpfFile()->m_Book;
     const QFileInfo album(path);
-    QString cover = album.path() + QLatin1Char('/') + album.completeBaseName() + kCompanionSuffix
-                    + QLatin1Char('/') + kCoverPage;
-    if (!QFileInfo::exists(cover))
-        cover = QDir::homePath() + QStringLiteral("/Documents/") + kCoverPage;
+    const QString cover = CoverPageFile(album.path() + QLatin1Char('/'), album.completeBaseName());
 
-    SetCoverBackground(AppendPage(book, cover, kPtkType), true, QStringLiteral("resource0_0_0"));
+    SetCoverBackground(AppendPage(book, cover, kPtkMediaType), true, QStringLiteral("resource0_0_0"));
     AppendSpecialPages(book, true, true, true);
-    SetCoverBackground(AppendPage(book, QStringLiteral(""), kPtkType), false, QStringLiteral("resource4_0_0"));
+    SetCoverBackground(AppendPage(book, QStringLiteral(""), kPtkMediaType), false, QStringLiteral("resource4_0_0"));
     RestoreFullPath();
 }
 
 int CopfFileCP::OpenFolder(const QString& folder)
 {
-    const QString package = WithSeparator(folder) + kFolderPackage;
+    const QString package = WithTrailingSeparator(folder) + kFolderPackage;
     if (QFileInfo::exists(package))
         return OpenOpfFile(package) ? 1 : 0;
 
@@ -357,19 +352,17 @@ int CopfFileCP::OpenFolder(const QString& folder)
     const QStringList files = QDir(folder).entryList(patterns, QDir::Files | QDir::Readable | QDir::CaseSensitive,
                                                      QDir::Name | QDir::IgnoreCase);
 
-    m_BasePath = WithSeparator(QDir(folder).absolutePath());
+    m_BasePath = WithTrailingSeparator(QDir(folder).absolutePath());
     CopfBook* book = NewOpfFile()->m_Book;
-    QString cover = m_BasePath + QStringLiteral("brvdo") + kCompanionSuffix + QLatin1Char('/') + kCoverPage;
-    if (!QFileInfo::exists(cover))
-        cover = QDir::homePath() + QStringLiteral("/Documents/") + kCoverPage;
+    const QString cover = CoverPageFile(m_BasePath, QStringLiteral("brvdo"));
 
-    SetCoverBackground(AppendPage(book, cover, kPtkType), true, QStringLiteral("resource0_0_0"));
+    SetCoverBackground(AppendPage(book, cover, kPtkMediaType), true, QStringLiteral("resource0_0_0"));
     AppendSpecialPages(book, true, true, false);
     for (const QString& file : files)
-        AppendPage(book, file, kPtkType);
+        AppendPage(book, file, kPtkMediaType);
     AppendSpecialPages(book, false, false, true);
     const QString backId = QStringLiteral("resource") + QString::number(files.size() + 3) + QStringLiteral("_0_0");
-    SetCoverBackground(AppendPage(book, QStringLiteral(""), kPtkType), false, backId);
+    SetCoverBackground(AppendPage(book, QStringLiteral(""), kPtkMediaType), false, backId);
     RestoreFullPath();
     return 1;
 }
@@ -419,9 +412,7 @@ QString CopfFileCP::GatherFile(SaveRun& run, const QString& file)
                 // gathers the pictures a page names; music byte for byte.
                 const bool copied = CpwPtk::isPtkFile(file)
                                         ? CpwPtk::CopyPtkFileAs(file, run.companionPath, name, true)
-                                        : copyfile(QFile::encodeName(file).constData(),
-                                                   QFile::encodeName(target).constData())
-                                              == 0;
+                                        : CopyFileBytes(file, target);
                 if (!copied)
                     return QString();
                 break;
@@ -476,8 +467,7 @@ int CopfFileCP::TranContent(IContent* node, SaveRun& run)
         }
 
         if (child->Supported(QStringLiteral("IContentUrl"))) {
-            auto* page = dynamic_cast<IContentUrl*>(child->AsObject());
-            const QString url = page != nullptr ? page->getUrl() : QString();
+            const QString url = UrlOf(child);
             if (!run.rewrite) {
                 if (record)
                     set("href", url);
@@ -516,7 +506,7 @@ int CopfFileCP::TranContent(IContent* node, SaveRun& run)
                 CResourceItem* made = nullptr;
                 if (!run.countOnly) {
                     const QString href = run.rewrite ? CopyFile(run, resource) : resource;
-                    made = book->setResource(QStringLiteral(""), href, kResourceType);
+                    made = book->setResource(QStringLiteral(""), href, kResourceMediaType);
                 }
                 run.records.insert(resource, made);
             }
@@ -616,7 +606,7 @@ bool CopfFileCP::SaveOpfFile(const QString& path, bool copy)
         // The open album keeps its own files; the model now describes the
         // written package, whose references are resolved against its folder.
         ownFiles.PutBack(flipdoc);
-        const QString savedFolder = WithSeparator(QFileInfo(path).absolutePath());
+        const QString savedFolder = WithTrailingSeparator(QFileInfo(path).absolutePath());
         for (CopfPage* page : std::as_const(m_OpfFile->m_Book->m_Pages)) {
             const auto href = page->m_Attributes.find(QStringLiteral("href"));
             if (href != page->m_Attributes.end() && !href->m_Value.isEmpty())

@@ -7,13 +7,6 @@
 
 #include "Kernel/CMacCursor.h"
 
-namespace {
-
-// The cursor shown over a page that can be turned, and over the canvas window.
-constexpr int kPageCursor = -19687;
-
-} // namespace
-
 Qt::WindowFlags CFlipForm::CanvasFlags()
 {
     return Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
@@ -67,7 +60,7 @@ void CFlipForm::mousePressEvent(QMouseEvent* event)
 
 void CFlipForm::mouseMoveEvent(QMouseEvent* event)
 {
-    CMacCursor::SetCursor(kPageCursor);
+    CMacCursor::SetCursor(CMacCursor::kPageCursor);
     if (m_Receiver && m_MoveHandler)
         (m_Receiver->*m_MoveHandler)(event);
 }

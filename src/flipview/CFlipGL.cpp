@@ -1,7 +1,6 @@
 #include "flipview/CFlipGL.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -51,25 +50,10 @@ private:
     CFlipImage* m_Raster;
 };
 
-// Copies the rows top .. bottom (inclusive) of the columns left .. right of
-// one 32-bit picture into another of the same layout.
-void CopyBlock(const QImage& from, QImage& to, const QRect& area)
+// Copies area of one raster to the same place of another of its size.
+void CopyBlock(CFlipImage& from, CFlipImage& to, const QRect& area)
 {
-    const QRect r = area & from.rect() & to.rect();
-    if (r.isEmpty())
-        return;
-    const size_t bytes = static_cast<size_t>(r.width()) * 4;
-    const qsizetype fromStride = from.bytesPerLine();
-    const qsizetype toStride = to.bytesPerLine();
-    const uchar* in = from.constBits() + r.top() * fromStride + qsizetype(r.left()) * 4;
-    uchar* out = to.bits() + r.top() * toStride + qsizetype(r.left()) * 4;
-    if (r.width() == from.width() && fromStride == toStride && from.width() == to.width()) {
-        // Whole rows lie back to back: one block.
-        std::memcpy(out, in, static_cast<size_t>(fromStride) * static_cast<size_t>(r.height()));
-        return;
-    }
-    for (int y = 0; y < r.height(); ++y, in += fromStride, out += toStride)
-        std::memcpy(out, in, bytes);
+    to.Paste(from.GetImage(), area.x(), area.y(), area.x(), area.y(), area.width(), area.height());
 }
 
 // The desktop at that global rectangle as a 32-bit picture of its size, or a
@@ -279,13 +263,12 @@ void CFlipGL::SwapBackBuffer(bool toBack)
     if (!m_pBackImage)
         return;
     if (toBack) {
-        CopyBlock(*m_pRestingImage->GetImage(), *m_pBackImage->GetImage(),
-                  m_pBackImage->GetImage()->rect());
+        CopyBlock(*m_pRestingImage, *m_pBackImage, m_pBackImage->GetImage()->rect());
         // The base under the pages changed everywhere.
         m_FrameAllChanged = true;
         return;
     }
-    CopyBlock(*m_pBackImage->GetImage(), *m_pFrameImage->GetImage(), m_pFrameImage->GetImage()->rect());
+    CopyBlock(*m_pBackImage, *m_pFrameImage, m_pFrameImage->GetImage()->rect());
     m_FrameDrawnRect = QRect();
     m_FrameChangedRect = m_pFrameImage->GetImage()->rect();
     m_FrameAllChanged = false;
@@ -298,12 +281,12 @@ void CFlipGL::ClearFlips()
         return;
     QImage* frame = m_pFrameImage->GetImage();
     if (m_FrameAllChanged) {
-        CopyBlock(*m_pBackImage->GetImage(), *frame, frame->rect());
+        CopyBlock(*m_pBackImage, *m_pFrameImage, frame->rect());
         m_FrameChangedRect = frame->rect();
         m_FrameAllChanged = false;
     } else if (!m_FrameDrawnRect.isEmpty()) {
         // Everything else of the frame is still the back raster.
-        CopyBlock(*m_pBackImage->GetImage(), *frame, m_FrameDrawnRect);
+        CopyBlock(*m_pBackImage, *m_pFrameImage, m_FrameDrawnRect);
         m_FrameChangedRect |= m_FrameDrawnRect;
     }
     m_FrameDrawnRect = QRect();

@@ -203,7 +203,7 @@ public:
     QWidget* m_Canvas = nullptr;
     // 1 once the GUI thread has shown the frame posted with 1117.
     int m_FrameDone = 0;
-    CurveDrawer m_CurveDrawer = nullptr;
+    CurveDrawer m_CurveDrawer = &CFlipGL::DrawNUBSAntialiased32bit;
 
 protected:
     void customEvent(QEvent* event) override;

@@ -405,14 +405,13 @@ void CFlipGL::DrawThicknessAndShadow(int thickness, int overhang, const float* k
     const int tipEnd = rightSide ? 2 : 0;
     const int dir = rightSide ? 1 : -1;
     bottom[tipEnd].rx() += dir;
-    const CurveDrawer drawer = m_CurveDrawer ? m_CurveDrawer : &CFlipGL::DrawNUBSAntialiased32bit;
     for (int pass = 0; pass < thickness / 2 + 1; ++pass) {
         bottom[1] += QPoint(dir, 1);
         bottom[tipEnd] += QPoint(2 * dir, 2);
         tagPOINT curve[3];
         for (int i = 0; i < 3; ++i)
             curve[i] = tagPOINT{bottom[i].x(), bottom[i].y()};
-        (this->*drawer)(knots, knotCount, curve, order, samples, 0);
+        (this->*m_CurveDrawer)(knots, knotCount, curve, order, samples, 0);
         const QPoint end = bottom[tipEnd];
         DrawLine(end.x() - dir, end.y() - 1, end.x() - dir, end.y() - m_PageHeight - 1, kWhite, false);
         DrawLine(end.x(), end.y(), end.x(), end.y() - m_PageHeight, kBlack, false);
@@ -466,14 +465,13 @@ void CFlipGL::DrawFlip(CFlipImage* page, int firstColumn, int endColumn, int ove
         FrameDrawn(written);
     }
 
-    const CurveDrawer drawer = m_CurveDrawer ? m_CurveDrawer : &CFlipGL::DrawNUBSAntialiased32bit;
     tagPOINT curve[3];
     for (int i = 0; i < 3; ++i)
         curve[i] = tagPOINT{edge[i].x(), edge[i].y()};
-    (this->*drawer)(s_TurnKnots, 6, curve, kCurveOrder, kCurveSegments, 0);
+    (this->*m_CurveDrawer)(s_TurnKnots, 6, curve, kCurveOrder, kCurveSegments, 0);
     for (tagPOINT& point : curve)
         point.y += m_PageHeight + 2 * v;
-    (this->*drawer)(s_TurnKnots, 6, curve, kCurveOrder, kCurveSegments, 0);
+    (this->*m_CurveDrawer)(s_TurnKnots, 6, curve, kCurveOrder, kCurveSegments, 0);
 
     // The page's free edge.
     DrawLine(tip.x(), tip.y() + v, tip.x(), tip.y() - m_PageHeight - v, kBlack, false);

@@ -1,6 +1,5 @@
 #include "flipview/CP.h"
 
-#include <cstring>
 #include <utility>
 
 #include <QFileInfo>
@@ -8,6 +7,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QStringList>
+#include <QtAlgorithms>
 
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
@@ -40,6 +40,15 @@ CLoadScheduler* Scheduler()
 CImageListeningMgr* ListeningMgr()
 {
     return CApplication::m_app ? CApplication::m_app->m_ImageListeningMgr : nullptr;
+}
+
+// The pool's key for a page's own background. A page writes its colour as a
+// number, also "no colour" (2), which the pool reads like the defaults'
+// "NOTACOLOR".
+QStringList PageBackgroundKey(const QString& path, bool centerfold, bool tiled, int colour)
+{
+    return {path, CPageBackgroundMgr::FlagKey(centerfold), CPageBackgroundMgr::FlagKey(tiled),
+            QString::number(colour)};
 }
 
 // Lowers a hold count the way every hold count of a page is lowered.
@@ -113,11 +122,6 @@ void CP::Lock()
 
 void CP::UnLock()
 {
-    LeaveScope();
-}
-
-void CP::LeaveScope()
-{
     // The count can only reach 0 inside a scope, by a release on the GUI
     // thread; the decision is taken under the mutex, so a second scope cannot
     // take it as well.
@@ -151,8 +155,7 @@ void CP::ReleaseThruContent()
     CScope scope(this);
     {
         QMutexLocker locker(&InterLock::mutex);
-        if (--m_ContainerCount <= 0)
-            m_ZeroReached = true;
+        DropContainer();
     }
     m_Flags |= CPF_RELEASING;
     if (m_Widget && (m_Widget->m_Flags & CPageWidget::PWF_SELF_HELD)) {
@@ -545,12 +548,10 @@ int CP::SetBackgroundChanged()
 
 void CP::SetBackground(const QString& path, bool tiled, int colour)
 {
-    CFlipdoc* document = Flipdoc();
-    CPageBackgroundMgr* pool = document ? document->m_PageBackgroundMgr : nullptr;
+    CPageBackgroundMgr* pool = BackgroundPool();
     if (!pool)
         return;
-    QStringList key{path, CPageBackgroundMgr::FlagKey(IsCenterfold()), CPageBackgroundMgr::FlagKey(tiled),
-                    QString::number(colour)};
+    QStringList key = PageBackgroundKey(path, IsCenterfold(), tiled, colour);
     CPageBackground* const old = m_Background;
     // Read before the hand-over, which may free the old background.
     const int oldGeneration = old ? old->m_Generation : 1;
@@ -584,11 +585,10 @@ CPageImage* CP::GetBackgroundImage(bool noPrepare)
     CPageBackground* background = m_Background;
     if (background) {
         const bool centerfold = IsCenterfold();
-        CFlipdoc* document = Flipdoc();
-        CPageBackgroundMgr* pool = document ? document->m_PageBackgroundMgr : nullptr;
+        CPageBackgroundMgr* pool = BackgroundPool();
         if (background->m_Centerfold != centerfold && pool) {
-            QStringList key{background->m_ImagePath, CPageBackgroundMgr::FlagKey(centerfold),
-                            CPageBackgroundMgr::FlagKey(background->m_Tiled), QString::number(background->m_Color)};
+            QStringList key =
+                PageBackgroundKey(background->m_ImagePath, centerfold, background->m_Tiled, background->m_Color);
             m_Background = static_cast<CPageBackground*>(pool->SetValue(background, background->m_AutoRelease, key));
             background = m_Background;
         }
@@ -602,10 +602,15 @@ CPageImage* CP::GetBackgroundImage(bool noPrepare)
     return background->m_Image;
 }
 
-CPageBackground* CP::DefaultBackground()
+CPageBackgroundMgr* CP::BackgroundPool() const
 {
     CFlipdoc* document = Flipdoc();
-    CPageBackgroundMgr* pool = document ? document->m_PageBackgroundMgr : nullptr;
+    return document ? document->m_PageBackgroundMgr : nullptr;
+}
+
+CPageBackground* CP::DefaultBackground()
+{
+    CPageBackgroundMgr* pool = BackgroundPool();
     if (!pool)
         return nullptr;
     return pool->DefaultBkgnd(IsCenterfold(), m_PageNo % 2 != 0);
@@ -635,12 +640,12 @@ void CP::SnapOrigImage(CPageParameters* record)
             if (width > 0)
                 target->Paste(from, 0, 0, x0, 0, width, from->height());
         }
-    } else if (to->size() == from->size() && to->format() == from->format()) {
-        std::memcpy(to->bits(), from->constBits(), std::size_t(from->sizeInBytes()));
+    } else if (to->size() == from->size()) {
+        target->Paste(from, 0, 0, 0, 0, -1, -1);
     } else if (!from->isNull() && !to->isNull()) {
-        const QImage scaled = from->scaled(to->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                  .convertToFormat(to->format());
-        std::memcpy(to->bits(), scaled.constBits(), std::size_t(qMin(scaled.sizeInBytes(), to->sizeInBytes())));
+        QImage scaled = from->scaled(to->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGB32);
+        target->Paste(&scaled, 0, 0, 0, 0, -1, -1);
     }
     record->m_ImageStamp = source->m_CopiedRefreshCount;
     source->UnLock();
@@ -746,10 +751,7 @@ CFlipdoc* CP::Flipdoc() const
 
 QString CP::PageFileStamp()
 {
-    if (!m_Content || !m_Content->Supported(QStringLiteral("IContentUrl")))
-        return QString();
-    auto* url = dynamic_cast<IContentUrl*>(m_Content->AsObject());
-    const QString path = url ? url->getUrl() : QString();
+    const QString path = UrlOf(m_Content);
     if (path.isEmpty())
         return QString();
     const QFileInfo file(path);
@@ -809,8 +811,5 @@ int CP::ImageRefcount() const
 
 int CP::ImageListenerCount(int mask)
 {
-    int count = 0;
-    for (unsigned bits = unsigned(mask); bits != 0; bits &= bits - 1)
-        ++count;
-    return count;
+    return int(qPopulationCount(quint32(mask)));
 }

@@ -19,6 +19,7 @@ class CFlipdoc;
 class CFlipImage;
 class CGeometry;
 class CPageBackground;
+class CPageBackgroundMgr;
 class CPageImage;
 class CTextType;
 class IContent;
@@ -241,8 +242,9 @@ private:
     QString PageFileStamp();
     // The generation of the background in use; 0 without one.
     int CurrentBackgroundGeneration();
-    // Called at the end of every outermost scope, with the mutex held once.
-    void LeaveScope();
+    // The view document's pool of page backgrounds; null without a view
+    // document.
+    CPageBackgroundMgr* BackgroundPool() const;
 
     mutable QRecursiveMutex m_Mutex;
     // How deeply m_Mutex is taken by the thread that holds it; guarded by it.

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The theme cursor shown over a page.
-constexpr int kPageCursor = -19687;
-
 CApplication* programApplication()
 {
     return qobject_cast<CApplication*>(QCoreApplication::instance());
@@ -112,7 +109,7 @@ void CPgWidget::PgSetCursor()
 {
     const CApplication* application = programApplication();
     if (application != nullptr && application->m_CursorFeedback)
-        CMacCursor::SetCursor(kPageCursor);
+        CMacCursor::SetCursor(CMacCursor::kPageCursor);
 }
 
 void CPgWidget::ForwardToParent(QEvent::Type type, QMouseEvent* event)

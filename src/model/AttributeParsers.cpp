@@ -111,6 +111,15 @@ QRgb GetColorFromString(const QString& text)
     return 0xFF000000u | (red << 16) | (green << 8) | blue;
 }
 
+QString ColorToString(int color)
+{
+    const auto value = static_cast<quint32>(color);
+    const quint32 red = (value >> 16) & 0xFFu;
+    const quint32 green = (value >> 8) & 0xFFu;
+    const quint32 blue = value & 0xFFu;
+    return QString::number((blue << 16) | (green << 8) | red);
+}
+
 bool isDigit(const QString& text)
 {
     // Walk by code point so that a digit outside the basic plane counts as one

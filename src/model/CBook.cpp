@@ -27,17 +27,6 @@ QString YesNo(bool on)
     return on ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-// The package stores a colour 0xAARRGGBB as the decimal number 0xBBGGRR,
-// without its alpha byte.
-QString ColorNumber(int color)
-{
-    const auto value = static_cast<quint32>(color);
-    const quint32 red = (value >> 16) & 0xFFu;
-    const quint32 green = (value >> 8) & 0xFFu;
-    const quint32 blue = value & 0xFFu;
-    return QString::number((blue << 16) | (green << 8) | red);
-}
-
 bool IsAsciiDigit(QChar ch)
 {
     return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
@@ -600,7 +589,7 @@ void CBook::WriteColor(int color, const QString& path, bool tiled, const QString
     if (color == 2)
         text += QStringLiteral("texture: ") + path;
     else
-        text += QStringLiteral("color: ") + ColorNumber(color);
+        text += QStringLiteral("color: ") + ColorToString(color);
     SetValue(key, text);
 }
 
@@ -714,7 +703,7 @@ void CBook::WriteTextType(CTextType* style, const QString& key)
         text += QStringLiteral(" extension: ") + YesNo(style->m_ExtensionShown);
     text += QStringLiteral(" transparent: ") + YesNo(style->m_Transparent);
     text += QStringLiteral(" border: ") + YesNo(style->m_Border);
-    text += QStringLiteral(" backcolor: ") + ColorNumber(style->m_BackColor);
+    text += QStringLiteral(" backcolor: ") + ColorToString(style->m_BackColor);
     if (!style->m_Position.isEmpty())
         text += QStringLiteral(" position: ") + style->m_Position;
     if (!style->m_Alignment.isEmpty())
@@ -736,7 +725,7 @@ void CBook::WriteTextType(CTextType* style, const QString& key)
             words << QStringLiteral("strikeout");
         text += QStringLiteral(" fontname: [") + family + QLatin1Char(']');
         text += QStringLiteral(" fontsize: ") + QString::number(font->pointSize());
-        text += QStringLiteral(" fontcolor: ") + ColorNumber(style->m_FontColor);
+        text += QStringLiteral(" fontcolor: ") + ColorToString(style->m_FontColor);
         text += QStringLiteral(" fontstyle: [") + words.join(QLatin1Char(',')) + QLatin1Char(']');
     }
     SetValue(key, text);

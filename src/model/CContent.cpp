@@ -8,11 +8,34 @@
 
 #include "Kernel/Thread/InterLock.h"
 #include "flipview/CP.h"
+#include "model/AttributeParsers.h"
 #include "model/CLoadThreadWait.h"
 #include "model/IContentListener.h"
 #include "pagekinds/IPluginPageFactory.h"
 
 QList<IPluginPageFactory*> CContent::PageFactories;
+
+namespace {
+
+// Tells each registered listener in turn, newest first or oldest first. The
+// walk goes over a copy and skips a listener that is no longer registered
+// when its turn comes: a listener may unregister others (or itself) while it
+// is being told.
+template <typename Tell>
+void TellListeners(const QList<IContentListener*>& registered, bool oldestFirst, Tell tell)
+{
+    const QList<IContentListener*> listeners = registered;
+    const auto tellIfRegistered = [&registered, &tell](IContentListener* listener) {
+        if (registered.contains(listener))
+            tell(listener);
+    };
+    if (oldestFirst)
+        std::for_each(listeners.crbegin(), listeners.crend(), tellIfRegistered);
+    else
+        std::for_each(listeners.cbegin(), listeners.cend(), tellIfRegistered);
+}
+
+} // namespace
 
 CContent::CContent(const QString& name, IPluginPageFactory* factory)
     : QObject(nullptr)
@@ -27,14 +50,7 @@ CContent::CContent(const QString& name, IPluginPageFactory* factory)
 
 CContent::~CContent()
 {
-    if (m_Page != nullptr) {
-        CP* page = std::exchange(m_Page, nullptr);
-        page->ReleaseThruContent();
-    }
-    for (int i = int(m_Contents.size()) - 1; i >= 0; --i) {
-        if (CContent* child = FromInterface(m_Contents.at(i)))
-            child->FlushPages();
-    }
+    CContent::FlushPages();
     // From the front, each child losing its parent link before its reference
     // goes, so a subtree nobody else holds is deleted depth first.
     while (!m_Contents.isEmpty())
@@ -52,6 +68,11 @@ void CContent::FlushPages()
         CP* page = std::exchange(m_Page, nullptr);
         page->ReleaseThruContent();
     }
+    FlushChildPages();
+}
+
+void CContent::FlushChildPages()
+{
     for (int i = int(m_Contents.size()) - 1; i >= 0; --i) {
         if (CContent* child = FromInterface(m_Contents.value(i)))
             child->FlushPages();
@@ -201,45 +222,29 @@ void CContent::RemoveListener(IContentListener* listener)
     listener->CL_UnListening(this);
 }
 
-bool CContent::stillListening(IContentListener* listener) const
-{
-    return m_Listeners.contains(listener);
-}
-
 void CContent::BroadcastAddContent(IContent* child, int index)
 {
-    const QList<IContentListener*> listeners = m_Listeners;
-    for (IContentListener* listener : listeners) {
-        if (stillListening(listener))
-            listener->CL_AddContent(this, child, index);
-    }
+    TellListeners(m_Listeners, false, [this, child, index](IContentListener* listener) {
+        listener->CL_AddContent(this, child, index);
+    });
 }
 
 void CContent::BroadcastRemoveContent(IContent* child)
 {
-    const QList<IContentListener*> listeners = m_Listeners;
-    for (IContentListener* listener : listeners) {
-        if (stillListening(listener))
-            listener->CL_RemoveContent(this, child);
-    }
+    TellListeners(m_Listeners, false,
+                  [this, child](IContentListener* listener) { listener->CL_RemoveContent(this, child); });
 }
 
 void CContent::BroadcastRefreshContents()
 {
-    const QList<IContentListener*> listeners = m_Listeners;
-    for (auto it = listeners.crbegin(); it != listeners.crend(); ++it) {
-        if (stillListening(*it))
-            (*it)->CL_RefreshContents(this);
-    }
+    TellListeners(m_Listeners, true,
+                  [this](IContentListener* listener) { listener->CL_RefreshContents(this); });
 }
 
 void CContent::BroadcastDiscardContents()
 {
-    const QList<IContentListener*> listeners = m_Listeners;
-    for (auto it = listeners.crbegin(); it != listeners.crend(); ++it) {
-        if (stillListening(*it))
-            (*it)->CL_DiscardContents(this);
-    }
+    TellListeners(m_Listeners, true,
+                  [this](IContentListener* listener) { listener->CL_DiscardContents(this); });
 }
 
 IContent* CContent::GetContent(int index)
@@ -428,11 +433,9 @@ void CContent::MoveContentsTo(QList<IContent*>* contents, IContent* target)
 void CContent::ContentChange()
 {
     FlushPages();
-    const QList<IContentListener*> listeners = m_Listeners;
-    for (IContentListener* listener : listeners) {
-        if (stillListening(listener))
-            listener->CL_RefreshContents(this);
-    }
+    // Unlike BroadcastRefreshContents, the newest listener is told first.
+    TellListeners(m_Listeners, false,
+                  [this](IContentListener* listener) { listener->CL_RefreshContents(this); });
 }
 
 bool CContent::getIndex()
@@ -443,12 +446,7 @@ bool CContent::getIndex()
 QString CContent::getPageBackground()
 {
     if (m_BgColor != 2) {
-        // Written as 0xBBGGRR, the colour's alpha left out.
-        const auto color = static_cast<quint32>(m_BgColor);
-        const quint32 red = (color >> 16) & 0xFFu;
-        const quint32 green = (color >> 8) & 0xFFu;
-        const quint32 blue = color & 0xFFu;
-        m_PageBackground = QStringLiteral("color:") + QString::number(blue << 16 | green << 8 | red);
+        m_PageBackground = QStringLiteral("color:") + ColorToString(m_BgColor);
     } else if (!m_ResourceFile.isEmpty()) {
         // The texture's path is not part of the text: the saving code turns
         // the resource file into a record of its own.

@@ -116,6 +116,8 @@ protected:
     // nobody holds is left unpinned (answer false), since dropping the pin
     // would delete it under its owner.
     bool PinForWait();
+    // FlushPages on every child node, the last child first.
+    void FlushChildPages();
 
     int m_RefCount = 0;
     CContent* m_Parent = nullptr;
@@ -138,9 +140,6 @@ private:
     // Refuses null, and the node itself or one of its ancestors.
     bool canTake(IContent* child);
     void takeOutChild(int index);
-    // Whether the listener is still registered: a listener may unregister
-    // others (or itself) while it is being told.
-    bool stillListening(IContentListener* listener) const;
 };
 
 // Appends the factory to CContent::PageFactories. A factory already there is

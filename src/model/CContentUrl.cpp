@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "Kernel/FileImageServices.h"
 #include "pagekinds/IPluginPageFactory.h"
 
 CContentUrl::CContentUrl(const QString& name, const QString& context, const QString& url,
@@ -61,15 +62,14 @@ void CContentUrl::Rename(const QString& newBaseName)
     const QString newName = newBaseName + QLatin1Char('.') + extension;
 
     QDir folder = present.absoluteDir();
+    // Both names absolute: QDir takes a bare name that starts with ":" for a
+    // resource path and would move the file out of its folder.
+    const QString target = WithTrailingSeparator(folder.absolutePath()) + newName;
     // Never replace an existing file (the present one included); QDir::rename
     // refuses an existing target as well, which covers a file made meanwhile.
-    if (QFileInfo::exists(folder.absoluteFilePath(newName)))
+    if (QFileInfo::exists(target))
         return;
-    if (!folder.rename(presentName, newName))
+    if (!folder.rename(present.absoluteFilePath(), target))
         return;
-
-    QString path = folder.absolutePath();
-    if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
-        path += QLatin1Char('/');
-    m_Url = path + newName;
+    m_Url = target;
 }

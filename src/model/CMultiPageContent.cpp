@@ -20,10 +20,7 @@ void CMultiPageContent::FlushPages()
 {
     while (!m_Pages.isEmpty())
         m_Pages.takeLast()->ReleaseThruContent();
-    for (int i = int(m_Contents.size()) - 1; i >= 0; --i) {
-        if (CContent* child = FromInterface(m_Contents.value(i)))
-            child->FlushPages();
-    }
+    FlushChildPages();
 }
 
 int CMultiPageContent::GetNumPages(int width, int height)

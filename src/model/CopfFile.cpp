@@ -20,7 +20,6 @@
 namespace {
 
 const QString kPackageIdentifier = QStringLiteral("{BA6924C0-7DC1-11D4-8A6F-0080C7E70573}");
-const QString kResourceMediaType = QStringLiteral("application/x-resource");
 const QString kTexture = QStringLiteral("texture");
 const QString kMusic = QStringLiteral("music");
 const QString kPageBackground = QStringLiteral("page_background");
@@ -141,6 +140,14 @@ QString attributeOrNull(const QDomElement& element, const QString& name)
     return element.hasAttribute(name) ? element.attribute(name) : QString();
 }
 
+// A metadata text or file reference as the reader keeps it: with "/" for
+// every backslash, and null when the attribute is missing.
+QString slashedAttributeOrNull(const QDomElement& element, const QString& name)
+{
+    const QString text = attributeOrNull(element, name);
+    return text.isNull() ? text : withSlashes(text);
+}
+
 } // namespace
 
 CopfFile::CopfFile() = default;
@@ -220,16 +227,10 @@ void CopfFile::priParseMeta(const QDomElement& section, int kind)
     for (QDomElement meta = section.firstChildElement(QStringLiteral("meta")); !meta.isNull();
          meta = meta.nextSiblingElement(QStringLiteral("meta"))) {
         const QString name = attributeOrNull(meta, QStringLiteral("name"));
-        QString content = attributeOrNull(meta, QStringLiteral("content"));
-        if (!content.isNull())
-            content = withSlashes(content);
-        m_Book->setOpfBookValue(name, content);
+        m_Book->setOpfBookValue(name, slashedAttributeOrNull(meta, QStringLiteral("content")));
         for (QDomElement item = meta.firstChildElement(kItem); !item.isNull();
              item = item.nextSiblingElement(kItem)) {
-            QString href = attributeOrNull(item, kHref);
-            if (!href.isNull())
-                href = withSlashes(href);
-            m_Book->AddItemAttr(name, href);
+            m_Book->AddItemAttr(name, slashedAttributeOrNull(item, kHref));
         }
     }
 }
@@ -254,10 +255,8 @@ CResourceItem* CopfFile::recordForItem(const QDomElement& manifest, const QStrin
     const QDomElement item = ParseManifest(manifest, id);
     if (item.isNull())
         return nullptr;
-    QString href = attributeOrNull(item, kHref);
-    if (!href.isNull())
-        href = withSlashes(href);
-    CResourceItem* record = m_Book->setResource(QStringLiteral(""), href, attributeOrNull(item, kMediaType));
+    CResourceItem* record = m_Book->setResource(QStringLiteral(""), slashedAttributeOrNull(item, kHref),
+                                                attributeOrNull(item, kMediaType));
     m_ParsedRecords.insert(id, record);
     return record;
 }
@@ -274,10 +273,7 @@ void CopfFile::ParseSpine(const QDomElement& spine, const QDomElement& manifest)
 
         CopfPage* page = m_Book->newOpfPage(-1);
         setPageValue(page, kId, item.attribute(kId));
-        QString href = attributeOrNull(item, kHref);
-        if (!href.isNull())
-            href = withSlashes(href);
-        setPageValue(page, kHref, href);
+        setPageValue(page, kHref, slashedAttributeOrNull(item, kHref));
         setPageValue(page, kMediaType, attributeOrNull(item, kMediaType));
 
         // The DOM keeps no attribute order; taking them by name keeps a read

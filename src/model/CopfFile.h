@@ -10,6 +10,11 @@
 #include <QString>
 
 class CItemAttr;
+
+// The media type of the package's resource records: the background pictures
+// and music files its pages refer to.
+inline const QString kResourceMediaType = QStringLiteral("application/x-resource");
+
 class CResourceItem;
 class CopfBook;
 class CopfPage;

@@ -1,9 +1,11 @@
 #ifndef BREVADO_MODEL_ICONTENTURL_H
 #define BREVADO_MODEL_ICONTENTURL_H
 
+#include <QObject>
 #include <QString>
 
 #include "Kernel/IQtInterface.h"
+#include "model/IContent.h"
 
 // The face of a content node whose page is a file. Ask a node
 // Supported("IContentUrl") first, then reach this face from its object
@@ -27,5 +29,15 @@ protected:
     IContentUrl(const IContentUrl&) = default;
     IContentUrl& operator=(const IContentUrl&) = default;
 };
+
+// The page file of a node whose page is a file; a null text for a null node
+// and for a node without one.
+inline QString UrlOf(IContent* content)
+{
+    if (content == nullptr || !content->Supported(QStringLiteral("IContentUrl")))
+        return QString();
+    auto* face = dynamic_cast<IContentUrl*>(content->AsObject());
+    return face != nullptr ? face->getUrl() : QString();
+}
 
 #endif

@@ -4,7 +4,6 @@
 
 CPluginPageFactory::CPluginPageFactory(QObject* /*unused*/)
     : QObject(nullptr)
-    , m_Object(this)
 {
 }
 
@@ -51,7 +50,7 @@ int CPluginPageFactory::GetPreferredSide(IContent* /*content*/)
 
 QObject* CPluginPageFactory::AsObject()
 {
-    return m_Object;
+    return this;
 }
 
 bool CPluginPageFactory::GetCenterfold(IContent* /*content*/)

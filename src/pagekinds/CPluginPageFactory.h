@@ -40,7 +40,6 @@ public:
     void Dummy(const QString& text);
 
 protected:
-    QObject* m_Object = nullptr;
     // -1 left, 0 none, 1 right; no built-in kind changes it.
     int m_PreferredSide = 0;
 };

@@ -30,11 +30,7 @@ QString CPluginPageWidget::ContentUrl() const
 {
     // Every content that gets a page widget of a file-based kind is a page
     // file node; any other answers no path rather than being read as one.
-    IContent* content = Content();
-    if (content == nullptr)
-        return QString();
-    auto* url = dynamic_cast<IContentUrl*>(content->AsObject());
-    return url != nullptr ? url->getUrl() : QString();
+    return UrlOf(Content());
 }
 
 int CPluginPageWidget::RelativePageNum() const

@@ -1,5 +1,7 @@
 #include "pagekinds/CpfImage.h"
 
+#include "pagekinds/PageMediaTypes.h"
+
 CpfImage::CpfImage(QObject* unused)
     : CPluginPageFactory(unused)
 {
@@ -9,7 +11,7 @@ CpfImage::~CpfImage() = default;
 
 QString CpfImage::GetSupportedMime()
 {
-    return QStringLiteral("application/x-ptk");
+    return kPtkMediaType;
 }
 
 QString CpfImage::GetSupportedExtensions()

@@ -1,5 +1,7 @@
 #include "pagekinds/CpfIndex.h"
 
+#include "pagekinds/PageMediaTypes.h"
+
 CpfIndex::CpfIndex(QObject* unused)
     : CPluginPageFactory(unused)
 {
@@ -9,7 +11,7 @@ CpfIndex::~CpfIndex() = default;
 
 QString CpfIndex::GetSupportedMime()
 {
-    return QStringLiteral("application/x-idx");
+    return kIndexMediaType;
 }
 
 QString CpfIndex::GetSupportedExtensions()

@@ -1,5 +1,7 @@
 #include "pagekinds/CpfOverview.h"
 
+#include "pagekinds/PageMediaTypes.h"
+
 CpfOverview::CpfOverview(QObject* unused)
     : CPluginPageFactory(unused)
 {
@@ -9,7 +11,7 @@ CpfOverview::~CpfOverview() = default;
 
 QString CpfOverview::GetSupportedMime()
 {
-    return QStringLiteral("application/x-tmb");
+    return kOverviewMediaType;
 }
 
 QString CpfOverview::GetSupportedExtensions()

@@ -1,5 +1,7 @@
 #include "pagekinds/CpfToc.h"
 
+#include "pagekinds/PageMediaTypes.h"
+
 CpfToc::CpfToc(QObject* unused)
     : CPluginPageFactory(unused)
 {
@@ -9,7 +11,7 @@ CpfToc::~CpfToc() = default;
 
 QString CpfToc::GetSupportedMime()
 {
-    return QStringLiteral("application/x-toc");
+    return kTocMediaType;
 }
 
 QString CpfToc::GetSupportedExtensions()

@@ -33,6 +33,6 @@ void IndexInitialization()
 
 void RegisterFactory(CPluginPageFactory* factory)
 {
-    if (factory != nullptr)
-        RegisterPageFactory(factory);
+    // The registry itself drops a null factory.
+    RegisterPageFactory(factory);
 }

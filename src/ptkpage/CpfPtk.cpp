@@ -1,5 +1,7 @@
 #include "ptkpage/CpfPtk.h"
 
+#include "pagekinds/PageMediaTypes.h"
+
 CpfPtk::CpfPtk(QObject* unused)
     : CPluginPageFactory(unused)
 {
@@ -9,7 +11,7 @@ CpfPtk::~CpfPtk() = default;
 
 QString CpfPtk::GetSupportedMime()
 {
-    return QStringLiteral("application/x-ptk");
+    return kPtkMediaType;
 }
 
 QString CpfPtk::GetSupportedExtensions()

@@ -55,11 +55,6 @@ bool isBareFileName(const QString& name)
            && name != QLatin1String("..");
 }
 
-bool copyBytes(const QString& source, const QString& target)
-{
-    return copyfile(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
-}
-
 // The page file's non-empty lines, line ends removed and white space kept;
 // CR LF and LF files read alike.
 QStringList readPageLines(const QByteArray& data)
@@ -201,7 +196,7 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
 
     const QString target = QDir(destFolder).filePath(destName);
     if (kind != PageKind)
-        return sourceInfo.isFile() && copyBytes(source, target);
+        return sourceInfo.isFile() && CopyFileBytes(source, target);
 
     QFile file(source);
     if (!sourceInfo.isFile() || !file.open(QIODevice::ReadOnly))
@@ -215,9 +210,7 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
     if (canonicalSource == QFileInfo(target).canonicalFilePath())
         return true;
 
-    QString sourceFolder = sourceInfo.absolutePath();
-    if (!sourceFolder.endsWith(QLatin1Char('/')))
-        sourceFolder += QLatin1Char('/');
+    const QString sourceFolder = WithTrailingSeparator(sourceInfo.absolutePath());
 
     PictureNames names(destFolder, destName, source);
     QList<QueuedPicture> queued;
@@ -265,7 +258,7 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
     // their own, and a caller that tries again finds them in place.
     const QDir destination(destFolder);
     for (const QueuedPicture& item : std::as_const(queued))
-        copyBytes(item.source, destination.filePath(item.name));
+        CopyFileBytes(item.source, destination.filePath(item.name));
     return written;
 }
 

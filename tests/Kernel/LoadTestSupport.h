@@ -305,12 +305,6 @@ inline ILoadAgent* Assigned(const CLoadThread* thread)
     return thread->m_Agent;
 }
 
-inline int State(const CLoadThread* thread)
-{
-    QMutexLocker lock(&thread->StateMutex());
-    return thread->m_State;
-}
-
 } // namespace LoadTest
 
 #endif

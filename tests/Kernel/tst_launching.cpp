@@ -1,6 +1,6 @@
+#include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
-#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -60,11 +60,7 @@ const unsigned long kDiscwright = CreatorCode("DSCW");
 QString MakeFile(const QTemporaryDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write("<html></html>");
-    return path;
+    return TestSupport::writeFile(path, "<html></html>") ? path : QString();
 }
 
 } // namespace

@@ -156,7 +156,8 @@ private slots:
         for (const QString& name : {QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("N"), QStringLiteral("L3")}) {
             TestAgent* agent = MakeAgent(name, name.startsWith(QLatin1Char('L')));
             agent->m_OnBefore = [this, &loadedWhileSecondHadWork, name] {
-                if (Assigned(m_Scheduler->m_SecondThread) || State(m_Scheduler->m_SecondThread) != CLoadThread::kIdle)
+                const CLoadThread* second = m_Scheduler->m_SecondThread;
+                if (Assigned(second) || second->getLoadFinishedAndWaiting() != CLoadThread::kIdle)
                     loadedWhileSecondHadWork << name;
             };
             m_Scheduler->Enqueue(agent);
@@ -260,9 +261,12 @@ private slots:
     void wokenWithoutAgentSuspendsAgain()
     {
         CLoadThread* first = m_Scheduler->m_FirstThread;
-        QTRY_VERIFY_WITH_TIMEOUT(first->IsSuspended() && State(first) == CLoadThread::kIdle, kTimeoutMs);
+        const auto suspendedIdle = [first] {
+            return first->IsSuspended() && first->getLoadFinishedAndWaiting() == CLoadThread::kIdle;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(suspendedIdle(), kTimeoutMs);
         first->ResumeThread();
-        QTRY_VERIFY_WITH_TIMEOUT(first->IsSuspended() && State(first) == CLoadThread::kIdle, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(suspendedIdle(), kTimeoutMs);
         QVERIFY(!first->IsFinished());
         QVERIFY(m_Log.entries().isEmpty());
     }

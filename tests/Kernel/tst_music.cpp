@@ -1,3 +1,4 @@
+#include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
 #include <ctime>
@@ -163,11 +164,8 @@ struct MusicRig
     QString File(const QString& name, const QString& text)
     {
         const QString path = m_Dir.filePath(name);
-        if (text.isEmpty())
-            return path;
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text.toUtf8());
+        if (!text.isEmpty())
+            TestSupport::writeFile(path, text.toUtf8());
         return path;
     }
 

@@ -1,3 +1,4 @@
+#include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
 #include <memory>
@@ -116,11 +117,8 @@ private slots:
         QTemporaryDir sandbox;
         QVERIFY(sandbox.isValid());
         const QString path = sandbox.filePath(QStringLiteral("paper.png"));
-        if (!content.isEmpty()) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QCOMPARE(file.write(content), content.size());
-        }
+        if (!content.isEmpty())
+            QVERIFY(TestSupport::writeFile(path, content));
 
         QVERIFY(!CImageCache::getImage(path));
         QVERIFY(!CImageCache::getImage(path));

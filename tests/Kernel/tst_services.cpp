@@ -1,3 +1,4 @@
+#include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
 #include <climits>
@@ -18,6 +19,9 @@
 #include "Kernel/FileImageServices.h"
 
 namespace {
+
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 // A paint engine that draws nothing and records where each picture would go,
 // so printing can be checked piece by piece without a printer.
@@ -85,18 +89,6 @@ QByteArray RandomBytes(int size)
     for (char& byte : bytes)
         byte = char(generator.bounded(256));
     return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A picture whose left half is red and right half blue (a one-pixel-wide
@@ -207,15 +199,15 @@ void TstServices::copyfileCopiesEveryByte()
     const QString source = sandbox.filePath(QStringLiteral("source.bin"));
     const QString destination = sandbox.filePath(QStringLiteral("destination.bin"));
     const QByteArray bytes = RandomBytes(size);
-    QVERIFY(WriteFile(source, bytes));
+    QVERIFY(writeFile(source, bytes));
     if (oldDestinationSize >= 0)
-        QVERIFY(WriteFile(destination, QByteArray(oldDestinationSize, 'x')));
+        QVERIFY(writeFile(destination, QByteArray(oldDestinationSize, 'x')));
 
     QCOMPARE(copyfile(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()), 0);
 
     QVERIFY(QFileInfo::exists(destination));
-    QCOMPARE(ReadFile(destination), bytes);
-    QCOMPARE(ReadFile(source), bytes);
+    QCOMPARE(readFile(destination), bytes);
+    QCOMPARE(readFile(source), bytes);
     QCOMPARE(QDir(sandbox.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
@@ -224,7 +216,7 @@ void TstServices::copyfileFailsWithoutTouchingTheDestination()
     QTemporaryDir sandbox;
     QVERIFY(sandbox.isValid());
     const QString source = sandbox.filePath(QStringLiteral("source.bin"));
-    QVERIFY(WriteFile(source, "payload"));
+    QVERIFY(writeFile(source, "payload"));
     const QByteArray sourceName = QFile::encodeName(source);
 
     const QString missingSourceTarget = sandbox.filePath(QStringLiteral("from-missing.bin"));
@@ -251,7 +243,7 @@ void TstServices::copyfileFailsWithoutTouchingTheDestination()
     QCOMPARE(copyfile(nullptr, sourceName.constData()), -1);
     QCOMPARE(copyfile(sourceName.constData(), nullptr), -1);
 
-    QCOMPARE(ReadFile(source), QByteArray("payload"));
+    QCOMPARE(readFile(source), QByteArray("payload"));
     QCOMPARE(QDir(sandbox.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("source.bin")});
 }
 
@@ -261,7 +253,7 @@ void TstServices::copyfileOntoItselfLeavesTheFileIntact()
     QVERIFY(sandbox.isValid());
     const QByteArray bytes = RandomBytes(40000);
     const QString file = sandbox.filePath(QStringLiteral("photo.jpg"));
-    QVERIFY(WriteFile(file, bytes));
+    QVERIFY(writeFile(file, bytes));
     const QString link = sandbox.filePath(QStringLiteral("link.jpg"));
     QVERIFY(QFile::link(file, link));
 
@@ -269,9 +261,9 @@ void TstServices::copyfileOntoItselfLeavesTheFileIntact()
     const QStringList sameFile = {file, sandbox.path() + QStringLiteral("/./photo.jpg"), link};
     for (const QString& destination : sameFile) {
         QCOMPARE(copyfile(name.constData(), QFile::encodeName(destination).constData()), 0);
-        QCOMPARE(ReadFile(file), bytes);
+        QCOMPARE(readFile(file), bytes);
         QCOMPARE(copyfile(QFile::encodeName(destination).constData(), name.constData()), 0);
-        QCOMPARE(ReadFile(file), bytes);
+        QCOMPARE(readFile(file), bytes);
     }
     QVERIFY(QFileInfo(link).isSymLink());
 }
@@ -291,11 +283,11 @@ void TstServices::copyfileReadErrorKeepsTheOldDestination()
     QTemporaryDir sandbox;
     QVERIFY(sandbox.isValid());
     const QString destination = sandbox.filePath(QStringLiteral("kept.bin"));
-    QVERIFY(WriteFile(destination, "old contents"));
+    QVERIFY(writeFile(destination, "old contents"));
 
     QCOMPARE(copyfile(unreadable, QFile::encodeName(destination).constData()), -1);
 
-    QCOMPARE(ReadFile(destination), QByteArray("old contents"));
+    QCOMPARE(readFile(destination), QByteArray("old contents"));
     QCOMPARE(QDir(sandbox.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.bin")});
 
     const QString fresh = sandbox.filePath(QStringLiteral("fresh.bin"));

@@ -13,6 +13,8 @@
 #include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
+#include "document/CPageBackground.h"
+#include "document/CPageBackgroundMgr.h"
 #include "document/IContentProvider.h"
 #include "document/ICustomOpfListener.h"
 #include "model/CAttributeItem.h"
@@ -435,6 +437,38 @@ private slots:
         QCOMPARE(document.Guard(), 0);
         QVERIFY(view.m_Calls.isEmpty());
         document.GetFlipdoc()->RemoveView(&view);
+    }
+
+    // Letting go of an album's pages puts the built-in page backgrounds back,
+    // both in the shared defaults and in the album's own settings.
+    void releasingPutsBuiltInBackgroundsBack()
+    {
+        CIndexOpf document(nullptr);
+        CFlipdoc* doc = document.GetFlipdoc();
+        CBackground own(eNo, 2, QStringLiteral("/t/own.jpg"), true);
+        doc->setPageBackgnd(&own);
+        doc->setRightPageBackgnd(&own);
+        doc->setCenterfoldPageBackgnd(&own);
+        CPageBackgroundMgr* pool = doc->m_PageBackgroundMgr;
+        pool->SetDefaultLeftBackground(QStringLiteral("/t/own.jpg"), false, true, 2);
+        const int generation = pool->m_LeftDefault->m_Generation;
+
+        document.CPL_ReleasingContents(nullptr);
+        const QString folder = QDir::currentPath() + QLatin1Char('/');
+        const QList<QPair<CBackground*, QString>> expected = {
+            {doc->m_PageBackgnd, folder + QStringLiteral("System/LeftPage.jpg")},
+            {doc->m_RightPageBackgnd, folder + QStringLiteral("System/RightPage.jpg")},
+            {doc->m_CenterfoldPageBackgnd, folder + QStringLiteral("System/CenterfoldPage.jpg")},
+        };
+        for (const auto& [setting, picture] : expected) {
+            QVERIFY(setting != nullptr);
+            QCOMPARE(setting->m_PicturePath, picture);
+            QVERIFY(!setting->m_Tiled);
+            QCOMPARE(setting->m_Color, 2);
+        }
+        QCOMPARE(pool->m_LeftDefault->m_ImagePath, folder + QStringLiteral("System/LeftPage.jpg"));
+        // The reset and the album's own setting each count as a change.
+        QCOMPARE(pool->m_LeftDefault->m_Generation, generation + 2);
     }
 
     void placingContents()

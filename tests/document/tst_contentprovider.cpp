@@ -25,12 +25,11 @@
 #include "model/CopfFile.h"
 #include "model/IContentUrl.h"
 #include "model/OpfPackageFile.h"
-#include "pagekinds/PageKindInit.h"
-#include "ptkpage/PtkInit.h"
 #include "settings/CMacAttributeSet.h"
 #include "settings/CMacBookCover.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
+#include "testsupport/PageKinds.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -200,11 +199,7 @@ private slots:
     void init()
     {
         m_SavedRegistry = std::exchange(CContent::PageFactories, {});
-        ImageInitialization();
-        OverviewInitialization();
-        PtkInitialization();
-        TocInitialization();
-        IndexInitialization();
+        TestSupport::registerBuiltInPageKinds();
         m_Dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_Dir->isValid());
         TestSupport::prompter().reset();

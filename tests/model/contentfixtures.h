@@ -2,8 +2,9 @@
 #define BREVADO_TESTS_MODEL_CONTENTFIXTURES_H
 
 // Small helpers shared by the content-tree tests: a listener that writes what
-// it is told into a log, a page factory with chosen answers, and a holder that
-// keeps one reference on a node for the length of a test.
+// it is told into a log, a page factory with chosen answers, a holder that
+// keeps one reference on a node for the length of a test, and a held root
+// with lettered children.
 
 #include <utility>
 
@@ -144,6 +145,35 @@ inline CContent* makeNode(const QString& name)
 {
     return new CContent(name, nullptr);
 }
+
+// A root named "root" with one child per letter of names; the root is held
+// for the tree's lifetime.
+struct Tree
+{
+    explicit Tree(const QString& names)
+        : root(makeNode(QStringLiteral("root")))
+        , held(root)
+    {
+        for (const QChar letter : names) {
+            CContent* child = makeNode(QString(letter));
+            nodes.append(child);
+            root->AddContent(child, false);
+        }
+    }
+
+    IContent* node(QChar letter) const
+    {
+        for (CContent* child : nodes) {
+            if (child->Name() == QString(letter))
+                return child;
+        }
+        return nullptr;
+    }
+
+    CContent* root;
+    CHeld held;
+    QList<CContent*> nodes;
+};
 
 } // namespace ContentFixtures
 

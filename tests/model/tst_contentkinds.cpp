@@ -109,6 +109,8 @@ void TstContentKinds::renameKeepsTheExtension_data()
     QTest::newRow("only the last extension") << "archive.tar.gz" << "backup" << "backup.gz";
     QTest::newRow("a dot in the new name") << "page.ptk" << "v1.2" << "v1.2.ptk";
     QTest::newRow("letter case only") << "Pic.JPG" << "pic" << "pic.JPG";
+    // Qt reads a bare name starting with ":" as a resource path.
+    QTest::newRow("leading colon") << "pic.jpg" << ":beach" << ":beach.jpg";
 }
 
 void TstContentKinds::renameKeepsTheExtension()
@@ -128,9 +130,10 @@ void TstContentKinds::renameKeepsTheExtension()
     CHeld held(node);
     node->Rename(newBase);
 
-    QCOMPARE(node->GetUrl(), album.absolutePath() + QLatin1Char('/') + expected);
+    const QString renamed = album.absolutePath() + QLatin1Char('/') + expected;
+    QCOMPARE(node->GetUrl(), renamed);
     QCOMPARE(node->Name(), expected);
-    QCOMPARE(readFile(album.filePath(expected)), QByteArray("page"));
+    QCOMPARE(readFile(renamed), QByteArray("page"));
     QCOMPARE(album.entryList(QDir::Files), QStringList{expected});
 }
 

@@ -17,38 +17,6 @@
 
 using namespace ContentFixtures;
 
-namespace {
-
-// A root with one child per letter of names; the root is held by the test.
-struct Tree
-{
-    explicit Tree(const QString& names)
-        : root(makeNode(QStringLiteral("root")))
-        , held(root)
-    {
-        for (const QChar letter : names) {
-            CContent* child = makeNode(QString(letter));
-            nodes.append(child);
-            root->AddContent(child, false);
-        }
-    }
-
-    IContent* node(QChar letter) const
-    {
-        for (CContent* child : nodes) {
-            if (child->Name() == QString(letter))
-                return child;
-        }
-        return nullptr;
-    }
-
-    CContent* root;
-    CHeld held;
-    QList<CContent*> nodes;
-};
-
-} // namespace
-
 class TstContentTree : public QObject
 {
     Q_OBJECT

@@ -77,14 +77,6 @@ private:
     IContent* m_Root = nullptr;
 };
 
-CContent* rootWith(const QString& names)
-{
-    CContent* root = makeNode(QStringLiteral("root"));
-    for (const QChar letter : names)
-        root->AddContent(makeNode(QString(letter)), false);
-    return root;
-}
-
 } // namespace
 
 class TstLoadThreadWait : public QObject
@@ -166,9 +158,9 @@ void TstLoadThreadWait::waitHasATimeLimit()
     QVERIFY(!CLoadThreadWait::IsWaiting());
 
     // A removal still happens once the wait gives up.
-    CContent* root = rootWith(QStringLiteral("AB"));
-    CHeld held(root);
-    QPointer<CContent> a(qobject_cast<CContent*>(root->GetContent(0)->AsObject()));
+    Tree tree(QStringLiteral("AB"));
+    CContent* root = tree.root;
+    QPointer<CContent> a(CContent::FromInterface(root->GetContent(0)));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("still busy")));
     root->DiscardContents(true);
     QCOMPARE(root->GetContentCount(), 0);
@@ -177,8 +169,8 @@ void TstLoadThreadWait::waitHasATimeLimit()
 
 void TstLoadThreadWait::userInputRunsAfterTheRemoval()
 {
-    CContent* root = rootWith(QStringLiteral("ABC"));
-    CHeld held(root);
+    Tree tree(QStringLiteral("ABC"));
+    CContent* root = tree.root;
     CCommandWidget widget(root);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
@@ -227,8 +219,8 @@ void TstLoadThreadWait::userInputRunsAfterTheRemoval()
 
 void TstLoadThreadWait::shortcutCommandRunsAfterTheRemoval()
 {
-    CContent* root = rootWith(QStringLiteral("ABC"));
-    CHeld held(root);
+    Tree tree(QStringLiteral("ABC"));
+    CContent* root = tree.root;
     QWidget window;
     window.resize(200, 200);
     QStringList log;
@@ -263,10 +255,10 @@ void TstLoadThreadWait::shortcutCommandRunsAfterTheRemoval()
 
 void TstLoadThreadWait::nestedRemovalKeepsInputHeldToTheEnd()
 {
-    CContent* root = rootWith(QStringLiteral("ABC"));
-    CHeld held(root);
-    CContent* other = rootWith(QStringLiteral("XY"));
-    CHeld heldOther(other);
+    Tree tree(QStringLiteral("ABC"));
+    CContent* root = tree.root;
+    Tree otherTree(QStringLiteral("XY"));
+    CContent* other = otherTree.root;
     CCommandWidget widget(root);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
@@ -299,8 +291,8 @@ void TstLoadThreadWait::nestedRemovalKeepsInputHeldToTheEnd()
 
 void TstLoadThreadWait::dialogOpenedDuringTheWaitTakesInput()
 {
-    CContent* root = rootWith(QStringLiteral("AB"));
-    CHeld held(root);
+    Tree tree(QStringLiteral("AB"));
+    CContent* root = tree.root;
 
     // Other work opens a dialog while the removal waits: the user must still
     // be able to answer it, or the dialog and the wait under it never end.
@@ -323,9 +315,9 @@ void TstLoadThreadWait::dialogOpenedDuringTheWaitTakesInput()
 
 void TstLoadThreadWait::nodeTakenOutDuringItsOwnDiscard()
 {
-    CContent* root = rootWith(QStringLiteral("AB"));
-    CHeld held(root);
-    auto* a = qobject_cast<CContent*>(root->GetContent(0)->AsObject());
+    Tree tree(QStringLiteral("AB"));
+    CContent* root = tree.root;
+    auto* a = CContent::FromInterface(root->GetContent(0));
     a->AddContent(makeNode(QStringLiteral("1")), false);
     QPointer<CContent> watchA(a);
 
@@ -341,7 +333,7 @@ void TstLoadThreadWait::nodeTakenOutDuringItsOwnDiscard()
     QCOMPARE(childNames(root), QStringLiteral("B"));
 
     // The same for a node emptied while it is taken out of its parent.
-    auto* b = qobject_cast<CContent*>(root->GetContent(0)->AsObject());
+    auto* b = CContent::FromInterface(root->GetContent(0));
     b->AddContent(makeNode(QStringLiteral("2")), false);
     QPointer<CContent> watchB(b);
     loadThreadDone = false;

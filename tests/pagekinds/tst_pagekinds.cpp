@@ -1,3 +1,4 @@
+#include "testsupport/PageKinds.h"
 #include "testsupport/TestSupport.h"
 
 #include <memory>
@@ -63,15 +64,6 @@ QString ClassOf(IPluginPageFactory* factory)
                               : QString::fromLatin1(factory->AsObject()->metaObject()->className());
 }
 
-void RegisterBuiltInKinds()
-{
-    ImageInitialization();
-    OverviewInitialization();
-    PtkInitialization();
-    TocInitialization();
-    IndexInitialization();
-}
-
 } // namespace
 
 // The page-kind mechanism: the registration of the built-in kinds, the
@@ -118,7 +110,7 @@ void TstPageKinds::cleanup()
 
 void TstPageKinds::builtInKindsRegisterInOrder()
 {
-    RegisterBuiltInKinds();
+    TestSupport::registerBuiltInPageKinds();
 
     struct Kind
     {
@@ -152,7 +144,7 @@ void TstPageKinds::registryDeletesEachFactoryOnce()
     RegisterFactory(nullptr);
     QVERIFY(CContent::PageFactories.isEmpty());
 
-    RegisterBuiltInKinds();
+    TestSupport::registerBuiltInPageKinds();
     QList<QPointer<QObject>> factories;
     for (IPluginPageFactory* factory : std::as_const(CContent::PageFactories))
         factories << QPointer<QObject>(factory->AsObject());
@@ -206,7 +198,7 @@ void TstPageKinds::chooseKind()
     QFETCH(QString, mediaType);
     QFETCH(QString, kind);
 
-    RegisterBuiltInKinds();
+    TestSupport::registerBuiltInPageKinds();
     QCOMPARE(ClassOf(ChoosePageFactory(CContent::PageFactories, href, mediaType)), kind);
 }
 

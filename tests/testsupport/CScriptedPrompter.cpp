@@ -120,19 +120,15 @@ QString CScriptedPrompter::savePanel(QWidget* parent, const QString& caption, co
     record(Kind::SavePanel, Icon::NoIcon, caption, QString(), {}, options.filters.join(QStringLiteral(";;")));
     m_Calls.last().savePanel = options;
     m_Calls.last().parent = parent;
-    if (m_Files.isEmpty()) {
-        ++m_Unanswered;
-        return QString();
-    }
-    const FileAnswer answer = m_Files.dequeue();
-    const QString path = answer.paths.value(0);
+    QString selected;
+    const QString path = takeFiles(&selected).value(0);
     if (path.isEmpty())
         return QString();
     if (chosenFilter) {
         // Untouched, the panel shows its first format as the chosen one.
         int chosen = options.filters.isEmpty() ? -1 : 0;
-        if (!answer.filter.isNull())
-            chosen = int(options.filters.indexOf(answer.filter));
+        if (!selected.isNull())
+            chosen = int(options.filters.indexOf(selected));
         *chosenFilter = chosen;
     }
     return path;

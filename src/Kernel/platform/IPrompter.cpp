@@ -21,27 +21,6 @@ IPrompter* SetPrompter(IPrompter* prompter)
     return previous;
 }
 
-QString IPrompter::savePanel(QWidget* parent, const QString& caption, const SavePanelOptions& options,
-                             int* chosenFilter)
-{
-    QString selected;
-    const QString path = saveFileName(parent, caption, options.startName,
-                                      options.filters.join(QStringLiteral(";;")), &selected);
-    if (path.isEmpty())
-        return QString();
-    if (chosenFilter) {
-        // The dialogs show each format with its blanks simplified.
-        *chosenFilter = -1;
-        for (qsizetype i = 0; i < options.filters.size(); ++i) {
-            if (options.filters.at(i).simplified() == selected.simplified()) {
-                *chosenFilter = int(i);
-                break;
-            }
-        }
-    }
-    return path;
-}
-
 void IPrompter::information(QWidget* parent, const QString& title, const QString& text)
 {
     message(parent, Icon::Information, title, text, {QStringLiteral("OK")}, 0, 0);

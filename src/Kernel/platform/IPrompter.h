@@ -55,10 +55,9 @@ public:
     // The save chooser with a choice of formats. Answers the full path, or
     // empty when the user cancels; on a save, chosenFilter receives the
     // position in options.filters of the format shown as chosen (-1 when none
-    // was offered). The base implementation goes through saveFileName and
-    // ignores the placement.
+    // was offered).
     virtual QString savePanel(QWidget* parent, const QString& caption, const SavePanelOptions& options,
-                              int* chosenFilter);
+                              int* chosenFilter) = 0;
 
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
     virtual QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) = 0;
