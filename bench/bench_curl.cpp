@@ -15,8 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QByteArray>
 #include <QImage>
@@ -25,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "flipview/CFlipGL.h"
 #include "flipview/CFlipImage.h"
 #include "flipview/CPageParameters.h"
@@ -152,44 +151,25 @@ BENCHMARK(BM_FrameMemcpy)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark
 
 // Prints the runs as usual, then each size's frame cost as a multiple of the
 // memcpy (the fastest repetition of each).
-class RatioReporter : public benchmark::ConsoleReporter
+class RatioReporter : public BenchSupport::CSummaryReporter
 {
-public:
-    // Colours only on a terminal.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
+protected:
+    void Note(const std::string& kind, const std::string& size, const Run& run) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            if (slash == std::string::npos)
-                continue;
-            const std::string kind = name.substr(0, slash);
-            const std::string size = name.substr(slash + 1);
-            double seconds = 0.0;
-            if (kind == "BM_CurlTurn") {
-                const auto counter = run.counters.find("s_per_frame");
-                if (counter == run.counters.end())
-                    continue;
-                seconds = counter->second.value;
-            } else if (kind == "BM_FrameMemcpy" || kind == "BM_CurlWidestFrame") {
-                seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            } else {
-                continue;
-            }
-            double& best = m_Best[size][kind];
-            if (best == 0.0 || seconds < best)
-                best = seconds;
+        double seconds = 0.0;
+        if (kind == "BM_CurlTurn") {
+            if (!CounterOf(run, "s_per_frame", &seconds))
+                return;
+        } else if (kind == "BM_FrameMemcpy" || kind == "BM_CurlWidestFrame") {
+            seconds = SecondsOf(run);
+        } else {
+            return;
         }
+        KeepSmaller(m_Best[size][kind], seconds);
     }
 
-    void Finalize() override
+    void Summary() override
     {
-        ConsoleReporter::Finalize();
         for (const auto& [size, kinds] : m_Best) {
             const auto frame = kinds.find("BM_CurlTurn");
             const auto widest = kinds.find("BM_CurlWidestFrame");
@@ -204,7 +184,6 @@ public:
                 std::printf("curl %s: widest frame %.3f ms, ratio %.2f\n", size.c_str(),
                             widest->second * 1e3, widest->second / copy->second);
         }
-        std::fflush(stdout);
     }
 
 private:

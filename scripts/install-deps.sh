@@ -10,6 +10,8 @@ packages=(
     # Qt Multimedia plays music through GStreamer: WAV, MP3 and FLAC decoders
     # and the PulseAudio output come from the "good" set, AAC from libav.
     gstreamer1.0-plugins-good gstreamer1.0-libav
+    # The fuzz targets: clang, and libFuzzer's runtime with the sanitizers'.
+    clang libclang-rt-14-dev
 )
 if [[ "${BREVADO_WITH_BENCH:-0}" == 1 ]]; then
     packages+=(libbenchmark-dev)

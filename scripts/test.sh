@@ -17,3 +17,42 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# Bad-input testing: each libFuzzer target (tests/fuzz) reads every seed once,
+# then explores from them for a short while in a scratch corpus, so the
+# committed seeds stay as they are. Any crash, sanitizer report, leak or slow
+# input fails the run; the input is kept in build-fuzz/fuzz-artifacts/.
+# Needs clang, which install-deps.sh installs.
+if command -v clang++ >/dev/null; then
+    fuzz_build="$root/build-fuzz"
+    fuzz_seconds=20
+    cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBREVADO_FUZZ=ON \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVADO_WERROR=ON >/dev/null
+    cmake --build "$fuzz_build" -j "$jobs"
+
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir -p "$fuzz_build/fuzz-artifacts"
+    for target in inifile attributes package ptkscan; do
+        seeds="$root/tests/fuzz/corpus/$target"
+        log="$scratch/$target.log"
+        options=(-timeout=5 -rss_limit_mb=2048 -print_final_stats=1
+                 -dict="$root/tests/fuzz/$target.dict"
+                 -artifact_prefix="$fuzz_build/fuzz-artifacts/$target-")
+        mkdir "$scratch/$target"
+        if ! "$fuzz_build/fuzz_$target" "${options[@]}" -runs=0 "$seeds" >"$log" 2>&1 \
+            || ! "$fuzz_build/fuzz_$target" "${options[@]}" -max_total_time="$fuzz_seconds" \
+                "$scratch/$target" "$seeds" >"$log" 2>&1; then
+            tail -n 60 "$log"
+            echo "fuzz_$target failed; the input is in $fuzz_build/fuzz-artifacts/" >&2
+            exit 1
+        fi
+        awk -v name="fuzz_$target" '
+            /^Done [0-9]+ runs in/ { runs = $2; seconds = $5 }
+            /stat::average_exec_per_sec/ { speed = $2 }
+            /stat::peak_rss_mb/ { rss = $2 }
+            /\tDONE / { for (i = 1; i < NF; ++i) if ($i == "cov:") cov = $(i + 1) }
+            END { printf "%s: %d runs in %d s (%d exec/s), coverage %d, peak RSS %d MB\n",
+                         name, runs, seconds, speed, cov, rss }' "$log"
+    done
+fi

@@ -10,7 +10,7 @@ CImageCache* CImageCache::cache = nullptr;
 
 namespace {
 
-// Guards m_ImageList: the page backgrounds are drawn on the GUI thread and
+// Guards m_ImageList: the tiled page textures are drawn on the GUI thread and
 // on the threads that paint pages.
 QMutex s_Mutex;
 

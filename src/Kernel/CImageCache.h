@@ -20,9 +20,10 @@ public:
     std::unique_ptr<QImage> m_Picture;
 };
 
-// The process-wide picture cache: pictures that many pages share (the page
-// backgrounds) are loaded once per path and kept, unchanged and shared, until
-// the program ends. Everything is static; the first user makes the instance
+// The process-wide picture cache: pictures that many pages share at their
+// own size (the tiled page textures) are loaded once per path and kept,
+// unchanged and shared, until the program ends. Stretched backgrounds do not
+// come here: they are decoded at the page size and only that is kept. Everything is static; the first user makes the instance
 // in `cache` when it is still null. Safe to call from any thread.
 class CImageCache
 {

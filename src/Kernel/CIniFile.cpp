@@ -93,6 +93,10 @@ bool readForRewrite(const QString& file, QStringList& lines)
 bool writeLines(const QString& file, const QStringList& lines)
 {
     QByteArray data;
+    // The reader takes a byte order mark at the start for no character, so a
+    // first line that starts with U+FEFF keeps it only behind a mark.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        data += "\xEF\xBB\xBF";
     for (const QString& line : lines) {
         data += line.toUtf8();
         data += "\r\n";

@@ -1,6 +1,8 @@
 #include "document/CPageBackground.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QMutexLocker>
 #include <QSize>
 
@@ -14,6 +16,43 @@ namespace {
 // A texture that cannot be read gives a white page.
 constexpr qint32 kMissingTextureFill = 0x00FFFFFF;
 constexpr qint32 kNoColor = 2;
+
+// The size to decode a JPEG of the given size at for a picture of the given
+// size: libjpeg reduces by 1/2, 1/4 or 1/8 while decoding, far cheaper than a
+// full decode. It stops at twice the picture size and leaves the rest to the
+// smooth scale; reducing right down to the picture size shows the decoder's
+// coarser filter as moire in fine textures. Rounded down, so that the reader
+// picks exactly that reduction.
+QSize jpegDecodeSize(const QSize& full, const QSize& picture)
+{
+    int divisor = 1;
+    while (divisor < 8 && full.width() / (divisor * 2) >= 2 * picture.width()
+           && full.height() / (divisor * 2) >= 2 * picture.height())
+        divisor *= 2;
+    return QSize(full.width() / divisor, full.height() / divisor);
+}
+
+// A texture stretched to exactly size, ignoring its aspect ratio, and looking
+// like a smooth scale of the whole file; null when the file cannot be read.
+// Only the size the page needs is kept: a photo as background would otherwise
+// hold tens of megabytes for the album's lifetime. Orientation tags are not
+// applied, as loading a picture whole does not apply them either.
+QImage readStretched(const QString& path, const QSize& size)
+{
+    if (path.isEmpty())
+        return QImage();
+    QImageReader reader(path);
+    const QSize full = reader.size();
+    if (full.isValid() && reader.format() == QByteArray("jpeg")) {
+        const QSize decoded = jpegDecodeSize(full, size);
+        if (decoded != full)
+            reader.setScaledSize(decoded);
+    }
+    const QImage texture = reader.read();
+    if (texture.isNull() || texture.size() == size)
+        return texture;
+    return texture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 } // namespace
 
@@ -80,15 +119,19 @@ void CPageBackground::PrepareImage()
 
     qint32 fill = m_Color;
     QImage texture;
-    if (m_Color == kNoColor) {
+    if (m_Color == kNoColor && m_Tiled) {
+        // Tiles are drawn at their own size and shared through the cache.
         const QImage* source = CImageCache::getImage(m_ImagePath);
         if (source == nullptr || source->isNull())
             fill = kMissingTextureFill;
-        else if (m_Tiled)
-            texture = source->convertToFormat(picture->format());
         else
-            texture = source->scaled(picture->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                          .convertToFormat(picture->format());
+            texture = source->convertToFormat(picture->format());
+    } else if (m_Color == kNoColor) {
+        texture = readStretched(m_ImagePath, picture->size());
+        if (texture.isNull())
+            fill = kMissingTextureFill;
+        else
+            texture = texture.convertToFormat(picture->format());
     }
 
     if (fill != kNoColor) {

@@ -98,7 +98,8 @@ qint64 SizeOf(const QString& path)
 
 // Only the kinds of file an album is made of are gathered into its
 // companion folder: a package can name any path, and a copying save must
-// not pull other files of the user's into it.
+// not pull other files of the user's into it. A link is judged by the file it
+// leads to as well, since that file's content is what the copy carries.
 bool IsAlbumFile(const QFileInfo& file)
 {
     static const QSet<QString> kinds = {
@@ -106,7 +107,8 @@ bool IsAlbumFile(const QFileInfo& file)
         QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"),
         QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("mid"),
     };
-    return file.isFile() && kinds.contains(file.suffix().toLower());
+    const auto passes = [](const QFileInfo& info) { return info.isFile() && kinds.contains(info.suffix().toLower()); };
+    return passes(file) && passes(QFileInfo(file.canonicalFilePath()));
 }
 
 // The page file a new album's front cover shows: the one in the companion
@@ -170,6 +172,19 @@ struct CopfFileCP::SaveRun
     QHash<QString, CResourceItem*> records;
     // Files that could not be gathered; they keep their own paths.
     QStringList failed;
+    // Files whose references the package cannot carry (they would read back
+    // as another path); the saved package leaves them out.
+    QStringList leftOut;
+
+    // Whether the reference stored for file reads back unchanged; otherwise
+    // the file is listed as left out.
+    bool Carries(const QString& file, const QString& reference)
+    {
+        if (CopfFile::CarriesUnchanged(reference))
+            return true;
+        leftOut << file;
+        return false;
+    }
 
     explicit SaveRun(const QString& path) : albumPath(path)
     {
@@ -397,16 +412,18 @@ QString CopfFileCP::GatherFile(SaveRun& run, const QString& file)
         return QString();
 
     // A name already there from an earlier save is taken to be this file's
-    // copy when it is the file itself, holds the same bytes or is a page file
-    // (whose copy differs from its source by design); any other file of that
-    // name, or a name another file took in this save, sends this one to the
-    // next free numbered name.
+    // copy when it is the file itself or holds what the copy would write:
+    // the same bytes, or for a page file the same page with its pictures.
+    // Any other file of that name, any link (which a copy would write
+    // through, wherever it points) and a name another file took in this save
+    // send this one to the next free numbered name, and its reference
+    // follows it.
     const bool pageFile = source.suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
     QString name = source.fileName();
     for (int n = 2;; ++n) {
         const QString target = run.companionPath + name;
-        if (!run.takenNames.contains(name)) {
-            const QFileInfo existing(target);
+        const QFileInfo existing(target);
+        if (!run.takenNames.contains(name) && !existing.isSymLink()) {
             if (!existing.exists()) {
                 // Pictures and page files through the page copy, which also
                 // gathers the pictures a page names; music byte for byte.
@@ -417,7 +434,10 @@ QString CopfFileCP::GatherFile(SaveRun& run, const QString& file)
                     return QString();
                 break;
             }
-            if (existing.canonicalFilePath() == key || pageFile || SameFileContents(file, target))
+            if (existing.canonicalFilePath() == key)
+                break;
+            if (existing.isFile()
+                && (pageFile ? CpwPtk::IsPtkFileCopy(file, run.companionPath, name) : SameFileContents(file, target)))
                 break;
         }
         name = NumberedFileName(source.fileName(), n);
@@ -437,6 +457,11 @@ QString CopfFileCP::CopyFile(SaveRun& run, const QString& file)
         const bool inCompanion = QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(run.companionPath);
         return inCompanion ? run.companionName + info.fileName() : file;
     }
+    // A name the package cannot carry is not worth a copy: the caller
+    // leaves the file out of the package.
+    const QString ownReference = run.companionName + QFileInfo(file).fileName();
+    if (!CopfFile::CarriesUnchanged(ownReference))
+        return ownReference;
     const QString reference = GatherFile(run, file);
     if (!reference.isEmpty())
         return reference;
@@ -466,14 +491,22 @@ int CopfFileCP::TranContent(IContent* node, SaveRun& run)
                 set("media-type", factory->GetSupportedMime());
         }
 
+        // A page whose file the package cannot name is left out, so that
+        // the saved album never shows another file in its place.
+        bool leftOut = false;
         if (child->Supported(QStringLiteral("IContentUrl"))) {
             const QString url = UrlOf(child);
             if (!run.rewrite) {
-                if (record)
+                if (record) {
                     set("href", url);
+                    leftOut = !run.Carries(url, url);
+                }
             } else if (!url.isEmpty()) {
-                if (record)
-                    set("href", CopyFile(run, url));
+                if (record) {
+                    const QString href = CopyFile(run, url);
+                    set("href", href);
+                    leftOut = !run.Carries(url, href);
+                }
                 if (!Step(run, url))
                     return 1;
             }
@@ -491,7 +524,7 @@ int CopfFileCP::TranContent(IContent* node, SaveRun& run)
             if (!child->getIndex())
                 set("index", QStringLiteral("no"));
             const QString music = child->getMusic();
-            if (!music.isEmpty())
+            if (!music.isEmpty() && run.Carries(music, music))
                 set("music", music);
             if (child->getCenterfold())
                 set("centerfold", QStringLiteral("yes"));
@@ -506,17 +539,23 @@ int CopfFileCP::TranContent(IContent* node, SaveRun& run)
                 CResourceItem* made = nullptr;
                 if (!run.countOnly) {
                     const QString href = run.rewrite ? CopyFile(run, resource) : resource;
-                    made = book->setResource(QStringLiteral(""), href, kResourceMediaType);
+                    if (run.Carries(resource, href))
+                        made = book->setResource(QStringLiteral(""), href, kResourceMediaType);
                 }
                 run.records.insert(resource, made);
             }
-            if (record)
+            if (record) {
                 record->m_ResourceFile = run.records.value(resource);
+                // Without its picture the page falls back on the album's
+                // default background.
+                if (record->m_ResourceFile == nullptr)
+                    record->m_Attributes.remove(QStringLiteral("page_background"));
+            }
             // A stopped save writes nothing, so the record can go unlisted.
             if (!known && run.rewrite && !Step(run, resource))
                 return 1;
         }
-        if (record)
+        if (record && !leftOut)
             book->m_Pages.append(record.release());
 
         TranContent(child, run);
@@ -548,24 +587,55 @@ bool CopfFileCP::RewriteSettingFiles(SaveRun& run)
     auto* flipdoc = qobject_cast<CFlipdoc*>(m_Owner);
     if (flipdoc == nullptr)
         return true;
+    const bool copying = run.rewrite && !run.referenceOnly;
+    // The reference each file is stored under, or a null text for a file the
+    // package cannot name; a copying save counts the file and may be stopped.
+    const auto referenceOf = [this, &run, copying](const QString& file) {
+        const QString reference = run.rewrite ? CopyFile(run, file) : file;
+        if (copying)
+            Step(run, file);
+        return run.Carries(file, reference) ? reference : QString();
+    };
     if (CMiscellaneous* misc = flipdoc->m_Miscellaneous) {
-        for (QString& music : misc->m_MusicFiles) {
-            const QString file = music;
-            music = CopyFile(run, file);
-            if (!run.referenceOnly && !Step(run, file))
+        QStringList kept;
+        for (const QString& file : std::as_const(misc->m_MusicFiles)) {
+            const QString reference = referenceOf(file);
+            if (run.stopped)
                 return false;
+            if (!reference.isNull())
+                kept << reference;
         }
+        misc->m_MusicFiles = kept;
     }
     for (const BackgroundSlot& slot : kBackgrounds) {
         CBackground* background = flipdoc->*slot.setting;
         if (background == nullptr || background->m_PicturePath.isEmpty())
             continue;
-        const QString file = background->m_PicturePath;
-        background->m_PicturePath = CopyFile(run, file);
-        if (!run.referenceOnly && !Step(run, file))
+        background->m_PicturePath = referenceOf(background->m_PicturePath);
+        if (run.stopped)
             return false;
     }
     return true;
+}
+
+void CopfFileCP::ReportFilesNotSaved(SaveRun& run, const QString& path)
+{
+    if (!run.failed.isEmpty()) {
+        run.failed.removeDuplicates();
+        Prompter().warning(nullptr, g_sCaption,
+                           QCoreApplication::translate("CopfFileCP", "These files could not be copied into %1 "
+                                                                     "and are referred to where they are:\n%2")
+                               .arg(QDir::toNativeSeparators(run.companionPath),
+                                    run.failed.join(QLatin1Char('\n'))));
+    }
+    if (!run.leftOut.isEmpty()) {
+        run.leftOut.removeDuplicates();
+        Prompter().warning(nullptr, g_sCaption,
+                           QCoreApplication::translate("CopfFileCP", "These files were left out of the album file "
+                                                                     "%1 because their names cannot be written "
+                                                                     "into it:\n%2")
+                               .arg(QDir::toNativeSeparators(path), run.leftOut.join(QLatin1Char('\n'))));
+    }
 }
 
 bool CopfFileCP::SaveOpfFile(const QString& path, bool copy)
@@ -589,23 +659,22 @@ bool CopfFileCP::SaveOpfFile(const QString& path, bool copy)
     }
 
     m_OpfFile->m_OpfFile->init();
-    if (copy && !RewriteSettingFiles(run)) {
+    if (!RewriteSettingFiles(run)) {
         ownFiles.PutBack(flipdoc);
         return false;
     }
     m_OpfFile->m_Book->WriteAttributes();
     TranContent(m_RootContent, run);
-    if (run.stopped) {
-        ownFiles.PutBack(flipdoc);
+    // The open album keeps its own files, also those the package left out.
+    ownFiles.PutBack(flipdoc);
+    if (run.stopped)
         return false;
-    }
 
     const bool written = m_OpfFile->m_OpfFile->SaveToOpf(path);
     progress.reset();
     if (copy) {
-        // The open album keeps its own files; the model now describes the
-        // written package, whose references are resolved against its folder.
-        ownFiles.PutBack(flipdoc);
+        // The model now describes the written package, whose references are
+        // resolved against its folder.
         const QString savedFolder = WithTrailingSeparator(QFileInfo(path).absolutePath());
         for (CopfPage* page : std::as_const(m_OpfFile->m_Book->m_Pages)) {
             const auto href = page->m_Attributes.find(QStringLiteral("href"));
@@ -615,15 +684,9 @@ bool CopfFileCP::SaveOpfFile(const QString& path, bool copy)
         for (CResourceItem* record : std::as_const(m_OpfFile->m_Book->m_Resources))
             record->m_Href = MakeFullPath(record->m_Href, savedFolder);
     }
-    if (!run.failed.isEmpty()) {
-        run.failed.removeDuplicates();
-        Prompter().warning(nullptr, g_sCaption,
-                           QCoreApplication::translate("CopfFileCP", "These files could not be copied into %1 "
-                                                                     "and are referred to where they are:\n%2")
-                               .arg(QDir::toNativeSeparators(run.companionPath),
-                                    run.failed.join(QLatin1Char('\n'))));
-    }
-    if (written)
+    ReportFilesNotSaved(run, path);
+    // An album saved without some of its files is not saved in full.
+    if (written && run.leftOut.isEmpty())
         m_OpfFile->SetModified(false);
     return written;
 }
@@ -633,6 +696,8 @@ bool CopfFileCP::Save(const QString& path)
     if (m_OpfFile == nullptr)
         NewOpfFile();
     m_OpfFile->m_OpfFile->init();
+    auto* flipdoc = qobject_cast<CFlipdoc*>(m_Owner);
+    const SettingFiles ownFiles = SettingFiles::Of(flipdoc);
 
     SaveRun run(path);
     run.rewrite = true;
@@ -641,6 +706,8 @@ bool CopfFileCP::Save(const QString& path)
     m_OpfFile->m_Book->WriteAttributes();
     TranContent(m_RootContent, run);
     const bool written = m_OpfFile->m_OpfFile->SaveToOpf(path);
+    ownFiles.PutBack(flipdoc);
     RestoreFullPath();
+    ReportFilesNotSaved(run, path);
     return written;
 }

@@ -84,12 +84,15 @@ public:
     // its own files. Answers whether the package was written, and marks the
     // album saved only then. Stop in the progress writes no package. Files
     // that could not be gathered keep their own paths in the package and are
-    // listed to the user.
+    // listed to the user. Files whose references the package cannot carry
+    // (they would read back as another path) are left out of it and listed,
+    // and the album stays modified.
     bool SaveOpfFile(const QString& path, bool copy);
     // Writes a folder album's package ("brvdo.opf" in the picture folder):
     // files already in its companion folder are referred to there, the rest
     // by full path; nothing is copied and the modified flag is left alone.
-    // Answers whether the package was written.
+    // Files the package cannot name are left out of it and listed. Answers
+    // whether the package was written.
     bool Save(const QString& path);
     // Adds the number of files a copying save handles, and their bytes.
     void GetCopiedFilesTotalSize(int& files, qint64& bytes);
@@ -118,9 +121,13 @@ private:
     // One file handled by a copying save: counts it, shows the progress and
     // answers false when the user has asked to stop.
     bool Step(SaveRun& run, const QString& file);
-    // The settings' files (music, backgrounds) rewritten to references;
-    // answers false when the run was stopped.
+    // The settings' files (music, backgrounds) rewritten to the references
+    // the run stores, without those the package cannot name; answers false
+    // when the run was stopped.
     bool RewriteSettingFiles(SaveRun& run);
+    // Tells the user of the files a save could not gather and of those it
+    // left out of the package at path.
+    void ReportFilesNotSaved(SaveRun& run, const QString& path);
 
     QObject* m_Owner = nullptr;
     QString m_BasePath;

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include <QDebug>
-#include <QDomAttr>
-#include <QDomDocument>
-#include <QDomNamedNodeMap>
 #include <QFileInfo>
 #include <QMap>
 #include <QPair>
+#include <QStringList>
 #include <QStringView>
+#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
 
 #include "Kernel/AtomicFile.h"
 #include "Kernel/platform/IPrompter.h"
@@ -35,8 +35,19 @@ bool isXmlChar(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// Whether the "&" in front of rest is written as it stands: it already starts
+// "&amp;", so a text escaped once is not escaped again. One followed by
+// "amp;" twice or more is escaped, since kept it would read back one "amp;"
+// shorter and be written differently the next time.
+bool keepsAmpersand(QStringView rest)
+{
+    return rest.startsWith(u"amp;") && !rest.mid(4).startsWith(u"amp;");
+}
+
 // The text as it stands inside a double-quoted attribute value. A "&" that
-// already starts "&amp;" is kept, so a text escaped once is not escaped again.
+// already starts "&amp;" is kept, so a text escaped once is not escaped again;
+// one followed by "amp;" twice or more is escaped, since kept it would read
+// back one "amp;" shorter and be written differently the next time.
 // Quotes and "<" would end or break the value, and tabs and line breaks would
 // come back as blanks, so they become character references; characters XML
 // cannot carry at all are left out.
@@ -54,8 +65,7 @@ QString escaped(const QString& text)
         }
         switch (c.unicode()) {
         case u'&':
-            out += QStringView(text).mid(i + 1).startsWith(u"amp;") ? QStringLiteral("&")
-                                                                     : QStringLiteral("&amp;");
+            out += keepsAmpersand(QStringView(text).mid(i + 1)) ? QStringLiteral("&") : QStringLiteral("&amp;");
             break;
         case u'"':
             out += QStringLiteral("&quot;");
@@ -114,7 +124,8 @@ QString quoted(const QString& text)
 QString backgroundValue(const QString& stored, const CResourceItem* record)
 {
     QString kept = stored;
-    const qsizetype at = stored.indexOf(kTexture);
+    // In any case, as the reader finds it.
+    const qsizetype at = stored.indexOf(kTexture, 0, Qt::CaseInsensitive);
     qsizetype colon = at + kTexture.size();
     while (colon < stored.size() && stored.at(colon).isSpace())
         ++colon;
@@ -135,16 +146,19 @@ void setPageValue(CopfPage* page, const QString& name, const QString& value)
 }
 
 // A missing attribute reads as a null string, a present empty one as "".
-QString attributeOrNull(const QDomElement& element, const QString& name)
+QString attributeOrNull(const QXmlStreamAttributes& attributes, const QString& name)
 {
-    return element.hasAttribute(name) ? element.attribute(name) : QString();
+    if (!attributes.hasAttribute(name))
+        return QString();
+    const QStringView value = attributes.value(name);
+    return value.isEmpty() ? QStringLiteral("") : value.toString();
 }
 
 // A metadata text or file reference as the reader keeps it: with "/" for
 // every backslash, and null when the attribute is missing.
-QString slashedAttributeOrNull(const QDomElement& element, const QString& name)
+QString slashedAttributeOrNull(const QXmlStreamAttributes& attributes, const QString& name)
 {
-    const QString text = attributeOrNull(element, name);
+    const QString text = attributeOrNull(attributes, name);
     return text.isNull() ? text : withSlashes(text);
 }
 
@@ -176,127 +190,293 @@ bool CopfFile::Parse(const QString& path)
     }
 
     m_File.setFileName(path);
-    if (!m_File.open(QIODevice::ReadOnly)) {
+    QByteArray text;
+    if (m_File.open(QIODevice::ReadOnly))
+        text = m_File.readAll();
+    if (!m_File.isOpen() || m_File.error() != QFileDevice::NoError) {
         qWarning() << "CopfFile::Parse:" << path << m_File.errorString();
+        m_File.close();
         Prompter().critical(nullptr, tr("Critical Error"), tr("Cannot open file %1").arg(path));
         return false;
     }
+    m_File.close();
+    return ParseText(text, path);
+}
 
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&m_File, false, &error, &line, &column)) {
-        m_File.close();
-        qWarning().noquote() << QStringLiteral("CopfFile::Parse: %1:%2:%3: %4").arg(path).arg(line).arg(column).arg(error);
+// What one read takes from the package's text before any of it reaches the
+// model, so that a text found malformed at its very end leaves the model
+// untouched. Elements are taken by position: a comment or processing
+// instruction before a section must not shift the roles of the three
+// sections (metadata, manifest and spine, whatever their names).
+struct CopfFile::PackageRead
+{
+    struct Meta
+    {
+        QString name;
+        QString content;
+        QStringList items;
+    };
+    QList<Meta> metas;
+    QList<ManifestItem> manifest;
+    // Each spine entry's attributes, sorted by name: the text keeps no
+    // attribute order that a read may rely on.
+    QList<QList<QPair<QString, QString>>> spine;
+};
+
+namespace {
+
+// Walks the package's text element by element. A document type declaration
+// is taken only once and only before the root element, as the reading of
+// album packages has always required; any other one fails the text.
+class ElementWalk
+{
+public:
+    explicit ElementWalk(QXmlStreamReader& reader) : m_Reader(reader) {}
+
+    // Reads on to the next element inside the current one (or the root, at
+    // the start); false at the end of the current one or at an error.
+    bool NextChild()
+    {
+        while (!m_Reader.atEnd()) {
+            switch (Next()) {
+            case QXmlStreamReader::StartElement:
+                return true;
+            case QXmlStreamReader::EndElement:
+            case QXmlStreamReader::Invalid:
+                return false;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+    // Reads on to the end of the current element.
+    void Skip()
+    {
+        for (int depth = 1; depth > 0 && !m_Reader.atEnd();) {
+            switch (Next()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            case QXmlStreamReader::Invalid:
+                return;
+            default:
+                break;
+            }
+        }
+    }
+
+    // Reads the rest of the text, which must be well-formed too.
+    void Finish()
+    {
+        while (!m_Reader.atEnd())
+            Next();
+    }
+
+private:
+    QXmlStreamReader::TokenType Next()
+    {
+        const QXmlStreamReader::TokenType token = m_Reader.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            if (m_InElements)
+                m_Reader.raiseError(QStringLiteral("Unexpected token"));
+            else if (m_TypeDeclared)
+                m_Reader.raiseError(QStringLiteral("Multiple DTD sections are not allowed"));
+            m_TypeDeclared = true;
+        } else if (token == QXmlStreamReader::StartElement) {
+            m_InElements = true;
+        }
+        return m_Reader.tokenType();
+    }
+
+    QXmlStreamReader& m_Reader;
+    bool m_InElements = false;
+    bool m_TypeDeclared = false;
+};
+
+} // namespace
+
+bool CopfFile::ReadText(QXmlStreamReader& reader, PackageRead& read)
+{
+    ElementWalk walk(reader);
+    const auto readMetadata = [&] {
+        while (walk.NextChild()) {
+            // The Dublin Core part is fixed text; nothing of it is kept.
+            if (reader.qualifiedName() != QLatin1String("x-metadata")) {
+                walk.Skip();
+                continue;
+            }
+            while (walk.NextChild()) {
+                if (reader.qualifiedName() != QLatin1String("meta")) {
+                    walk.Skip();
+                    continue;
+                }
+                PackageRead::Meta meta;
+                const QXmlStreamAttributes attributes = reader.attributes();
+                meta.name = attributeOrNull(attributes, QStringLiteral("name"));
+                meta.content = slashedAttributeOrNull(attributes, QStringLiteral("content"));
+                while (walk.NextChild()) {
+                    if (reader.qualifiedName() == kItem)
+                        meta.items << slashedAttributeOrNull(reader.attributes(), kHref);
+                    walk.Skip();
+                }
+                read.metas << meta;
+            }
+        }
+    };
+    const auto readManifest = [&] {
+        while (walk.NextChild()) {
+            if (reader.qualifiedName() == kItem) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                ManifestItem item;
+                item.id = attributeOrNull(attributes, kId);
+                item.href = slashedAttributeOrNull(attributes, kHref);
+                item.mediaType = attributeOrNull(attributes, kMediaType);
+                read.manifest << item;
+            }
+            walk.Skip();
+        }
+    };
+    const auto readSpine = [&] {
+        while (walk.NextChild()) {
+            if (reader.qualifiedName() == QLatin1String("itemref")) {
+                QList<QPair<QString, QString>> attributes;
+                const QXmlStreamAttributes found = reader.attributes();
+                attributes.reserve(found.size());
+                for (const QXmlStreamAttribute& attribute : found)
+                    attributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
+                std::sort(attributes.begin(), attributes.end());
+                read.spine << attributes;
+            }
+            walk.Skip();
+        }
+    };
+
+    if (walk.NextChild()) {
+        int section = 0;
+        while (walk.NextChild()) {
+            switch (section++) {
+            case 0:
+                readMetadata();
+                break;
+            case 1:
+                readManifest();
+                break;
+            case 2:
+                readSpine();
+                break;
+            default:
+                walk.Skip();
+                break;
+            }
+        }
+    }
+    walk.Finish();
+    return !reader.hasError();
+}
+
+bool CopfFile::ParseText(const QByteArray& text, const QString& path)
+{
+    if (m_Book == nullptr) {
+        qWarning() << "CopfFile::ParseText: no package model to read into";
+        return false;
+    }
+    // Read as a stream into plain lists: a document tree of a large album
+    // costs more to build and tear down than the whole rest of the read.
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    PackageRead read;
+    if (!ReadText(reader, read)) {
+        qWarning().noquote() << QStringLiteral("CopfFile::Parse: %1:%2:%3: %4")
+                                    .arg(path)
+                                    .arg(reader.lineNumber())
+                                    .arg(reader.columnNumber())
+                                    .arg(reader.errorString());
         Prompter().critical(nullptr, tr("Critical Error"), tr("Parsing error for file %1").arg(path));
         return false;
     }
-    m_File.close();
 
-    // Elements only: a comment or processing instruction before a section
-    // must not shift the roles of the three sections.
-    const QDomElement root = document.documentElement();
-    const QDomElement metadata = root.firstChildElement();
-    const QDomElement manifest = metadata.nextSiblingElement();
-    const QDomElement spine = manifest.nextSiblingElement();
-
-    m_ParsedRecords.clear();
-    ParseMetadata(metadata);
-    ParseSpine(spine, manifest);
+    ParseMetadata(read);
+    ParseManifest(read);
+    ParseSpine(read);
+    m_ManifestItems.clear();
     m_ParsedRecords.clear();
     return true;
 }
 
-void CopfFile::ParseMetadata(const QDomElement& metadata)
+void CopfFile::ParseMetadata(const PackageRead& read)
 {
-    for (QDomElement section = metadata.firstChildElement(); !section.isNull();
-         section = section.nextSiblingElement()) {
-        if (section.tagName() == QLatin1String("dc-metadata"))
-            priParseMeta(section, 0);
-        else if (section.tagName() == QLatin1String("x-metadata"))
-            priParseMeta(section, 1);
+    for (const PackageRead::Meta& meta : read.metas) {
+        m_Book->setOpfBookValue(meta.name, meta.content);
+        for (const QString& item : meta.items)
+            m_Book->AddItemAttr(meta.name, item);
     }
 }
 
-void CopfFile::priParseMeta(const QDomElement& section, int kind)
+void CopfFile::ParseManifest(const PackageRead& read)
 {
-    // The Dublin Core part is fixed text; nothing of it is kept.
-    if (kind != 1)
-        return;
-    for (QDomElement meta = section.firstChildElement(QStringLiteral("meta")); !meta.isNull();
-         meta = meta.nextSiblingElement(QStringLiteral("meta"))) {
-        const QString name = attributeOrNull(meta, QStringLiteral("name"));
-        m_Book->setOpfBookValue(name, slashedAttributeOrNull(meta, QStringLiteral("content")));
-        for (QDomElement item = meta.firstChildElement(kItem); !item.isNull();
-             item = item.nextSiblingElement(kItem)) {
-            m_Book->AddItemAttr(name, slashedAttributeOrNull(item, kHref));
-        }
+    // Looked up once per spine entry and per reference, so an album of many
+    // pages reads in time proportional to its size. The first item of an id
+    // is the one every lookup finds; an item without one is found under "".
+    m_ManifestItems.clear();
+    m_ParsedRecords.clear();
+    m_ManifestItems.reserve(read.manifest.size());
+    for (const ManifestItem& item : read.manifest) {
+        const QString key = item.id.isNull() ? QStringLiteral("") : item.id;
+        if (!m_ManifestItems.contains(key))
+            m_ManifestItems.insert(key, item);
     }
 }
 
-QDomElement CopfFile::ParseManifest(const QDomElement& manifest, const QString& id) const
-{
-    for (QDomElement item = manifest.firstChildElement(kItem); !item.isNull();
-         item = item.nextSiblingElement(kItem)) {
-        if (item.attribute(kId) == id)
-            return item;
-    }
-    return {};
-}
-
-CResourceItem* CopfFile::recordForItem(const QDomElement& manifest, const QString& id)
+CResourceItem* CopfFile::recordForItem(const QString& id)
 {
     // One record per manifest item, so pages that share a picture or a song
     // share a record again, and writing the model back lists it once.
     const auto known = m_ParsedRecords.constFind(id);
     if (known != m_ParsedRecords.constEnd())
         return known.value();
-    const QDomElement item = ParseManifest(manifest, id);
-    if (item.isNull())
+    const auto item = m_ManifestItems.constFind(id);
+    if (item == m_ManifestItems.constEnd())
         return nullptr;
-    CResourceItem* record = m_Book->setResource(QStringLiteral(""), slashedAttributeOrNull(item, kHref),
-                                                attributeOrNull(item, kMediaType));
+    CResourceItem* record = m_Book->setResource(QStringLiteral(""), item->href, item->mediaType);
     m_ParsedRecords.insert(id, record);
     return record;
 }
 
-void CopfFile::ParseSpine(const QDomElement& spine, const QDomElement& manifest)
+void CopfFile::ParseSpine(const PackageRead& read)
 {
-    for (QDomElement entry = spine.firstChildElement(QStringLiteral("itemref")); !entry.isNull();
-         entry = entry.nextSiblingElement(QStringLiteral("itemref"))) {
-        if (!entry.hasAttribute(kIdRef))
+    for (const QList<QPair<QString, QString>>& attributes : read.spine) {
+        const auto idRef = std::find_if(attributes.cbegin(), attributes.cend(),
+                                        [](const QPair<QString, QString>& attribute) { return attribute.first == kIdRef; });
+        if (idRef == attributes.cend())
             continue;
-        const QDomElement item = ParseManifest(manifest, entry.attribute(kIdRef));
-        if (item.isNull() || !item.hasAttribute(kId))
+        const auto item = m_ManifestItems.constFind(idRef->second);
+        if (item == m_ManifestItems.constEnd() || item->id.isNull())
             continue;
 
         CopfPage* page = m_Book->newOpfPage(-1);
-        setPageValue(page, kId, item.attribute(kId));
-        setPageValue(page, kHref, slashedAttributeOrNull(item, kHref));
-        setPageValue(page, kMediaType, attributeOrNull(item, kMediaType));
+        setPageValue(page, kId, item->id);
+        setPageValue(page, kHref, item->href);
+        setPageValue(page, kMediaType, item->mediaType);
 
-        // The DOM keeps no attribute order; taking them by name keeps a read
-        // the same from run to run.
-        QList<QPair<QString, QString>> attributes;
-        const QDomNamedNodeMap map = entry.attributes();
-        for (int i = 0; i < map.count(); ++i) {
-            const QDomAttr attribute = map.item(i).toAttr();
-            attributes.append({attribute.name(), attribute.value()});
-        }
-        std::sort(attributes.begin(), attributes.end());
-
-        for (const auto& [name, value] : std::as_const(attributes)) {
-            const qsizetype at = value.indexOf(kTexture, 0, Qt::CaseInsensitive);
+        for (const auto& [name, value] : attributes) {
+            // Only the page background names the background record, since
+            // the writer puts the record's id there alone; an id taken from
+            // any other text would not come back after a save.
+            const qsizetype at = name == kPageBackground ? value.indexOf(kTexture, 0, Qt::CaseInsensitive) : -1;
             if (at >= 0 && at + kTexture.size() < value.size()) {
                 const QString after = value.mid(at + kTexture.size()).simplified();
                 if (after.startsWith(QLatin1Char(':'))) {
-                    if (CResourceItem* record = recordForItem(manifest, after.mid(1).simplified()))
+                    if (CResourceItem* record = recordForItem(after.mid(1).simplified()))
                         page->m_ResourceFile = record;
                 }
             }
             if (name == kMusic) {
-                if (CResourceItem* record = recordForItem(manifest, value))
+                if (CResourceItem* record = recordForItem(value))
                     page->m_MusicFile = record;
             }
             setPageValue(page, name, value);
@@ -312,11 +492,7 @@ bool CopfFile::SaveToOpf(const QString& path)
         qWarning() << "CopfFile::SaveToOpf: no package model to write";
         return false;
     }
-    m_Out.clear();
-    WriteHeader(kPackageIdentifier);
-    WriteBody();
-    const QByteArray text = std::exchange(m_Out, {});
-    m_WrittenPages.clear();
+    const QByteArray text = PackageText();
 
     // Written whole through a temporary file: a full disk or a lost volume
     // leaves the album's previous package in place instead of a cut-off one.
@@ -325,6 +501,38 @@ bool CopfFile::SaveToOpf(const QString& path)
         qWarning() << "CopfFile::SaveToOpf:" << path << error;
         Prompter().critical(nullptr, tr("Critical Error"), tr("Cannot open file %1").arg(path));
         return false;
+    }
+    return true;
+}
+
+QByteArray CopfFile::PackageText()
+{
+    if (m_Book == nullptr)
+        return {};
+    m_Out.clear();
+    WriteHeader(kPackageIdentifier);
+    WriteBody();
+    m_WrittenPages.clear();
+    return std::exchange(m_Out, {});
+}
+
+bool CopfFile::CarriesUnchanged(const QString& reference)
+{
+    if (reference.contains(QLatin1Char('\\')))
+        return false;
+    // escaped() drops what XML cannot hold and keeps a "&" that starts
+    // "&amp;", which reads back as "&"; every other character reads back.
+    const qsizetype size = reference.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = reference.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && reference.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || !isXmlChar(c.unicode()))
+            return false;
+        if (c == QLatin1Char('&') && keepsAmpersand(QStringView(reference).mid(i + 1)))
+            return false;
     }
     return true;
 }
@@ -488,7 +696,7 @@ void CopfFile::WriteSpine(CopfPage* page)
     // The reader finds a page's music record only through its "music" value.
     if (page->m_MusicFile != nullptr)
         values.insert(kMusic, page->m_MusicFile->m_Id);
-    if (values.contains(kPageBackground) && values.value(kPageBackground).contains(kTexture))
+    if (values.contains(kPageBackground) && values.value(kPageBackground).contains(kTexture, Qt::CaseInsensitive))
         values.insert(kPageBackground, backgroundValue(values.value(kPageBackground), page->m_ResourceFile));
 
     QString line = QStringLiteral("<itemref idref = %1 ").arg(quoted(page->getId()));

@@ -2,7 +2,6 @@
 #define BREVADO_MODEL_COPFFILE_H
 
 #include <QByteArray>
-#include <QDomElement>
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -10,6 +9,7 @@
 #include <QString>
 
 class CItemAttr;
+class QXmlStreamReader;
 
 // The media type of the package's resource records: the background pictures
 // and music files its pages refer to.
@@ -37,10 +37,20 @@ public:
     // not there answers false quietly; an unreadable or malformed one answers
     // false after a message box, leaving the model untouched.
     bool Parse(const QString& path);
+    // Reads a package's text into m_Book as Parse does; path only names the
+    // package in the message about a malformed text.
+    bool ParseText(const QByteArray& text, const QString& path);
     // Writes m_Book to path in one step: the old file stays as it was unless
     // the whole new text was written. Numbers the pages and records in the
     // model as it goes. Answers false after a message box when it failed.
     bool SaveToOpf(const QString& path);
+    // The text SaveToOpf writes, numbering the model's pages and records.
+    QByteArray PackageText();
+
+    // Whether a file reference written into a package reads back exactly as
+    // it was: the reader turns backslashes into "/" and "&amp;" into "&",
+    // and XML cannot carry control characters at all.
+    static bool CarriesUnchanged(const QString& reference);
 
     // Opened for reading by Parse.
     QFile m_File;
@@ -48,15 +58,26 @@ public:
     CopfBook* m_Book = nullptr;
 
 private:
-    void ParseMetadata(const QDomElement& metadata);
-    // kind 0 is dc-metadata (walked, nothing kept), 1 is x-metadata.
-    void priParseMeta(const QDomElement& section, int kind);
-    // The first item of the manifest with that id, or a null element.
-    QDomElement ParseManifest(const QDomElement& manifest, const QString& id) const;
-    void ParseSpine(const QDomElement& spine, const QDomElement& manifest);
+    // A manifest item as the reader keeps it: each text null when the item
+    // has no such attribute; the href with "/" for every backslash.
+    struct ManifestItem
+    {
+        QString id;
+        QString href;
+        QString mediaType;
+    };
+    struct PackageRead;
+
+    // Reads the whole text into read, checking it to its end; false when the
+    // text is not well-formed, with the reason left in reader.
+    static bool ReadText(QXmlStreamReader& reader, PackageRead& read);
+    void ParseMetadata(const PackageRead& read);
+    // Indexes the manifest's items by id for the read in progress.
+    void ParseManifest(const PackageRead& read);
+    void ParseSpine(const PackageRead& read);
     // The record made from the manifest item with that id, shared by every
     // reference to it in one read; null when there is no such item.
-    CResourceItem* recordForItem(const QDomElement& manifest, const QString& id);
+    CResourceItem* recordForItem(const QString& id);
 
     void WriteHeader(const QString& identifier);
     void WriteDCMetaData(const QString& line);
@@ -87,7 +108,9 @@ private:
     QByteArray m_Out;
     // The pages of the write in progress, in order.
     QList<WrittenPage> m_WrittenPages;
-    // Records made during the read in progress, by manifest id.
+    // The manifest items of the read in progress, by id (an item without
+    // one under the empty id), and the records made from them.
+    QHash<QString, ManifestItem> m_ManifestItems;
     QHash<QString, CResourceItem*> m_ParsedRecords;
 };
 

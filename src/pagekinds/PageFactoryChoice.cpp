@@ -1,70 +1,66 @@
 #include "pagekinds/PageFactoryChoice.h"
 
-#include <QStringList>
+#include <QStringTokenizer>
+#include <QStringView>
 
 #include "pagekinds/IPluginPageFactory.h"
 
 namespace {
 
-QString withoutDot(const QString& text)
+QStringView withoutDot(QStringView text)
 {
-    return text.startsWith(QLatin1Char('.')) ? text.mid(1) : text;
+    return text.startsWith(u'.') ? text.mid(1) : text;
 }
 
-// The entries of a comma-separated list, trimmed, empty ones left out.
-QStringList entries(const QString& list)
+// Whether matches holds for an entry of a comma-separated list, entries
+// trimmed and empty ones left out. Walked in place: the choice runs for
+// every page of an album as it opens.
+template <typename Match>
+bool anyEntry(const QString& list, Match matches)
 {
-    QStringList result;
-    const QStringList parts = list.split(QLatin1Char(','));
-    for (const QString& part : parts) {
-        const QString entry = part.trimmed();
-        if (!entry.isEmpty())
-            result << entry;
+    for (QStringView part : qTokenize(list, u',')) {
+        const QStringView entry = part.trimmed();
+        if (!entry.isEmpty() && matches(entry))
+            return true;
     }
-    return result;
+    return false;
 }
 
 } // namespace
 
 QString PageFactoryKey(const QString& href)
 {
-    const QString lower = href.toLower();
-    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://"))
-        || lower.startsWith(QLatin1String("www.")))
+    if (href.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || href.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
+        || href.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
         return QStringLiteral("htm");
-    const qsizetype dot = lower.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = href.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return QString();
-    const QString key = lower.mid(dot + 1);
-    if (key.contains(QLatin1Char('/')) || key.contains(QLatin1Char('\\')))
+    const QStringView key = QStringView(href).mid(dot + 1);
+    if (key.contains(u'/') || key.contains(u'\\'))
         return QString();
-    return key;
+    return key.toString().toLower();
 }
 
 bool ServesExtension(IPluginPageFactory* factory, const QString& key)
 {
-    const QString wanted = withoutDot(key.trimmed());
+    const QStringView wanted = withoutDot(QStringView(key).trimmed());
     if (factory == nullptr || wanted.isEmpty())
         return false;
-    const QStringList list = entries(factory->GetSupportedExtensions());
-    for (const QString& entry : list) {
-        if (withoutDot(entry).compare(wanted, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return anyEntry(factory->GetSupportedExtensions(), [wanted](QStringView entry) {
+        return withoutDot(entry).compare(wanted, Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool ServesMediaType(IPluginPageFactory* factory, const QString& mediaType)
 {
-    const QString wanted = mediaType.trimmed();
+    const QStringView wanted = QStringView(mediaType).trimmed();
     if (factory == nullptr || wanted.isEmpty())
         return false;
-    const QStringList list = entries(factory->GetSupportedMime());
-    for (const QString& entry : list) {
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return anyEntry(factory->GetSupportedMime(), [wanted](QStringView entry) {
+        return entry.compare(wanted, Qt::CaseInsensitive) == 0;
+    });
 }
 
 IPluginPageFactory* ChoosePageFactory(const QList<IPluginPageFactory*>& factories, const QString& href,

@@ -13,6 +13,7 @@
 
 #include "Kernel/AtomicFile.h"
 #include "Kernel/FileImageServices.h"
+#include "ptkpage/PtkPictureSources.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ bool isAcceptedKind(const QString& kind)
     return kind == PageKind || isPictureKind(kind);
 }
 
-// Only a regular file that the program can show as a picture is carried along
-// with a page: a page file from elsewhere may name anything in an IMG element,
-// and a device, a folder or a private file must never end up in the target.
-bool isCopyablePicture(const QFileInfo& info)
+bool isPictureFile(const QFileInfo& info)
 {
     if (!info.isFile())
         return false;
@@ -49,81 +47,20 @@ bool isCopyablePicture(const QFileInfo& info)
     return isPictureKind(kind) || QImageReader::supportedImageFormats().contains(kind.toLatin1());
 }
 
+// Only a regular file that the program can show as a picture is carried along
+// with a page: a page file from elsewhere may name anything in an IMG element,
+// and a device, a folder or a private file must never end up in the target.
+// A link passes only when the file it leads to passes too, so that a link
+// named like a picture cannot carry another file's content along.
+bool isCopyablePicture(const QFileInfo& info)
+{
+    return isPictureFile(info) && isPictureFile(QFileInfo(info.canonicalFilePath()));
+}
+
 bool isBareFileName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
            && name != QLatin1String("..");
-}
-
-// The page file's non-empty lines, line ends removed and white space kept;
-// CR LF and LF files read alike.
-QStringList readPageLines(const QByteArray& data)
-{
-    QStringList lines;
-    const QStringList raw = QString::fromUtf8(data).split(QLatin1Char('\n'));
-    for (QString line : raw) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.isEmpty())
-            lines.append(line);
-    }
-    return lines;
-}
-
-// Where the SRC value of a picture element stands among the page's lines.
-struct SourceValue
-{
-    QString value;
-    int line = -1;
-    qsizetype column = -1;
-};
-
-// The trimmed text between the two double quotes after the first "SRC" of the
-// element that starts at column start of line first and ends with line last.
-// The lines are read as one text, as a reader of the element sees them; the
-// value's place is kept so that exactly it is rewritten, and not an equal
-// text in front of it (a link to the same picture, for one).
-SourceValue findSourceValue(const QStringList& lines, int first, qsizetype start, int last)
-{
-    QString text;
-    QList<qsizetype> offsets; // where each element line begins in text
-    for (int i = first; i <= last; ++i) {
-        offsets.append(text.size());
-        text += i == first ? lines[i].mid(start) : lines[i];
-    }
-
-    SourceValue found;
-    const qsizetype key = text.indexOf(QLatin1String("SRC"), 0, Qt::CaseInsensitive);
-    if (key <= 0)
-        return found;
-    // The character right after the key is the "=".
-    const qsizetype open = text.indexOf(QLatin1Char('"'), key + 4);
-    if (open < 0)
-        return found;
-    const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
-    if (close < 0)
-        return found;
-    const QString quoted = text.mid(open + 1, close - open - 1);
-    found.value = quoted.trimmed();
-    if (found.value.isEmpty())
-        return found;
-
-    qsizetype at = open + 1;
-    while (quoted.at(at - open - 1).isSpace())
-        ++at;
-    const qsizetype end = at + found.value.size(); // one past the value
-    for (int k = offsets.size() - 1; k >= 0; --k) {
-        if (offsets[k] > at)
-            continue;
-        const qsizetype lineEnd = k + 1 < offsets.size() ? offsets[k + 1] : text.size();
-        // A value broken over two lines cannot be rewritten in place.
-        if (end <= lineEnd) {
-            found.line = first + k;
-            found.column = at - offsets[k] + (k == 0 ? start : 0);
-        }
-        break;
-    }
-    return found;
 }
 
 struct QueuedPicture
@@ -148,14 +85,17 @@ public:
     }
 
     // A picture that is not copied only takes its bare name: there is nothing
-    // to keep apart in the folder.
-    QString nameFor(const QString& picturePath, bool copied)
+    // to keep apart in the folder. missing tells whether the picture still
+    // has to be copied there: its name is new to this page and nothing holds
+    // it in the folder yet.
+    QString nameFor(const QString& picturePath, bool copied, bool* missing)
     {
         const QString id = identity(picturePath);
         const QString name = picturePath.mid(picturePath.lastIndexOf(QLatin1Char('/')) + 1);
         QString candidate = name;
         for (int n = 2; !isFree(candidate, id, picturePath, copied); ++n)
             candidate = NumberedFileName(name, n);
+        *missing = copied && !m_Owner.contains(candidate) && !QFileInfo::exists(m_Folder.filePath(candidate));
         m_Owner.insert(candidate, id);
         return candidate;
     }
@@ -167,7 +107,11 @@ private:
             return m_Owner.value(name) == id;
         if (!copied)
             return true;
+        // A link, even one that leads nowhere, is never written through: the
+        // copy would land wherever it points.
         const QFileInfo existing(m_Folder.filePath(name));
+        if (existing.isSymLink())
+            return false;
         return !existing.exists() || existing.canonicalFilePath() == id
                || (existing.isFile() && SameFileContents(picturePath, existing.filePath()));
     }
@@ -183,81 +127,89 @@ private:
     QHash<QString, QString> m_Owner; // target name -> the file it holds
 };
 
-bool copyPage(const QString& source, const QString& destFolder, const QString& destName, bool copyPictures)
+// A page file's copy planned for destName in destFolder: the text to write
+// and the pictures still to be copied beside it.
+struct PagePlan
+{
+    QByteArray text;
+    QList<QueuedPicture> pictures;
+};
+
+PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const QString& destFolder,
+                      const QString& destName, bool copyPictures)
+{
+    QStringList lines = ReadPtkLines(page);
+    const QString sourceFolder = WithTrailingSeparator(sourceInfo.absolutePath());
+
+    PagePlan plan;
+    PictureNames names(destFolder, destName, sourceInfo.filePath());
+    for (const PtkPictureSource& src : FindPtkPictureSources(lines)) {
+        const bool absolute = src.value.startsWith(QLatin1Char('/'));
+        const QString picture = absolute ? src.value : sourceFolder + src.value;
+        QString replacement = picture;
+        if (copyPictures) {
+            bool missing = false;
+            replacement = names.nameFor(picture, isCopyablePicture(QFileInfo(picture)), &missing);
+            if (missing)
+                plan.pictures.append({picture, replacement});
+        }
+        ReplacePtkPictureSource(lines, src, replacement);
+    }
+    for (const QString& line : std::as_const(lines))
+        plan.text += line.toUtf8() + "\r\n";
+    return plan;
+}
+
+// The source checked and read for a copy to destName in destFolder: false
+// when nothing may be written (a missing or unreadable source or folder, a
+// kind the page cannot show, a target that is a link).
+bool readCopySource(const QString& source, const QString& destFolder, const QString& destName,
+                    QByteArray* page)
 {
     if (source.isEmpty() || destFolder.isEmpty() || !isBareFileName(destName))
         return false;
     const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists() || !QFileInfo(destFolder).isDir())
+    if (!sourceInfo.isFile() || !QFileInfo(destFolder).isDir() || !isAcceptedKind(kindOf(source)))
         return false;
-    const QString kind = kindOf(source);
-    if (!isAcceptedKind(kind))
+    // A link is copied only when the file it leads to is of a kind a page
+    // shows; its content is what the copy carries.
+    if (!isAcceptedKind(kindOf(sourceInfo.canonicalFilePath())))
+        return false;
+    if (QFileInfo(QDir(destFolder).filePath(destName)).isSymLink())
+        return false;
+    if (page != nullptr) {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        *page = file.readAll();
+    }
+    return true;
+}
+
+bool copyPage(const QString& source, const QString& destFolder, const QString& destName, bool copyPictures)
+{
+    const bool pageFile = kindOf(source) == PageKind;
+    QByteArray page;
+    if (!readCopySource(source, destFolder, destName, pageFile ? &page : nullptr))
         return false;
 
     const QString target = QDir(destFolder).filePath(destName);
-    if (kind != PageKind)
-        return sourceInfo.isFile() && CopyFileBytes(source, target);
-
-    QFile file(source);
-    if (!sourceInfo.isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    QStringList lines = readPageLines(file.readAll());
-    file.close();
+    if (!pageFile)
+        return CopyFileBytes(source, target);
 
     // Rewriting a page onto itself would change the page in place instead of
     // making a copy; it already is the copy the caller asks for.
-    const QString canonicalSource = sourceInfo.canonicalFilePath();
-    if (canonicalSource == QFileInfo(target).canonicalFilePath())
+    const QFileInfo sourceInfo(source);
+    if (sourceInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return true;
 
-    const QString sourceFolder = WithTrailingSeparator(sourceInfo.absolutePath());
-
-    PictureNames names(destFolder, destName, source);
-    QList<QueuedPicture> queued;
-    for (int i = 0; i < lines.size(); ++i) {
-        const qsizetype start = lines[i].indexOf(QLatin1String("<IMG"), 0, Qt::CaseInsensitive);
-        if (start < 0)
-            continue;
-        // The element runs to the first ">" after its "<IMG", on this line or
-        // a later one; without one it runs to the end of the page, as the
-        // page reader takes it.
-        int last = i;
-        qsizetype from = start;
-        while (last < lines.size() && lines[last].indexOf(QLatin1Char('>'), from) < 0) {
-            ++last;
-            from = 0;
-        }
-        last = qMin(last, int(lines.size()) - 1);
-
-        const SourceValue src = findSourceValue(lines, i, start, last);
-        i = last;
-        if (src.value.isEmpty())
-            continue;
-
-        const bool absolute = src.value.startsWith(QLatin1Char('/'));
-        const QString picture = absolute ? src.value : sourceFolder + src.value;
-        QString replacement = src.value;
-        if (!copyPictures) {
-            replacement = picture;
-        } else {
-            const bool copied = isCopyablePicture(QFileInfo(picture));
-            replacement = names.nameFor(picture, copied);
-            if (copied)
-                queued.append({picture, replacement});
-        }
-        if (replacement != src.value && src.line >= 0)
-            lines[src.line].replace(src.column, src.value.size(), replacement);
-    }
-
-    QByteArray data;
-    for (const QString& line : std::as_const(lines))
-        data += line.toUtf8() + "\r\n";
-    const bool written = WriteFileAtomically(target, data);
+    const PagePlan plan = planPageCopy(page, sourceInfo, destFolder, destName, copyPictures);
+    const bool written = WriteFileAtomically(target, plan.text);
 
     // A failed page write does not hold back the pictures: they are files of
     // their own, and a caller that tries again finds them in place.
     const QDir destination(destFolder);
-    for (const QueuedPicture& item : std::as_const(queued))
+    for (const QueuedPicture& item : plan.pictures)
         CopyFileBytes(item.source, destination.filePath(item.name));
     return written;
 }
@@ -285,4 +237,16 @@ bool CpwPtk::CopyPtkFileAs(const QString& source, const QString& destFolder, con
                            bool copyPictures)
 {
     return copyPage(source, destFolder, destName, copyPictures);
+}
+
+bool CpwPtk::IsPtkFileCopy(const QString& source, const QString& destFolder, const QString& destName)
+{
+    QByteArray page;
+    if (kindOf(source) != PageKind || !readCopySource(source, destFolder, destName, &page))
+        return false;
+    QFile existing(QDir(destFolder).filePath(destName));
+    if (!existing.open(QIODevice::ReadOnly))
+        return false;
+    const PagePlan plan = planPageCopy(page, QFileInfo(source), destFolder, destName, true);
+    return plan.pictures.isEmpty() && existing.readAll() == plan.text;
 }

@@ -20,9 +20,11 @@ public:
     // element reduced to the bare file name and those pictures copied beside
     // it (copyPictures true), or with relative SRC values made absolute against
     // the page's folder so that the copy still finds its pictures where they
-    // are (copyPictures false). Only regular picture files go along; a
-    // picture whose name another picture of the page, or a different file
-    // already in the folder, holds gets a numbered name ("a_2.jpg").
+    // are (copyPictures false). Only regular picture files go along (a link
+    // only when it leads to one); a picture whose name another picture of
+    // the page, a different file or any link already in the folder holds
+    // gets a numbered name ("a_2.jpg"). A target that is a link is never
+    // written through: the copy answers false.
     // A file given as its own destination is left as it is. Answers whether
     // the copy of the page file itself is in place; a missing source or
     // folder, or a kind that isPtkFile does not accept, writes nothing. The
@@ -35,6 +37,10 @@ public:
     // source's name.
     static bool CopyPtkFileAs(const QString& source, const QString& destFolder, const QString& destName,
                               bool copyPictures);
+    // Whether destName in destFolder already holds exactly what copying the
+    // free-form page file source there with its pictures would write, and
+    // every picture it names is in place, so that it can stand for that copy.
+    static bool IsPtkFileCopy(const QString& source, const QString& destFolder, const QString& destName);
 };
 
 #endif

@@ -476,6 +476,11 @@ void TstIniFile::writeString_data()
     QTest::newRow("a file in an older encoding keeps its characters")
         << QByteArray("[Options]\r\nname=Gr\xfc\xdf" "e\r\nk=old\r\n") << Options << k << v
         << QByteArray("[Options]\r\nname=Gr\xc3\xbc\xc3\x9f" "e\r\nk=new\r\n");
+    QTest::newRow("byte order mark not written back") << QByteArray("\xef\xbb\xbf[Options]\r\nk=old\r\n") << Options
+                                                      << k << v << QByteArray("[Options]\r\nk=new\r\n");
+    QTest::newRow("U+FEFF starting the first line kept behind a mark")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfnote\r\n") << Options << k << v
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfnote\r\n[Options]\r\nk=new\r\n");
 }
 
 void TstIniFile::writeString()

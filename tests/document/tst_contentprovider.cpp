@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -601,6 +602,220 @@ private slots:
         QCOMPARE(TestSupport::prompter().calls().size(), 1);
         QVERIFY(TestSupport::prompter().lastCall().text.contains(music));
         QCOMPARE(text.contains(QStringLiteral("\"Trip_opf_files/a.jpg\"")), !blockFolder);
+    }
+
+    // A page file of the same name already in the companion folder stands
+    // for the page only when it holds this page's copy with its pictures in
+    // place; any other page is copied under a free name and the package
+    // refers to that.
+    void samePageNameInCompanion_data()
+    {
+        QTest::addColumn<QByteArray>("firstPage");
+        QTest::addColumn<QByteArray>("secondPage");
+        QTest::addColumn<bool>("sameSource");
+        QTest::addColumn<bool>("pictureRemoved");
+        QTest::addColumn<QString>("expectedName");
+        const QByteArray page("<IMG SRC=\"pic.jpg\">");
+        QTest::newRow("another album's page") << page + "\nA" << page + "\nB" << false << false << "page_2.ptk";
+        QTest::newRow("the page edited since") << page + "\nold" << page + "\nnew" << true << false << "page_2.ptk";
+        QTest::newRow("the page unchanged") << page << page << true << false << "page.ptk";
+        QTest::newRow("its picture gone from the folder") << page << page << true << true << "page_2.ptk";
+    }
+
+    void samePageNameInCompanion()
+    {
+        QFETCH(QByteArray, firstPage);
+        QFETCH(QByteArray, secondPage);
+        QFETCH(bool, sameSource);
+        QFETCH(bool, pictureRemoved);
+        QFETCH(QString, expectedName);
+        const QString path = m_Dir->filePath(QStringLiteral("out/Trip.opf"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QString companion = m_Dir->filePath(QStringLiteral("out/Trip_opf_files/"));
+        const auto saveAlbumOf = [&path](const QString& page) {
+            const QString source = QFileInfo(page).path() + QStringLiteral("/album.opf");
+            QVERIFY(writeAlbum(source, {{page, QString()}}));
+            Album album;
+            QVERIFY(album.provider->OpenOpfFile(source));
+            album.attach();
+            album.setModified();
+            QVERIFY(album.provider->SaveOpfFile(path, true));
+            QVERIFY(!album.modified());
+        };
+
+        for (const char* folder : {"a", "b"})
+            QVERIFY(!fileIn(m_Dir->filePath(QLatin1String(folder)), QStringLiteral("pic.jpg"), "picture").isEmpty());
+        saveAlbumOf(fileIn(m_Dir->filePath(QStringLiteral("a")), QStringLiteral("page.ptk"), firstPage));
+        if (pictureRemoved)
+            QVERIFY(QFile::remove(companion + QStringLiteral("pic.jpg")));
+        saveAlbumOf(fileIn(m_Dir->filePath(QLatin1String(sameSource ? "a" : "b")), QStringLiteral("page.ptk"),
+                           secondPage));
+
+        const auto copied = [](const QByteArray& page) { return QByteArray(page).replace("\n", "\r\n") + "\r\n"; };
+        QCOMPARE(readFile(companion + expectedName), copied(secondPage));
+        QCOMPARE(readFile(companion + QStringLiteral("page.ptk")), copied(firstPage));
+        QCOMPARE(readFile(companion + QStringLiteral("pic.jpg")), QByteArray("picture"));
+        Album reopened;
+        QVERIFY(reopened.provider->OpenOpfFile(path));
+        reopened.attach();
+        QCOMPARE(reopened.pageFiles(), QStringList{companion + expectedName});
+    }
+
+    // A link in the companion folder, even one that leads nowhere, is never
+    // written through: the file it names goes to the next free name.
+    void linksInCompanionNeverWrittenThrough_data()
+    {
+        QTest::addColumn<QString>("linkName");
+        QTest::addColumn<QStringList>("expectedPages");
+        QTest::addColumn<QString>("expectedPicture");
+        QTest::newRow("picture") << "p.jpg" << QStringList{"p_2.jpg", "page.ptk"} << "pic.jpg";
+        QTest::newRow("page file") << "page.ptk" << QStringList{"p.jpg", "page_2.ptk"} << "pic.jpg";
+        QTest::newRow("picture of a page") << "pic.jpg" << QStringList{"p.jpg", "page.ptk"} << "pic_2.jpg";
+    }
+
+    void linksInCompanionNeverWrittenThrough()
+    {
+        QFETCH(QString, linkName);
+        QFETCH(QStringList, expectedPages);
+        QFETCH(QString, expectedPicture);
+        const QString x = m_Dir->filePath(QStringLiteral("x"));
+        const QString picture = fileIn(x, QStringLiteral("p.jpg"), "picture page");
+        QVERIFY(!fileIn(x, QStringLiteral("pic.jpg"), "picture of the page").isEmpty());
+        const QString page = fileIn(x, QStringLiteral("page.ptk"), "<IMG SRC=\"pic.jpg\">");
+        QVERIFY(writeAlbum(x + QStringLiteral("/album.opf"), {{picture, QString()}, {page, QString()}}));
+
+        const QString companion = m_Dir->filePath(QStringLiteral("Trip_opf_files/"));
+        const QString outside = m_Dir->filePath(QStringLiteral("outside/")) + linkName;
+        QVERIFY(QDir().mkpath(companion));
+        QVERIFY(QDir().mkpath(QFileInfo(outside).path()));
+        QVERIFY(QFile::link(outside, companion + linkName));
+
+        Album album;
+        QVERIFY(album.provider->OpenOpfFile(x + QStringLiteral("/album.opf")));
+        album.attach();
+        QVERIFY(album.provider->SaveOpfFile(m_Dir->filePath(QStringLiteral("Trip.opf")), true));
+
+        QVERIFY(!QFileInfo::exists(outside));
+        QVERIFY(QFileInfo(companion + linkName).isSymLink());
+        Album reopened;
+        QVERIFY(reopened.provider->OpenOpfFile(m_Dir->filePath(QStringLiteral("Trip.opf"))));
+        reopened.attach();
+        QCOMPARE(reopened.pageFiles(), QStringList({companion + expectedPages[0], companion + expectedPages[1]}));
+        QCOMPARE(readFile(companion + expectedPages[0]), QByteArray("picture page"));
+        QCOMPARE(readFile(companion + expectedPages[1]), QStringLiteral("<IMG SRC=\"%1\">\r\n").arg(expectedPicture).toUtf8());
+        QCOMPARE(readFile(companion + expectedPicture), QByteArray("picture of the page"));
+    }
+
+    // A link is gathered only when the file it leads to is an album file:
+    // its content is what the copy carries.
+    void linkedFilesJudgedByTarget_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("gathered");
+        QTest::newRow("link to a private file") << "private/secret.key" << false;
+        QTest::newRow("link to a picture") << "photos/photo.jpg" << true;
+    }
+
+    void linkedFilesJudgedByTarget()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, gathered);
+        QVERIFY(!fileIn(m_Dir->path(), target, "private or picture").isEmpty());
+        const QString x = m_Dir->filePath(QStringLiteral("x"));
+        QVERIFY(QDir().mkpath(x));
+        const QString link = x + QStringLiteral("/innocent.jpg");
+        QVERIFY(QFile::link(m_Dir->filePath(target), link));
+        QVERIFY(writeAlbum(x + QStringLiteral("/album.opf"), {{link, QString()}}));
+
+        Album album;
+        QVERIFY(album.provider->OpenOpfFile(x + QStringLiteral("/album.opf")));
+        album.attach();
+        const QString path = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        QVERIFY(album.provider->SaveOpfFile(path, true));
+
+        const QString copy = m_Dir->filePath(QStringLiteral("Trip_opf_files/innocent.jpg"));
+        QCOMPARE(QFileInfo::exists(copy), gathered);
+        if (gathered) {
+            QCOMPARE(readFile(copy), QByteArray("private or picture"));
+            QCOMPARE(TestSupport::prompter().calls().size(), 0);
+        } else {
+            QCOMPARE(TestSupport::prompter().calls().size(), 1);
+            QVERIFY(TestSupport::prompter().lastCall().text.contains(link));
+            QVERIFY(readText(path).contains(QStringLiteral("\"%1\"").arg(link)));
+        }
+    }
+
+    // A file whose name the package cannot carry would read back as another
+    // path; every kind of save leaves it out of the package and says so, and
+    // the album keeps it and stays modified.
+    void namesThePackageCannotCarry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("save");
+        const QStringList names = {QStringLiteral("\x01" "ctl"), QStringLiteral("amp&amp;"),
+                                   QStringLiteral("back\\slash")};
+        const QStringList labels = {QStringLiteral("control character"), QStringLiteral("escaped ampersand"),
+                                    QStringLiteral("backslash")};
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            for (const char* save : {"folder", "links", "copies"}) {
+                QTest::newRow(qPrintable(labels[i] + QStringLiteral(", ") + QLatin1String(save)))
+                    << names[i] << QString::fromLatin1(save);
+            }
+        }
+    }
+
+    void namesThePackageCannotCarry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, save);
+        const QString folder = m_Dir->filePath(QStringLiteral("pictures"));
+        QVERIFY(!fileIn(folder, QStringLiteral("a.jpg"), "a").isEmpty());
+        const QString odd = fileIn(folder, name + QStringLiteral(".jpg"), "odd");
+        const QString settings = m_Dir->filePath(QStringLiteral("settings"));
+        const QString tune = fileIn(settings, QStringLiteral("tune.mp3"), "m");
+        const QString oddTune = fileIn(settings, name + QStringLiteral(".mp3"), "odd music");
+        QVERIFY(!odd.isEmpty() && !oddTune.isEmpty());
+
+        Album album;
+        QCOMPARE(album.provider->OpenFolder(folder), 1);
+        album.attach();
+        const QStringList pages = album.pageFiles();
+        QCOMPARE(QSet<QString>(pages.cbegin(), pages.cend()), QSet<QString>({folder + "/a.jpg", odd}));
+        album.flipdoc()->m_Miscellaneous->m_MusicFiles = {tune, oddTune};
+        album.setModified();
+
+        const QString path = save == QLatin1String("folder") ? folder + QStringLiteral("/brvdo.opf")
+                                                             : m_Dir->filePath(QStringLiteral("Trip.opf"));
+        const QString companion = m_Dir->filePath(QStringLiteral("Trip_opf_files/"));
+        if (save == QLatin1String("folder"))
+            QVERIFY(album.provider->Save(path));
+        else
+            QVERIFY(album.provider->SaveOpfFile(path, save == QLatin1String("copies")));
+
+        QVERIFY(album.modified());
+        // (A copying save also reports the folder album's cover page, which
+        // no folder command has made here.)
+        QStringList told;
+        for (const CScriptedPrompter::Call& call : TestSupport::prompter().calls()) {
+            if (call.text.contains(QStringLiteral("left out")))
+                told << call.text;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(odd) && told[0].contains(oddTune) && !told[0].contains(tune), qPrintable(told[0]));
+        QCOMPARE(album.pageFiles(), pages);
+        QCOMPARE(album.flipdoc()->m_Miscellaneous->m_MusicFiles, QStringList({tune, oddTune}));
+        QVERIFY(!QFileInfo::exists(companion + QFileInfo(odd).fileName()));
+
+        Album reopened;
+        if (save == QLatin1String("folder"))
+            QCOMPARE(reopened.provider->OpenFolder(folder), 1);
+        else
+            QVERIFY(reopened.provider->OpenOpfFile(path));
+        reopened.attach();
+        const bool copies = save == QLatin1String("copies");
+        QCOMPARE(reopened.pageFiles(), QStringList{copies ? companion + "a.jpg" : folder + "/a.jpg"});
+        QCOMPARE(reopened.flipdoc()->m_Miscellaneous->m_MusicFiles,
+                 QStringList{copies ? companion + "tune.mp3" : tune});
     }
 
     // The real progress dialog shows the copies and goes with the save.

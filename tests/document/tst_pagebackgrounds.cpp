@@ -1,8 +1,14 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -74,6 +80,75 @@ CPageBackground* take(CPageBackgroundMgr& pool, QStringList key)
     return static_cast<CPageBackground*>(pool.SetValue(nullptr, true, key));
 }
 
+// A picture that compresses like a photo: a smooth gradient in each channel
+// and a little noise. With stripes > 0, vertical stripes of that many pixels
+// alternate over it: a fine texture that a coarse reduction turns into moire.
+QImage photoLike(const QSize& size, int stripes)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 noise = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int n = int((noise >> 16) % 17) - 8;
+            int red = 255 * x / size.width() + n;
+            const int green = 255 * y / size.height() + n;
+            const int blue = 128 + int(90 * std::sin(x * 0.02 + y * 0.03)) + n;
+            if (stripes > 0 && (x / stripes) % 2 == 1)
+                red = 255 - red;
+            row[x] = qRgb(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255));
+        }
+    }
+    return image;
+}
+
+// A JPEG's bytes with an Exif block that tags the picture as turned 90
+// degrees clockwise.
+QByteArray withRotationTag(const QByteArray& jpeg)
+{
+    // "Exif\0\0", a little-endian TIFF header, one directory entry:
+    // orientation (0x0112), a short, one value, 6; no next directory.
+    const QByteArray exif = QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0"
+                                       "\x06\0\0\0\0\0\0\0", 32);
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = exif.size() + 2;
+    segment.append(char(length >> 8)).append(char(length & 0xFF)).append(exif);
+    return QByteArray(jpeg).insert(2, segment);
+}
+
+// The largest and the mean difference of any colour channel.
+struct Difference
+{
+    int largest = 0;
+    double mean = 0;
+};
+
+Difference differenceOf(const QImage& a, const QImage& b)
+{
+    Difference d;
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const quint32 p = StoredPixel(a, x, y);
+            const quint32 q = StoredPixel(b, x, y);
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int channel = std::abs(int((p >> shift) & 0xFFu) - int((q >> shift) & 0xFFu));
+                d.largest = std::max(d.largest, channel);
+                sum += channel;
+            }
+        }
+    }
+    d.mean = double(sum) / (3.0 * a.width() * a.height());
+    return d;
+}
+
+bool isCached(const QString& path)
+{
+    return std::any_of(CImageCache::m_ImageList.cbegin(), CImageCache::m_ImageList.cend(),
+                       [&path](const CImage* entry) { return entry->m_Path == path; });
+}
+
 } // namespace
 
 class TstPageBackgrounds : public QObject
@@ -96,9 +171,13 @@ private slots:
     void resetDefaultsPutsBuiltInsBack();
     void sizesFollowTheBook();
     void colourFillsPage();
+    void missingTextureIsWhite_data();
     void missingTextureIsWhite();
     void tiledTextureRepeatsFromOrigin();
     void stretchedTextureFillsPage();
+    void stretchedLooksLikeSmoothScale_data();
+    void stretchedLooksLikeSmoothScale();
+    void onlyTiledTexturesAreCached();
     void preparedOnceUntilOutOfDate();
     void preparedOnWorkerThread();
     void poolGoesWhileDefaultHeld();
@@ -425,12 +504,36 @@ void TstPageBackgrounds::colourFillsPage()
     own->SafeRelease();
 }
 
+void TstPageBackgrounds::missingTextureIsWhite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("tiled");
+
+    QTest::newRow("missing, tiled") << "missing.jpg" << QByteArray() << "TRUE";
+    QTest::newRow("missing, stretched") << "missing.jpg" << QByteArray() << "FALSE";
+    QTest::newRow("no path, stretched") << QString() << QByteArray() << "FALSE";
+    QTest::newRow("not a picture, stretched") << "text.jpg" << QByteArray("no picture here") << "FALSE";
+    QTest::newRow("only a JPEG header, stretched")
+        << "header.jpg" << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) << "FALSE";
+}
+
 void TstPageBackgrounds::missingTextureIsWhite()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, tiled);
+
+    const QString path = name.isEmpty() ? QString() : m_Sandbox->filePath(name);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
     CPageBackgroundMgr pool;
     CGeometry g = bookOf(20, 12, 41);
     pool.ChangeSize(&g);
-    CPageBackground* own = take(pool, keyOf(m_Sandbox->filePath("missing.jpg"), "FALSE", "TRUE", "2"));
+    CPageBackground* own = take(pool, keyOf(path, "FALSE", tiled, "2"));
     own->PrepareImage();
     QCOMPARE(own->m_Image->GetImage()->size(), QSize(20, 12));
     QCOMPARE(firstPixelOtherThan(*own->m_Image->GetImage(), kWhiteKey), QString());
@@ -491,6 +594,118 @@ void TstPageBackgrounds::stretchedTextureFillsPage()
     // Stretched, not tiled: the texture's own size does not repeat.
     QVERIFY(closeTo(StoredPixel(page, 6, 6), topLeft, 8));
     own->SafeRelease();
+}
+
+void TstPageBackgrounds::stretchedLooksLikeSmoothScale_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("texture");
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<int>("stripes");
+    QTest::addColumn<bool>("rotationTag");
+
+    // A JPEG is decoded reduced (to a half, a quarter or an eighth) when that
+    // still leaves twice the page size.
+    QTest::newRow("JPEG reduced to a quarter") << QByteArray("JPEG") << QSize(800, 600) << QSize(90, 60) << 0 << false;
+    QTest::newRow("JPEG reduced to an eighth") << QByteArray("JPEG") << QSize(1200, 900) << QSize(70, 50) << 0 << false;
+    QTest::newRow("JPEG reduced to a half, other aspect")
+        << QByteArray("JPEG") << QSize(1000, 300) << QSize(100, 60) << 0 << false;
+    QTest::newRow("JPEG of odd size") << QByteArray("JPEG") << QSize(803, 605) << QSize(90, 60) << 0 << false;
+    QTest::newRow("JPEG too small to reduce") << QByteArray("JPEG") << QSize(150, 100) << QSize(90, 60) << 0 << false;
+    QTest::newRow("JPEG smaller than the page") << QByteArray("JPEG") << QSize(40, 30) << QSize(90, 60) << 0 << false;
+    // Stripes a few pixels wide: reduced right down to the page size while
+    // decoding, they turn into moire.
+    QTest::newRow("JPEG of a fine texture, a quarter")
+        << QByteArray("JPEG") << QSize(800, 600) << QSize(90, 60) << 6 << false;
+    QTest::newRow("JPEG of a fine texture, a half")
+        << QByteArray("JPEG") << QSize(800, 600) << QSize(180, 120) << 5 << false;
+    QTest::newRow("JPEG tagged as turned") << QByteArray("JPEG") << QSize(800, 600) << QSize(90, 60) << 0 << true;
+    QTest::newRow("PNG") << QByteArray("PNG") << QSize(800, 600) << QSize(90, 60) << 0 << false;
+}
+
+void TstPageBackgrounds::stretchedLooksLikeSmoothScale()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, texture);
+    QFETCH(QSize, page);
+    QFETCH(int, stripes);
+    QFETCH(bool, rotationTag);
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(photoLike(texture, stripes).save(&buffer, format.constData(), 90));
+    }
+    if (rotationTag)
+        bytes = withRotationTag(bytes);
+    const QString path = m_Sandbox->filePath(QStringLiteral("texture.%1").arg(QString::fromLatin1(format).toLower()));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    if (rotationTag) {
+        QImageReader tagged(path);
+        QCOMPARE(tagged.transformation(), QImageIOHandler::TransformationRotate90);
+    }
+
+    CPageBackgroundMgr pool;
+    CGeometry g = bookOf(page.width(), page.height(), 2 * page.width() + 1);
+    pool.ChangeSize(&g);
+    CPageBackground* own = take(pool, keyOf(path, "FALSE", "FALSE", "2"));
+    own->PrepareImage();
+    const QImage& prepared = *own->m_Image->GetImage();
+    QCOMPARE(prepared.size(), page);
+
+    // What a smooth scale of the whole picture, as it loads, gives.
+    const QImage whole(path);
+    QCOMPARE(whole.size(), texture);
+    const QImage expected =
+        whole.scaled(page, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(prepared.format());
+    const Difference d = differenceOf(prepared, expected);
+    // A fine texture sits near the limit of what the page can show, where any
+    // two good filters differ most.
+    const int largestAllowed = stripes > 0 ? 24 : 16;
+    const double meanAllowed = stripes > 0 ? 2.5 : 1.5;
+    QVERIFY2(d.largest <= largestAllowed && d.mean <= meanAllowed,
+             qPrintable(QStringLiteral("largest %1, mean %2").arg(d.largest).arg(d.mean)));
+    own->SafeRelease();
+}
+
+void TstPageBackgrounds::onlyTiledTexturesAreCached()
+{
+    // A stretched texture is kept only as the prepared page picture; a tile
+    // is drawn at its own size and shared through the picture cache.
+    const QString stretched = writeTexture(QStringLiteral("stretched.png"), photoLike(QSize(64, 48), 0));
+    const QString tiled = writeTexture(QStringLiteral("tiled.png"), photoLike(QSize(8, 6), 0));
+    QVERIFY(!stretched.isEmpty() && !tiled.isEmpty());
+
+    CPageBackgroundMgr pool;
+    CGeometry g = bookOf(32, 24, 65);
+    pool.ChangeSize(&g);
+    CPageBackground* stretchedBackground = take(pool, keyOf(stretched, "FALSE", "FALSE", "2"));
+    CPageBackground* tiledBackground = take(pool, keyOf(tiled, "FALSE", "TRUE", "2"));
+    stretchedBackground->PrepareImage();
+    tiledBackground->PrepareImage();
+
+    QVERIFY(!isCached(stretched));
+    QVERIFY(isCached(tiled));
+    // Both were drawn from their files, not left white.
+    QVERIFY(!firstPixelOtherThan(*stretchedBackground->m_Image->GetImage(), kWhiteKey).isEmpty());
+    QCOMPARE(StoredPixel(*tiledBackground->m_Image->GetImage(), 8, 6),
+             StoredPixel(*tiledBackground->m_Image->GetImage(), 0, 0));
+
+    // Drawn again at another size, the stretched one is read again, still
+    // without the cache.
+    CGeometry larger = bookOf(48, 36, 97);
+    pool.ChangeSize(&larger);
+    stretchedBackground->PrepareImage();
+    QCOMPARE(stretchedBackground->m_Image->GetImage()->size(), QSize(48, 36));
+    QVERIFY(!isCached(stretched));
+
+    stretchedBackground->SafeRelease();
+    tiledBackground->SafeRelease();
 }
 
 void TstPageBackgrounds::preparedOnceUntilOutOfDate()

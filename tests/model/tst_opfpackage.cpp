@@ -46,10 +46,14 @@ private slots:
     void textsStayWellFormed();
     void unwritableAttributeNamesAreLeftOut();
     void backgroundWithoutRecord();
+    void referencesThatReadBackUnchanged_data();
+    void referencesThatReadBackUnchanged();
 
     void readsPackageBack();
     void roundTripIsExact();
     void musicFileComesBack();
+    void backgroundWritesStably_data();
+    void backgroundWritesStably();
     void readsHandWrittenPackage();
     void sectionsAreTheFirstThreeElements();
     void readFailures_data();
@@ -321,6 +325,9 @@ void TstOpfPackage::textsStayWellFormed_data()
     QTest::newRow("ampersand escaped once") << QStringLiteral("Tom & Jerry &amp; co")
                                             << QStringLiteral("Tom &amp; Jerry &amp; co")
                                             << QStringLiteral("Tom & Jerry & co");
+    QTest::newRow("ampersand escaped twice escaped again") << QStringLiteral("x &amp;amp; y")
+                                                          << QStringLiteral("x &amp;amp;amp; y")
+                                                          << QStringLiteral("x &amp;amp; y");
     QTest::newRow("other reference is text") << QStringLiteral("&lt;&amp")
                                              << QStringLiteral("&amp;lt;&amp;amp")
                                              << QStringLiteral("&lt;&amp");
@@ -396,6 +403,44 @@ void TstOpfPackage::backgroundWithoutRecord()
     QTest::ignoreMessage(QtDebugMsg, "Some Wrong!");
     const QByteArray file = write(book, dir.filePath(QStringLiteral("bg.opf")));
     QVERIFY(file.contains(R"(<itemref idref = "item0" page_background = "tiled:yes texture:" />)"));
+}
+
+// The savers leave out a file whose reference would read back as another
+// path; the test a reference must pass agrees with a real write and read.
+void TstOpfPackage::referencesThatReadBackUnchanged_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<bool>("carried");
+
+    QTest::newRow("plain") << QStringLiteral("pics/a.jpg") << true;
+    QTest::newRow("quotes, angles, lone ampersand") << QStringLiteral(R"(say "hi" <b> & co.jpg)") << true;
+    QTest::newRow("tab and line break") << QStringLiteral("a\tb\nc.jpg") << true;
+    QTest::newRow("beyond ASCII") << QStringLiteral("Mañana \U0001F600.jpg") << true;
+    QTest::newRow("escaped ampersand") << QStringLiteral("amp&amp;.jpg") << false;
+    QTest::newRow("backslash") << QStringLiteral("back\\slash.jpg") << false;
+    QTest::newRow("control character") << QStringLiteral("\x01" "ctl.jpg") << false;
+    QTest::newRow("lone surrogate") << QStringLiteral("half") + QChar(0xD800) + QStringLiteral(".jpg") << false;
+}
+
+void TstOpfPackage::referencesThatReadBackUnchanged()
+{
+    QFETCH(QString, reference);
+    QFETCH(bool, carried);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.opf"));
+    CopfBook book;
+    CopfPage* page = addPage(book, reference, kType);
+    page->m_ResourceFile = book.setResource(QStringLiteral(""), reference, QStringLiteral("application/x-resource"));
+    setValue(page, QStringLiteral("page_background"), QStringLiteral("texture:"));
+    write(book, path);
+
+    CopfBook back;
+    QVERIFY(read(back, path));
+    QCOMPARE(back.m_Pages.size(), 1);
+    QCOMPARE(back.m_Pages.at(0)->getHref() == reference, carried);
+    QCOMPARE(back.m_Pages.at(0)->getResourceFile() == reference, carried);
+    QCOMPARE(CopfFile::CarriesUnchanged(reference), carried);
 }
 
 void TstOpfPackage::readsPackageBack()
@@ -487,12 +532,61 @@ void TstOpfPackage::musicFileComesBack()
     QCOMPARE(back.m_Resources.size(), 1);
 }
 
+// A package read and written writes the same bytes after one more round,
+// with each page keeping its background picture.
+void TstOpfPackage::backgroundWritesStably_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("firstBackground");
+    QTest::addColumn<QString>("secondBackground");
+
+    const QString bg = QStringLiteral("pics/bg.jpg");
+    QTest::newRow("texture in capitals") << QStringLiteral(R"(page_background="tiled:yes TEXTURE :  bg ")")
+                                         << QString() << bg << QString();
+    QTest::newRow("texture named outside the page background")
+        << QStringLiteral(R"(note="texture:bg" page_background="color:5649426")") << QString() << QString()
+        << QString();
+    QTest::newRow("picture named by a note and by a page background")
+        << QStringLiteral(R"(note="texture:bg")") << QStringLiteral(R"(page_background="texture:bg")") << QString()
+        << bg;
+}
+
+void TstOpfPackage::backgroundWritesStably()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, firstBackground);
+    QFETCH(QString, secondBackground);
+
+    const QString text = QStringLiteral(R"(<package><metadata/><manifest>
+  <item id="p0" href="p0.jpg" media-type="application/x-ptk"/>
+  <item id="p1" href="p1.jpg" media-type="application/x-ptk"/>
+  <item id="bg" href="pics\bg.jpg" media-type="image/jpeg"/>
+</manifest><spine><itemref idref="p0" %1/><itemref idref="p1" %2/></spine></package>)")
+                             .arg(first, second);
+    QByteArray written = text.toUtf8();
+    QByteArray writtenBefore;
+    for (int round = 0; round < 2; ++round) {
+        CopfBook book;
+        CopfFile file;
+        file.m_Book = &book;
+        QVERIFY(file.ParseText(written, QStringLiteral("stable.opf")));
+        QCOMPARE(book.m_Pages.size(), 2);
+        QCOMPARE(book.m_Pages.at(0)->getResourceFile(), firstBackground);
+        QCOMPARE(book.m_Pages.at(1)->getResourceFile(), secondBackground);
+        writtenBefore = std::exchange(written, file.PackageText());
+    }
+    QCOMPARE(written, writtenBefore);
+}
+
 void TstOpfPackage::readsHandWrittenPackage()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hand.opf"));
     QVERIFY(writeFile(path, R"(<?xml version="1.0" encoding="UTF-8"?>
 <!-- made by hand -->
+<!DOCTYPE package [<!ENTITY pics "pics">]>
 <package>
   <!-- the settings -->
   <?note before the metadata?>
@@ -511,7 +605,7 @@ void TstOpfPackage::readsHandWrittenPackage()
     <item id="p0" href="pages\cover.ptk" media-type="application/x-ptk"/>
     <item id="p1" href="one.jpg" media-type="application/x-ptk"/>
     <item href="noid.jpg" media-type="application/x-ptk"/>
-    <item id="bg" href="pics\bg.jpg" media-type="image/jpeg"/>
+    <item id="bg" href="&pics;\bg.jpg" media-type="image/jpeg"/>
     <item id="song" href="song.mp3"/>
   </manifest>
   <spine>
@@ -588,6 +682,18 @@ void TstOpfPackage::readFailures_data()
     QTest::newRow("bare ampersand") << QStringLiteral("amp.opf")
                                     << QByteArray("<package><metadata/><manifest/><spine a=\"&\"/></package>")
                                     << QStringLiteral("Parsing error for file %1");
+    // A document type is taken once, before the package, as packages have
+    // always been read.
+    QTest::newRow("document type inside the package")
+        << QStringLiteral("inside.opf")
+        << QByteArray("<package><metadata><!DOCTYPE package></metadata><manifest/><spine/></package>")
+        << QStringLiteral("Parsing error for file %1");
+    QTest::newRow("document type after the package")
+        << QStringLiteral("after.opf") << QByteArray("<package><metadata/><manifest/><spine/></package><!DOCTYPE p>")
+        << QStringLiteral("Parsing error for file %1");
+    QTest::newRow("two document types")
+        << QStringLiteral("twice.opf") << QByteArray("<!DOCTYPE package><!DOCTYPE package><package/>")
+        << QStringLiteral("Parsing error for file %1");
 }
 
 void TstOpfPackage::readFailures()

@@ -114,6 +114,8 @@ private slots:
     void oneLineElementAndBareName();
     void picturesNotCarried_data();
     void picturesNotCarried();
+    void linksInTargetNeverWrittenThrough_data();
+    void linksInTargetNeverWrittenThrough();
     void twoPicturesOfOneName();
     void differentFileInTargetKept();
     void pictureFileCopiedUnchanged();
@@ -238,6 +240,7 @@ void TstPtkCopy::picturesNotCarried_data()
     QTest::newRow("folder named like a picture") << "album.png" << "album.png";
     QTest::newRow("device") << "/dev/zero" << "zero";
     QTest::newRow("pipe named like a picture") << "pipe.jpg" << "pipe.jpg";
+    QTest::newRow("link named like a picture to a private file") << "innocent.jpg" << "innocent.jpg";
 }
 
 void TstPtkCopy::picturesNotCarried()
@@ -253,6 +256,7 @@ void TstPtkCopy::picturesNotCarried()
     QVERIFY(QDir().mkpath(pages + QStringLiteral("/album.png")));
     // Reading a pipe would wait for a writer that never comes.
     QCOMPARE(::mkfifo(QFile::encodeName(pages + QStringLiteral("/pipe.jpg")).constData(), 0600), 0);
+    QVERIFY(QFile::link(sandbox.filePath(QStringLiteral("private.txt")), pages + QStringLiteral("/innocent.jpg")));
     QVERIFY(QDir().mkpath(dest));
     // A file of that name already in the target is not touched.
     writeFile(dest + QLatin1Char('/') + bareName, "already here");
@@ -265,6 +269,48 @@ void TstPtkCopy::picturesNotCarried()
     QStringList expected{bareName, QStringLiteral("p.ptk")};
     expected.sort();
     QCOMPARE(filesIn(dest), expected);
+}
+
+// A link in the target folder, even one that leads nowhere, is never written
+// through: the copy would land wherever it points.
+void TstPtkCopy::linksInTargetNeverWrittenThrough_data()
+{
+    QTest::addColumn<QString>("linkName");
+    QTest::addColumn<bool>("pageCopied");
+    QTest::addColumn<QString>("pictureName");
+
+    QTest::newRow("picture of the page") << "a.jpg" << true << "a_2.jpg";
+    QTest::newRow("the page itself") << "p.ptk" << false << "";
+}
+
+void TstPtkCopy::linksInTargetNeverWrittenThrough()
+{
+    QFETCH(QString, linkName);
+    QFETCH(bool, pageCopied);
+    QFETCH(QString, pictureName);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString root = sandbox.path();
+    const QString dest = root + QStringLiteral("/dest");
+    const QString outside = root + QStringLiteral("/outside/") + linkName;
+    QVERIFY(QDir().mkpath(dest));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/outside")));
+    QVERIFY(QFile::link(outside, dest + QLatin1Char('/') + linkName));
+    writeFile(root + QStringLiteral("/pages/a.jpg"), "picture a");
+    writeFile(root + QStringLiteral("/pages/p.ptk"), "<IMG SRC=\"a.jpg\">\n");
+
+    QCOMPARE(CpwPtk::CopyPtkFile(root + QStringLiteral("/pages/p.ptk"), dest, true, false, false), pageCopied);
+    QVERIFY(!QFileInfo::exists(outside));
+    QVERIFY(QFileInfo(dest + QLatin1Char('/') + linkName).isSymLink());
+    if (pageCopied) {
+        QCOMPARE(readFile(dest + QStringLiteral("/p.ptk")),
+                 crlf({QStringLiteral("<IMG SRC=\"%1\">").arg(pictureName)}));
+        QCOMPARE(readFile(dest + QLatin1Char('/') + pictureName), QByteArray("picture a"));
+    } else {
+        // Nothing else lands there either (the listing includes the link).
+        QCOMPARE(QDir(dest).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList{linkName});
+    }
 }
 
 void TstPtkCopy::twoPicturesOfOneName()
