@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "Kernel/Main.h"
 #include "Kernel/CImageCache.h"
 #include "document/CPageBackground.h"
 #include "document/CPageBackgroundMgr.h"
@@ -268,6 +269,8 @@ int main(int argc, char** argv)
     }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    // The layers' services, wired as the program's start-up wires them.
+    RegisterProgramServices();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <QImage>
-#include <QObject>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -14,58 +13,22 @@
 #include "Kernel/CCache.h"
 #include "Kernel/CImageCache.h"
 #include "Kernel/CThumbnailCache.h"
-#include "Kernel/IPageHolds.h"
 #include "Kernel/IPagePart.h"
+#include "testsupport/CountingPages.h"
 
 namespace {
-
-// A page object whose holds are plain counters.
-class BenchPage : public QObject, public IPageHolds
-{
-    Q_OBJECT
-    Q_INTERFACES(IPageHolds)
-
-public:
-    void ReleaseImage() override { --m_Images; }
-    void ReleaseWidget() override { --m_Widgets; }
-    void ReleaseBoth() override
-    {
-        --m_Images;
-        --m_Widgets;
-    }
-    int ImageRefcount() const override { return m_Images; }
-    int WidgetRefcount() const override { return m_Widgets; }
-    QString Peek(int) override { return QString(); }
-
-    int m_Images = 0;
-    int m_Widgets = 0;
-};
-
-class BenchPicture : public QObject, public IPagePart
-{
-    Q_OBJECT
-    Q_INTERFACES(IPagePart)
-
-public:
-    explicit BenchPicture(QObject* page) : m_Page(page) {}
-    EPagePart PagePart() const override { return ePicture; }
-    QObject* PageObject() const override { return m_Page; }
-
-private:
-    QObject* m_Page;
-};
 
 struct Pages
 {
     explicit Pages(int count)
     {
         for (int i = 0; i < count; ++i) {
-            pages.push_back(std::make_unique<BenchPage>());
-            pictures.push_back(std::make_unique<BenchPicture>(pages.back().get()));
+            pages.push_back(std::make_unique<CountingPage>());
+            pictures.push_back(std::make_unique<FakePagePart>(IPagePart::ePicture, pages.back().get()));
         }
     }
-    std::vector<std::unique_ptr<BenchPage>> pages;
-    std::vector<std::unique_ptr<BenchPicture>> pictures;
+    std::vector<std::unique_ptr<CountingPage>> pages;
+    std::vector<std::unique_ptr<FakePagePart>> pictures;
 };
 
 // Pictures of one album folder: long paths that differ only near the end,
@@ -220,5 +183,3 @@ BENCHMARK(BM_BackgroundHit)->Arg(1)->Arg(8)->Arg(64);
 } // namespace
 
 BENCHMARK_MAIN();
-
-#include "bench_caches.moc"

@@ -32,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "Kernel/Main.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
@@ -39,11 +40,11 @@
 #include "document/ICustomOpfListener.h"
 #include "model/CAttributeItem.h"
 #include "model/CContent.h"
-#include "model/IContent.h"
 #include "model/CopfBook.h"
 #include "model/CopfFile.h"
+#include "model/IContent.h"
+#include "model/PageMediaTypes.h"
 #include "pagekinds/PageKindInit.h"
-#include "pagekinds/PageMediaTypes.h"
 #include "ptkpage/PtkInit.h"
 
 namespace {
@@ -355,6 +356,8 @@ int main(int argc, char** argv)
     }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    // The layers' services, wired as the program's start-up wires them.
+    RegisterProgramServices();
     QuietPrompter prompter;
     SetPrompter(&prompter);
     RegisterPageKinds();

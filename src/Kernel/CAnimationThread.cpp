@@ -7,10 +7,10 @@
 #include <QThread>
 #include <QtGlobal>
 
+#include "Kernel/CCustomAnimator.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/platform/IAudioFactory.h"
 #include "Kernel/platform/ISoundEffect.h"
-#include "flipview/CCustomAnimator.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QThread>
 #include <QTimerEvent>
 
 #include "Kernel/CApp.h"
@@ -19,7 +20,9 @@ namespace {
 constexpr int kIdleIntervalMs = 100;
 
 // Posted at low priority by an idle tick; it arrives after every event posted
-// before it, which is when the program counts as idle.
+// before it. Qt delivers it in the same pass as those, ahead of events posted
+// meanwhile, so its arrival alone does not prove the queue empty: the tick is
+// idle only if nothing else was delivered between its posting and arrival.
 QEvent::Type IdleMarker()
 {
     static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
@@ -72,6 +75,15 @@ bool CApplication::event(QEvent* event)
     return QApplication::event(event);
 }
 
+bool CApplication::notify(QObject* receiver, QEvent* event)
+{
+    // Worker threads deliver their own events through here as well; they
+    // neither touch the count nor make the GUI thread busy.
+    if (QThread::currentThread() == thread() && m_IdleMarkerPosted && event->type() != IdleMarker())
+        ++m_EventsSinceMarker;
+    return QApplication::notify(receiver, event);
+}
+
 void CApplication::ServeRequest()
 {
     QMutexLocker lock(&m_SynList.mutex());
@@ -108,6 +120,7 @@ void CApplication::timerEvent(QTimerEvent* event)
     if (m_IdleMarkerPosted || !m_IdleTarget || !m_IdleFunction)
         return;
     m_IdleMarkerPosted = true;
+    m_EventsSinceMarker = 0;
     QCoreApplication::postEvent(this, new QEvent(IdleMarker()), Qt::LowEventPriority);
 }
 
@@ -132,8 +145,10 @@ void CApplication::customEvent(QEvent* event)
     default:
         if (event->type() == IdleMarker()) {
             m_IdleMarkerPosted = false;
+            const bool busy = m_EventsSinceMarker > 0;
+            m_EventsSinceMarker = 0;
             // A 1114 that arrived after the tick keeps the hook quiet.
-            if (m_IdleTimerId != 0)
+            if (!busy && m_IdleTimerId != 0)
                 timeout();
         } else {
             QApplication::customEvent(event);

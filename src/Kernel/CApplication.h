@@ -21,7 +21,8 @@ extern QString g_sCaption;
 void DeactivateProgram();
 
 // The program's application object. It owns the runtime core (m_app), keeps
-// the 100 ms idle tick that drives all background work through one idle hook,
+// the 100 ms idle tick that drives all background work through one idle hook
+// (called only by a tick that finds no events waiting),
 // serves the worker threads' GUI-thread requests from every event that
 // reaches it, and answers 1113 (start the idle tick), 1114 (stop it) and 1115
 // (close the main window). The entry function makes the one instance.
@@ -47,6 +48,10 @@ public:
 
     // The id of the timer whose ticks count as idle ticks; 0 while stopped.
     int IdleTimerId() const { return m_IdleTimerId; }
+
+    // Counts the events delivered on the GUI thread while a tick's marker is
+    // on its way: any of them makes that tick a busy one.
+    bool notify(QObject* receiver, QEvent* event) override;
 
     static CApp* m_app;
     static CThreadList m_SynList;
@@ -76,6 +81,9 @@ private:
     int m_IdleTimerId = 0;
     // The idle marker posted by the last tick has not arrived yet.
     bool m_IdleMarkerPosted = false;
+    // Events delivered on the GUI thread since that marker was posted; GUI
+    // thread only.
+    int m_EventsSinceMarker = 0;
     QPointer<QWidget> m_MainWidget;
 };
 

@@ -1,5 +1,8 @@
 #include "Kernel/Main.h"
 
+#include <memory>
+#include <utility>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -11,12 +14,17 @@
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/SystemEvents.h"
+#include "document/CopfFileCP.h"
+#include "filecommands/frmFileOperation.h"
+#include "flipview/PageObjects.h"
 #include "mainwindow/CMainFrame.h"
 #include "model/CContent.h"
 #include "pagekinds/PageKindInit.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/PtkInit.h"
+#include "settings/CAlbumDefaults.h"
 #include "settings/CMacAttributeSet.h"
+#include "tools/CSelectOpen.h"
 
 namespace {
 
@@ -70,8 +78,41 @@ int BrevadoMain(int argc, char** argv)
     return result;
 }
 
+void RegisterProgramServices()
+{
+    RegisterPageObjects();
+
+    static CAlbumDefaults albumDefaults;
+    SetAlbumDefaults(&albumDefaults);
+
+    CopfFileCP::SetDefaultProgressFactory([](int files, qint64 bytes, const QString& destination) {
+        return std::unique_ptr<IFileOperationProgress>(
+            new frmFileOperation(OperationCopy, files, bytes, destination, nullptr, nullptr, false, {}));
+    });
+
+    SystemEventTargets targets;
+    targets.mainWindow = []() -> QObject* { return mainFrame; };
+    targets.bringBackMainWindow = [] {
+        if (mainFrame)
+            mainFrame->slotDiscwrightExit();
+    };
+    targets.runStartDialog = [](QString* answer) {
+        CSelectOpen dialog(nullptr, nullptr, true);
+        dialog.setFixedSize(dialog.size());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        *answer = dialog.m_Answer;
+        return true;
+    };
+    SetSystemEventTargets(std::move(targets));
+}
+
 void StartUpObjects(CApplication* application)
 {
+    // Before anything that may reach them: the layers' services are wiring,
+    // not a start-up step of their own.
+    RegisterProgramServices();
+
     // Toolkit plug-ins shipped with the program live beside the executable,
     // wherever the program was started from.
     Step("start-up", "plug-in folder");

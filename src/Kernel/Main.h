@@ -10,6 +10,14 @@ class CApplication;
 // QT_LOGGING_RULES="brevado.entry.debug=true"). Answers the event loop's result.
 int BrevadoMain(int argc, char** argv);
 
+// Hands the layers below their services from the layers above them: the page
+// objects and background pictures of the flip view, the default album
+// settings, the progress dialog of copying saves, and the main window and
+// start dialog that the system-event handlers reach. The first start-up step;
+// the test harness and the benchmarks call it too. Calling it again changes
+// nothing.
+void RegisterProgramServices();
+
 // The start-up steps that follow the application object: the plug-in folder,
 // the page kinds, the thumbnail pool's bound (200), the item clipboard, the
 // default settings, the cursor state and the main window, shown maximised as

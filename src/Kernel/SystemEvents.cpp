@@ -1,5 +1,7 @@
 #include "Kernel/SystemEvents.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -7,14 +9,19 @@
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
-#include "mainwindow/CMainFrame.h"
-#include "tools/CSelectOpen.h"
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcSystemEvents, "brevado.events", QtInfoMsg)
 
 CSystemEventChannel* s_channel = nullptr;
+SystemEventTargets s_targets;
+
+// The window that opens the pending document, or null.
+QObject* MainWindow()
+{
+    return s_targets.mainWindow ? s_targets.mainWindow() : nullptr;
+}
 
 CApplication* Application()
 {
@@ -51,17 +58,14 @@ QStringList DocumentsToOpen(const QStringList& items)
 
 int openAppEventHandler(const CSystemEventChannel::Event& event)
 {
-    {
-        CSelectOpen dialog(nullptr, nullptr, true);
-        dialog.setFixedSize(dialog.size());
-        if (dialog.exec() == QDialog::Accepted) {
-            if (CApplication* application = Application())
-                application->m_PendingDocument = dialog.m_Answer;
-            if (mainFrame)
-                QCoreApplication::postEvent(mainFrame, new QEvent(CustomEvent::OpenPendingDocument));
-        } else {
-            DeactivateProgram();
-        }
+    QString answer;
+    if (s_targets.runStartDialog && s_targets.runStartDialog(&answer)) {
+        if (CApplication* application = Application())
+            application->m_PendingDocument = answer;
+        if (QObject* window = MainWindow())
+            QCoreApplication::postEvent(window, new QEvent(CustomEvent::OpenPendingDocument));
+    } else {
+        DeactivateProgram();
     }
     return ReadShowMaximized(event);
 }
@@ -75,9 +79,9 @@ int openDocEventHandler(const CSystemEventChannel::Event& event)
         application->m_PendingDocument = document;
         // Delivered at once, so the main window opens this document before the
         // next one replaces it as the pending document.
-        if (mainFrame) {
+        if (QObject* window = MainWindow()) {
             QEvent open(CustomEvent::OpenPendingDocument);
-            QCoreApplication::sendEvent(mainFrame, &open);
+            QCoreApplication::sendEvent(window, &open);
         }
     }
     return kEventNoError;
@@ -90,8 +94,13 @@ int answerAppEventHandler(const CSystemEventChannel::Event& event)
 
 void ProcessParameter(const QString& text)
 {
-    if (text.toLower() == QLatin1String("showmaximized") && mainFrame)
-        mainFrame->slotDiscwrightExit();
+    if (text.toLower() == QLatin1String("showmaximized") && MainWindow() != nullptr && s_targets.bringBackMainWindow)
+        s_targets.bringBackMainWindow();
+}
+
+void SetSystemEventTargets(SystemEventTargets targets)
+{
+    s_targets = std::move(targets);
 }
 
 bool HandToRunningProgram(const QStringList& arguments)

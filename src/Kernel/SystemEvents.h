@@ -1,6 +1,8 @@
 #ifndef BREVADO_KERNEL_SYSTEMEVENTS_H
 #define BREVADO_KERNEL_SYSTEMEVENTS_H
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,23 @@
 // program's answer "showmaximized" brings the main window back. The entry
 // function installs the handlers once the main window is shown and removes
 // them after the event loop.
+
+class QObject;
+
+// What the handlers reach in the program above the runtime: the main window
+// and the start dialog. The entry code hands them in at start-up.
+struct SystemEventTargets
+{
+    // The window that opens the pending document (event 1118); null while
+    // there is none.
+    std::function<QObject*()> mainWindow;
+    // Brings the main window back maximised and focused.
+    std::function<void()> bringBackMainWindow;
+    // Runs the start dialog: false when it was left, else true with the
+    // choice in answer.
+    std::function<bool(QString* answer)> runStartDialog;
+};
+void SetSystemEventTargets(SystemEventTargets targets);
 
 // Statuses the handlers answer.
 constexpr int kEventNoError = 0;

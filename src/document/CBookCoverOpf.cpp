@@ -8,7 +8,7 @@
 #include "document/IContentProvider.h"
 #include "model/CContent.h"
 #include "model/IOpfPage.h"
-#include "pagekinds/PageMediaTypes.h"
+#include "model/PageMediaTypes.h"
 
 CBookCoverOpf::CBookCoverOpf(QWidget* widget)
     : CCustomOpf(nullptr)

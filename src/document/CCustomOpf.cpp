@@ -14,9 +14,9 @@
 #include "model/CAttributeItem.h"
 #include "model/CContent.h"
 #include "model/IOpfPage.h"
-#include "pagekinds/IPluginPageFactory.h"
-#include "pagekinds/PageFactoryChoice.h"
-#include "pagekinds/PageMediaTypes.h"
+#include "model/IPluginPageFactory.h"
+#include "model/PageFactoryChoice.h"
+#include "model/PageMediaTypes.h"
 
 namespace {
 

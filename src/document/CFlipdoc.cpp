@@ -24,13 +24,13 @@ ICustomOpfListener* ListenerOf(QWidget* view)
 
 CFlipdoc::CFlipdoc(CCustomOpf* document)
     : CViewdoc(document)
-    , m_BookInset(new CBookInset(eNo, 0.025, 0.05, 0.03))
-    , m_PageInset(new CPageInset(eNo, 0.05, 0.08, 0.03, 0.03, false))
-    , m_BookBackgnd(new CBackground(eNo, 2, QStringLiteral(""), true))
-    , m_PageNumber(new CTextType(eNo))
-    , m_FileName(new CTextType(eNo))
     , m_PageBackgroundMgr(new CPageBackgroundMgr())
 {
+    m_BookInset = new CBookInset(eNo, 0.025, 0.05, 0.03);
+    m_PageInset = new CPageInset(eNo, 0.05, 0.08, 0.03, 0.03, false);
+    m_BookBackgnd = new CBackground(eNo, 2, QStringLiteral(""), true);
+    m_PageNumber = new CTextType(eNo);
+    m_FileName = new CTextType(eNo);
     m_PageNumber->m_Shown = true;
     m_FileName->m_Shown = false;
     m_FileName->m_Position = QStringLiteral("top");
@@ -38,32 +38,8 @@ CFlipdoc::CFlipdoc(CCustomOpf* document)
 
 CFlipdoc::~CFlipdoc()
 {
-    delete m_BookInset;
-    delete m_PageInset;
-    delete m_BookBackgnd;
-    delete m_PageBackgnd;
-    delete m_RightPageBackgnd;
-    delete m_CenterfoldPageBackgnd;
-    delete m_Miscellaneous;
-    delete m_BookBinder;
-    delete m_Bookmark;
-    delete m_Resize;
-    delete m_PageNumber;
-    delete m_FileName;
     delete m_Geometry;
     delete m_PageBackgroundMgr;
-}
-
-bool CFlipdoc::SetAttribute(CAttributeItem* setting, CAttributeItem* value)
-{
-    if (setting == nullptr)
-        return false;
-    if (value == nullptr) {
-        delete setting;
-        return false;
-    }
-    setting->setAttribute(value);
-    return true;
 }
 
 void CFlipdoc::setPageBackgnd(CBackground* value)
@@ -84,13 +60,32 @@ void CFlipdoc::setCenterfoldPageBackgnd(CBackground* value)
                       m_PageBackgroundMgr ? m_PageBackgroundMgr->m_CenterfoldDefault : nullptr);
 }
 
+void CFlipdoc::TakeDefaultPageBackgrounds()
+{
+    CPageBackgroundMgr* pool = m_PageBackgroundMgr;
+    if (pool == nullptr)
+        return;
+    const auto asValue = [](const CPageBackground* pageDefault) {
+        return CBackground(eNo, pageDefault->m_Color, pageDefault->m_ImagePath, pageDefault->m_Tiled);
+    };
+    if (pool->m_LeftDefault != nullptr) {
+        CBackground value = asValue(pool->m_LeftDefault);
+        setPageBackgnd(&value);
+    }
+    if (pool->m_RightDefault != nullptr) {
+        CBackground value = asValue(pool->m_RightDefault);
+        setRightPageBackgnd(&value);
+    }
+    if (pool->m_CenterfoldDefault != nullptr) {
+        CBackground value = asValue(pool->m_CenterfoldDefault);
+        setCenterfoldPageBackgnd(&value);
+    }
+}
+
 void CFlipdoc::SetPageBackground(CBackground*& setting, CBackground* value,
                                  CPageBackground* pageDefault)
 {
-    if (setting == nullptr && value != nullptr)
-        setting = new CBackground(eNo, 2, QStringLiteral(""), true);
-    if (!SetAttribute(setting, value))
-        setting = nullptr;
+    StoreBackground(setting, value);
     // Only the generation: the default's picture itself is still good.
     if (pageDefault != nullptr)
         ++pageDefault->m_Generation;

@@ -6,31 +6,24 @@
 #include <QString>
 
 #include "document/CViewdoc.h"
+#include "model/CBookSettings.h"
 #include "model/CGeometry.h"
 
-class CAttributeItem;
 class CBackground;
-class CBookBinder;
-class CBookInset;
-class CBookmarkItem;
 class CContent;
-class CMiscellaneous;
 class CP;
 class CPageBackground;
 class CPageBackgroundMgr;
-class CPageInset;
-class CResize;
-class CTextType;
 class IContent;
 class ICustomOpfListener;
 
 // The view document of the open album: it holds the album's appearance
-// settings, numbers every page of the content tree, finds the content and
-// page object of a page number, sizes the book to its views and passes each
-// closed edit bracket on to the book views. The album document makes the one
+// settings (its book settings), numbers every page of the content tree, finds
+// the content and page object of a page number, sizes the book to its views
+// and passes each closed edit bracket on to the book views. The album document makes the one
 // instance; settings that start as null are made when an album's settings
 // are read or the default settings are copied in.
-class CFlipdoc : public CViewdoc
+class CFlipdoc : public CViewdoc, public CBookSettings
 {
     Q_OBJECT
 
@@ -41,18 +34,14 @@ public:
     explicit CFlipdoc(CCustomOpf* document);
     ~CFlipdoc() override;
 
-    // Copies value into setting with the setting's own copy and answers true.
-    // A null setting answers false; a null value deletes the setting and
-    // answers false, so the caller must then store null into its slot.
-    static bool SetAttribute(CAttributeItem* setting, CAttributeItem* value);
-
-    // Set the left, right or centerfold page background from a value (made
-    // first when missing, null when the value is null) and raise the matching
+    // Set a page background as the book settings do, and raise the matching
     // default background's generation, so that pages compare their
     // background again.
-    void setPageBackgnd(CBackground* value);
-    void setRightPageBackgnd(CBackground* value);
-    void setCenterfoldPageBackgnd(CBackground* value);
+    void setPageBackgnd(CBackground* value) override;
+    void setRightPageBackgnd(CBackground* value) override;
+    void setCenterfoldPageBackgnd(CBackground* value) override;
+    // The pool's three default backgrounds become the page backgrounds.
+    void TakeDefaultPageBackgrounds() override;
 
     // The first view added becomes the activating view; removing the
     // activating view leaves none.
@@ -96,31 +85,6 @@ public:
     // album's page background settings.
     void ResetDefaultBackground();
 
-    // Every setting item below is owned and may be null.
-    CBookInset* m_BookInset = nullptr;
-    CPageInset* m_PageInset = nullptr;
-    // The album-wide centerfold setting, 0 or 1.
-    int m_Centerfold = 0;
-    CBackground* m_BookBackgnd = nullptr;
-    // Used for left pages and as the default page background.
-    CBackground* m_PageBackgnd = nullptr;
-    CBackground* m_RightPageBackgnd = nullptr;
-    CBackground* m_CenterfoldPageBackgnd = nullptr;
-    CMiscellaneous* m_Miscellaneous = nullptr;
-    CBookBinder* m_BookBinder = nullptr;
-    CBookmarkItem* m_Bookmark = nullptr;
-    CResize* m_Resize = nullptr;
-    // The page-turn sound, 0 or 1.
-    int m_FlipSound = 1;
-    int m_FlipSpeed = 10;
-    // The automatic-flipping choices as the flipper writes them ("forward",
-    // "3000ms", "repeat" ...); kept as texts only.
-    QString m_AutoFlipDirection = QStringLiteral("");
-    QString m_AutoFlipInterval = QStringLiteral("");
-    QString m_AutoFlipAtEnd = QStringLiteral("");
-    CTextType* m_PageNumber = nullptr;
-    CTextType* m_FileName = nullptr;
-    QRect m_WindowRect = QRect(10, 70, 800, 600);
     // Always even; set by the page numbering.
     int m_PageCount = 0;
     // The book geometry of the views, owned; empty until the first sizing.

@@ -4,7 +4,7 @@
 #include "model/CContent.h"
 #include "model/IContentListener.h"
 #include "model/IOpfPage.h"
-#include "pagekinds/PageMediaTypes.h"
+#include "model/PageMediaTypes.h"
 
 namespace {
 

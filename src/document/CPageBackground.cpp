@@ -8,7 +8,7 @@
 
 #include "Kernel/CImageCache.h"
 #include "document/CPageBackgroundMgr.h"
-#include "flipview/CPageImage.h"
+#include "document/IBackgroundPictures.h"
 #include "model/CGeometry.h"
 
 namespace {
@@ -69,7 +69,8 @@ CPageBackground::CPageBackground(CPageBackgroundMgr* manager, bool autoRelease,
 
 CPageBackground::~CPageBackground()
 {
-    delete m_Image;
+    if (m_Image != nullptr && BackgroundPictures() != nullptr)
+        BackgroundPictures()->DeletePicture(m_Image);
 }
 
 CPageBackgroundMgr* CPageBackground::Pool() const
@@ -77,13 +78,20 @@ CPageBackgroundMgr* CPageBackground::Pool() const
     return static_cast<CPageBackgroundMgr*>(m_Manager);
 }
 
+QSize CPageBackground::PictureSize() const
+{
+    IBackgroundPictures* pictures = BackgroundPictures();
+    const QImage* pixels = m_Image != nullptr && pictures != nullptr ? pictures->PixelsOf(m_Image) : nullptr;
+    return pixels != nullptr ? pixels->size() : QSize();
+}
+
 void CPageBackground::ChangeSize(CGeometry* g)
 {
     if (g == nullptr || !m_Prepared || m_Image == nullptr)
         return;
     const int width = m_Centerfold ? g->m_BookSpan : g->m_PageWidth;
-    const QImage* picture = m_Image->GetImage();
-    if (picture->width() != width || picture->height() != g->m_PageHeight)
+    const QSize size = PictureSize();
+    if (size.width() != width || size.height() != g->m_PageHeight)
         m_Prepared = false;
 }
 
@@ -99,53 +107,45 @@ void CPageBackground::PrepareImage()
         target = QSize(m_Centerfold ? pool->m_CenterfoldWidth : pool->m_PageWidth, pool->m_PageHeight);
     else if (m_Image != nullptr)
         // Left behind by its pool: the sizes went with it, keep the last one.
-        target = m_Image->GetImage()->size();
+        target = PictureSize();
     else
         return;
 
-    if (m_Image != nullptr && m_Image->GetImage()->size() != target)
+    if (m_Image != nullptr && PictureSize() != target)
         m_Prepared = false;
     if (m_Prepared)
         return;
 
+    IBackgroundPictures* pictures = BackgroundPictures();
+    if (pictures == nullptr)
+        return;
     if (m_Image == nullptr)
-        m_Image = new CPageImage(nullptr);
+        m_Image = pictures->MakePicture();
 
-    m_Image->Lock();
-    // The raster is at least 5 x 5, so a texture is fitted to its real size
-    // (the same as the target once the book has a size).
-    m_Image->Resize(target.width(), target.height(), false);
-    QImage* picture = m_Image->GetImage();
-
-    qint32 fill = m_Color;
-    QImage texture;
-    if (m_Color == kNoColor && m_Tiled) {
-        // Tiles are drawn at their own size and shared through the cache.
-        const QImage* source = CImageCache::getImage(m_ImagePath);
-        if (source == nullptr || source->isNull())
-            fill = kMissingTextureFill;
-        else
-            texture = source->convertToFormat(picture->format());
-    } else if (m_Color == kNoColor) {
-        texture = readStretched(m_ImagePath, picture->size());
-        if (texture.isNull())
-            fill = kMissingTextureFill;
-        else
-            texture = texture.convertToFormat(picture->format());
-    }
-
-    if (fill != kNoColor) {
-        const int previous = m_Image->SetBrush(fill);
-        m_Image->FillRect(0, 0, picture->width(), picture->height());
-        m_Image->SetBrush(previous);
-    } else if (m_Tiled) {
-        QImage* previous = m_Image->SetBrush(&texture);
-        m_Image->FillRect(0, 0, picture->width(), picture->height());
-        m_Image->SetBrush(previous);
-    } else {
-        m_Image->Paste(&texture, 0, 0, 0, 0, -1, -1);
-    }
-    m_Image->UnLock();
+    pictures->Paint(m_Image, target, [this](const QImage& pixels) {
+        BackgroundPaint paint;
+        paint.colour = m_Color;
+        paint.tiled = m_Tiled;
+        if (m_Color != kNoColor)
+            return paint;
+        if (m_Tiled) {
+            // Tiles are drawn at their own size and shared through the cache.
+            const QImage* source = CImageCache::getImage(m_ImagePath);
+            if (source == nullptr || source->isNull())
+                paint.colour = kMissingTextureFill;
+            else
+                paint.texture = source->convertToFormat(pixels.format());
+        } else {
+            // Fitted to the picture's real size: the same as the target once
+            // the book has a size.
+            paint.texture = readStretched(m_ImagePath, pixels.size());
+            if (paint.texture.isNull())
+                paint.colour = kMissingTextureFill;
+            else
+                paint.texture = paint.texture.convertToFormat(pixels.format());
+        }
+        return paint;
+    });
 
     m_Prepared = true;
 }

@@ -1,6 +1,7 @@
 #ifndef BREVADO_DOCUMENT_CPAGEBACKGROUND_H
 #define BREVADO_DOCUMENT_CPAGEBACKGROUND_H
 
+#include <QSize>
 #include <QString>
 
 #include "document/CSharedResource.h"
@@ -31,6 +32,8 @@ public:
 
     // The pool this background belongs to, or null once the pool went.
     CPageBackgroundMgr* Pool() const;
+    // The size of the prepared picture; empty before the first.
+    QSize PictureSize() const;
 
     // The picture is as wide as a spread (a centerfold page's background).
     bool m_Centerfold = false;

@@ -16,18 +16,17 @@
 #include "Kernel/platform/IPrompter.h"
 #include "document/CContentProviderHelper.h"
 #include "document/CFlipdoc.h"
-#include "filecommands/frmFileOperation.h"
+#include "document/IFileOperationProgress.h"
+#include "document/IPageFileCopier.h"
 #include "model/CBook.h"
 #include "model/CopfBook.h"
 #include "model/CopfFile.h"
+#include "model/IAlbumDefaults.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
+#include "model/IPluginPageFactory.h"
 #include "model/OpfPackageFile.h"
-#include "pagekinds/IPluginPageFactory.h"
-#include "pagekinds/PageMediaTypes.h"
-#include "ptkpage/CpwPtk.h"
-#include "settings/CMacAttributeSet.h"
-#include "settings/CMacBookCover.h"
+#include "model/PageMediaTypes.h"
 
 namespace {
 
@@ -109,6 +108,16 @@ bool IsAlbumFile(const QFileInfo& file)
     };
     const auto passes = [](const QFileInfo& info) { return info.isFile() && kinds.contains(info.suffix().toLower()); };
     return passes(file) && passes(QFileInfo(file.canonicalFilePath()));
+}
+
+// Whether name in the companion folder already holds the file's copy: the
+// same bytes, or for a free-form page what the page copier would write.
+bool HoldsCopyOf(const QString& file, const QString& folder, const QString& name, bool pageFile)
+{
+    if (!pageFile)
+        return SameFileContents(file, folder + name);
+    IPageFileCopier* copier = PageFileCopier();
+    return copier != nullptr && copier->IsPageFileCopy(file, folder, name);
 }
 
 // The page file a new album's front cover shows: the one in the companion
@@ -199,14 +208,26 @@ struct CopfFileCP::SaveRun
     }
 };
 
+namespace {
+
+CopfFileCP::ProgressFactory& DefaultProgress()
+{
+    static CopfFileCP::ProgressFactory factory;
+    return factory;
+}
+
+} // namespace
+
 CopfFileCP::CopfFileCP(QObject* owner)
     : m_Owner(owner)
     , m_Helper(std::make_unique<CContentProviderHelper>(this))
-    , m_ProgressFactory([](int files, qint64 bytes, const QString& destination) {
-        return std::unique_ptr<IFileOperationProgress>(
-            new frmFileOperation(OperationCopy, files, bytes, destination, nullptr, nullptr, false, {}));
-    })
+    , m_ProgressFactory(DefaultProgress())
 {
+}
+
+void CopfFileCP::SetDefaultProgressFactory(ProgressFactory factory)
+{
+    DefaultProgress() = std::move(factory);
 }
 
 CopfFileCP::~CopfFileCP()
@@ -322,13 +343,11 @@ void CopfFileCP::SetCoverBackground(CopfPage* page, bool front, const QString& r
 {
     QString picture = ResourceFolder() + (front ? QStringLiteral("System/FrontCover.jpg")
                                                 : QStringLiteral("System/BackCover.jpg"));
-    CMacAttributeItem* item = s_DefaultAttributeSet != nullptr
-                                  ? s_DefaultAttributeSet->getValue(QStringLiteral("book_cover"))
-                                  : nullptr;
-    if (const auto* cover = dynamic_cast<const CMacBookCover*>(item)) {
-        picture = front ? cover->m_FrontPicture : cover->m_BackPicture;
+    QString defaultPicture;
+    int colour = 2;
+    if (AlbumDefaults() != nullptr && AlbumDefaults()->CoverLook(front, &defaultPicture, &colour)) {
+        picture = defaultPicture;
         if (picture.isEmpty()) {
-            const int colour = front ? cover->m_FrontColor : cover->m_BackColor;
             page->m_Attributes[QStringLiteral("page_background")].m_Value =
                 QStringLiteral("color:") + QString::number(colour);
             return;
@@ -427,8 +446,9 @@ QString CopfFileCP::GatherFile(SaveRun& run, const QString& file)
             if (!existing.exists()) {
                 // Pictures and page files through the page copy, which also
                 // gathers the pictures a page names; music byte for byte.
-                const bool copied = CpwPtk::isPtkFile(file)
-                                        ? CpwPtk::CopyPtkFileAs(file, run.companionPath, name, true)
+                IPageFileCopier* copier = PageFileCopier();
+                const bool copied = copier != nullptr && copier->IsPageFile(file)
+                                        ? copier->CopyPageFileAs(file, run.companionPath, name)
                                         : CopyFileBytes(file, target);
                 if (!copied)
                     return QString();
@@ -436,8 +456,7 @@ QString CopfFileCP::GatherFile(SaveRun& run, const QString& file)
             }
             if (existing.canonicalFilePath() == key)
                 break;
-            if (existing.isFile()
-                && (pageFile ? CpwPtk::IsPtkFileCopy(file, run.companionPath, name) : SameFileContents(file, target)))
+            if (existing.isFile() && HoldsCopyOf(file, run.companionPath, name, pageFile))
                 break;
         }
         name = NumberedFileName(source.fileName(), n);

@@ -97,8 +97,11 @@ public:
     // Adds the number of files a copying save handles, and their bytes.
     void GetCopiedFilesTotalSize(int& files, qint64& bytes);
 
-    // Replaces the progress dialog of copying saves (tests).
+    // Replaces the progress shown by this provider's copying saves (tests).
     void SetProgressFactory(ProgressFactory factory);
+    // The progress every provider made from now on shows: the entry code
+    // hands in the file-operation dialog. Without one, saves show none.
+    static void SetDefaultProgressFactory(ProgressFactory factory);
 
 private:
     struct SaveRun;

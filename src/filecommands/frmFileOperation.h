@@ -5,7 +5,7 @@
 #include <QString>
 #include <Qt>
 
-#include "filecommands/IFileOperationProgress.h"
+#include "document/IFileOperationProgress.h"
 
 class QLabel;
 class QProgressBar;

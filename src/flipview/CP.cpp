@@ -28,7 +28,7 @@
 #include "model/CGeometry.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
-#include "pagekinds/IPluginPageFactory.h"
+#include "model/IPluginPageFactory.h"
 
 namespace {
 

@@ -8,11 +8,9 @@
 #include <QRect>
 #include <QStringView>
 
-#include "document/CFlipdoc.h"
-#include "document/CPageBackground.h"
-#include "document/CPageBackgroundMgr.h"
 #include "model/AttributeParsers.h"
 #include "model/CAttributeItem.h"
+#include "model/CBookSettings.h"
 
 namespace {
 
@@ -182,12 +180,12 @@ void PutSetting(Kind*& setting, Kind& value)
 {
     if (setting == nullptr)
         setting = new Kind(value);
-    CFlipdoc::SetAttribute(setting, &value);
+    CBookSettings::SetAttribute(setting, &value);
 }
 
 } // namespace
 
-CBook::CBook(CFlipdoc* viewDocument)
+CBook::CBook(CBookSettings* viewDocument)
     : m_Flipdoc(viewDocument)
 {
     if (m_Flipdoc == nullptr)
@@ -204,26 +202,9 @@ CBook::CBook(CFlipdoc* viewDocument)
     CBackground bookBackground(eNo, 2, QStringLiteral(""), true);
     PutSetting(m_Flipdoc->m_BookBackgnd, bookBackground);
 
-    // The page backgrounds start as the pool's defaults, whose generations
+    // The page backgrounds start as the view's defaults, whose generations
     // the setters raise so that pages take the new settings.
-    if (CPageBackgroundMgr* pool = m_Flipdoc->m_PageBackgroundMgr) {
-        const auto asValue = [](const CPageBackground* pageDefault) {
-            return CBackground(eNo, pageDefault->m_Color, pageDefault->m_ImagePath,
-                               pageDefault->m_Tiled);
-        };
-        if (pool->m_LeftDefault != nullptr) {
-            CBackground value = asValue(pool->m_LeftDefault);
-            m_Flipdoc->setPageBackgnd(&value);
-        }
-        if (pool->m_RightDefault != nullptr) {
-            CBackground value = asValue(pool->m_RightDefault);
-            m_Flipdoc->setRightPageBackgnd(&value);
-        }
-        if (pool->m_CenterfoldDefault != nullptr) {
-            CBackground value = asValue(pool->m_CenterfoldDefault);
-            m_Flipdoc->setCenterfoldPageBackgnd(&value);
-        }
-    }
+    m_Flipdoc->TakeDefaultPageBackgrounds();
 
     CMiscellaneous miscellaneous(eNo, true, true, false, false, true, QStringLiteral(""));
     PutSetting(m_Flipdoc->m_Miscellaneous, miscellaneous);

@@ -7,7 +7,7 @@
 #include "model/CopfBook.h"
 
 class CBackground;
-class CFlipdoc;
+class CBookSettings;
 class CTextType;
 
 // The package book of an open album: the in-memory package together with the
@@ -21,7 +21,7 @@ class CBook : public CopfBook
 
 public:
     // The view document is not owned and must outlive the book.
-    explicit CBook(CFlipdoc* viewDocument);
+    explicit CBook(CBookSettings* viewDocument);
     ~CBook() override;
 
     void Init() override;
@@ -79,7 +79,7 @@ public:
     void ReadPageNumber();
 
     // Not owned.
-    CFlipdoc* const m_Flipdoc;
+    CBookSettings* const m_Flipdoc;
 
 private:
     // Stores a fresh entry with that value text (and items) under the key.

@@ -7,11 +7,11 @@
 #include <QSet>
 
 #include "Kernel/Thread/InterLock.h"
-#include "flipview/CP.h"
 #include "model/AttributeParsers.h"
 #include "model/CLoadThreadWait.h"
 #include "model/IContentListener.h"
-#include "pagekinds/IPluginPageFactory.h"
+#include "model/IPageObjectFactory.h"
+#include "model/IPluginPageFactory.h"
 
 QList<IPluginPageFactory*> CContent::PageFactories;
 
@@ -64,10 +64,8 @@ void CContent::Initialize()
 
 void CContent::FlushPages()
 {
-    if (m_Page != nullptr) {
-        CP* page = std::exchange(m_Page, nullptr);
-        page->ReleaseThruContent();
-    }
+    if (m_Page != nullptr)
+        PageObjectFactory()->ReleasePage(std::exchange(m_Page, nullptr));
     FlushChildPages();
 }
 
@@ -179,15 +177,17 @@ int CContent::GetNumPhysicalPages(int width, int height)
 
 CP* CContent::GetPage(QObject* owner, int pageNo, int relativePage)
 {
+    IPageObjectFactory* factory = PageObjectFactory();
+    if (factory == nullptr)
+        return nullptr;
     if (m_Page == nullptr) {
         // A centerfold starts on an odd page; its one page object is made
         // when that first page is asked for.
         if (m_Centerfold && pageNo % 2 == 0)
             return nullptr;
-        m_Page = new CP(this, owner, pageNo, relativePage);
-        m_Page->HoldThruContent();
+        m_Page = factory->MakePage(this, owner, pageNo, relativePage);
     }
-    m_Page->m_PageNo = m_AuxData;
+    factory->SetPageNo(m_Page, m_AuxData);
     return m_Page;
 }
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "Kernel/FileImageServices.h"
-#include "pagekinds/IPluginPageFactory.h"
+#include "model/IPluginPageFactory.h"
 
 CContentUrl::CContentUrl(const QString& name, const QString& context, const QString& url,
                          const QString& mediaType, const QString& extra,

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "flipview/CP.h"
+#include "model/IPageObjectFactory.h"
 
 CMultiPageContent::CMultiPageContent(const QString& name, const QString& context,
                                      const QString& url, const QString& mediaType,
@@ -19,7 +19,7 @@ CMultiPageContent::~CMultiPageContent()
 void CMultiPageContent::FlushPages()
 {
     while (!m_Pages.isEmpty())
-        m_Pages.takeLast()->ReleaseThruContent();
+        PageObjectFactory()->ReleasePage(m_Pages.takeLast());
     FlushChildPages();
 }
 
@@ -30,21 +30,23 @@ int CMultiPageContent::GetNumPages(int width, int height)
 
 CP* CMultiPageContent::GetPage(QObject* owner, int pageNo, int relativePage)
 {
+    IPageObjectFactory* factory = PageObjectFactory();
+    if (factory == nullptr)
+        return nullptr;
     // Both pages of a centerfold's facing pair share one page object.
     const int key = m_Centerfold ? relativePage / 2 : relativePage;
     CP* page = nullptr;
     for (CP* candidate : std::as_const(m_Pages)) {
-        if (candidate->m_RelPage == key) {
+        if (factory->RelativePage(candidate) == key) {
             page = candidate;
             break;
         }
     }
     if (page == nullptr) {
-        page = new CP(this, owner, pageNo, key);
+        page = factory->MakePage(this, owner, pageNo, key);
         m_Pages.append(page);
-        page->HoldThruContent();
     }
-    page->m_PageNo = pageNo;
+    factory->SetPageNo(page, pageNo);
     return page;
 }
 

@@ -2,22 +2,21 @@
 
 #include <QObject>
 
-#include "document/CFlipdoc.h"
 #include "model/CBook.h"
+#include "model/CBookSettings.h"
 #include "model/CopfFile.h"
-#include "settings/CMacAttributeSet.h"
+#include "model/IAlbumDefaults.h"
 
 COpfFile::COpfFile(QObject* viewDocument)
 {
-    auto* flipdoc = qobject_cast<CFlipdoc*>(viewDocument);
-    m_Book = new CBook(flipdoc);
+    m_Book = new CBook(dynamic_cast<CBookSettings*>(viewDocument));
     m_OpfFile = new CopfFile;
     m_OpfFile->m_Book = m_Book;
     m_OpfFile->init();
     m_Modified = false;
     // A fresh package starts the album from the user's default settings.
-    if (s_DefaultAttributeSet != nullptr)
-        s_DefaultAttributeSet->Save(flipdoc != nullptr ? flipdoc->m_Opf : nullptr);
+    if (IAlbumDefaults* defaults = AlbumDefaults())
+        defaults->StartAlbum(viewDocument);
 }
 
 COpfFile::~COpfFile()

@@ -32,9 +32,9 @@ protected:
 class COpfFile : public IOpfFile
 {
 public:
-    // viewDocument is the album's view document (a CFlipdoc); its settings
-    // get the built-in values, then the user's defaults when the default set
-    // exists.
+    // viewDocument is the album's view document (a CFlipdoc, whose book
+    // settings get the built-in values), then the user's defaults when they
+    // are registered (IAlbumDefaults).
     explicit COpfFile(QObject* viewDocument);
     // Deletes the reader and writer, then the book with its pages and records.
     ~COpfFile() override;

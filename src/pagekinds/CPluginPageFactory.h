@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "pagekinds/IPluginPageFactory.h"
+#include "model/IPluginPageFactory.h"
 
 // The default page factory, base of every page kind's factory: it serves no
 // media type and no extension, makes no widgets, and its pages are page files

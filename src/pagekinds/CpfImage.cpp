@@ -1,6 +1,6 @@
 #include "pagekinds/CpfImage.h"
 
-#include "pagekinds/PageMediaTypes.h"
+#include "model/PageMediaTypes.h"
 
 CpfImage::CpfImage(QObject* unused)
     : CPluginPageFactory(unused)

@@ -1,6 +1,6 @@
 #include "pagekinds/CpfIndex.h"
 
-#include "pagekinds/PageMediaTypes.h"
+#include "model/PageMediaTypes.h"
 
 CpfIndex::CpfIndex(QObject* unused)
     : CPluginPageFactory(unused)

@@ -1,6 +1,6 @@
 #include "pagekinds/CpfOverview.h"
 
-#include "pagekinds/PageMediaTypes.h"
+#include "model/PageMediaTypes.h"
 
 CpfOverview::CpfOverview(QObject* unused)
     : CPluginPageFactory(unused)

@@ -1,6 +1,6 @@
 #include "pagekinds/CpfToc.h"
 
-#include "pagekinds/PageMediaTypes.h"
+#include "model/PageMediaTypes.h"
 
 CpfToc::CpfToc(QObject* unused)
     : CPluginPageFactory(unused)

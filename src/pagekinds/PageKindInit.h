@@ -7,7 +7,7 @@ class CPluginPageFactory;
 // calls ImageInitialization, OverviewInitialization, PtkInitialization
 // (ptkpage/PtkInit.h), TocInitialization and IndexInitialization once each, in
 // this order, which becomes the order of the factory registry and so decides
-// the choice of a page's kind (pagekinds/PageFactoryChoice.h). Each makes its
+// the choice of a page's kind (model/PageFactoryChoice.h). Each makes its
 // kind's factory and hands it to RegisterFactory.
 void ImageInitialization();
 void OverviewInitialization();

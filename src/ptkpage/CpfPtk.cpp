@@ -1,6 +1,6 @@
 #include "ptkpage/CpfPtk.h"
 
-#include "pagekinds/PageMediaTypes.h"
+#include "model/PageMediaTypes.h"
 
 CpfPtk::CpfPtk(QObject* unused)
     : CPluginPageFactory(unused)

@@ -1,9 +1,34 @@
 #include "ptkpage/PtkInit.h"
 
+#include "document/IPageFileCopier.h"
 #include "pagekinds/PageKindInit.h"
 #include "ptkpage/CpfPtk.h"
+#include "ptkpage/CpwPtk.h"
+
+namespace {
+
+// The free-form page kind carries picture and page files into an album's
+// companion folder for the saves of the album document.
+class CPtkFileCopier : public IPageFileCopier
+{
+public:
+    bool IsPageFile(const QString& path) override { return CpwPtk::isPtkFile(path); }
+    bool CopyPageFileAs(const QString& source, const QString& folder, const QString& name) override
+    {
+        return CpwPtk::CopyPtkFileAs(source, folder, name, true);
+    }
+    bool IsPageFileCopy(const QString& source, const QString& folder, const QString& name) override
+    {
+        return CpwPtk::IsPtkFileCopy(source, folder, name);
+    }
+};
+
+CPtkFileCopier s_copier;
+
+} // namespace
 
 void PtkInitialization()
 {
     RegisterFactory(new CpfPtk(nullptr));
+    SetPageFileCopier(&s_copier);
 }

@@ -5,7 +5,8 @@
 // page-kind registrations of the entry function (after the picture and
 // overview kinds, before the contents and index kinds). It makes the
 // free-form factory and hands it to RegisterFactory; the factory claims its
-// media type and extension but makes no page widget yet.
+// media type and extension but makes no page widget yet. It also lends the
+// album document's saves its copying of picture and page files.
 void PtkInitialization();
 
 #endif

@@ -17,11 +17,11 @@
 #include "Kernel/CAnimationThread.h"
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
+#include "Kernel/CCustomAnimator.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/platform/IAudioFactory.h"
 #include "Kernel/platform/IMusicPlayer.h"
 #include "Kernel/platform/ISoundEffect.h"
-#include "flipview/CCustomAnimator.h"
 
 namespace {
 
@@ -321,16 +321,14 @@ private slots:
         // Between page turns the thread sleeps and does not call the animator.
         QTRY_VERIFY_WITH_TIMEOUT(rig.m_Thread->Suspended(), kTimeoutMs);
         const int advances = animator.m_Advances;
-        QTest::qWait(150);
-        QCOMPARE(animator.m_Advances.load(), advances);
+        QVERIFY(TestSupport::staysTrueFor([&] { return animator.m_Advances == advances; }, 150));
 
         rig.Queue(QStringLiteral("b"), 40);
         rig.Turn();
         QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done, kTimeoutMs);
         QCOMPARE(animator.Calls().mid(3),
                  (QStringList{QStringLiteral("activate b"), QStringLiteral("land b"), QStringLiteral("paintend")}));
-        QTest::qWait(50);
-        QCOMPARE(rig.m_Audio.m_Plays.load(), 1);
+        QVERIFY(TestSupport::staysTrueFor([&rig] { return rig.m_Audio.m_Plays == 1; }, 50));
         QCOMPARE(animator.m_WrongThread.load(), 0);
     }
 
@@ -399,8 +397,7 @@ private slots:
         rig.Queue(QStringLiteral("a"), 30);
         rig.Turn();
         QTRY_VERIFY_WITH_TIMEOUT(rig.m_Thread->Suspended(), kTimeoutMs);
-        QTest::qWait(100);
-        QCOMPARE(animator.m_Advances.load(), 0);
+        QVERIFY(TestSupport::staysTrueFor([&animator] { return animator.m_Advances == 0; }, 100));
         QCOMPARE(animator.Calls(), (QStringList{QStringLiteral("activate a"), QStringLiteral("suspend")}));
 
         rig.m_Thread->ResumeThread();

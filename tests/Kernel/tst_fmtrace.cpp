@@ -20,37 +20,10 @@
 #include "Kernel/CFmTrace.h"
 #include "Kernel/CIdlingServer.h"
 #include "Kernel/ILoadAgent.h"
-#include "Kernel/IPageHolds.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/CountingPages.h"
 
 namespace {
-
-// A page object that counts its picture and widget holds.
-class TracePage : public QObject, public IPageHolds
-{
-    Q_OBJECT
-    Q_INTERFACES(IPageHolds)
-
-public:
-    explicit TracePage(int number) : m_Number(number) {}
-
-    void ReleaseImage() override { --m_Images; }
-    void ReleaseWidget() override { --m_Widgets; }
-    void ReleaseBoth() override
-    {
-        --m_Images;
-        --m_Widgets;
-    }
-    int ImageRefcount() const override { return m_Images; }
-    int WidgetRefcount() const override { return m_Widgets; }
-    QString Peek(int form) override { return QStringLiteral("page %1 (%2)").arg(m_Number).arg(form); }
-
-    int m_Images = 1;
-    int m_Widgets = 1;
-
-private:
-    int m_Number;
-};
 
 // A load agent that only describes itself.
 class TraceAgent : public ILoadAgent
@@ -204,9 +177,9 @@ private slots:
     // listed; a cache that goes while the window is open is no longer shown.
     void cacheSwitchesAndListing()
     {
-        std::vector<std::unique_ptr<TracePage>> pages;
+        std::vector<std::unique_ptr<CountingPage>> pages;
         for (int i = 0; i < 3; ++i)
-            pages.push_back(std::make_unique<TracePage>(i));
+            pages.push_back(std::make_unique<CountingPage>(i, 1));
         // Page 2 goes into two caches, each with holds of its own.
         pages.at(2)->m_Images = 2;
         pages.at(2)->m_Widgets = 2;

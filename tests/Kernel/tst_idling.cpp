@@ -180,8 +180,7 @@ private slots:
         QVERIFY(!dispatcher->GetEnabled());
         QCOMPARE(App()->IdleTarget(), dispatcher);
         const int woken = client.m_Woken;
-        QTest::qWait(400);
-        QCOMPARE(client.m_Woken, woken);
+        QVERIFY(TestSupport::staysTrueFor([&] { return client.m_Woken == woken; }, 400));
 
         dispatcher->SetEnabled(true);
         QVERIFY(dispatcher->GetEnabled());

@@ -455,8 +455,7 @@ private slots:
         CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
         std::unique_ptr<QThread> worker(QThread::create([] { CApplication::m_app->SuspendLoadThread(); }));
         worker->start();
-        QTest::qWait(100);
-        QVERIFY(!worker->isFinished());
+        QVERIFY(TestSupport::staysTrueFor([&worker] { return !worker->isFinished(); }, 100));
         QTRY_VERIFY_WITH_TIMEOUT((scheduler->m_FirstThread->ResumeThread(), scheduler->m_SecondThread->ResumeThread(),
                                   worker->isFinished()),
                                  kTimeoutMs);

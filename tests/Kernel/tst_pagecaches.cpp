@@ -14,6 +14,7 @@
 #include "Kernel/CCache.h"
 #include "Kernel/IPageHolds.h"
 #include "Kernel/IPagePart.h"
+#include "testsupport/CountingPages.h"
 
 namespace {
 
@@ -68,23 +69,6 @@ private:
     QStringList* m_Log = nullptr;
 };
 
-// A page picture or page widget: knows its kind and its page.
-class TestPart : public QObject, public IPagePart
-{
-    Q_OBJECT
-    Q_INTERFACES(IPagePart)
-
-public:
-    TestPart(EPagePart kind, QObject* page) : m_Kind(kind), m_Page(page) {}
-
-    EPagePart PagePart() const override { return m_Kind; }
-    QObject* PageObject() const override { return m_Page; }
-
-private:
-    EPagePart m_Kind;
-    QObject* m_Page;
-};
-
 enum class Variant { Image, Widget, Both };
 
 std::unique_ptr<CCache> MakeCache(Variant variant, int capacity, QList<QObject*>* owners = nullptr,
@@ -109,8 +93,8 @@ struct Album
     {
         for (int i = 0; i < count; ++i) {
             auto page = std::make_unique<TestPage>(QString(QChar(u'A' + i)), logged ? &log : nullptr);
-            pictures.push_back(std::make_unique<TestPart>(IPagePart::ePicture, page.get()));
-            widgets.push_back(std::make_unique<TestPart>(IPagePart::eWidget, page.get()));
+            pictures.push_back(std::make_unique<FakePagePart>(IPagePart::ePicture, page.get()));
+            widgets.push_back(std::make_unique<FakePagePart>(IPagePart::eWidget, page.get()));
             pages.push_back(std::move(page));
         }
     }
@@ -146,8 +130,8 @@ struct Album
 
     QStringList log;
     std::vector<std::unique_ptr<TestPage>> pages;
-    std::vector<std::unique_ptr<TestPart>> pictures;
-    std::vector<std::unique_ptr<TestPart>> widgets;
+    std::vector<std::unique_ptr<FakePagePart>> pictures;
+    std::vector<std::unique_ptr<FakePagePart>> widgets;
 };
 
 QString HoldTag(Variant variant)
@@ -304,7 +288,7 @@ private slots:
         page->HoldWidget();
         QObject stranger;
         // A picture whose page cannot give holds back is not taken either.
-        TestPart orphan(IPagePart::ePicture, &stranger);
+        FakePagePart orphan(IPagePart::ePicture, &stranger);
 
         CCacheImage images(nullptr, 4, QStringLiteral("Images"));
         CCacheWidget widgets(nullptr, 4, QStringLiteral("Widgets"));

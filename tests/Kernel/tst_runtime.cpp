@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
@@ -14,14 +15,14 @@
 #include <QTimerEvent>
 #include <QWidget>
 
+#include "EntryProbe.h"
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
-#include "EntryProbe.h"
+#include "Kernel/CIdlingServer.h"
 #include "Kernel/CImageCache.h"
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/CustomEvents.h"
-#include "Kernel/CIdlingServer.h"
 #include "Kernel/Main.h"
 #include "mainwindow/CMainFrame.h"
 #include "ptkpage/CPtkClipBoard.h"
@@ -35,6 +36,8 @@ BREVADO_TEST_APPLICATION(new CApplication(argc, argv))
 namespace {
 
 constexpr int kTimeoutMs = 10000;
+// How long a quiet application may wait for its idle hook.
+constexpr qint64 kQuietHookLimitMs = 1000;
 
 CApplication* App()
 {
@@ -58,7 +61,7 @@ public:
 };
 
 // Watches the application object's timer events; optionally posts a batch of
-// events to a sink right before each idle tick is handled.
+// events to a sink right before every n-th idle tick is handled.
 class TickWatcher : public QObject
 {
 public:
@@ -69,7 +72,8 @@ public:
             m_TimerIds.insert(id);
             if (id == App()->IdleTimerId()) {
                 ++m_IdleTicks;
-                for (int i = 0; m_Flood && i < 20; ++i) {
+                m_LastTickFlooded = m_Flood && m_FloodEvery > 0 && m_IdleTicks % m_FloodEvery == 0;
+                for (int i = 0; m_LastTickFlooded && i < 20; ++i) {
                     QCoreApplication::postEvent(m_Flood, new QEvent(QEvent::User));
                     ++m_Flood->m_Posted;
                 }
@@ -79,6 +83,8 @@ public:
     }
 
     Sink* m_Flood = nullptr;
+    int m_FloodEvery = 1;
+    bool m_LastTickFlooded = false;
     QSet<int> m_TimerIds;
     int m_IdleTicks = 0;
 };
@@ -88,14 +94,49 @@ class IdleProbe : public QObject
 public:
     void OnIdle()
     {
-        ++m_Calls;
+        if (m_Calls++ == 0 && m_Watcher)
+            m_FirstCallTick = m_Watcher->m_IdleTicks;
         if (m_Flood && m_Flood->m_Received != m_Flood->m_Posted)
             ++m_CalledWithEventsPending;
+        // The hook runs when the last tick's marker arrives.
+        if (m_Watcher && m_Watcher->m_LastTickFlooded)
+            ++m_CalledAfterBusyTick;
     }
 
     Sink* m_Flood = nullptr;
+    const TickWatcher* m_Watcher = nullptr;
     int m_Calls = 0;
+    int m_FirstCallTick = -1;
     int m_CalledWithEventsPending = 0;
+    int m_CalledAfterBusyTick = 0;
+};
+
+// Posts the next event to itself each time it gets one, until stopped.
+class EventStream : public QObject
+{
+public:
+    void Start()
+    {
+        m_Running = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+    void Stop() { m_Running = false; }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++m_Delivered;
+        if (m_Running)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        else
+            m_Drained = true;
+        return true;
+    }
+
+    bool m_Running = false;
+    bool m_Drained = false;
+    int m_Delivered = 0;
 };
 
 class ClosableWidget : public QWidget
@@ -158,6 +199,8 @@ private slots:
     {
         qApp->removeEventFilter(&m_Watcher);
         m_Watcher.m_Flood = nullptr;
+        m_Watcher.m_FloodEvery = 1;
+        m_Watcher.m_LastTickFlooded = false;
         m_Watcher.m_TimerIds.clear();
         CApplication::m_app->m_IdlingServer->SetEnabled(true);
         App()->setMainWidget(nullptr);
@@ -171,22 +214,68 @@ private slots:
         QCOMPARE(App()->IdleTarget(), CApplication::m_app->m_IdlingServer);
     }
 
-    // Events posted right before a tick are all handled before the idle hook
-    // runs, and a tick never leads to more than one hook call.
-    void idleHookWaitsForEventsPostedBeforeTheTick()
+    // A tick that finds events pending calls nothing, not even once they are
+    // handled; a tick that finds the queue empty calls the hook once.
+    void idleHookSkipsTicksThatFindEventsPending_data()
     {
+        QTest::addColumn<int>("floodEvery");
+        QTest::newRow("events before every tick") << 1;
+        QTest::newRow("events before every second tick") << 2;
+        QTest::newRow("events before every third tick") << 3;
+    }
+
+    void idleHookSkipsTicksThatFindEventsPending()
+    {
+        QFETCH(int, floodEvery);
         Sink flood;
         IdleProbe probe;
         probe.m_Flood = &flood;
+        probe.m_Watcher = &m_Watcher;
         m_Watcher.m_Flood = &flood;
+        m_Watcher.m_FloodEvery = floodEvery;
         m_Watcher.m_IdleTicks = 0;
         qApp->installEventFilter(&m_Watcher);
-        App()->SetOnIdle(&probe, static_cast<void (QObject::*)()>(&IdleProbe::OnIdle));
+        HookProbe(&probe);
 
-        QTRY_VERIFY_WITH_TIMEOUT(probe.m_Calls >= 3, kTimeoutMs);
-        QCOMPARE(probe.m_CalledWithEventsPending, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_Watcher.m_IdleTicks >= 9, kTimeoutMs);
+        const int ticks = m_Watcher.m_IdleTicks;
         QVERIFY(flood.m_Posted >= 60);
-        QVERIFY(probe.m_Calls <= m_Watcher.m_IdleTicks);
+        QCOMPARE(probe.m_CalledWithEventsPending, 0);
+        QCOMPARE(probe.m_CalledAfterBusyTick, 0);
+        // Every quiet tick but perhaps the last, whose marker may still be on
+        // its way, has called the hook.
+        const int quietTicks = ticks - ticks / floodEvery;
+        QVERIFY2(probe.m_Calls >= quietTicks - 1 && probe.m_Calls <= quietTicks,
+                 qPrintable(QStringLiteral("%1 calls in %2 ticks").arg(probe.m_Calls).arg(ticks)));
+    }
+
+    // A steady stream of events, each posting the next, keeps every tick busy;
+    // once the queue is empty the next tick, or the one after, calls the hook.
+    void idleHookWaitsForASteadyStreamToEnd()
+    {
+        IdleProbe probe;
+        probe.m_Watcher = &m_Watcher;
+        qApp->installEventFilter(&m_Watcher);
+        EventStream stream;
+        stream.Start();
+        m_Watcher.m_IdleTicks = 0;
+        HookProbe(&probe);
+
+        QVERIFY(TestSupport::staysTrueFor([&probe] { return probe.m_Calls == 0; }, 600));
+        QVERIFY2(m_Watcher.m_IdleTicks >= 3, qPrintable(QString::number(m_Watcher.m_IdleTicks)));
+        QVERIFY(stream.m_Delivered > m_Watcher.m_IdleTicks);
+
+        stream.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(stream.m_Drained, kTimeoutMs);
+        const int busyTicks = m_Watcher.m_IdleTicks;
+        QElapsedTimer quiet;
+        quiet.start();
+        QTRY_VERIFY_WITH_TIMEOUT(probe.m_Calls > 0, kTimeoutMs);
+        const qint64 latency = quiet.elapsed();
+        QVERIFY2(probe.m_FirstCallTick - busyTicks <= 2,
+                 qPrintable(QStringLiteral("first call at quiet tick %1").arg(probe.m_FirstCallTick - busyTicks)));
+        // Two ticks are 200 ms; the rest is room for a loaded machine.
+        QVERIFY2(latency < kQuietHookLimitMs, qPrintable(QStringLiteral("%1 ms").arg(latency)));
     }
 
     void secondStartKeepsOnlyTheNewestTimerAsIdleTick()
@@ -206,13 +295,12 @@ private slots:
         // 1114 stops the newest only; the older one goes on ticking unheard.
         SendToApp(CustomEvent::StopIdleTimer);
         QCOMPARE(App()->IdleTimerId(), 0);
-        QTest::qWait(50);
         m_Watcher.m_TimerIds.clear();
         probe.m_Calls = 0;
-        QTest::qWait(450);
-        QVERIFY(m_Watcher.m_TimerIds.contains(older));
-        QVERIFY(!m_Watcher.m_TimerIds.contains(newest));
-        QCOMPARE(probe.m_Calls, 0);
+        // Covers a marker the newest timer posted just before it stopped.
+        QVERIFY(TestSupport::staysTrueFor(
+            [&] { return probe.m_Calls == 0 && !m_Watcher.m_TimerIds.contains(newest); }, 500));
+        QTRY_VERIFY_WITH_TIMEOUT(m_Watcher.m_TimerIds.contains(older), kTimeoutMs);
 
         // Another 1114 while no idle timer runs changes nothing.
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
@@ -247,9 +335,7 @@ private slots:
             QVERIFY(!App()->mainWidget());
             return;
         }
-        QTest::qWait(50);
-        QVERIFY(guard);
-        QVERIFY(window->isVisible());
+        QVERIFY(TestSupport::staysTrueFor([&] { return guard && window->isVisible(); }, 50));
         QVERIFY(!window->testAttribute(Qt::WA_DeleteOnClose));
         delete window;
     }
@@ -260,8 +346,7 @@ private slots:
         window.show();
         App()->setMainWidget(nullptr);
         DeactivateProgram();
-        QTest::qWait(50);
-        QVERIFY(window.isVisible());
+        QVERIFY(TestSupport::staysTrueFor([&window] { return window.isVisible(); }, 50));
     }
 
     void cacheOwnerRegistry()
@@ -446,6 +531,14 @@ private slots:
     }
 
 private:
+    // Makes probe the idle hook once the marker of an earlier tick, if one is
+    // on its way, has reached the hook it was meant for.
+    static void HookProbe(IdleProbe* probe)
+    {
+        QCoreApplication::sendPostedEvents(App(), 0);
+        App()->SetOnIdle(probe, static_cast<void (QObject::*)()>(&IdleProbe::OnIdle));
+    }
+
     // Counts the empty events that reach the application object.
     class EventCounter : public QObject
     {

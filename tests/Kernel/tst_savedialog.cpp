@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -193,7 +194,7 @@ private slots:
         QFETCH(bool, save);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString target = dir.filePath(QStringLiteral("Léto 😀.opf"));
+        const QString name = QStringLiteral("Léto 😀.opf");
         IPrompter::SavePanelOptions options;
         options.filters = ::makeFiltersList(kAlbumFilters);
         options.startName = QStringLiteral("Brevado");
@@ -204,6 +205,7 @@ private slots:
         QStringList shownFilters;
         QString shownFilter;
         QString shownName;
+        QString typedOver;
         ModalDialogDriver<QFileDialog> driver([&](QFileDialog* dialog) {
             shownAt = dialog->pos();
             shownFilters = dialog->nameFilters();
@@ -215,7 +217,16 @@ private slots:
             }
             if (pick >= 0)
                 dialog->selectNameFilter(dialog->nameFilters().at(pick));
-            dialog->selectFile(target);
+            // As a user saves: into the folder, under the name typed over the
+            // offered one in the name field, which has the keyboard focus.
+            dialog->setDirectory(dir.path());
+            auto* nameField = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!nameField || nameField->window() != dialog) {
+                dialog->reject();
+                return;
+            }
+            typedOver = nameField->text();
+            nameField->setText(name);
             static_cast<QDialog*>(dialog)->accept();
         });
         CWidgetPrompter real;
@@ -232,7 +243,8 @@ private slots:
             QCOMPARE(chosen, 5);
             return;
         }
-        QCOMPARE(path, target);
+        QCOMPARE(typedOver, QStringLiteral("Brevado"));
+        QCOMPARE(path, dir.filePath(name));
         QCOMPARE(chosen, pick < 0 ? 0 : pick);
     }
 };

@@ -177,8 +177,7 @@ private slots:
 
         // A second start without documents only learns that a program runs.
         QVERIFY(CSystemEventChannel::HandOff(name, {}));
-        QTest::qWait(200);
-        QCOMPARE(recorder.events.size(), 2);
+        QVERIFY(TestSupport::staysTrueFor([&recorder] { return recorder.events.size() == 2; }, 200));
     }
 
     void handOffWithoutRunningProgramAnswersFalse()
@@ -240,11 +239,10 @@ private slots:
         SendRaw(this, name, QByteArray("sh -c 'touch /tmp/x'\n"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("dropped a request of more than")));
         SendRaw(this, name, QByteArray("odoc", 5) + QByteArray(CSystemEventChannel::kMaxRequestBytes + 1, 'a'));
-        QTest::qWait(500);
+        QVERIFY(TestSupport::staysTrueFor([&recorder] { return recorder.events.isEmpty(); }, 500));
         QVERIFY(CSystemEventChannel::HandOff(name, {QStringLiteral("/after.opf")}));
         QTRY_COMPARE_WITH_TIMEOUT(recorder.events.size(), 1, kTimeoutMs);
-        QTest::qWait(100);
-        QCOMPARE(recorder.events.size(), 1);
+        QVERIFY(TestSupport::staysTrueFor([&recorder] { return recorder.events.size() == 1; }, 100));
         QCOMPARE(recorder.events.at(0).m_Items, QStringList{QStringLiteral("/after.opf")});
     }
 
@@ -267,8 +265,7 @@ private slots:
 
         channel.RemoveEventHandler(EventId::OpenDocuments);
         channel.PostStartUpEvent({QStringLiteral("/c.opf")});
-        QTest::qWait(50);
-        QCOMPARE(recorder.events.size(), 2);
+        QVERIFY(TestSupport::staysTrueFor([&recorder] { return recorder.events.size() == 2; }, 50));
     }
 };
 

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "Kernel/CApplication.h"
 #include "EntryProbe.h"
+#include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/SystemEvents.h"
 #include "mainwindow/CMainFrame.h"
@@ -118,8 +118,7 @@ private slots:
         QCOMPARE(openDocEventHandler({EventId::OpenDocuments, items}), kEventNoError);
         QCOMPARE(m_Log->m_Opened, opened);
         QCOMPARE(App()->m_PendingDocument, opened.last());
-        QTest::qWait(20);
-        QCOMPARE(m_Log->m_Opened, opened);
+        QVERIFY(TestSupport::staysTrueFor([&] { return m_Log->m_Opened == opened; }, 20));
     }
 
     void openDocumentsWithoutMainWindowKeepsTheDocument()
@@ -247,8 +246,7 @@ private slots:
         }
         if (answer.isNull()) {
             QTRY_COMPARE_WITH_TIMEOUT(m_Log->m_EndRequests, 1, kTimeoutMs);
-            QTest::qWait(20);
-            QVERIFY(m_Log->m_Opened.isEmpty());
+            QVERIFY(TestSupport::staysTrueFor([this] { return m_Log->m_Opened.isEmpty(); }, 20));
             QVERIFY(App()->m_PendingDocument.isEmpty());
             return;
         }

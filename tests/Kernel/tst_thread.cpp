@@ -218,8 +218,7 @@ void TstThread::refusedStackSizeStartsNothing()
     QVERIFY(!thread.running());
     QVERIFY(!thread.finished());
     QVERIFY(thread.wait(0));
-    CThread::msleep(50);
-    QCOMPARE(runs.load(), 0);
+    QVERIFY(TestSupport::staysTrueFor([&runs] { return runs == 0; }, 50));
 }
 
 void TstThread::destroyedWhileRunningLeavesRecordToThread_data()
@@ -311,8 +310,7 @@ void TstThread::terminateReleasesSuspendedThreadAndIsSeenByRun()
     QVERIFY(started.tryAcquire(1, StuckMs));
     thread.suspend();
     gate.release();
-    CThread::msleep(100);
-    QCOMPARE(sawRequest.load(), -1);
+    QVERIFY(TestSupport::staysTrueFor([&sawRequest] { return sawRequest == -1; }, 100));
 
     thread.terminate();
     QVERIFY(thread.wait(StuckMs));

@@ -17,7 +17,7 @@
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "document/ICustomOpfListener.h"
-#include "filecommands/IFileOperationProgress.h"
+#include "document/IFileOperationProgress.h"
 #include "filecommands/frmFileOperation.h"
 #include "model/CAttributeItem.h"
 #include "model/CBook.h"

@@ -147,6 +147,18 @@ std::unique_ptr<CurlBook> FrameBook(QWidget* view = nullptr)
     return book;
 }
 
+// The frames' book on view, shown as a window of its own at (0, top) on the
+// screen, for what reaches the screen; null should the view never be exposed.
+// The view must outlive the book.
+std::unique_ptr<CurlBook> ShownFrameBook(QWidget& view, int top)
+{
+    view.setGeometry(0, top, 800, 500);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return nullptr;
+    return FrameBook(&view);
+}
+
 } // namespace
 
 void TstCurlRenderer::rastersAfterCreate()
@@ -448,10 +460,8 @@ void TstCurlRenderer::frameDoneOnlyForItsEvent()
 void TstCurlRenderer::framesReachTheViewChangedPartOnly()
 {
     QWidget view;
-    view.setGeometry(0, 50, 800, 500);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    auto book = FrameBook(&view);
+    auto book = ShownFrameBook(view, 50);
+    QVERIFY(book);
     CFlipGL& r = *book->m_Renderer;
     auto leaf = MakePage(300, 300, LeafInner, LeafOuter, false);
 
@@ -485,10 +495,8 @@ void TstCurlRenderer::framesReachTheViewChangedPartOnly()
 void TstCurlRenderer::restingBookOnTheView()
 {
     QWidget view;
-    view.setGeometry(0, 50, 800, 500);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    auto book = FrameBook(&view);
+    auto book = ShownFrameBook(view, 50);
+    QVERIFY(book);
     CFlipGL& r = *book->m_Renderer;
     // OnDraw(null) with the canvas on the view: the resting raster from the
     // strip's height down covers the whole view.
@@ -557,10 +565,8 @@ void TstCurlRenderer::stripInsideViewWhenDesktopCannotBeGrabbed()
     // be grabbed above it, so the canvas window stays down and the turn is
     // shown inside the view.
     QWidget view;
-    view.setGeometry(0, 10, 800, 500);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    auto book = FrameBook(&view);
+    auto book = ShownFrameBook(view, 10);
+    QVERIFY(book);
     CFlipGL& r = *book->m_Renderer;
     r.OnDraw(nullptr);
     r.EnableFlipCanvas(view.mapToGlobal(QPoint(0, 0)), &view, false);

@@ -38,6 +38,7 @@
 #include "pagekinds/CPluginPageFactory.h"
 
 #include "ImageListenerProbe.h"
+#include "bookfixtures.h"
 
 // Page objects load on the program's own load thread, whose GUI-thread steps
 // the application object serves.
@@ -217,9 +218,7 @@ private slots:
             QCoreApplication::sendEvent(CApplication::m_app->m_Application, &start);
         }
         m_Factory = std::make_unique<TestPageFactory>();
-        m_Doc = std::make_unique<CFlipdoc>(nullptr);
-        m_Doc->m_Geometry->ComputeByBookFrame(600, 400, m_Doc->m_BookInset, m_Doc->m_PageInset);
-        m_Doc->m_PageBackgroundMgr->ChangeSize(m_Doc->m_Geometry);
+        m_Book = std::make_unique<TestBook>(m_Factory.get());
         QVERIFY(m_Sandbox.isValid());
     }
 
@@ -235,14 +234,12 @@ private slots:
         }
         if (m_Factory->m_Script.gated)
             m_Factory->m_Script.gate.release(100);
-        for (CContentUrl* node : std::as_const(m_Nodes))
-            node->CContent::_Release();
-        m_Nodes.clear();
+        m_Book->ReleaseNodes();
         CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
         QTRY_VERIFY_WITH_TIMEOUT(scheduler->QueuedCount() == 0 && CApplication::m_app->getLoadThreadWaiting(),
                                  kTimeoutMs);
         QCOMPARE(m_Factory->m_Script.alive.load(), 0);
-        m_Doc.reset();
+        m_Book.reset();
         m_Factory.reset();
     }
 
@@ -277,8 +274,8 @@ private slots:
         // Widgets that load on the spot keep the load queue, and its hold,
         // out of these counts.
         m_Factory->m_Script.widgetFlags = CPageWidget::PWF_FAST_LOAD;
-        CContentUrl* node = MakeNode(QStringLiteral("page.jpg"), 2);
-        QPointer<CP> page(node->GetPage(m_Doc.get(), 2, 0));
+        CContentUrl* node = m_Book->MakeNode(QStringLiteral("page.jpg"), 2);
+        QPointer<CP> page(node->GetPage(m_Book->Doc(), 2, 0));
         QVERIFY(page);
         QCOMPARE(State(page), QStringLiteral("W- I- C1"));
         for (int i = 0; i < steps.size(); ++i) {
@@ -303,8 +300,7 @@ private slots:
             } else if (step == QLatin1String("B-")) {
                 page->ReleaseBoth();
             } else if (step == QLatin1String("C-")) {
-                m_Nodes.removeAll(node);
-                node->CContent::_Release();
+                m_Book->ReleaseNode(node);
             }
             QVERIFY2(State(page) == states.at(i), qPrintable(QStringLiteral("after step %1 (%2): %3")
                                                                  .arg(i + 1)
@@ -321,8 +317,8 @@ private slots:
     void listenedPagesLoadFirst()
     {
         ImageListenerProbe view;
-        CP* prefetched = MakeNode(QStringLiteral("a.jpg"), 2)->GetPage(m_Doc.get(), 2, 0);
-        CP* listened = MakeNode(QStringLiteral("b.jpg"), 4)->GetPage(m_Doc.get(), 4, 0);
+        CP* prefetched = m_Book->MakePage(QStringLiteral("a.jpg"), 2);
+        CP* listened = m_Book->MakePage(QStringLiteral("b.jpg"), 4);
 
         Preempt();
         QVERIFY(prefetched->HoldImage(eUsageResting, 0));
@@ -363,8 +359,8 @@ private slots:
             QCOMPARE(State(page), QStringLiteral("W- I1 C2"));
             QCOMPARE(page->m_Image->m_CopiedStatus, eLoaded);
             QCOMPARE(page->getImageLoaded(), 1);
-            const QPoint origin = page->Origin(m_Doc->m_Geometry);
-            const QSize widget = page->WidgetSize(m_Doc->m_Geometry);
+            const QPoint origin = page->Origin(m_Book->Doc()->m_Geometry);
+            const QSize widget = page->WidgetSize(m_Book->Doc()->m_Geometry);
             QCOMPARE(PixelAt(page->m_Image, origin.x(), origin.y()), kLoadedColour);
             QCOMPARE(PixelAt(page->m_Image, origin.x() + widget.width() - 1, origin.y() + widget.height() - 1),
                      kLoadedColour);
@@ -389,14 +385,13 @@ private slots:
         PageKindScript& script = m_Factory->m_Script;
         script.gated = true;
         ImageListenerProbe view;
-        CContentUrl* node = MakeNode(QStringLiteral("c.jpg"), 2);
-        QPointer<CP> page(node->GetPage(m_Doc.get(), 2, 0));
+        CContentUrl* node = m_Book->MakeNode(QStringLiteral("c.jpg"), 2);
+        QPointer<CP> page(node->GetPage(m_Book->Doc(), 2, 0));
         page->AddImageListener(&view);
         QVERIFY(QTest::qWaitFor([&script] { return script.inLoad.tryAcquire(); }, kTimeoutMs));
 
         page->RemoveImageListener(&view);
-        m_Nodes.removeAll(node);
-        node->CContent::_Release();
+        m_Book->ReleaseNode(node);
         QCOMPARE(State(page), QStringLiteral("W1 I- C1"));
         QVERIFY(page->NoLongerNeedToLoad());
         const int draws = script.draws.load();
@@ -414,8 +409,8 @@ private slots:
     void unneededPageIsDroppedBeforeLoading()
     {
         ImageListenerProbe view;
-        CP* dropped = MakeNode(QStringLiteral("d.jpg"), 2)->GetPage(m_Doc.get(), 2, 0);
-        CP* other = MakeNode(QStringLiteral("e.jpg"), 4)->GetPage(m_Doc.get(), 4, 0);
+        CP* dropped = m_Book->MakePage(QStringLiteral("d.jpg"), 2);
+        CP* other = m_Book->MakePage(QStringLiteral("e.jpg"), 4);
         Preempt();
         dropped->AddImageListener(&view);
         other->AddImageListener(&view);
@@ -442,8 +437,8 @@ private slots:
         script.statuses = {ePartlyLoaded, ePartlyLoaded, eLoaded};
         QList<unsigned> drawnAfterPass;
         ImageListenerProbe view;
-        CP* page = MakeNode(QStringLiteral("e.jpg"), 3)->GetPage(m_Doc.get(), 3, 0);
-        const QPoint origin = page->Origin(m_Doc->m_Geometry);
+        CP* page = m_Book->MakePage(QStringLiteral("e.jpg"), 3);
+        const QPoint origin = page->Origin(m_Book->Doc()->m_Geometry);
         script.afterLoaded = [&drawnAfterPass, page, origin](CPageWidget*) {
             // The closing step draws after this; note what the last pass drew.
             drawnAfterPass << PixelAt(page->m_Image, origin.x(), origin.y());
@@ -477,8 +472,8 @@ private slots:
             stopped = true;
         };
         ImageListenerProbe view;
-        CContentUrl* node = MakeNode(QStringLiteral("f.jpg"), 2);
-        QPointer<CP> page(node->GetPage(m_Doc.get(), 2, 0));
+        CContentUrl* node = m_Book->MakeNode(QStringLiteral("f.jpg"), 2);
+        QPointer<CP> page(node->GetPage(m_Book->Doc(), 2, 0));
         // Like the observer's face widget.
         CPageWidget* face = page->HoldWidget();
         page->AddImageListener(&view);
@@ -499,8 +494,7 @@ private slots:
         QCOMPARE(face->m_LoadStatus, eLoaded);
         QCOMPARE(State(page), QStringLiteral("W1 I1 C3"));
         page->RemoveImageListener(&view);
-        m_Nodes.removeAll(node);
-        node->CContent::_Release();
+        m_Book->ReleaseNode(node);
         QCOMPARE(State(page), QStringLiteral("W1 I- C1"));
         CP::ReleaseWidget(face);
         QVERIFY(page.isNull());
@@ -515,7 +509,7 @@ private slots:
         const QString path = m_Sandbox.filePath(QStringLiteral("g.jpg"));
         WriteFile(path, "bad", QDateTime::currentDateTimeUtc().addSecs(-60));
         ImageListenerProbe view;
-        CP* page = MakeNode(path, 2)->GetPage(m_Doc.get(), 2, 0);
+        CP* page = m_Book->MakePage(path, 2);
         page->AddImageListener(&view);
         QTRY_VERIFY_WITH_TIMEOUT(page->m_Flags & CP::CPF_UNLOADABLE, kTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!(page->m_Flags & CP::CPF_QUEUED), kTimeoutMs);
@@ -561,10 +555,10 @@ private slots:
         QFETCH(unsigned, left);
         QFETCH(unsigned, right);
 
-        const CGeometry* g = m_Doc->m_Geometry;
-        CContentUrl* node = MakeNode(QStringLiteral("h.jpg"), 5);
+        const CGeometry* g = m_Book->Doc()->m_Geometry;
+        CContentUrl* node = m_Book->MakeNode(QStringLiteral("h.jpg"), 5);
         node->setCenterfold(centerfold);
-        CP* page = node->GetPage(m_Doc.get(), 5, 0);
+        CP* page = node->GetPage(m_Book->Doc(), 5, 0);
         QVERIFY(page);
 
         const int sourceWidth = centerfold ? g->m_BookSpan : (sameSize ? g->m_PageWidth : g->m_PageWidth * 2);
@@ -642,13 +636,13 @@ private slots:
     void printingLoadsAnUnloadedPageAtOnce()
     {
         PageKindScript& script = m_Factory->m_Script;
-        CP* page = MakeNode(QStringLiteral("i.jpg"), 2)->GetPage(m_Doc.get(), 2, 0);
-        m_Doc->m_Printing = 1;
+        CP* page = m_Book->MakePage(QStringLiteral("i.jpg"), 2);
+        m_Book->Doc()->m_Printing = 1;
         QImage paper(50, 50, QImage::Format_RGB32);
         QPainter painter(&paper);
         page->PrintThisPage(&painter, QRect(0, 125, 500, 750), QRect(50, 200, 250, 375));
         painter.end();
-        m_Doc->m_Printing = 0;
+        m_Book->Doc()->m_Printing = 0;
 
         QCOMPARE(script.fastLoads.load(), 1);
         QCOMPARE(script.loads.load(), 0);
@@ -665,12 +659,13 @@ private slots:
     void ownBackgroundIsSharedAndDroppedWithTheWidget()
     {
         m_Factory->m_Script.widgetFlags = CPageWidget::PWF_FAST_LOAD;
-        CPageBackgroundMgr* pool = m_Doc->m_PageBackgroundMgr;
-        QList<CContentUrl*> nodes{MakeNode(QStringLiteral("j.jpg"), 2), MakeNode(QStringLiteral("k.jpg"), 2)};
+        CPageBackgroundMgr* pool = m_Book->Doc()->m_PageBackgroundMgr;
+        QList<CContentUrl*> nodes{m_Book->MakeNode(QStringLiteral("j.jpg"), 2),
+                                  m_Book->MakeNode(QStringLiteral("k.jpg"), 2)};
         QList<CP*> pages;
         for (CContentUrl* node : std::as_const(nodes)) {
             node->m_BgColor = 0x00336699;
-            CP* page = node->GetPage(m_Doc.get(), 2, 0);
+            CP* page = node->GetPage(m_Book->Doc(), 2, 0);
             CPageWidget* widget = nullptr;
             CPageImage* image = nullptr;
             page->HoldBoth(widget, image, eUsageResting, 0);
@@ -697,17 +692,6 @@ private slots:
     }
 
 private:
-    // A page node of the test page kind whose first page is pageNo.
-    CContentUrl* MakeNode(const QString& url, int pageNo)
-    {
-        auto* node = new CContentUrl(url, QString(), url, QStringLiteral("application/x-ptk"), QString(),
-                                     m_Factory.get());
-        node->CContent::_AddRef();
-        node->setAuxData(pageNo);
-        m_Nodes << node;
-        return node;
-    }
-
     // Keeps the scheduler from handing out loads until UnPreempt.
     void Preempt()
     {
@@ -730,8 +714,7 @@ private:
     }
 
     std::unique_ptr<TestPageFactory> m_Factory;
-    std::unique_ptr<CFlipdoc> m_Doc;
-    QList<CContentUrl*> m_Nodes;
+    std::unique_ptr<TestBook> m_Book;
     int m_Preempted = 0;
     QTemporaryDir m_Sandbox;
 };

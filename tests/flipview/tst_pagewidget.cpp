@@ -32,6 +32,7 @@
 #include "pagekinds/CPluginPageWidget.h"
 
 #include "ImageListenerProbe.h"
+#include "bookfixtures.h"
 
 namespace {
 
@@ -178,21 +179,18 @@ private slots:
 private:
     CContentUrl* makeNode(int pageNo);
     CP* makePage(int pageNo);
-    CGeometry* geometry() const { return m_Doc->m_Geometry; }
+    CGeometry* geometry() const { return m_Book->Doc()->m_Geometry; }
 
     std::unique_ptr<ProbeFactory> m_Factory;
-    std::unique_ptr<CFlipdoc> m_Doc;
-    QList<CContentUrl*> m_Nodes;
+    std::unique_ptr<TestBook> m_Book;
 };
 
 void TstPageWidget::init()
 {
     m_Factory = std::make_unique<ProbeFactory>();
-    m_Doc = std::make_unique<CFlipdoc>(nullptr);
-    QVERIFY(m_Doc->m_PageBackgroundMgr != nullptr);
-    m_Doc->m_Geometry->ComputeByBookFrame(600, 400, m_Doc->m_BookInset, m_Doc->m_PageInset);
-    CPageBackgroundMgr* pool = m_Doc->m_PageBackgroundMgr;
-    pool->ChangeSize(m_Doc->m_Geometry);
+    m_Book = std::make_unique<TestBook>(m_Factory.get());
+    CPageBackgroundMgr* pool = m_Book->Doc()->m_PageBackgroundMgr;
+    QVERIFY(pool != nullptr);
     pool->SetDefaultLeftBackground(QString(), false, false, kLeftBackground);
     pool->SetDefaultRightBackground(QString(), false, false, kRightBackground);
     pool->SetDefaultCenterBackground(QString(), true, false, kCenterfoldBackground);
@@ -200,11 +198,9 @@ void TstPageWidget::init()
 
 void TstPageWidget::cleanup()
 {
-    for (CContentUrl* node : std::as_const(m_Nodes))
-        node->CContent::_Release();
-    m_Nodes.clear();
+    m_Book->ReleaseNodes();
     QCOMPARE(m_Factory->m_Log.alive, 0);
-    m_Doc.reset();
+    m_Book.reset();
     m_Factory.reset();
 }
 
@@ -217,18 +213,12 @@ void TstPageWidget::cleanupTestCase()
 
 CContentUrl* TstPageWidget::makeNode(int pageNo)
 {
-    const QString url = QStringLiteral("page%1.jpg").arg(pageNo);
-    auto* node = new CContentUrl(url, QString(), url, QStringLiteral("application/x-ptk"), QString(),
-                                 m_Factory.get());
-    node->CContent::_AddRef();
-    node->setAuxData(pageNo);
-    m_Nodes << node;
-    return node;
+    return m_Book->MakeNode(QStringLiteral("page%1.jpg").arg(pageNo), pageNo);
 }
 
 CP* TstPageWidget::makePage(int pageNo)
 {
-    return makeNode(pageNo)->GetPage(m_Doc.get(), pageNo, 0);
+    return m_Book->MakePage(QStringLiteral("page%1.jpg").arg(pageNo), pageNo);
 }
 
 void TstPageWidget::onScreenWidgetGoesWithPageWidget()
@@ -369,8 +359,8 @@ void TstPageWidget::resizeStartsAfreshFromBackground()
         // was resized: the picture is rebuilt at the new size from the
         // background and the widget drawn all the same.
         widget->m_LoadStatus = eNotLoadable;
-        g->ComputeByBookFrame(400, 300, m_Doc->m_BookInset, m_Doc->m_PageInset);
-        m_Doc->m_PageBackgroundMgr->ChangeSize(g);
+        g->ComputeByBookFrame(400, 300, m_Book->Doc()->m_BookInset, m_Book->Doc()->m_PageInset);
+        m_Book->Doc()->m_PageBackgroundMgr->ChangeSize(g);
         const QSize pictureSize = page->PictureSize(g);
         const QSize widgetSize = page->WidgetSize(g);
         const QPoint origin = page->Origin(g);
@@ -591,7 +581,7 @@ void TstPageWidget::refreshBackground()
 {
     CContentUrl* node = makeNode(2);
     node->m_BgColor = 0x00112233;
-    CP* page = node->GetPage(m_Doc.get(), 2, 0);
+    CP* page = node->GetPage(m_Book->Doc(), 2, 0);
     CPageWidget* widget = page->HoldWidget();
     widget->m_LoadStatus = eLoaded;
     CPageImage* picture = page->HoldImage(eUsageResting, 0);
@@ -629,7 +619,7 @@ void TstPageWidget::printsBackground()
 
     // Nothing prepared yet for a picture of its own: the right default is
     // prepared by now through the pool, so it prints.
-    m_Doc->m_PageBackgroundMgr->DefaultImage(false, false);
+    m_Book->Doc()->m_PageBackgroundMgr->DefaultImage(false, false);
     {
         QPainter painter(&sheet);
         QCOMPARE(widget->PrintOnTo(&painter, QRect(20, 30, 100, 150), QRect(0, 0, 1, 1)), 1);
@@ -701,8 +691,7 @@ private slots:
 
 private:
     std::unique_ptr<ProbeFactory> m_Factory;
-    std::unique_ptr<CFlipdoc> m_Doc;
-    CContentUrl* m_Node = nullptr;
+    std::unique_ptr<TestBook> m_Book;
     CP* m_Page = nullptr;
     CPageWidget* m_Widget = nullptr;
 };
@@ -710,15 +699,9 @@ private:
 void TstPgWidget::init()
 {
     m_Factory = std::make_unique<ProbeFactory>();
-    m_Doc = std::make_unique<CFlipdoc>(nullptr);
-    m_Doc->m_Geometry->ComputeByBookFrame(600, 400, m_Doc->m_BookInset, m_Doc->m_PageInset);
-    m_Doc->m_PageBackgroundMgr->ChangeSize(m_Doc->m_Geometry);
-    m_Doc->m_PageBackgroundMgr->SetDefaultRightBackground(QString(), false, false, kRightBackground);
-    m_Node = new CContentUrl(QStringLiteral("p.jpg"), QString(), QStringLiteral("p.jpg"),
-                             QStringLiteral("application/x-ptk"), QString(), m_Factory.get());
-    m_Node->CContent::_AddRef();
-    m_Node->setAuxData(2);
-    m_Page = m_Node->GetPage(m_Doc.get(), 2, 0);
+    m_Book = std::make_unique<TestBook>(m_Factory.get());
+    m_Book->Doc()->m_PageBackgroundMgr->SetDefaultRightBackground(QString(), false, false, kRightBackground);
+    m_Page = m_Book->MakePage(QStringLiteral("p.jpg"), 2);
     QVERIFY(m_Page != nullptr);
     m_Widget = m_Page->HoldWidget();
     QVERIFY(m_Widget != nullptr);
@@ -727,9 +710,9 @@ void TstPgWidget::init()
 void TstPgWidget::cleanup()
 {
     m_Page->ReleaseWidget();
-    m_Node->CContent::_Release();
+    m_Book->ReleaseNodes();
     QCOMPARE(m_Factory->m_Log.alive, 0);
-    m_Doc.reset();
+    m_Book.reset();
     m_Factory.reset();
 }
 
@@ -821,7 +804,7 @@ void TstPgWidget::paintsFromPageWidget()
     QCOMPARE(picture->m_CopiedStatus, eLoaded);
     m_Widget->m_LoadStatus = eNotLoadable;
 
-    const QSize widgetSize = m_Page->WidgetSize(m_Doc->m_Geometry);
+    const QSize widgetSize = m_Page->WidgetSize(m_Book->Doc()->m_Geometry);
     auto* onScreen = new CPgWidget(m_Widget);
     onScreen->setGeometry(QRect(QPoint(0, 0), widgetSize));
     m_Factory->m_Log.painterAnswers.clear();

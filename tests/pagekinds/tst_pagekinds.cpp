@@ -12,9 +12,9 @@
 #include "model/CContent.h"
 #include "model/CContentUrl.h"
 #include "model/IContentUrl.h"
+#include "model/PageFactoryChoice.h"
 #include "pagekinds/CPluginPageFactory.h"
 #include "pagekinds/CPluginPageWidget.h"
-#include "pagekinds/PageFactoryChoice.h"
 #include "pagekinds/PageKindInit.h"
 #include "ptkpage/PtkInit.h"
 

@@ -11,9 +11,13 @@
 #include <QTimer>
 
 // Works a real modal dialog of type Dialog as a user would, once exec() has
-// shown it: make the driver, then run the code that opens the dialog. Should
-// the dialog not appear within the time limit, the driver stops; a dialog of
-// that type still up then is rejected, so no test hangs on it.
+// shown it and it has become the active window: make the driver, then run the
+// code that opens the dialog. The driver never acts earlier, because the
+// dialog's state still changes until then (the keyboard focus goes to its
+// first field on activation, and Qt's file dialog leaves a focused name field
+// alone when a file is selected). Should the dialog not appear within the time
+// limit, the driver stops; a dialog of that type still up then is rejected,
+// so no test hangs on it.
 template <typename Dialog>
 class ModalDialogDriver : public QObject
 {
@@ -32,7 +36,7 @@ private:
     void Poll()
     {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible() && !m_Seen) {
+        if (dialog && dialog->isVisible() && dialog->isActiveWindow() && !m_Seen) {
             m_Seen = true;
             m_Act(dialog);
             return;

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Kernel/Main.h"
 #include "Kernel/platform/IPrompter.h"
 #include "testsupport/CScriptedPrompter.h"
 
@@ -139,6 +141,8 @@ int runRegisteredTests(int argc, char** argv)
                                                            : new QApplication(argc, argv));
     QApplication::setApplicationName(QStringLiteral("Brevado"));
     SetPrompter(&s_prompter);
+    // The layers' services, wired as the program's start-up wires them.
+    RegisterProgramServices();
 
     QStringList arguments = QApplication::arguments();
     QString onlyClass;
@@ -164,6 +168,19 @@ int runRegisteredTests(int argc, char** argv)
     SetPrompter(nullptr);
     app.reset();
     return failedClasses;
+}
+
+bool staysTrueFor(const std::function<bool()>& condition, int ms)
+{
+    const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
+    while (condition()) {
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            return true;
+        // Short steps, so that a change is seen close to when it happens.
+        QTest::qWait(int(qMin<qint64>(left, 10)));
+    }
+    return false;
 }
 
 } // namespace TestSupport

@@ -41,6 +41,12 @@ QString homeFolder();
 // Runs every registered class; answers the number of failed classes.
 int runRegisteredTests(int argc, char** argv);
 
+// Runs the event loop for ms milliseconds and answers whether condition held
+// at every look, stopping at the first look where it does not. The
+// counterpart of QTRY_VERIFY for what must not happen: a failure shows at
+// once, and a change that comes and goes within the period is still caught.
+bool staysTrueFor(const std::function<bool()>& condition, int ms);
+
 } // namespace TestSupport
 
 #define BREVADO_TEST_CLASS(TestClass)                                                      \

@@ -1,9 +1,9 @@
-#include "pagekinds/PageFactoryChoice.h"
+#include "model/PageFactoryChoice.h"
 
 #include <QStringTokenizer>
 #include <QStringView>
 
-#include "pagekinds/IPluginPageFactory.h"
+#include "model/IPluginPageFactory.h"
 
 namespace {
 
