@@ -12,7 +12,7 @@ namespace {
 
 // Guards the pool: thumbnails are made and destroyed on the GUI thread, and
 // the overview page loads its thumbnails on a load thread.
-QMutex s_Mutex;
+QMutex s_PoolMutex;
 
 // Takes the path's entry out of the pool; null when none is parked.
 CThumbnailImage* TakeEntry(const QString& path)
@@ -36,7 +36,7 @@ CThumbnailImage::~CThumbnailImage() = default;
 
 void CThumbnailCache::Init(int size)
 {
-    QMutexLocker lock(&s_Mutex);
+    QMutexLocker lock(&s_PoolMutex);
     m_ThumbnailCacheSize = size;
 }
 
@@ -44,7 +44,7 @@ QImage* CThumbnailCache::getImage(const QString& path)
 {
     std::unique_ptr<CThumbnailImage> entry;
     {
-        QMutexLocker lock(&s_Mutex);
+        QMutexLocker lock(&s_PoolMutex);
         entry.reset(TakeEntry(path));
     }
     return entry ? entry->m_Picture.release() : nullptr;
@@ -56,7 +56,7 @@ void CThumbnailCache::setImage(const QString& path, QImage* picture)
     // Deleted after the lock is let go.
     QList<CThumbnailImage*> dropped;
     {
-        QMutexLocker lock(&s_Mutex);
+        QMutexLocker lock(&s_PoolMutex);
         if (CThumbnailImage* stale = TakeEntry(path))
             dropped.append(stale);
         if (owned) {
@@ -76,7 +76,7 @@ void CThumbnailCache::clear()
 {
     QList<CThumbnailImage*> entries;
     {
-        QMutexLocker lock(&s_Mutex);
+        QMutexLocker lock(&s_PoolMutex);
         entries.swap(m_ImageList);
     }
     qDeleteAll(entries);

@@ -15,7 +15,6 @@ namespace {
 
 // A texture that cannot be read gives a white page.
 constexpr qint32 kMissingTextureFill = 0x00FFFFFF;
-constexpr qint32 kNoColor = 2;
 
 // The size to decode a JPEG of the given size at for a picture of the given
 // size: libjpeg reduces by 1/2, 1/4 or 1/8 while decoding, far cheaper than a
@@ -126,7 +125,7 @@ void CPageBackground::PrepareImage()
         BackgroundPaint paint;
         paint.colour = m_Color;
         paint.tiled = m_Tiled;
-        if (m_Color != kNoColor)
+        if (m_Color != kNoBackgroundColor)
             return paint;
         if (m_Tiled) {
             // Tiles are drawn at their own size and shared through the cache.

@@ -8,6 +8,7 @@
 
 #include "Kernel/FileImageServices.h"
 #include "document/CPageBackground.h"
+#include "document/IBackgroundPictures.h"
 #include "model/CGeometry.h"
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
 const QString kNotAColor = QStringLiteral("NOTACOLOR");
-constexpr int kNoColor = 2;
 
 // The defaults' counts start this high, so no hand-over brings one down to
 // the pool's own reference.
@@ -35,7 +35,7 @@ const char* const kCenterfoldName = "System/CenterfoldPage.jpg";
 int colorOfKey(const QString& item)
 {
     if (item == kNotAColor)
-        return kNoColor;
+        return kNoBackgroundColor;
     bool ok = false;
     const int value = item.toInt(&ok, 10);
     return ok ? value : 0;
@@ -50,7 +50,7 @@ QString CPageBackgroundMgr::FlagKey(bool flag)
 
 QString CPageBackgroundMgr::ColorKey(int color)
 {
-    return color == kNoColor ? kNotAColor : QString::number(color);
+    return color == kNoBackgroundColor ? kNotAColor : QString::number(color);
 }
 
 CPageBackgroundMgr::CPageBackgroundMgr()
@@ -122,7 +122,7 @@ void CPageBackgroundMgr::ChangeDefault(CPageBackground* background, const QStrin
     QMutexLocker lock(&PoolMutex());
     // Neither a texture nor a colour keeps the settings and only asks for a
     // new picture.
-    if (!path.isEmpty() || color != kNoColor) {
+    if (!path.isEmpty() || color != kNoBackgroundColor) {
         background->m_ImagePath = path;
         background->m_Tiled = tiled;
         background->m_Color = color;
@@ -157,7 +157,7 @@ void CPageBackgroundMgr::ResetDefaultBackground()
     for (const auto& [background, name] : defaults) {
         background->m_ImagePath = builtInPath(name);
         background->m_Tiled = false;
-        background->m_Color = kNoColor;
+        background->m_Color = kNoBackgroundColor;
         ++background->m_Generation;
         background->m_Prepared = false;
     }

@@ -10,11 +10,14 @@
 
 class CPageImage;
 
-// What a page background is painted with: a colour unless it is 2 (none),
-// else its texture, tiled from the origin or pasted at the origin.
+// The background colour value that stands for none: the texture is used.
+inline constexpr qint32 kNoBackgroundColor = 2;
+
+// What a page background is painted with: a colour unless it is none, else
+// its texture, tiled from the origin or pasted at the origin.
 struct BackgroundPaint
 {
-    qint32 colour = 2;
+    qint32 colour = kNoBackgroundColor;
     QImage texture;
     bool tiled = false;
 };

@@ -35,7 +35,7 @@ public:
         picture->Resize(size.width(), size.height(), false);
         const QImage* pixels = picture->GetImage();
         BackgroundPaint with = paint(*pixels);
-        if (with.colour != 2) {
+        if (with.colour != kNoBackgroundColor) {
             const int previous = picture->SetBrush(with.colour);
             picture->FillRect(0, 0, pixels->width(), pixels->height());
             picture->SetBrush(previous);
