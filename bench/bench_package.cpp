@@ -45,68 +45,19 @@
 #include "model/IContent.h"
 #include "model/PageMediaTypes.h"
 #include "pagekinds/PageKindInit.h"
-#include "ptkpage/PtkInit.h"
+#include "testsupport/NullAlbumView.h"
+#include "testsupport/SilentPrompter.h"
 
 namespace {
 
 // Page count -> package file.
 std::map<int, QString> s_Packages;
 
-// Answers every question with its escape button and says what it was asked:
-// a benchmark must never wait for a dialog.
-class QuietPrompter : public IPrompter
-{
-public:
-    int message(QWidget*, Icon, const QString& title, const QString& text, const QStringList&, int defaultButton,
-                int escapeButton) override
-    {
-        std::fprintf(stderr, "bench_package: %s: %s\n", qPrintable(title), qPrintable(text));
-        return escapeButton >= 0 ? escapeButton : defaultButton;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        return QString();
-    }
-    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        return QStringList();
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        return QString();
-    }
-    QString savePanel(QWidget*, const QString&, const SavePanelOptions&, int* chosenFilter) override
-    {
-        if (chosenFilter != nullptr)
-            *chosenFilter = -1;
-        return QString();
-    }
-    QString existingDirectory(QWidget*, const QString&, const QString&) override { return QString(); }
-    QColor color(QWidget*, const QColor&, const QString&, bool) override { return QColor(); }
-    QFont font(QWidget*, const QFont& initial, const QString&, bool* ok) override
-    {
-        if (ok != nullptr)
-            *ok = false;
-        return initial;
-    }
-};
-
-// The view an album document reports to; it shows nothing.
-class NullView : public QWidget, public ICustomOpfListener
-{
-public:
-    void OL_ReleaseContents(CCustomOpf*) override {}
-    void OL_NewContents(CCustomOpf*) override {}
-    void OL_ResetContents(CCustomOpf*) override {}
-    void OL_ViewdocChanged(CViewdoc*) override {}
-    QRect GetClientRectangle() override { return QRect(0, 0, 1024, 768); }
-};
-
 // An album window without a window: the album document with its view and
 // the package content provider of its view document.
 struct AlbumWindow
 {
-    NullView view;
+    CNullAlbumView view{QRect(0, 0, 1024, 768)};
     CIndexOpf* document = nullptr;
     std::unique_ptr<CopfFileCP> provider;
 
@@ -333,17 +284,6 @@ private:
     std::map<std::string, std::map<int, Paired>> m_Paired;
 };
 
-// The page kinds in the order the program's entry function registers them:
-// the content tree picks each page's kind from them.
-void RegisterPageKinds()
-{
-    ImageInitialization();
-    OverviewInitialization();
-    PtkInitialization();
-    TocInitialization();
-    IndexInitialization();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -358,7 +298,7 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, argv);
     // The layers' services, wired as the program's start-up wires them.
     RegisterProgramServices();
-    QuietPrompter prompter;
+    CSilentPrompter prompter;
     SetPrompter(&prompter);
     RegisterPageKinds();
     benchmark::Initialize(&argc, argv);

@@ -107,6 +107,15 @@ void RegisterProgramServices()
     SetSystemEventTargets(std::move(targets));
 }
 
+void RegisterPageKinds()
+{
+    ImageInitialization();
+    OverviewInitialization();
+    PtkInitialization();
+    TocInitialization();
+    IndexInitialization();
+}
+
 void StartUpObjects(CApplication* application)
 {
     // Before anything that may reach them: the layers' services are wiring,
@@ -119,11 +128,7 @@ void StartUpObjects(CApplication* application)
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
 
     Step("start-up", "page kinds");
-    ImageInitialization();
-    OverviewInitialization();
-    PtkInitialization();
-    TocInitialization();
-    IndexInitialization();
+    RegisterPageKinds();
 
     Step("start-up", "thumbnail pool");
     CThumbnailCache::Init(200);

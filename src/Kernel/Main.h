@@ -18,6 +18,11 @@ int BrevadoMain(int argc, char** argv);
 // nothing.
 void RegisterProgramServices();
 
+// Registers the five built-in page kinds in their start-up order (picture,
+// overview, free-form, contents, index); UnRegisterPageFactory takes them
+// out again.
+void RegisterPageKinds();
+
 // The start-up steps that follow the application object: the plug-in folder,
 // the page kinds, the thumbnail pool's bound (200), the item clipboard, the
 // default settings, the cursor state and the main window, shown maximised as

@@ -94,7 +94,7 @@ int answerAppEventHandler(const CSystemEventChannel::Event& event)
 
 void ProcessParameter(const QString& text)
 {
-    if (text.toLower() == QLatin1String("showmaximized") && MainWindow() != nullptr && s_targets.bringBackMainWindow)
+    if (text.toLower() == QLatin1String("showmaximized") && s_targets.bringBackMainWindow)
         s_targets.bringBackMainWindow();
 }
 

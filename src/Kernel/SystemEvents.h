@@ -24,7 +24,8 @@ struct SystemEventTargets
     // The window that opens the pending document (event 1118); null while
     // there is none.
     std::function<QObject*()> mainWindow;
-    // Brings the main window back maximised and focused.
+    // Brings the main window back maximised and focused; nothing while
+    // there is none.
     std::function<void()> bringBackMainWindow;
     // Runs the start dialog: false when it was left, else true with the
     // choice in answer.

@@ -30,6 +30,7 @@
 #include "settings/CMacBookCover.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
+#include "testsupport/NullAlbumView.h"
 #include "testsupport/PageKinds.h"
 #include "testsupport/TestSupport.h"
 
@@ -39,16 +40,6 @@ using TestSupport::readFile;
 
 const QString kPtk = QStringLiteral("application/x-ptk");
 const QString kResource = QStringLiteral("application/x-resource");
-
-class NullView : public QWidget, public ICustomOpfListener
-{
-public:
-    void OL_ReleaseContents(CCustomOpf*) override {}
-    void OL_NewContents(CCustomOpf*) override {}
-    void OL_ResetContents(CCustomOpf*) override {}
-    void OL_ViewdocChanged(CViewdoc*) override {}
-    QRect GetClientRectangle() override { return QRect(0, 0, 800, 600); }
-};
 
 // Records what a copying save reports and presses Stop at a chosen step.
 class ScriptedProgress : public IFileOperationProgress
@@ -86,7 +77,7 @@ private:
 // view, and the package content provider of its view document.
 struct Album
 {
-    NullView view;
+    CNullAlbumView view;
     CIndexOpf* document = nullptr;
     std::unique_ptr<CopfFileCP> provider;
     ScriptedProgress::Log progress;

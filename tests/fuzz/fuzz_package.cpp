@@ -27,63 +27,11 @@
 #include "Kernel/platform/IPrompter.h"
 #include "model/CopfBook.h"
 #include "model/CopfFile.h"
+#include "testsupport/SilentPrompter.h"
 
 using FuzzSupport::require;
 
 namespace {
-
-// Shows nothing: every message box answers its default button and every
-// chooser is cancelled. Counts the calls.
-class CSilentPrompter : public IPrompter
-{
-public:
-    int message(QWidget*, Icon, const QString&, const QString&, const QStringList&, int defaultButton, int) override
-    {
-        ++m_Calls;
-        return defaultButton;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        ++m_Calls;
-        return {};
-    }
-    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        ++m_Calls;
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, QString*) override
-    {
-        ++m_Calls;
-        return {};
-    }
-    QString savePanel(QWidget*, const QString&, const SavePanelOptions&, int* chosenFilter) override
-    {
-        ++m_Calls;
-        if (chosenFilter != nullptr)
-            *chosenFilter = -1;
-        return {};
-    }
-    QString existingDirectory(QWidget*, const QString&, const QString&) override
-    {
-        ++m_Calls;
-        return {};
-    }
-    QColor color(QWidget*, const QColor&, const QString&, bool) override
-    {
-        ++m_Calls;
-        return {};
-    }
-    QFont font(QWidget*, const QFont& initial, const QString&, bool* ok) override
-    {
-        ++m_Calls;
-        if (ok != nullptr)
-            *ok = false;
-        return initial;
-    }
-
-    int m_Calls = 0;
-};
 
 CSilentPrompter s_prompter;
 

@@ -1,20 +1,15 @@
 #ifndef BREVADO_TESTS_PAGEKINDS_H
 #define BREVADO_TESTS_PAGEKINDS_H
 
-#include "pagekinds/PageKindInit.h"
-#include "ptkpage/PtkInit.h"
+#include "Kernel/Main.h"
 
 namespace TestSupport {
 
-// Registers the five built-in page kinds in the order the program's entry
-// function does; UnRegisterPageFactory takes them out again.
+// Registers the five built-in page kinds as the program's start-up does;
+// UnRegisterPageFactory takes them out again.
 inline void registerBuiltInPageKinds()
 {
-    ImageInitialization();
-    OverviewInitialization();
-    PtkInitialization();
-    TocInitialization();
-    IndexInitialization();
+    RegisterPageKinds();
 }
 
 } // namespace TestSupport
