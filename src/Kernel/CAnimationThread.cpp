@@ -20,7 +20,7 @@ constexpr int kSleepSliceMs = 250;
 
 // The animator's stop sequence ends the loop before it deletes the thread;
 // this is only for an owner that deletes it without.
-constexpr int kEndAtDeleteMs = 5000;
+constexpr int kAnimationEndAtDeleteMs = 5000;
 
 } // namespace
 
@@ -36,8 +36,8 @@ CAnimationThread::~CAnimationThread()
     qWarning("CAnimationThread: deleted while its loop runs; telling it to end");
     m_Terminate = true;
     ResumeThread();
-    if (!wait(QDeadlineTimer(kEndAtDeleteMs)))
-        qWarning("CAnimationThread: the loop did not end within %d ms", kEndAtDeleteMs);
+    if (!wait(QDeadlineTimer(kAnimationEndAtDeleteMs)))
+        qWarning("CAnimationThread: the loop did not end within %d ms", kAnimationEndAtDeleteMs);
 }
 
 void CAnimationThread::SetAnimator(CCustomAnimator* animator)
@@ -64,6 +64,8 @@ void CAnimationThread::run()
             QMutexLocker lock(&m_WakeMutex);
             m_WakePending = false;
         }
+        // The blocking navigation whose actors this pass sees at the latest.
+        const int navigation = animator->m_RunNumber.load();
 
         if (m_PlaySound.exchange(false)) {
             // The sound plays on the GUI thread; the loop does not wait for it.
@@ -88,8 +90,9 @@ void CAnimationThread::run()
         animator->PaintEnd(animator);
         if (animator->m_Interactive)
             Synchonize(static_cast<void (QObject::*)()>(&CAnimationThread::EndInteractiveAnimation));
-        else
-            animator->m_Done = true;
+        // A blocking navigation begun meanwhile has ended too: its actors were
+        // queued before its number was given.
+        animator->m_Done = navigation;
         SuspendThread();
         tagWMSG message;
         while (PeekMessage(&message, CustomEvent::ThreadMessageFirst, CustomEvent::ThreadMessageLast, true)) {
@@ -160,6 +163,20 @@ void CAnimationThread::ProcessInteractiveCommands()
 void CAnimationThread::KillThread()
 {
     delete this;
+}
+
+void CAnimationThread::RunOnGuiThread(const std::function<void()>& work)
+{
+    m_GuiWork = work;
+    if (!Synchonize(static_cast<void (QObject::*)()>(&CAnimationThread::RunGuiWork)))
+        m_GuiWork();
+    m_GuiWork = nullptr;
+}
+
+void CAnimationThread::RunGuiWork()
+{
+    if (m_GuiWork)
+        m_GuiWork();
 }
 
 void CAnimationThread::PlaySound()

@@ -2,6 +2,7 @@
 #define BREVADO_KERNEL_CANIMATIONTHREAD_H
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <QMutex>
@@ -57,6 +58,9 @@ public:
     void ProcessInteractiveCommands();
     // Deletes the thread object; only once its loop has finished.
     void KillThread();
+    // Called by the thread on itself: has the GUI thread run work and waits
+    // until it has run (a worker-thread request).
+    void RunOnGuiThread(const std::function<void()>& work);
 
     // Set by the book view when a page turn begins; the thread clears it at
     // the top of its next pass and plays the sound once.
@@ -68,6 +72,8 @@ protected:
 private:
     // Runs on the GUI thread, where the sound lives.
     void PlaySound();
+    // Runs on the GUI thread: the work RunOnGuiThread hands over.
+    void RunGuiWork();
 
     std::atomic<bool> m_Terminate{false};
     std::atomic<bool> m_Finished{true};
@@ -79,6 +85,8 @@ private:
     // A wake-up given since the top of the current pass; guarded by m_WakeMutex.
     bool m_WakePending = false;
     std::atomic<bool> m_Sleeping{false};
+    // Set and read by the thread only, around its request.
+    std::function<void()> m_GuiWork;
 };
 
 #endif

@@ -13,7 +13,7 @@ namespace {
 
 // A music thread ends within one poll of stop(); this is only for an owner
 // that deletes it without waiting.
-constexpr int kEndAtDeleteMs = 5000;
+constexpr int kMusicEndAtDeleteMs = 5000;
 
 } // namespace
 
@@ -26,8 +26,8 @@ CAudioPlay::CAudioPlay(QStringList* playList) : QThread(nullptr)
 CAudioPlay::~CAudioPlay()
 {
     stop();
-    if (isRunning() && !wait(QDeadlineTimer(kEndAtDeleteMs)))
-        qWarning("CAudioPlay: the music thread did not end within %d ms of being deleted", kEndAtDeleteMs);
+    if (isRunning() && !wait(QDeadlineTimer(kMusicEndAtDeleteMs)))
+        qWarning("CAudioPlay: the music thread did not end within %d ms of being deleted", kMusicEndAtDeleteMs);
 }
 
 void CAudioPlay::stop()

@@ -2,57 +2,140 @@
 #define BREVADO_KERNEL_CCUSTOMANIMATOR_H
 
 #include <atomic>
+#include <functional>
 
 #include <QObject>
 
 #include "Kernel/Thread/CXObList.h"
 
-// The page-flip animator of a book view as its animation thread drives it:
-// the thread calls these operations in its loop and reads or sets the flags;
-// the animation itself is the animator's. A concrete animator derives from it
-// and hands itself to its thread with CAnimationThread::SetAnimator.
+class CAnimationThread;
+class CCustomStageCtrl;
+class QApplication;
+class QMouseEvent;
+class QWidget;
+
+// The animator of a stage (the book view): it owns the animation thread,
+// takes the actors a navigation queues, and brackets every navigation with
+// the stage's hooks. A navigation is blocking (Run: the GUI thread waits,
+// serving its events, until the thread reports the end) or interactive
+// (RunInteractive: it returns at once, and while it lasts the stage's mouse
+// handlers are the animator's, which post commands to the thread). The
+// animation itself is the concrete animator's: the thread calls the pure
+// operations in its loop.
 class CCustomAnimator : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CCustomAnimator(QObject* parent = nullptr) : QObject(parent) {}
-    ~CCustomAnimator() override = default;
+    using MouseHandler = void (QObject::*)(QMouseEvent*);
+
+    explicit CCustomAnimator(QObject* parent = nullptr);
+    // Ends and deletes a thread still left, and the actors still queued.
+    ~CCustomAnimator() override;
 
     CCustomAnimator(const CCustomAnimator&) = delete;
     CCustomAnimator& operator=(const CCustomAnimator&) = delete;
 
-    // The operations below run on the animation thread, except EndNavigation,
-    // which the thread has run on the GUI thread.
+    // GUI thread unless said.
 
-    // Moves the flips waiting in m_NewActors into the animation, taking them
-    // out under the queue's lock.
-    virtual void ActivateNewActorsIfAny() = 0;
-    // One command of a page held under the mouse with its two arguments; the
-    // thread delivers message 1000 + command only while m_Interactive is set.
-    virtual void InteractiveListener(int command, unsigned long param1, unsigned long param2) = 0;
-    // True when the animation should pause until the thread is woken.
-    virtual bool SuspendAnimation() = 0;
-    // Advances the flips by the time that has passed; true when a new frame
-    // must be drawn. The pace of a flip comes from here, not from the thread.
+    void SetStageCtrl(CCustomStageCtrl* stage) { m_pStageCtrl = stage; }
+    CCustomStageCtrl* GetStageCtrl() const { return m_pStageCtrl; }
+    // Queues a non-null actor for the animation thread; the queue owns it.
+    void EnqueueNewActor(QObject* actor);
+    // Animation thread: under the queue's lock, ActivateNewActors when actors
+    // wait; then, with the queue unlocked, AfterActivation.
+    void ActivateNewActorsIfAny();
+
+    virtual void BeginNavigation(bool interactive);
+    virtual void EndNavigation(bool interactive);
+    // Installs the animator's mouse handlers on the stage (those it has),
+    // keeping the stage's own; RestoreHandlers puts them back.
+    virtual void DiverToInteractiveHandlers();
+    virtual void RestoreHandlers();
+    // Animation thread, under the queue's lock.
+    virtual void ActivateNewActors(CXObList* queue) = 0;
+    // Animation thread: advances the animation by the time that has passed;
+    // true while there is something to draw. The flag is not used.
     virtual bool FrameAdvanced(bool& flag) = 0;
-    // Draws the frame and has the GUI thread show it.
+    // Animation thread: draws the frame and waits until it was shown.
     virtual void PaintFrameChanged() = 0;
-    // Drawing for this navigation has ended; the thread passes the animator.
+    // Animation thread: whether the thread should sleep until woken.
+    virtual bool SuspendAnimation() = 0;
+    // Animation thread: the animation has ended; the argument is the animator.
     virtual void PaintEnd(QObject* animator) = 0;
-    // Ends the navigation; interactive is true at the end of a page turned by
-    // hand, which also clears m_Interactive.
-    virtual void EndNavigation(bool interactive) = 0;
+    // Animation thread: one command of an interactive navigation.
+    virtual void InteractiveListener(int command, unsigned long param1, unsigned long param2) = 0;
+    // The stage's geometry changed.
+    virtual void ReSize() = 0;
+    // Binds the animator to its stage widget; nothing in the base.
+    virtual void CreateAnimator(QWidget* view);
 
-    // Flips queued by the GUI thread for the animation thread; every access
+    // A blocking navigation: returns once the thread has reported its end (or
+    // after a generous time limit, reported), serving the GUI thread's events
+    // meanwhile.
+    void Run();
+    // An interactive navigation: returns at once; the thread has the GUI
+    // thread end it. The flag is not used.
+    void RunInteractive(bool flag);
+    // Posts message 1000 + command with (a, b) to the animation thread's queue
+    // for commands 0 .. 100; other numbers, or no thread, post nothing. Does
+    // not wake the thread.
+    void PostInteractiveCommand(int command, unsigned long a, unsigned long b);
+    // True without a thread, and while it sleeps or is told to end.
+    bool Suspended() const;
+    // Wakes a sleeping thread.
+    void Resume();
+    // Ends the thread and deletes it; bounded, and reported when it does not
+    // end in time (the thread is then left to end by itself).
+    void TerminateAnimatorThread();
+    CAnimationThread* GetAnimationThread() const { return m_pAnimationThread; }
+
+    // Animation thread: has the GUI thread run work and waits until it has
+    // run; runs it at once when called on the GUI thread. Never call it with a
+    // lock held that the GUI thread may wait for.
+    void RunOnGuiThread(const std::function<void()>& work);
+
+    // Kept for the thread's interface; nothing calls them.
+    void Suspend();
+    bool NewActorsWaiting() const;
+    void CreateAnimationThread();
+
+    // Blocking navigations are numbered: Run waits until the thread reports
+    // the end of a navigation it began after that number was given, so a late
+    // report of the navigation before is never taken for it.
+    std::atomic<int> m_RunNumber{0};
+    // The number the thread read at the top of the pass that found the
+    // animation ended; set by the thread.
+    std::atomic<int> m_Done{0};
+    // Actors queued by the GUI thread for the animation thread; every access
     // holds m_NewActors.mutex().
     CThreadList m_NewActors;
-    // Set while a page is held under the mouse. Written by one thread and
-    // polled by the other, hence atomic.
+    // Set while an interactive navigation is under way.
     std::atomic<bool> m_Interactive{false};
-    // Set by the thread when a navigation that is not interactive has ended;
-    // the GUI thread clears it before it wakes the thread for the next one.
-    std::atomic<bool> m_Done{false};
+    // Set between the begin and the end of a navigation.
+    std::atomic<bool> m_Navigating{false};
+    // Set by the main window; its events are served while Run waits.
+    QApplication* m_pApplication = nullptr;
+    // The stage's handlers during an interactive navigation (null: none), and
+    // the stage's own while the animator's are installed.
+    MouseHandler m_PressHandler = nullptr;
+    MouseHandler m_MoveHandler = nullptr;
+    MouseHandler m_SavedPressHandler = nullptr;
+    MouseHandler m_SavedMoveHandler = nullptr;
+
+protected:
+    // Animation thread, after ActivateNewActors with the queue unlocked: the
+    // place for work that may wait for the GUI thread.
+    virtual void AfterActivation() {}
+
+private:
+    // Makes and starts the thread when there is none; otherwise wakes it.
+    void StartOrWakeThread();
+
+    // Not owned.
+    CCustomStageCtrl* m_pStageCtrl = nullptr;
+    // Owned; made on the first navigation.
+    CAnimationThread* m_pAnimationThread = nullptr;
 };
 
 #endif

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -437,9 +440,55 @@ void CFlipGL::customEvent(QEvent* event)
 {
     if (event->type() != CustomEvent::FrameReady)
         return;
-    ShowFrame();
-    QMutexLocker lock(&m_FrameLock);
-    m_FrameDone = 1;
+    {
+        // The frame lock is held while the frame is shown, so the thread can
+        // give a frame up only before or after, never halfway.
+        QMutexLocker lock(&m_FrameLock);
+        const auto* numbered = dynamic_cast<const CThreadMessageEvent*>(event);
+        if (numbered && int(numbered->m_Param1) != m_FrameNumber)
+            return; // a frame given up: the raster is no longer this frame
+        ShowFrame();
+        m_FrameDone = 1;
+    }
+    {
+        // Taken once so that a thread between its check and its wait is
+        // already waiting when it is woken.
+        QMutexLocker shown(&m_FrameShownMutex);
+    }
+    m_FrameShown.wakeAll();
+}
+
+int CFlipGL::PostFrame()
+{
+    int frame = 0;
+    {
+        QMutexLocker lock(&m_FrameLock);
+        m_FrameDone = 0;
+        frame = ++m_FrameNumber;
+    }
+    QCoreApplication::postEvent(this, new CThreadMessageEvent(CustomEvent::FrameReady,
+                                                              static_cast<unsigned long>(frame), 0));
+    return frame;
+}
+
+bool CFlipGL::WaitFrameShown(int frame, int limitMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QMutexLocker shown(&m_FrameShownMutex);
+    for (;;) {
+        {
+            QMutexLocker lock(&m_FrameLock);
+            if (m_FrameDone == 1 || m_FrameNumber != frame)
+                return m_FrameDone == 1;
+            if (waited.elapsed() >= limitMs) {
+                ++m_FrameNumber;
+                qWarning("CFlipGL: frame not shown within %d ms; given up", limitMs);
+                return false;
+            }
+        }
+        m_FrameShown.wait(&m_FrameShownMutex, QDeadlineTimer(10));
+    }
 }
 
 void CFlipGL::DrawPageNumber(CPageParameters* record, CFlipImage* raster, int x, int y)

@@ -3,10 +3,12 @@
 
 #include <memory>
 
+#include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QRecursiveMutex>
 #include <QRect>
+#include <QWaitCondition>
 
 class CFlipForm;
 class CFlipImage;
@@ -130,6 +132,15 @@ public:
     void LockBackBuffer(int);
     void ReleaseBackBuffer();
 
+    // Animation thread: hands the frame raster to the GUI thread (event 1117)
+    // and answers the frame's number for WaitFrameShown.
+    int PostFrame();
+    // Animation thread: waits, in steps of at most 10 ms, until the GUI thread
+    // has shown that frame. After limitMs the frame is given up (reported):
+    // an event for it that arrives later shows nothing, so the raster is the
+    // thread's again either way. Answers whether the frame was shown.
+    bool WaitFrameShown(int frame, int limitMs);
+
     // Curl geometry and drawing; these run on the animation thread.
 
     // The turning page's free bottom corner at that step, in raster rows. A
@@ -203,6 +214,8 @@ public:
     QWidget* m_Canvas = nullptr;
     // 1 once the GUI thread has shown the frame posted with 1117.
     int m_FrameDone = 0;
+    // The number of the frame posted last; under m_FrameLock.
+    int m_FrameNumber = 0;
     CurveDrawer m_CurveDrawer = &CFlipGL::DrawNUBSAntialiased32bit;
 
 protected:
@@ -226,6 +239,10 @@ private:
     QRect TakeFrameChangedRect();
 
     IPageLabelDrawer* m_Labels = nullptr;
+
+    // Wakes the animation thread as soon as a frame was shown.
+    QMutex m_FrameShownMutex;
+    QWaitCondition m_FrameShown;
 
     // The frame raster's area drawn over the back raster since the last
     // ClearFlips, and the area changed since the last shown frame. Both under

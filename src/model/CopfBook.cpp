@@ -4,10 +4,6 @@
 
 namespace {
 
-const QString kId = QStringLiteral("id");
-const QString kHref = QStringLiteral("href");
-const QString kMediaType = QStringLiteral("media-type");
-
 // A missing attribute reads as a null string, which callers tell apart from
 // a present, empty one.
 QString valueText(const QMap<QString, CItemAttr>& attributes, const QString& name)
@@ -134,17 +130,17 @@ bool CopfPage::Supported(const QString& name) const
 
 QString CopfPage::getId() const
 {
-    return valueText(m_Attributes, kId);
+    return valueText(m_Attributes, OpfItemAttribute::Id);
 }
 
 QString CopfPage::getHref() const
 {
-    return valueText(m_Attributes, kHref);
+    return valueText(m_Attributes, OpfItemAttribute::Href);
 }
 
 QString CopfPage::getMediaType() const
 {
-    return valueText(m_Attributes, kMediaType);
+    return valueText(m_Attributes, OpfItemAttribute::MediaType);
 }
 
 QString CopfPage::getResourceFile() const

@@ -11,6 +11,14 @@
 
 class CopfPage;
 
+// The names of a manifest item's own attributes, as pages and the package
+// file spell them.
+namespace OpfItemAttribute {
+inline const QString Id = QStringLiteral("id");
+inline const QString Href = QStringLiteral("href");
+inline const QString MediaType = QStringLiteral("media-type");
+} // namespace OpfItemAttribute
+
 // The in-memory form of one album package: the named values of its extension
 // metadata, its pages in spine order and the resource records (background
 // pictures, music) that pages point to; it knows nothing of views. The album

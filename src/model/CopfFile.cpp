@@ -23,10 +23,7 @@ const QString kPackageIdentifier = QStringLiteral("{BA6924C0-7DC1-11D4-8A6F-0080
 const QString kTexture = QStringLiteral("texture");
 const QString kMusic = QStringLiteral("music");
 const QString kPageBackground = QStringLiteral("page_background");
-const QString kId = QStringLiteral("id");
 const QString kIdRef = QStringLiteral("idref");
-const QString kHref = QStringLiteral("href");
-const QString kMediaType = QStringLiteral("media-type");
 const QString kItem = QStringLiteral("item");
 
 bool isXmlChar(char32_t c)
@@ -321,7 +318,7 @@ bool CopfFile::ReadText(QXmlStreamReader& reader, PackageRead& read)
                 meta.content = slashedAttributeOrNull(attributes, QStringLiteral("content"));
                 while (walk.NextChild()) {
                     if (reader.qualifiedName() == kItem)
-                        meta.items << slashedAttributeOrNull(reader.attributes(), kHref);
+                        meta.items << slashedAttributeOrNull(reader.attributes(), OpfItemAttribute::Href);
                     walk.Skip();
                 }
                 read.metas << meta;
@@ -333,9 +330,9 @@ bool CopfFile::ReadText(QXmlStreamReader& reader, PackageRead& read)
             if (reader.qualifiedName() == kItem) {
                 const QXmlStreamAttributes attributes = reader.attributes();
                 ManifestItem item;
-                item.id = attributeOrNull(attributes, kId);
-                item.href = slashedAttributeOrNull(attributes, kHref);
-                item.mediaType = attributeOrNull(attributes, kMediaType);
+                item.id = attributeOrNull(attributes, OpfItemAttribute::Id);
+                item.href = slashedAttributeOrNull(attributes, OpfItemAttribute::Href);
+                item.mediaType = attributeOrNull(attributes, OpfItemAttribute::MediaType);
                 read.manifest << item;
             }
             walk.Skip();
@@ -459,9 +456,9 @@ void CopfFile::ParseSpine(const PackageRead& read)
             continue;
 
         CopfPage* page = m_Book->newOpfPage(-1);
-        setPageValue(page, kId, item->id);
-        setPageValue(page, kHref, item->href);
-        setPageValue(page, kMediaType, item->mediaType);
+        setPageValue(page, OpfItemAttribute::Id, item->id);
+        setPageValue(page, OpfItemAttribute::Href, item->href);
+        setPageValue(page, OpfItemAttribute::MediaType, item->mediaType);
 
         for (const auto& [name, value] : attributes) {
             // Only the page background names the background record, since
@@ -650,7 +647,7 @@ void CopfFile::NumberPages()
 
         WrittenPage written;
         written.page = page;
-        setPageValue(page, kId, QStringLiteral("item%1").arg(number));
+        setPageValue(page, OpfItemAttribute::Id, QStringLiteral("item%1").arg(number));
         if (page->m_ResourceFile != nullptr && page->m_ResourceFile->m_Id.isEmpty()) {
             page->m_ResourceFile->m_Id = QStringLiteral("resource%1_0_0").arg(number);
             written.background = page->m_ResourceFile;
@@ -702,7 +699,7 @@ void CopfFile::WriteSpine(CopfPage* page)
     QString line = QStringLiteral("<itemref idref = %1 ").arg(quoted(page->getId()));
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString& name = it.key();
-        if (name == kIdRef || name == kId || name == kHref || name == kMediaType)
+        if (name == kIdRef || name == OpfItemAttribute::Id || name == OpfItemAttribute::Href || name == OpfItemAttribute::MediaType)
             continue;
         if (!isWritableName(name)) {
             qWarning() << "CopfFile::SaveToOpf: page attribute name not writable, left out:" << name;

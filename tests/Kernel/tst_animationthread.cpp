@@ -76,18 +76,19 @@ public:
         QElapsedTimer m_Clock;
     };
 
-    void ActivateNewActorsIfAny() override
+    void ActivateNewActors(CXObList* queue) override
     {
         Check();
-        QMutexLocker lock(&m_NewActors.mutex());
-        while (!m_NewActors.isEmpty()) {
-            std::unique_ptr<QObject> actor(m_NewActors.takeAt(0));
+        while (!queue->isEmpty()) {
+            std::unique_ptr<QObject> actor(queue->takeAt(0));
             Flip flip{actor->objectName(), actor->property("ms").toInt(), {}};
             flip.m_Clock.start();
             Log(QStringLiteral("activate ") + flip.m_Name);
             m_Active.push_back(flip);
         }
     }
+
+    void ReSize() override {}
 
     void InteractiveListener(int command, unsigned long param1, unsigned long param2) override
     {
@@ -151,8 +152,7 @@ public:
         Log(QStringLiteral("endnavigation %1 %2")
                 .arg(int(interactive))
                 .arg(OnGuiThread() ? QLatin1String("gui") : QLatin1String("worker")));
-        if (interactive)
-            m_Interactive = false;
+        CCustomAnimator::EndNavigation(interactive);
     }
 
     QStringList Calls() const
@@ -219,7 +219,9 @@ struct Rig
 
     void Turn()
     {
-        m_Animator.m_Done = false;
+        // As a blocking navigation does: the thread reports its end by number.
+        if (!m_Animator.m_Interactive)
+            ++m_Animator.m_RunNumber;
         if (m_Started) {
             m_Thread->ResumeThread();
         } else {
@@ -227,6 +229,8 @@ struct Rig
             m_Started = true;
         }
     }
+
+    bool Done() const { return m_Animator.m_Done.load() >= m_Animator.m_RunNumber.load(); }
 
     // Terminate until the loop has finished, waking the thread whenever it
     // sleeps and letting the GUI thread serve its requests.
@@ -287,7 +291,7 @@ private slots:
         rig.Queue(QStringLiteral("a"), 30);
         rig.Turn();
         QCOMPARE(CApplication::m_app->m_RunningThreads, runningBefore + 1);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.m_Animator.m_Done && rig.m_Thread->Suspended(), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Done() && rig.m_Thread->Suspended(), kTimeoutMs);
         QVERIFY(!rig.m_Thread->Terminate());
 
         // The stop sequence wakes the sleeping thread, which sees the flag.
@@ -306,7 +310,7 @@ private slots:
         QElapsedTimer turn;
         turn.start();
         rig.Turn();
-        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Done(), kTimeoutMs);
         // The flip lasts its time however fast frames are drawn.
         QVERIFY2(turn.elapsed() >= 150, qPrintable(QString::number(turn.elapsed())));
         QVERIFY(animator.m_Frames >= 2);
@@ -325,7 +329,7 @@ private slots:
 
         rig.Queue(QStringLiteral("b"), 40);
         rig.Turn();
-        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Done(), kTimeoutMs);
         QCOMPARE(animator.Calls().mid(3),
                  (QStringList{QStringLiteral("activate b"), QStringLiteral("land b"), QStringLiteral("paintend")}));
         QVERIFY(TestSupport::staysTrueFor([&rig] { return rig.m_Audio.m_Plays == 1; }, 50));
@@ -343,11 +347,10 @@ private slots:
         rig.Queue(QStringLiteral("a"), 60);
         rig.Turn();
 
-        // An interactive turn ends on the GUI thread and does not set the done flag.
+        // An interactive turn ends on the GUI thread.
         const QString ended = QStringLiteral("endnavigation 1 gui");
         QTRY_VERIFY_WITH_TIMEOUT(animator.Calls().contains(ended), kTimeoutMs);
         QVERIFY(!animator.m_Interactive);
-        QVERIFY(!animator.m_Done);
         const QStringList calls = animator.Calls();
         QCOMPARE(calls.mid(0, 4), (QStringList{QStringLiteral("activate a"), QStringLiteral("command 0 1 2"),
                                                QStringLiteral("command 5 3 4"), QStringLiteral("command 100 5 6")}));
@@ -362,7 +365,7 @@ private slots:
         rig.m_Thread->PostThreadEvent(new CThreadMessageEvent(CustomEvent::ThreadMessage(3), 7, 8));
         rig.Queue(QStringLiteral("a"), 30);
         rig.Turn();
-        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done && rig.m_Thread->Suspended(), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Done() && rig.m_Thread->Suspended(), kTimeoutMs);
         tagWMSG message;
         QCOMPARE(rig.m_Thread->PeekMessage(&message, 1000, 1300, false), 1);
 
@@ -383,10 +386,32 @@ private slots:
         animator.m_OnLanded = [&rig] { rig.Queue(QStringLiteral("b"), 30); };
         rig.Queue(QStringLiteral("a"), 30);
         rig.Turn();
-        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Done(), kTimeoutMs);
         QCOMPARE(animator.Calls(),
                  (QStringList{QStringLiteral("activate a"), QStringLiteral("land a"), QStringLiteral("activate b"),
                               QStringLiteral("land b"), QStringLiteral("paintend")}));
+    }
+
+    // A blocking navigation begun while the thread ends the one before: the
+    // end the thread reports is the old navigation's, not the new one's.
+    void lateEndOfTheNavigationBeforeIsNotTaken()
+    {
+        Rig rig;
+        ScriptedAnimator& animator = rig.m_Animator;
+        // Queued and numbered after the thread found the queue empty.
+        animator.m_OnPaintEnd = [&rig] {
+            rig.Queue(QStringLiteral("b"), 30);
+            ++rig.m_Animator.m_RunNumber;
+        };
+        rig.Queue(QStringLiteral("a"), 30);
+        rig.Turn();
+        QTRY_COMPARE_WITH_TIMEOUT(animator.Count(QStringLiteral("paintend")), 1, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.m_Thread->Suspended(), kTimeoutMs);
+        QVERIFY(TestSupport::staysTrueFor([&rig] { return !rig.Done(); }, 100));
+
+        rig.m_Thread->ResumeThread();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Done(), kTimeoutMs);
+        QVERIFY(animator.Calls().contains(QStringLiteral("land b")));
     }
 
     void suspendedAnimationWaitsForWakeUp()
@@ -401,7 +426,7 @@ private slots:
         QCOMPARE(animator.Calls(), (QStringList{QStringLiteral("activate a"), QStringLiteral("suspend")}));
 
         rig.m_Thread->ResumeThread();
-        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Done(), kTimeoutMs);
         QVERIFY(animator.m_Frames >= 1);
     }
 
@@ -421,7 +446,7 @@ private slots:
         QCOMPARE(animator.Calls(),
                  (QStringList{QStringLiteral("activate a"), QStringLiteral("land a"), QStringLiteral("paintend"),
                               QStringLiteral("activate b"), QStringLiteral("land b"), QStringLiteral("paintend")}));
-        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Done && rig.m_Thread->Suspended(), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.Done() && rig.m_Thread->Suspended(), kTimeoutMs);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/Thread/CXObList.h"
+#include "Kernel/Thread/GuiThread.h"
 #include "Kernel/Thread/InterLock.h"
 
 namespace {
@@ -27,12 +28,6 @@ constexpr qint64 kRequestReportMs = 30000;
 
 // How long the destructor gives a worker that is still running to end.
 constexpr int kRunningAtDeleteMs = 5000;
-
-bool IsGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
 
 } // namespace
 
