@@ -35,6 +35,17 @@ CCache::CCache(QList<QObject*>* owners, int capacity, const QString& name)
         m_Owners->append(this);
 }
 
+void CCache::SetOwners(QList<QObject*>* owners)
+{
+    if (owners == m_Owners)
+        return;
+    if (m_Owners)
+        m_Owners->removeAll(this);
+    m_Owners = owners;
+    if (m_Owners)
+        m_Owners->append(this);
+}
+
 CCache::~CCache()
 {
     if (m_Owners)

@@ -25,6 +25,9 @@ class CCache : public QObject
 public:
     // Enters itself into owners (may be null).
     CCache(QList<QObject*>* owners, int capacity, const QString& name);
+    // Leaves its owner list for another (null: none). Call it before the old
+    // list is freed.
+    void SetOwners(QList<QObject*>* owners);
     // Takes itself out of its owner list. A variant's destructor gives back
     // the holds still kept.
     ~CCache() override;

@@ -2,6 +2,7 @@
 #define BREVADO_KERNEL_CUSTOMEVENTS_H
 
 #include <QEvent>
+#include <QString>
 
 // Work handed between objects and threads travels as events with fixed
 // numbers; every number the program uses is named here once. Post them with
@@ -19,6 +20,8 @@ constexpr QEvent::Type FlipToPageText = QEvent::Type(1105);     // list page ent
 constexpr QEvent::Type PagesMoved = QEvent::Type(1106);
 constexpr QEvent::Type InsertDroppedFiles = QEvent::Type(1107);
 constexpr QEvent::Type RemovePages = QEvent::Type(1108);
+constexpr QEvent::Type RepaintFaceWidgets = QEvent::Type(1109); // to the book view; nothing posts it
+constexpr QEvent::Type ShowBook = QEvent::Type(1112);           // to the book view; nothing posts it
 constexpr QEvent::Type RunLoadThreadStep = QEvent::Type(1110); // to the load scheduler
 constexpr QEvent::Type StartIdleTimer = QEvent::Type(1113);     // to the application object
 constexpr QEvent::Type StopIdleTimer = QEvent::Type(1114);      // to the application object
@@ -64,6 +67,21 @@ public:
 
 protected:
     CThreadMessageEvent(const CThreadMessageEvent&) = default;
+};
+
+// An event carrying a text: a contents or index entry posts event 1105 with
+// the decimal number of the page to turn to.
+class CCustomEvent : public QEvent
+{
+public:
+    CCustomEvent(QEvent::Type type, const QString& text) : QEvent(type), m_Text(text) {}
+
+    CCustomEvent* clone() const override { return new CCustomEvent(*this); }
+
+    QString m_Text;
+
+protected:
+    CCustomEvent(const CCustomEvent&) = default;
 };
 
 #endif

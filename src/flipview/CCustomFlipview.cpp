@@ -2,8 +2,11 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QSharedPointer>
@@ -12,7 +15,10 @@
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CCache.h"
+#include "Kernel/CIdlingServer.h"
 #include "Kernel/CImageListeningMgr.h"
+#include "Kernel/CustomEvents.h"
+#include "Kernel/FileImageServices.h"
 #include "Kernel/Thread/GuiThread.h"
 #include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
@@ -22,29 +28,43 @@
 #include "flipview/CFlipGL.h"
 #include "flipview/CFlipImage.h"
 #include "flipview/CFlipObserver.h"
+#include "flipview/COverlay.h"
 #include "flipview/CPageImage.h"
+#include "flipview/CPgWidget.h"
+#include "flipview/CPrestreamer.h"
+#include "model/CBatch.h"
+#include "model/CContent.h"
+#include "model/CDragFiles.h"
 #include "model/CGeometry.h"
 #include "model/IContent.h"
 
+QList<CCustomFlipview*> CCustomFlipview::AllFlipviews;
+
 namespace {
 
-quint64 Pack(int a, int b)
+// The built-in book background, drawn where an album gives neither a colour
+// nor a picture for it.
+const QString kBuiltInBookBackground = QStringLiteral("System/AlbumBackground.jpg");
+// The colour value that stands for none.
+constexpr int kNoColour = 2;
+
+quint64 PackPair(int a, int b)
 {
     return (quint64(quint32(a)) << 32) | quint64(quint32(b));
 }
 
-QPoint UnpackPoint(quint64 packed)
+QPoint UnpackPair(quint64 packed)
 {
     return QPoint(int(qint32(quint32(packed >> 32))), int(qint32(quint32(packed))));
 }
 
-CImageListeningMgr* ListeningManager()
+CImageListeningMgr* ViewListeningManager()
 {
     return CApplication::m_app ? CApplication::m_app->m_ImageListeningMgr : nullptr;
 }
 
 // The even page of p's spread: 2 x ceil(p / 2), with division toward zero.
-int SpreadPage(int p)
+int EvenPageOfSpread(int p)
 {
     return (p - p / 2) * 2;
 }
@@ -63,51 +83,123 @@ void DisposePicture(CCache* cache, CPageParameters* record)
     record->m_Image = nullptr;
 }
 
+// The on-screen widget of a face page widget, while it has one.
+CPgWidget* OnScreenOf(CPageWidget* face)
+{
+    return face ? qobject_cast<CPgWidget*>(face->m_OnScreen.data()) : nullptr;
+}
+
+// The content after c in c's parent; null at the end or without a parent.
+IContent* NextSibling(IContent* content)
+{
+    IContent* parent = nullptr;
+    const int index = content ? content->ContentIndex(parent) : -1;
+    return parent && index >= 0 ? parent->getContent(index + 1) : nullptr;
+}
+
 } // namespace
 
 CCustomFlipview::CCustomFlipview(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : CCustomStageCtrl(parent, name, flags)
 {
-    if (CImageListeningMgr* manager = ListeningManager())
+    if (CImageListeningMgr* manager = ViewListeningManager())
         m_ListenerHandle = manager->RegisterListener(this);
-    m_pDrawingCache = new CCacheImage(nullptr, 6, QStringLiteral("CacheDrawbook"));
+    AllFlipviews.append(this);
+    if (CApplication::m_app)
+        m_pCacheOwners = CApplication::m_app->RegisterCacheOwner();
+    m_pDrawingCache = new CCacheImage(m_pCacheOwners, 6, QStringLiteral("CacheDrawbook"));
     m_pDrawingCache->SetEnabled(true);
+    m_pSpeedItem = std::make_unique<CFlippingSpeed>(eNo, 1, 50, 100);
     m_pObserver = new CFlipObserver(this);
-    m_PressHandler = nullptr;
-    m_MoveHandler = nullptr;
+    m_pOverlay = new COverlay(this);
+    m_pOverShoot = std::make_unique<COverShoot>(eYes, 5, true);
+    m_pOverShoot->setMinimum(1);
+    m_pPrestreamer = new CPrestreamer(this);
+    m_pViewSize = std::make_unique<CViewSize>(eYes);
+    m_pViewMode = std::make_unique<CViewMode>(eNo);
     m_pHandlerReceiver = this;
     SetCurrentPage(0);
+    if (CApplication::m_app && CApplication::m_app->m_IdlingServer)
+        CApplication::m_app->m_IdlingServer->SetEnabled(true);
     m_pFlipGL = new CFlipGL;
     m_pFlipGL->Create(this, static_cast<MouseHandler>(&CCustomFlipview::InteractiveMouseDown),
                       static_cast<MouseHandler>(&CCustomFlipview::InteractiveMouseMove));
+    setAcceptDrops(true);
+    if (auto* application = qobject_cast<CApplication*>(QCoreApplication::instance()))
+        application->m_BookViewMenu = m_pPopupMenu;
     setFocusPolicy(Qt::StrongFocus);
-    m_LastSize = Pack(width(), height());
+    m_LastSize = PackPair(width(), height());
 }
 
 CCustomFlipview::~CCustomFlipview()
 {
-    SetOpf(nullptr);
-    if (m_ListenerHandle >= 0) {
-        if (CImageListeningMgr* manager = ListeningManager())
-            manager->UnRegisterListener(static_cast<unsigned long>(m_ListenerHandle));
-    }
+    // A view the main window did not close lets go of its album here, so
+    // that nothing stays held.
+    if (m_pOpf || m_pCacheOwners || m_ListenerHandle >= 0)
+        CloseView();
+    delete m_pOverlay;
     delete m_pFlipGL;
     delete m_pDrawingCache;
     delete m_pObserver;
+    delete m_pPrestreamer;
+    auto* application = qobject_cast<CApplication*>(QCoreApplication::instance());
+    if (application && application->m_BookViewMenu == m_pPopupMenu)
+        application->m_BookViewMenu = nullptr;
+    AllFlipviews.removeAll(this);
 }
+
+// ---------------------------------------------------------------------------
+// Attachment
 
 void CCustomFlipview::SetOpf(CCustomOpf* document)
 {
     if (document == m_pOpf)
         return;
     if (m_pOpf) {
+        if (CFlipdoc* flipdoc = GetFlipdoc())
+            flipdoc->RemoveView(this);
+        UnparentAllPageWidgets();
         m_pDrawingCache->ReleaseItems();
+        m_pObserver->ClearAllCache();
+        m_pPrestreamer->ClearAllCache();
         m_pOpf->Release();
     }
     m_pOpf = document;
-    if (m_pOpf)
-        m_pOpf->Hold();
-    SetCurrentPage(0);
+    if (!m_pOpf) {
+        SetCurrentPage(0);
+        return;
+    }
+    m_pOpf->Hold();
+    CFlipdoc* flipdoc = GetFlipdoc();
+    flipdoc->AddView(this);
+    m_Flags |= FV_ResetAfterResize;
+    Resize();
+    OL_ViewdocChanged(flipdoc);
+}
+
+void CCustomFlipview::CloseView()
+{
+    // The album goes first: its pages stop listening through the view's
+    // handle, which must still be valid then.
+    SetOpf(nullptr);
+    if (m_ListenerHandle >= 0) {
+        if (CImageListeningMgr* manager = ViewListeningManager())
+            manager->UnRegisterListener(static_cast<unsigned long>(m_ListenerHandle));
+        m_ListenerHandle = -1;
+    }
+    if (!m_pCacheOwners)
+        return;
+    // The caches leave the owner list before it is freed.
+    const QList<QObject*> owned = *m_pCacheOwners;
+    for (QObject* object : owned) {
+        if (auto* cache = qobject_cast<CCache*>(object))
+            cache->SetOwners(nullptr);
+    }
+    if (CApplication::m_app)
+        CApplication::m_app->UnregisterCacheOwner(m_pCacheOwners);
+    else
+        delete m_pCacheOwners;
+    m_pCacheOwners = nullptr;
 }
 
 CFlipdoc* CCustomFlipview::GetFlipdoc() const
@@ -120,9 +212,12 @@ CFlipAnimator* CCustomFlipview::GetFlipAnimator() const
     return qobject_cast<CFlipAnimator*>(m_pAnimator);
 }
 
+// ---------------------------------------------------------------------------
+// Pages and presentation
+
 void CCustomFlipview::SetCurrentPage(int p)
 {
-    const int right = SpreadPage(p);
+    const int right = EvenPageOfSpread(p);
     m_TargetRightPage = right;
     m_TargetLeftPage = right - 1;
     m_PresentedRightPage = right;
@@ -133,34 +228,57 @@ void CCustomFlipview::SetCurrentPage(int p)
     m_RightValid = InPageRange(right) ? 1 : 0;
 }
 
-int CCustomFlipview::getDefaultSpeed()
+void CCustomFlipview::ResetToPage(int p)
 {
-    // Without an album, the speed an album starts with.
-    CFlipdoc* flipdoc = GetFlipdoc();
-    int speed = flipdoc ? flipdoc->m_FlipSpeed : 10;
-    if (speed < 0)
-        speed = 10;
-    return (100 - speed) * 20 + 200;
+    PresentAt(p, eCausedByNewContents);
 }
 
-void CCustomFlipview::CopyGeometry(CGeometry* geometry)
+void CCustomFlipview::PresentAt(int p, _ECausedBy cause)
 {
-    if (!geometry)
+    m_pObserver->OnBeforeUnPresenting(cause, m_Activatable != 0);
+    SetCurrentPage(p);
+    DrawBook(eUsageResting, nullptr, eSideBoth);
+    PictureChangedStep();
+    m_pObserver->OnBeforePresenting(cause, m_Activatable != 0);
+    update();
+}
+
+void CCustomFlipview::PictureChangedStep()
+{
+    if (!(m_Flags & FV_PictureChanged))
         return;
-    m_SpineX = geometry->m_MiddleX;
-    m_BaseY = geometry->m_PageBottom;
-    m_PageWidth = geometry->m_PageWidth;
-    m_PageHeight = geometry->m_PageHeight;
-    m_LeftPageRect = geometry->m_LeftPage;
-    m_RightPageRect = geometry->m_RightPage;
-    m_SpreadRect = geometry->m_Book;
-    m_LeftWidgetRect = geometry->m_LeftWidget;
-    m_RightWidgetRect = geometry->m_RightWidget;
-    m_ContentRect = QRect(geometry->m_LeftWidget.topLeft(), geometry->m_RightWidget.bottomRight());
-    m_LastSize = Pack(width(), height());
-    if (m_pAnimator)
-        m_pAnimator->ReSize();
-    m_pFlipGL->ChangeSize(width(), height(), m_SpineX, m_BaseY, m_PageWidth, m_PageHeight, 0, 0, m_ContentRect);
+    m_Flags &= ~FV_PictureChanged;
+    OnFV_ImageChanged(this);
+    update();
+}
+
+int CCustomFlipview::PageOfContent(const QString& url, IContent* content)
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (!flipdoc)
+        return -1;
+    if (content)
+        return flipdoc->GetPageNoOfContent(content);
+    int page = -1;
+    if (!flipdoc->GetContentByUrl(url, page))
+        return -1;
+    return page;
+}
+
+void CCustomFlipview::ResetToContent(const QString& url, IContent* content, int offset)
+{
+    const int page = PageOfContent(url, content);
+    if (page < 0)
+        return;
+    PresentAt(page + offset, eCausedByNewContents);
+}
+
+void CCustomFlipview::FlipToContent(const QString& url, IContent* content, int speed)
+{
+    Q_UNUSED(speed);
+    const int page = PageOfContent(url, content);
+    if (page >= 0)
+        FlipToPage(page, -1, false, false);
 }
 
 void CCustomFlipview::PreparePageParam(CPageParameters* record, int page, _EUsageContext usage, bool withWidget)
@@ -192,6 +310,7 @@ void CCustomFlipview::PreparePageParam(CPageParameters* record, int page, _EUsag
     const auto hasPixels = [record] {
         return record->m_Image && record->m_Image->GetImage() && !record->m_Image->GetImage()->isNull();
     };
+    // Not held: the page's own background, or its side's default.
     if (!hasPixels() && pageObject && (pageObject->m_Widget || record->m_Centerfold) && !withWidget)
         record->m_Image = pageObject->GetBackgroundImage(false);
     if (!hasPixels() && flipdoc && flipdoc->m_PageBackgroundMgr)
@@ -201,7 +320,7 @@ void CCustomFlipview::PreparePageParam(CPageParameters* record, int page, _EUsag
     if (!record->m_OrigImage) {
         record->m_OrigImage = new CFlipImage(m_PageWidth, m_PageHeight);
         if (withWidget)
-            record->m_ImageStamp = -1;
+            record->m_ImageStamp = -1; // the leaf composes it when first drawn
         else
             CP::SnapOrigImage(record);
     }
@@ -209,12 +328,13 @@ void CCustomFlipview::PreparePageParam(CPageParameters* record, int page, _EUsag
 
 void CCustomFlipview::DrawBook(_EUsageContext usage, PreparedCallback callback, _ESide side)
 {
-    CPageParameters left;
-    CPageParameters right;
     if (m_PageCount < 1) {
         m_pFlipGL->Clear(side, true);
         return;
     }
+    CPageParameters left;
+    CPageParameters right;
+    // The side the last leaf landed on first, so its picture is held first.
     if (m_pObserver->m_LandingSide == eSideRight) {
         PreparePageParam(&right, m_PresentedRightPage, usage, false);
         PreparePageParam(&left, m_PresentedLeftPage, usage, false);
@@ -225,7 +345,10 @@ void CCustomFlipview::DrawBook(_EUsageContext usage, PreparedCallback callback, 
     if (callback)
         (m_pObserver->*callback)(&left, &right);
     m_pFlipGL->Clear(side, true);
+    m_pOverlay->Draw(m_StandardDirection, m_PresentedLeftPage, m_PresentedRightPage, m_PageCount, 0, side);
     m_pFlipGL->DrawBookPage(&left, &right, side);
+    // The drawing cache keeps the pictures just drawn with, so the same
+    // spread drawn again does not give them back and load them anew.
     for (CPageParameters* record : {&left, &right}) {
         DisposePicture(m_pDrawingCache, record);
         DestroyImage(record);
@@ -234,6 +357,7 @@ void CCustomFlipview::DrawBook(_EUsageContext usage, PreparedCallback callback, 
 
 void CCustomFlipview::DrawBaseDuringFlip(PreparedCallback callback, _ESide side)
 {
+    // The content tree and the page objects' holds are the GUI thread's.
     const auto draw = [this, callback, side] {
         DrawBook(eUsageFlip, callback, side);
         m_pFlipGL->SwapBackBuffer(true);
@@ -244,6 +368,41 @@ void CCustomFlipview::DrawBaseDuringFlip(PreparedCallback callback, _ESide side)
         draw();
 }
 
+void CCustomFlipview::DrawBase() {}
+
+void CCustomFlipview::Paint(QPaintEvent* event)
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (!flipdoc || (m_Flags & FV_ResizePending) || m_pOpf->IsGuarded())
+        return;
+    if (CFlipAnimator* animator = GetFlipAnimator(); animator && animator->IsHoldingFlip())
+        return;
+    DrawBook(eUsageResting, nullptr, eSideBoth);
+    PictureChangedStep();
+    m_pFlipGL->OnDraw(event);
+}
+
+void CCustomFlipview::SetBookBackground(const QString& file, int colour, bool tiled)
+{
+    m_pFlipGL->SetBookBackground(file, colour, tiled);
+}
+
+void CCustomFlipview::ApplyBookBackground()
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    const CBackground* item = flipdoc ? flipdoc->m_BookBackgnd : nullptr;
+    const int colour = item ? item->m_Color : kNoColour;
+    const QString picture = item ? item->m_PicturePath : QString();
+    const bool tiled = item && item->m_Tiled;
+    const QString resources = QDir::currentPath() + QLatin1Char('/');
+    // The built-in picture is drawn, not written into the album: the album
+    // keeps no path of this installation and is not changed by a resize.
+    if (colour == kNoColour && picture.isEmpty())
+        SetBookBackground(resources + kBuiltInBookBackground, colour, tiled);
+    else
+        SetBookBackground(MakeFullPath(picture, resources), colour, tiled);
+}
+
 void CCustomFlipview::DestroyImage(CPageParameters* record)
 {
     if (!record)
@@ -252,14 +411,247 @@ void CCustomFlipview::DestroyImage(CPageParameters* record)
     record->m_OrigImage = nullptr;
 }
 
+void CCustomFlipview::UnparentAllPageWidgets()
+{
+    const QList<CPgWidget*> widgets = findChildren<CPgWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (CPgWidget* widget : widgets) {
+        widget->hide();
+        widget->setParent(nullptr);
+        widget->move(0, 0);
+    }
+}
+
+void CCustomFlipview::ClearAllCache()
+{
+    UnparentAllPageWidgets();
+    m_pDrawingCache->ReleaseItems();
+    m_pObserver->ClearAllCache();
+    m_pPrestreamer->ClearAllCache();
+}
+
+void CCustomFlipview::SavePgWidget()
+{
+    for (CPageWidget* face : {LeftFacePageWidget(), RightFacePageWidget()}) {
+        if (CPgWidget* onScreen = OnScreenOf(face))
+            onScreen->Save();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Resizing
+
+void CCustomFlipview::Resize()
+{
+    if (m_Flags & FV_ResizeAtOnce)
+        DoResize();
+    else
+        m_Flags |= FV_ResizePending;
+}
+
+void CCustomFlipview::DoResize()
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (!flipdoc)
+        return;
+    ++flipdoc->m_PageNumberVersion;
+    ++flipdoc->m_FileNameVersion;
+    int w = 0;
+    int h = 0;
+    SetViewSize(width(), height(), w, h);
+    m_pObserver->OnBeforeUnPresenting(eCausedByResize, m_Activatable != 0);
+    m_pOverlay->ChangeSize(m_LeftPageRect, m_RightPageRect, w, flipdoc->m_BookInset);
+    // Room above the view a rising page may cover: the parent window's title
+    // bar, the view's place in it, and the overshoot's own margin.
+    int roomAbove = 0;
+    if (QWidget* parent = parentWidget())
+        roomAbove = parent->geometry().y() - parent->frameGeometry().y() + y();
+    roomAbove += m_pOverShoot->m_Flag ? 1 : 0;
+    ResizeRenderer(roomAbove);
+    ApplyBookBackground();
+    if (m_Flags & FV_ResetAfterResize) {
+        // Presenting the book at page 0 puts the faces up already: putting
+        // them up again would hold each a second time, never given back.
+        m_Flags &= ~FV_ResetAfterResize;
+        ResetToPage(0);
+    } else {
+        m_pObserver->OnBeforePresenting(eCausedByResize, m_Activatable != 0);
+    }
+    ++flipdoc->m_PageNumberVersion;
+}
+
+void CCustomFlipview::SetViewSize(int w, int h, int& outW, int& outH)
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (!flipdoc)
+        return;
+    outW = w;
+    outH = h;
+    flipdoc->OnViewResize(this, w, h);
+    CGeometry* g = flipdoc->m_Geometry;
+    CGeometry computed;
+    const bool proportional = m_pViewSize->m_SizingMode == 0;
+    const bool frameHasArea = g->m_FrameWidth > 0 && g->m_FrameHeight > 0;
+    if (proportional && frameHasArea && g->m_FrameWidth <= outW && g->m_FrameHeight <= outH) {
+        computed.Assign(g);
+        m_BookOffset = QPoint((outW - g->m_FrameWidth) / 2, 0);
+    } else {
+        m_BookOffset = QPoint();
+        if (proportional && frameHasArea && outH > 0) {
+            const double r = double(g->m_FrameWidth) / double(g->m_FrameHeight);
+            if (r <= double(outW) / double(outH)) {
+                const int newWidth = int(r * outH);
+                m_BookOffset = QPoint((outW - newWidth) / 2, 0);
+                outW = newWidth;
+            } else {
+                outH = int(outW / r);
+            }
+        }
+        flipdoc->ComputeGeometry(&computed, outW, outH);
+    }
+    m_Activatable = flipdoc->m_ActivatingView == static_cast<ICustomOpfListener*>(this)
+                            && computed.m_WidgetWidth == g->m_WidgetWidth
+                            && computed.m_WidgetHeight == g->m_WidgetHeight
+                        ? 1
+                        : 0;
+    if (!m_BookOffset.isNull())
+        computed.AdjustClientRelativeValues(m_BookOffset);
+    CopyGeometry(&computed);
+}
+
+void CCustomFlipview::CopyGeometry(CGeometry* geometry)
+{
+    if (!geometry)
+        return;
+    m_SpineX = geometry->m_MiddleX;
+    m_BaseY = geometry->m_PageBottom;
+    m_PageWidth = geometry->m_PageWidth;
+    m_PageHeight = geometry->m_PageHeight;
+    m_WidgetWidth = geometry->m_WidgetWidth;
+    m_WidgetHeight = geometry->m_WidgetHeight;
+    m_BookSpan = geometry->m_BookSpan;
+    m_ClientSpan = geometry->m_ClientSpan;
+    m_LeftPageRect = geometry->m_LeftPage;
+    m_RightPageRect = geometry->m_RightPage;
+    m_SpreadRect = geometry->m_Book;
+    m_LeftWidgetRect = geometry->m_LeftWidget;
+    m_RightWidgetRect = geometry->m_RightWidget;
+    m_ContentRect = QRect(geometry->m_LeftWidget.topLeft(), geometry->m_RightWidget.bottomRight());
+}
+
+void CCustomFlipview::ResizeRenderer(int roomAbove)
+{
+    m_LastSize = PackPair(width(), height());
+    // The animator sets the steps per turn the renderer sizes its tables by.
+    if (m_pAnimator)
+        m_pAnimator->ReSize();
+    m_pFlipGL->ChangeSize(width(), height(), m_SpineX, m_BaseY, m_PageWidth, m_PageHeight, roomAbove, 0,
+                          m_ContentRect);
+}
+
+void CCustomFlipview::resizeEvent(QResizeEvent* event)
+{
+    CCustomStageCtrl::resizeEvent(event);
+    m_LastSize = PackPair(width(), height());
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (!flipdoc)
+        return;
+    IContent* shown = ContentOf(LeftFacePageWidget());
+    Resize();
+    flipdoc->m_WindowRect = QRect(QPoint(10, 60), QPoint(10 + width() - 1, 60 + height() - 1));
+    if (shown)
+        ResetToContent(QString(), shown, 0);
+    else
+        ResetToPage(0);
+}
+
+// ---------------------------------------------------------------------------
+// The content to show after a change of the pages
+
+IContent* CCustomFlipview::ContentOf(CPageWidget* face)
+{
+    auto* page = face ? qobject_cast<CP*>(face->m_Page) : nullptr;
+    return page ? page->m_Content : nullptr;
+}
+
+void CCustomFlipview::setSaveContent(IContent* content)
+{
+    if (content) {
+        m_SaveContent = content;
+        return;
+    }
+    IContent* left = ContentOf(LeftFacePageWidget());
+    IContent* right = ContentOf(RightFacePageWidget());
+    IContent* main = m_pOpf ? m_pOpf->GetMainContent() : nullptr;
+    IContent* result = nullptr;
+    bool chosen = false;
+    if (!CBatch::m_BatchSelected.isEmpty()) {
+        const QList<IContent*>& batch = CBatch::m_BatchSelected;
+        IContent* after = batch.first();
+        for (int i = 0; i < batch.size() && after && batch.contains(after); ++i)
+            after = NextSibling(after);
+        if (left && !batch.contains(left))
+            result = left;
+        else if (right && !batch.contains(right))
+            result = right;
+        else
+            result = after;
+        chosen = true;
+    } else if (IContent* selected = CBatch::m_CurSelectedContent) {
+        if (left && left != selected)
+            result = left;
+        else if (right && right != selected)
+            result = right;
+        else
+            result = NextSibling(selected);
+        chosen = true;
+    }
+    if (chosen && result && result == main)
+        result = main->getContent(0);
+    m_SaveContent = chosen ? result : nullptr;
+}
+
+void CCustomFlipview::ResetContentsFrom(IContent* content)
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (!flipdoc || !m_pOpf)
+        return;
+    flipdoc->ComputePageIndex(nullptr);
+    IContent* root = m_pOpf->GetRootContent();
+    IContent* main = m_pOpf->GetMainContent();
+    bool reached = content == nullptr;
+    // From content on, the picture of every page object made so far is made
+    // again at its next hold.
+    const auto refresh = [&reached, content](IContent* node) {
+        if (node == content)
+            reached = true;
+        auto* plain = node ? dynamic_cast<CContent*>(node->AsObject()) : nullptr;
+        CP* page = plain ? plain->ExistingPage() : nullptr;
+        if (!reached || !page || !page->m_Image)
+            return;
+        page->m_Image->m_Force = 1;
+        page->m_Image->m_CopiedStatus = eNotLoadable;
+    };
+    for (int i = 0; root && i < root->getContentCount(); ++i) {
+        IContent* child = root->getContent(i);
+        refresh(child);
+        if (child == main) {
+            for (int j = 0; j < main->getContentCount(); ++j)
+                refresh(main->getContent(j));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Image listening
+
 CP* CCustomFlipview::AddImageListener(CPageParameters* record)
 {
     if (!record || !record->m_Page || !InPageRange(record->m_PageNo))
         return nullptr;
     CP* page = record->m_Page;
     QPointer<CCustomFlipview> self(this);
-    // The record keeps the page alive until this has run: its own releases
-    // are handed over after it.
+    // Holds are counted on the GUI thread. The record keeps the page alive
+    // until this has run: its own releases are handed over after it.
     PostToGuiThread([self, page] {
         if (self)
             page->AddImageListener(self.data());
@@ -272,9 +664,10 @@ void CCustomFlipview::RemoveImageListener(CP* page)
     if (!page)
         return;
     QPointer<CCustomFlipview> self(this);
-    PostToGuiThread([self, page] {
-        if (self)
-            page->RemoveImageListener(self.data());
+    QPointer<CP> guarded(page);
+    PostToGuiThread([self, guarded] {
+        if (self && guarded)
+            guarded->RemoveImageListener(self.data());
     });
 }
 
@@ -330,16 +723,191 @@ void CCustomFlipview::OnImageChange(QObject* page)
         return;
     }
     DrawBook(eUsageResting, nullptr, eSideBoth);
-    if (m_Flags & FV_PictureChanged) {
-        m_Flags &= ~FV_PictureChanged;
-        OnFV_ImageChanged(this);
-        update();
-    }
+    PictureChangedStep();
 }
 
 int CCustomFlipview::DoHighPriorityIdleProcessing()
 {
-    return 0;
+    if (!(m_Flags & FV_ResizePending))
+        return 0;
+    m_Flags &= ~FV_ResizePending;
+    DoResize();
+    Paint(nullptr);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The album document
+
+void CCustomFlipview::OL_ReleaseContents(CCustomOpf* document)
+{
+    Q_UNUSED(document);
+    ClearAllCache();
+}
+
+void CCustomFlipview::OL_NewContents(CCustomOpf* document)
+{
+    Q_UNUSED(document);
+    ClearAllCache();
+    ResetToPage(0);
+    CFlipdoc* flipdoc = GetFlipdoc();
+    const CBackground* item = flipdoc ? flipdoc->m_BookBackgnd : nullptr;
+    const int colour = item ? item->m_Color : kNoColour;
+    const QString picture = item ? item->m_PicturePath : QString();
+    const QString resources = QDir::currentPath() + QLatin1Char('/');
+    SetBookBackground(colour == kNoColour && picture.isEmpty() ? resources + kBuiltInBookBackground : picture, colour,
+                      false);
+}
+
+void CCustomFlipview::OL_ResetContents(CCustomOpf* document)
+{
+    Q_UNUSED(document);
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (m_SaveContent) {
+        ClearAllCache();
+        PresentAt(flipdoc ? flipdoc->GetPageNoOfContent(m_SaveContent) : 0, eCausedByNewContents);
+    } else if (!flipdoc || flipdoc->m_PageCount < 1) {
+        ClearAllCache();
+    } else {
+        PresentAt(0, eCausedByNewContents);
+    }
+    m_SaveContent = nullptr;
+}
+
+void CCustomFlipview::OL_ViewdocChanged(CViewdoc* viewdoc)
+{
+    if (auto* flipdoc = qobject_cast<CFlipdoc*>(viewdoc))
+        m_StandardDirection = flipdoc->m_StandardDirection;
+    QCoreApplication::postEvent(this, new CMsgEvent(CustomEvent::PresentPages, 0, 0));
+}
+
+QRect CCustomFlipview::GetClientRectangle()
+{
+    return geometry();
+}
+
+CPageWidget* CCustomFlipview::LeftFacePageWidget() const
+{
+    return m_pObserver ? m_pObserver->m_pLeftFace : nullptr;
+}
+
+CPageWidget* CCustomFlipview::RightFacePageWidget() const
+{
+    return m_pObserver ? m_pObserver->m_pRightFace : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void CCustomFlipview::customEvent(QEvent* event)
+{
+    switch (int(event->type())) {
+    case CustomEvent::PresentPages: {
+        auto* message = static_cast<CMsgEvent*>(event);
+        CFlipAnimator* animator = GetFlipAnimator();
+        if (animator && animator->IsHoldingFlip())
+            CloseBook();
+        PresentAt(message->m_First, eCausedByNewContents);
+        break;
+    }
+    case CustomEvent::CloseBookAfterAnimation:
+        HandleCloseBook();
+        break;
+    case CustomEvent::FlipToPageText: {
+        bool number = false;
+        const int page = static_cast<CCustomEvent*>(event)->m_Text.toInt(&number, 10);
+        if (number)
+            FlipToPage(page, -1, false, false);
+        break;
+    }
+    case CustomEvent::PagesMoved: {
+        IContent* face = LeftFacePageWidget() ? ContentOf(LeftFacePageWidget()) : ContentOf(RightFacePageWidget());
+        m_SaveContent = face;
+        if (!m_pOpf)
+            break;
+        m_pOpf->Guard();
+        m_pOpf->GetMainContent()->ContentChange();
+        m_pOpf->UnGuard(0);
+        break;
+    }
+    case CustomEvent::InsertDroppedFiles: {
+        setSaveContent(nullptr);
+        IContent* selected = CBatch::m_CurSelectedContent;
+        if (!selected || !m_pOpf)
+            break;
+        IContent* main = m_pOpf->GetMainContent();
+        IContent* parent = nullptr;
+        int index = selected->ContentIndex(parent);
+        if (index < 0)
+            index = main->getContentCount();
+        m_pOpf->Guard();
+        const QStringList files = CDragFiles::m_FileList;
+        // Last first, each at the same place: they follow the selected page
+        // in list order. A file no page kind takes is left out.
+        for (auto it = files.crbegin(); it != files.crend(); ++it)
+            m_pOpf->Guarded_AddContent(0, main, index + 1, *it, QString(), QString(), QString());
+        main->ContentChange();
+        m_pOpf->UnGuard(0);
+        CBatch::m_CurSelectedContent = nullptr;
+        break;
+    }
+    case CustomEvent::RemovePages: {
+        setSaveContent(nullptr);
+        IContent* selected = CBatch::m_CurSelectedContent;
+        if (!selected || !m_pOpf)
+            break;
+        IContent* main = m_pOpf->GetMainContent();
+        m_pOpf->Guard();
+        if (CBatch::m_BatchSelected.isEmpty() || !CBatch::m_BatchSelected.contains(selected)) {
+            m_pOpf->Guarded_RemoveContent(0, main, selected);
+        } else {
+            const QList<IContent*> batch = CBatch::m_BatchSelected;
+            for (IContent* content : batch)
+                m_pOpf->Guarded_RemoveContent(0, main, content);
+        }
+        main->ContentChange();
+        CBatch::m_BatchSelected.clear();
+        CBatch::m_CutList.clear();
+        CBatch::m_CopyList.clear();
+        CBatch::m_CurSelectedContent = nullptr;
+        m_pOpf->UnGuard(0);
+        break;
+    }
+    case CustomEvent::RepaintFaceWidgets:
+        for (CPageWidget* face : {LeftFacePageWidget(), RightFacePageWidget()}) {
+            if (CPgWidget* onScreen = OnScreenOf(face))
+                onScreen->repaint(onScreen->rect());
+        }
+        break;
+    case CustomEvent::ShowBook:
+        m_pFlipGL->OnDraw(nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Hooks the view leaves empty
+
+void CCustomFlipview::OnFV_ImageChanged(QObject* view)
+{
+    Q_UNUSED(view);
+}
+
+void CCustomFlipview::OnFV_NewPages(QObject* view)
+{
+    Q_UNUSED(view);
+}
+
+void CCustomFlipview::OnFV_PageChange(CCustomFlipview* view, int leftPage, int rightPage, IContent* left,
+                                      IContent* right)
+{
+    Q_UNUSED(view);
+    Q_UNUSED(leftPage);
+    Q_UNUSED(rightPage);
+    Q_UNUSED(left);
+    Q_UNUSED(right);
 }
 
 void CCustomFlipview::OnFlipLanding(CFlip* flip, _ESide side)
@@ -354,72 +922,41 @@ void CCustomFlipview::OnFlipLifting(CFlip* flip, _ESide side)
     Q_UNUSED(side);
 }
 
-void CCustomFlipview::OnFV_ImageChanged(QObject* view)
+void CCustomFlipview::OnUnpresenting(_ECausedBy cause, CPageWidget* left, CPageWidget* right)
 {
-    Q_UNUSED(view);
+    Q_UNUSED(cause);
+    Q_UNUSED(left);
+    Q_UNUSED(right);
 }
 
-void CCustomFlipview::InteractiveMouseDown(QMouseEvent* event)
+void CCustomFlipview::OnPresenting(_ECausedBy cause, CPageWidget* left, CPageWidget* right)
 {
-    const QPoint p = event->position().toPoint();
-    RecordPointer(p);
-    CFlipAnimator* animator = GetFlipAnimator();
-    if (!animator || !m_SpreadRect.contains(p))
-        return;
-    animator->Resume();
-    const _ESide side = p.x() >= m_SpineX ? eSideRight : eSideLeft;
-    const bool controlOrMeta = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (animator->IsHoldingFlip()) {
-        const bool separate = event->button() == Qt::RightButton || controlOrMeta;
-        if (separate && animator->GetNumberFlips() == 1)
-            animator->PostInteractiveCommand(6, side == eSideLeft ? 1 : 0, static_cast<unsigned long>(p.y()));
-        return;
-    }
-    if (event->button() != Qt::LeftButton)
-        return;
-    // Turning the pressed side's leaf would send it this way; when every
-    // turning leaf already goes so, the press turns one more page instead.
-    const _EFlipDir wanted = side == eSideRight ? eFlipLeft : eFlipRight;
-    if (animator->DetermineAllFlipDir() == wanted)
-        return;
-    animator->PostInteractiveCommand(4, static_cast<unsigned long>(p.x() - m_SpineX), 0);
+    Q_UNUSED(cause);
+    Q_UNUSED(left);
+    Q_UNUSED(right);
 }
 
-void CCustomFlipview::InteractiveMouseMove(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    RecordPointer(p);
-    CFlipAnimator* animator = GetFlipAnimator();
-    if (!animator)
-        return;
-    animator->Resume();
-    animator->PostInteractiveCommand(2, static_cast<unsigned long>(p.x()), static_cast<unsigned long>(p.y()));
-}
+// ---------------------------------------------------------------------------
+// The pointer as the animation thread reads it
 
 QPoint CCustomFlipview::LastPointer() const
 {
-    return UnpackPoint(m_LastPointer.load());
+    return UnpackPair(m_LastPointer.load());
 }
 
 QSize CCustomFlipview::LastSize() const
 {
-    const QPoint packed = UnpackPoint(m_LastSize.load());
+    const QPoint packed = UnpackPair(m_LastSize.load());
     return QSize(packed.x(), packed.y());
 }
 
 void CCustomFlipview::RecordPointer(QPoint p)
 {
-    m_LastPointer = Pack(p.x(), p.y());
+    m_LastPointer = PackPair(p.x(), p.y());
 }
 
 void CCustomFlipview::leaveEvent(QEvent* event)
 {
     CCustomStageCtrl::leaveEvent(event);
     RecordPointer(mapFromGlobal(QCursor::pos()));
-}
-
-void CCustomFlipview::resizeEvent(QResizeEvent* event)
-{
-    CCustomStageCtrl::resizeEvent(event);
-    m_LastSize = Pack(width(), height());
 }

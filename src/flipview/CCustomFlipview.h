@@ -4,43 +4,73 @@
 #include <atomic>
 #include <memory>
 
+#include <QEvent>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include "Kernel/CCustomStageCtrl.h"
 #include "Kernel/IImageListener.h"
+#include "document/ICustomOpfListener.h"
+#include "flipview/CFlip.h"
 #include "flipview/CP.h"
 #include "flipview/CPageParameters.h"
 #include "flipview/CPageWidget.h"
+#include "model/CAttributeItem.h"
 
 class CCacheImage;
 class CCustomOpf;
-class CFlip;
 class CFlipAnimator;
 class CFlipdoc;
 class CFlipGL;
 class CFlipObserver;
 class CGeometry;
-class QEvent;
+class COverlay;
+class CPrestreamer;
+class IContent;
 class QMouseEvent;
 class QResizeEvent;
 
-// The book view: the open album as a two-page spread, and the hub of the
-// page-flip engine. It owns the renderer and the flip observer; its animator
-// turns the pages. This is the part the animator works with: the geometry it
-// turns pages in, the page records of the leaves' faces, the redraw of the
-// book under turning leaves, image listening and the handlers of a held leaf.
+// An event carrying two 32-bit words; the book view posts it to itself as
+// event 1103 (present the book again at the first word).
+class CMsgEvent : public QEvent
+{
+public:
+    CMsgEvent(QEvent::Type type, int first, int second) : QEvent(type), m_First(first), m_Second(second) {}
+
+    CMsgEvent* clone() const override { return new CMsgEvent(*this); }
+
+    int m_First = 0;
+    int m_Second = 0;
+
+protected:
+    CMsgEvent(const CMsgEvent&) = default;
+};
+
+// The book view: the program's central widget, which shows the open album as
+// a two-page spread and is the hub of the page-flip engine. It owns the
+// renderer, the flip observer with the face page widgets, the prestreamer,
+// the page-stack edges and a small cache of the pictures it drew the book
+// with; its animator turns the pages. It follows the album document (one
+// listener call per closed edit bracket), is told of new page pictures, and
+// works on the events other parts post to it.
 //
-// GUI thread, but for the calls the animator makes on the animation thread
-// while leaves turn: DrawBaseDuringFlip (which has the GUI thread draw),
-// AddImageListener and RemoveImageListener (whose holds and releases are
-// handed to the GUI thread), the observer's page updates and the hooks.
-class CCustomFlipview : public CCustomStageCtrl, public IImageListener
+// GUI thread, but for what the animator calls on the animation thread while
+// leaves turn: DrawBaseDuringFlip has the GUI thread draw (and so walk the
+// content tree and hold pictures), AddImageListener and RemoveImageListener
+// hand their holds and releases to the GUI thread, and the observer's page
+// numbers are atomic.
+class CCustomFlipview : public CCustomStageCtrl,
+                        public IImageListener,
+                        public ICustomOpfListener,
+                        public IFacePageWidgets,
+                        public IViewModeHost
 {
     Q_OBJECT
-    Q_INTERFACES(IImageListener)
+    Q_INTERFACES(IImageListener IFacePageWidgets)
 
 public:
     // Bits of m_Flags.
@@ -56,29 +86,42 @@ public:
     using PreparedCallback = void (CFlipObserver::*)(CPageParameters* left, CPageParameters* right);
 
     CCustomFlipview(QWidget* parent, const char* name, Qt::WindowFlags flags = {});
+    // The document is not let go here: CloseView does that.
     ~CCustomFlipview() override;
 
     CCustomFlipview(const CCustomFlipview&) = delete;
     CCustomFlipview& operator=(const CCustomFlipview&) = delete;
 
-    // Attaches the album document (held; null detaches).
+    // Every book view, in the order made; not owned.
+    static QList<CCustomFlipview*> AllFlipviews;
+
+    // Attachment.
+
+    // Attaches the album document (held; null detaches). A newly attached
+    // album opens at its front cover.
     void SetOpf(CCustomOpf* document);
+    // Detaches before the main window closes.
+    void CloseView();
     // The attached document's view document; null without one.
     CFlipdoc* GetFlipdoc() const;
     // The stage's animator as the flip animator it is; null without one.
     CFlipAnimator* GetFlipAnimator() const;
 
+    // Pages and presentation.
+
     // Presented and target pages become the spread of p; page count and the
     // valid flags follow the view document.
     void SetCurrentPage(int p);
+    // Presents the book again at p after new or reset contents.
+    void ResetToPage(int p);
+    // Presents the book again at page p for the given cause.
+    void PresentAt(int p, _ECausedBy cause);
+    // At the first page of c, or else of the content with that URL; nothing
+    // when neither is found. The offset is added to the page.
+    void ResetToContent(const QString& url, IContent* content, int offset);
+    // Turns to the first page of c, or else of the content with that URL.
+    void FlipToContent(const QString& url, IContent* content, int speed);
     bool InPageRange(int p) const { return p >= 0 && p < m_PageCount; }
-    // The duration of one leaf's whole turn from the album's flipping speed:
-    // (100 - speed) x 20 + 200 ms; a negative speed counts as 10.
-    int getDefaultSpeed();
-    // Takes the book geometry's quantities and rectangles, then resizes the
-    // animator and the renderer to them.
-    void CopyGeometry(CGeometry* geometry);
-
     // Fills one page record for page (usage: why its picture is held; with
     // the page widget held for a leaf's face).
     void PreparePageParam(CPageParameters* record, int page, _EUsageContext usage, bool withWidget);
@@ -87,11 +130,44 @@ public:
     // The book under turning leaves, drawn again and made the frames' base.
     // Called on the animation thread, it has the GUI thread draw.
     void DrawBaseDuringFlip(PreparedCallback callback, _ESide side);
+    // The main window's timer calls it; nothing to do.
+    void DrawBase();
+    // Draws the resting book and shows it for the event's rectangle (the
+    // whole view without one).
+    void Paint(QPaintEvent* event) override;
+    void SetBookBackground(const QString& file, int colour, bool tiled);
     // Deletes the record's composed picture.
     void DestroyImage(CPageParameters* record);
+    // Every on-screen page widget in the view loses its parent.
+    void UnparentAllPageWidgets();
+    // The drawing cache, the observer's and the prestreamer's caches emptied.
+    void ClearAllCache();
+    // The on-screen widgets of both face pages save their pages.
+    void SavePgWidget();
 
-    // Listens to the picture of the record's page when its number lies in the
-    // book; answers that page object, or null.
+    // Resizing.
+    virtual void Resize();
+    void DoResize();
+    // Lays the book out for a view of w x h; outW and outH receive the size
+    // the book takes.
+    void SetViewSize(int w, int h, int& outW, int& outH);
+    // Takes the book geometry's quantities and rectangles.
+    void CopyGeometry(CGeometry* geometry);
+    // The animator's steps per turn, then the renderer, to the copied
+    // geometry and the view's size, with that room above the view.
+    void ResizeRenderer(int roomAbove);
+
+    // The content the next content reset shows (null: chosen from the face
+    // pages and the page selection).
+    void setSaveContent(IContent* content);
+    // Pages renumbered, and from c on (the whole book for null) every page
+    // picture made again.
+    void ResetContentsFrom(IContent* content);
+
+    // Image listening.
+
+    // Listens to the picture of the record's page when its number lies in
+    // the book; answers that page object, or null.
     CP* AddImageListener(CPageParameters* record);
     void RemoveImageListener(CP* page);
     void RemoveImageListener(CPageParameters* record);
@@ -99,19 +175,60 @@ public:
     // widgets, composed pictures, then the page pictures to the flip cache.
     static void ReleaseLeafFaces(CCustomFlipview* view, std::unique_ptr<CPageParameters> front,
                                  std::unique_ptr<CPageParameters> back);
-
-    // IImageListener.
     void OnImageChange(QObject* page) override;
     int ImageListenerHandle() const override { return m_ListenerHandle; }
     int DoHighPriorityIdleProcessing() override;
 
-    // Hooks of the observer's lifting and landing; empty.
+    // The album document.
+    void OL_ReleaseContents(CCustomOpf* document) override;
+    void OL_NewContents(CCustomOpf* document) override;
+    void OL_ResetContents(CCustomOpf* document) override;
+    void OL_ViewdocChanged(CViewdoc* viewdoc) override;
+    QRect GetClientRectangle() override;
+
+    // The face pages.
+    CPageWidget* LeftFacePageWidget() const override;
+    CPageWidget* RightFacePageWidget() const override;
+    CViewMode* GetViewMode() override { return m_pViewMode.get(); }
+
+    // Navigation.
+
+    // Turns the book to the spread of page with leaves (one per spread, or
+    // one thick leaf for a long jump or a held turn); 1 when leaves started,
+    // 0 when refused (outside the book, or the spread already open).
+    int FlipToPage(int page, int speed, bool held, bool blocking);
+    // One spread forward (side 1) or back (side 0).
+    int FlipOnePage(_ESide side, int speed, bool held);
+    // The faces of leaf i of a navigation towards the spread of target.
+    int LSidePageNo(int i, int target, _EFlipDir direction, int last);
+    int RSidePageNo(int i, int target, _EFlipDir direction, int last);
+    int DetermineFlipSpeed(int speed);
+    // The duration of one leaf's whole turn from the album's flipping speed:
+    // (100 - speed) x 20 + 200 ms; a negative speed counts as 10.
+    int getDefaultSpeed();
+    // Turns to the front cover, dropping a held leaf first; returns once the
+    // book is closed (or after a time limit). Answers 1.
+    int CloseBook();
+    bool IsBookClosed();
+    void HandleCloseBook();
+
+    // The hooks of the animator, the observer and the document; the view's
+    // own are empty where nothing is said.
+    void OnBeforeNavigation(QObject* animator) override;
+    void OnAfterNavigation(QObject* animator) override;
+    void OnEndNavigation(QObject* animator) override;
+    virtual void OnBeforeFlip(QObject* view);
+    virtual void OnAfterFlip(QObject* view);
+    virtual void OnFV_ImageChanged(QObject* view);
+    virtual void OnFV_NewPages(QObject* view);
+    virtual void OnFV_PageChange(CCustomFlipview* view, int leftPage, int rightPage, IContent* left,
+                                 IContent* right);
     virtual void OnFlipLanding(CFlip* flip, _ESide side);
     virtual void OnFlipLifting(CFlip* flip, _ESide side);
-    virtual void OnFV_ImageChanged(QObject* view);
+    virtual void OnUnpresenting(_ECausedBy cause, CPageWidget* left, CPageWidget* right);
+    virtual void OnPresenting(_ECausedBy cause, CPageWidget* left, CPageWidget* right);
 
-    // The handlers of an interactive navigation (and of the canvas window):
-    // a press posts a split or a separation, a move moves the held leaf.
+    // The handlers of an interactive navigation (and of the canvas window).
     void InteractiveMouseDown(QMouseEvent* event);
     void InteractiveMouseMove(QMouseEvent* event);
 
@@ -126,6 +243,7 @@ public:
     int m_ReleaseSpeed = 800;
     int m_LeftValid = 0;
     int m_RightValid = 0;
+    // Fewer spreads passed over than this are turned leaf by leaf.
     int m_SpreadThreshold = 4;
     int m_PageCount = 0;
     // The spread the book is at or turns to, and the pages open under any
@@ -135,33 +253,70 @@ public:
     std::atomic<int> m_PresentedLeftPage{-1};
     std::atomic<int> m_PresentedRightPage{0};
     int m_ListenerHandle = -1;
+    // Where the book lies in the view.
     QPoint m_BookOffset;
     unsigned int m_Flags = FV_ResizeAtOnce;
-    // Owned: the pictures the resting book was last drawn with.
+    // Registered with the runtime: the caches of the view, its observer and
+    // its prestreamer enter it.
+    QList<QObject*>* m_pCacheOwners = nullptr;
+    // Owned. Declared in the order they are made.
     CCacheImage* m_pDrawingCache = nullptr;
-    // Owned.
     CFlipGL* m_pFlipGL = nullptr;
+    std::unique_ptr<CFlippingSpeed> m_pSpeedItem;
     CFlipObserver* m_pObserver = nullptr;
+    COverlay* m_pOverlay = nullptr;
+    // A non-zero value lays the canvas window over the strip above the view
+    // while leaves turn; its flag adds to the room above.
+    std::unique_ptr<COverShoot> m_pOverShoot;
+    CPrestreamer* m_pPrestreamer = nullptr;
+    // The first number is the sizing rule: 0 keeps the book's proportions,
+    // anything else fills the view.
+    std::unique_ptr<CViewSize> m_pViewSize;
+    std::unique_ptr<CViewMode> m_pViewMode;
     // Held; null when none.
     CCustomOpf* m_pOpf = nullptr;
-    // The geometry copy, in view coordinates.
+    // What the next content reset shows; cleared by it.
+    IContent* m_SaveContent = nullptr;
+    // The face page widget the page commands apply to.
+    CPageWidget* m_pCommandPageWidget = nullptr;
+    // The geometry copy, in view coordinates (the content rectangle is not
+    // moved by the book offset).
     int m_SpineX = 0;
     int m_BaseY = 0;
     int m_PageWidth = 0;
     int m_PageHeight = 0;
+    int m_WidgetWidth = 0;
+    int m_WidgetHeight = 0;
+    int m_BookSpan = 0;
+    int m_ClientSpan = 0;
     QRect m_LeftPageRect;
     QRect m_RightPageRect;
     QRect m_SpreadRect;
     QRect m_LeftWidgetRect;
     QRect m_RightWidgetRect;
     QRect m_ContentRect;
+    // 1 while no navigation runs.
     int m_AtRest = 1;
 
 protected:
-    void leaveEvent(QEvent* event) override;
+    void customEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    // Algorithms 5 and 6 of a navigation: the book leaves its rest, and
+    // comes back to it at the presented spread.
+    void HandleBeforeNavigation(QObject* animator);
+    void HandleAfterNavigation(QObject* animator);
+    // The step after a resting redraw: a changed picture is told once.
+    void PictureChangedStep();
+    // The book background from the view document's setting; one without
+    // colour and picture is drawn with the built-in picture.
+    void ApplyBookBackground();
+    // The content of a face page (through its widget's page object).
+    static IContent* ContentOf(CPageWidget* face);
+    // The page of c's first page, or of the content with url; -1 when none.
+    int PageOfContent(const QString& url, IContent* content);
     void RecordPointer(QPoint p);
 
     // Packed x and y of the last pointer position, and width and height.

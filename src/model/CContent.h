@@ -56,6 +56,8 @@ public:
     IPluginPageFactory* GetPageFactory() override;
     int GetNumPages(int width, int height) override;
     CP* GetPage(QObject* owner, int pageNo, int relativePage) override;
+    // The page object made so far, without making one; null when none.
+    CP* ExistingPage() const { return m_Page; }
     QString Name() override;
     bool GetContentChange() override;
     void SetContentChange(bool changed) override;

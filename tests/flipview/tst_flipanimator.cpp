@@ -1,5 +1,7 @@
 #include "testsupport/TestSupport.h"
 
+#include "testsupport/SilentAudio.h"
+
 #include <atomic>
 #include <memory>
 
@@ -8,15 +10,11 @@
 #include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
-#include <QScopeGuard>
 #include <QThread>
 
 #include "Kernel/CAnimationThread.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CCache.h"
-#include "Kernel/platform/IAudioFactory.h"
-#include "Kernel/platform/IMusicPlayer.h"
-#include "Kernel/platform/ISoundEffect.h"
 #include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
 #include "flipview/CCustomFlipview.h"
@@ -54,18 +52,6 @@ public:
     }
 };
 
-// No page-turn sound: the tests never open an audio device.
-class SilentAudio : public IAudioFactory
-{
-public:
-    std::unique_ptr<IMusicPlayer> NewMusicPlayer() override { return nullptr; }
-    std::unique_ptr<ISoundEffect> NewSoundEffect(const QString& path) override
-    {
-        Q_UNUSED(path);
-        return nullptr;
-    }
-};
-
 // A book view with its animator on a book of two 300 x 200 pages, the spine
 // at column 400 and the spread from column 100: step s puts a leaf's tip at
 // column 100 + s. The animator's clock is the rig's m_Now.
@@ -92,7 +78,10 @@ struct FlipRig
         g.m_LeftWidget = g.m_LeftPage;
         g.m_RightWidget = g.m_RightPage;
         m_View.CopyGeometry(&g);
+        m_View.ResizeRenderer(0);
         m_Animator.SetClock([this] { return m_Now; });
+        // The view presents the new album in an event of its own.
+        QCoreApplication::processEvents();
     }
 
     ~FlipRig()
@@ -676,9 +665,7 @@ private slots:
             QEvent start(CustomEvent::StartIdleTimer);
             QCoreApplication::sendEvent(application, &start);
         }
-        SilentAudio silent;
-        IAudioFactory* previousAudio = SetAudioFactory(&silent);
-        auto restoreAudio = qScopeGuard([previousAudio] { SetAudioFactory(previousAudio); });
+        CSilentAudio::Scope quiet;
         FlipRig rig;
         rig.m_Animator.SetClock(nullptr);
         QMouseEvent inside(QEvent::MouseMove, QPointF(600, 150), QPointF(600, 150), Qt::NoButton, Qt::NoButton,

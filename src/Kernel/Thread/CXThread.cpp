@@ -211,6 +211,10 @@ bool CXThread::Synchonize(void (QObject::*function)())
         QMutexLocker lock(&m_SynList->mutex());
         m_SynList->append(request);
     }
+    // Any event that reaches the application object serves the request: one
+    // is sent now, so it need not wait for the next tick (a page turn stops
+    // the idle tick, and its base redraws are requests).
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(CustomEvent::Empty));
     {
         QMutexLocker lock(&m_SuspendMutex);
         WaitWhileFlagged();

@@ -1,0 +1,324 @@
+// Turning the book view's pages: navigations with leaves, what the view does
+// as a navigation begins and ends, closing the book, and the handlers of a
+// held leaf.
+
+#include "flipview/CCustomFlipview.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QThread>
+
+#include "Kernel/CAnimationThread.h"
+#include "Kernel/CApp.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/CIdlingServer.h"
+#include "Kernel/CMacCursor.h"
+#include "Kernel/CustomEvents.h"
+#include "document/CFlipdoc.h"
+#include "flipview/CFlipAnimator.h"
+#include "flipview/CFlipGL.h"
+#include "flipview/CFlipObserver.h"
+#include "model/CBatch.h"
+
+namespace {
+
+constexpr int kWaitCursor = -19698;
+constexpr int kPageCursor = -19687;
+// A navigation waits for the load thread to finish its page, and closing the
+// book for the last leaf to land; both serve events meanwhile. Past these
+// limits something is stuck: it is reported and the wait given up.
+constexpr int kLoadThreadWaitLimitMs = 30000;
+constexpr int kCloseBookLimitMs = 30000;
+
+CIdlingServer* IdlingServer()
+{
+    return CApplication::m_app ? CApplication::m_app->m_IdlingServer : nullptr;
+}
+
+void PreemptIdling()
+{
+    if (CIdlingServer* server = IdlingServer())
+        server->Preempt();
+}
+
+void ReleaseIdling()
+{
+    if (CIdlingServer* server = IdlingServer())
+        server->UPreempt();
+}
+
+// Pointer columns travel as unsigned longs; negative ones come back intact.
+unsigned long CommandArgument(int value)
+{
+    return static_cast<unsigned long>(static_cast<long>(value));
+}
+
+} // namespace
+
+int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
+{
+    CFlipAnimator* animator = GetFlipAnimator();
+    if (page == -1)
+        page = 0;
+    if (page < 0 || page > m_PageCount || !animator)
+        return 0;
+    const int e = (page - page / 2) * 2;
+    if (e == m_TargetRightPage || e == m_TargetLeftPage)
+        return 0;
+
+    PreemptIdling();
+    // Only the first load thread is ever given work: a leaf's faces are not
+    // prepared while it loads a page.
+    if (CApplication::m_app && !CApplication::m_app->getLoadThreadWaiting()) {
+        CMacCursor::SetCursor(kWaitCursor);
+        QElapsedTimer waited;
+        waited.start();
+        while (!CApplication::m_app->getLoadThreadWaiting()) {
+            if (waited.elapsed() > kLoadThreadWaitLimitMs) {
+                qWarning("CCustomFlipview: the load thread is still busy after %d s; turning anyway",
+                         kLoadThreadWaitLimitMs / 1000);
+                break;
+            }
+            QThread::msleep(1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        }
+        CMacCursor::SetCursor(kPageCursor);
+    }
+
+    const int left = m_TargetLeftPage;
+    const int right = m_TargetRightPage;
+    const _EFlipDir direction = right < e ? eFlipLeft : eFlipRight;
+    const int n = direction == eFlipLeft ? e - right : left - e + 1;
+    const int spreads = n / 2 - 1;
+    int last = 0;
+    int thickness = 0;
+    // A long jump, or a turn by hand, is one leaf standing for all spreads.
+    if (!held && spreads < m_SpreadThreshold)
+        last = spreads;
+    else
+        thickness = spreads;
+    const int duration = DetermineFlipSpeed(speed);
+    for (int i = 0; i <= last; ++i) {
+        CFlip* leaf = animator->NewFlip(held, direction, thickness, duration);
+        PreparePageParam(leaf->m_pFront.get(), LSidePageNo(i, e, direction, last), eUsageFlip, true);
+        PreparePageParam(leaf->m_pBack.get(), RSidePageNo(i, e, direction, last), eUsageFlip, true);
+        animator->EnqueueNewActor(leaf);
+    }
+    // The other target page follows as the leaves land.
+    if (direction == eFlipLeft)
+        m_TargetRightPage = e;
+    else
+        m_TargetLeftPage = e - 1;
+
+    if (blocking)
+        animator->Run();
+    else
+        animator->RunInteractive(false);
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (flipdoc && flipdoc->m_FlipSound && animator->GetAnimationThread())
+        animator->GetAnimationThread()->m_PlaySound = true;
+    ReleaseIdling();
+    return 1;
+}
+
+int CCustomFlipview::FlipOnePage(_ESide side, int speed, bool held)
+{
+    const int target = side == eSideRight ? m_TargetRightPage + 2 : m_TargetLeftPage - 2;
+    return FlipToPage(target, speed, held, false);
+}
+
+int CCustomFlipview::LSidePageNo(int i, int target, _EFlipDir direction, int last)
+{
+    return direction == eFlipLeft ? m_TargetRightPage + 2 * i : target + 2 * (last - i);
+}
+
+int CCustomFlipview::RSidePageNo(int i, int target, _EFlipDir direction, int last)
+{
+    return direction == eFlipLeft ? target - 2 * (last - i) - 1 : m_TargetLeftPage - 2 * i;
+}
+
+int CCustomFlipview::DetermineFlipSpeed(int speed)
+{
+    Q_UNUSED(speed);
+    return getDefaultSpeed();
+}
+
+int CCustomFlipview::getDefaultSpeed()
+{
+    // Without an album, the speed an album starts with.
+    CFlipdoc* flipdoc = GetFlipdoc();
+    int speed = flipdoc ? flipdoc->m_FlipSpeed : 10;
+    if (speed < 0)
+        speed = 10;
+    return (100 - speed) * 20 + 200;
+}
+
+// ---------------------------------------------------------------------------
+// A navigation begins and ends
+
+void CCustomFlipview::OnBeforeNavigation(QObject* animator)
+{
+    HandleBeforeNavigation(animator);
+}
+
+void CCustomFlipview::OnAfterNavigation(QObject* animator)
+{
+    HandleAfterNavigation(animator);
+    // The main window refreshes its menus and goes on flipping by itself.
+    QCoreApplication::postEvent(window(), new QEvent(CustomEvent::NavigationEnded));
+}
+
+void CCustomFlipview::OnEndNavigation(QObject* animator)
+{
+    Q_UNUSED(animator);
+}
+
+void CCustomFlipview::OnBeforeFlip(QObject* view)
+{
+    Q_UNUSED(view);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QCoreApplication::postEvent(application, new QEvent(CustomEvent::StopIdleTimer));
+}
+
+void CCustomFlipview::OnAfterFlip(QObject* view)
+{
+    Q_UNUSED(view);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QCoreApplication::postEvent(application, new QEvent(CustomEvent::StartIdleTimer));
+}
+
+void CCustomFlipview::HandleBeforeNavigation(QObject* animator)
+{
+    Q_UNUSED(animator);
+    PreemptIdling();
+    m_AtRest = 0;
+    OnBeforeFlip(this);
+    m_pObserver->OnBeforeUnPresenting(eCausedByNavigation, m_Activatable != 0);
+    CFlipAnimator* flipAnimator = GetFlipAnimator();
+    const bool held = flipAnimator && flipAnimator->IsHoldingFlip();
+    if (m_pOverShoot->m_Minimum != 0)
+        m_pFlipGL->EnableFlipCanvas(mapToGlobal(QPoint(0, 0)), this, held);
+}
+
+void CCustomFlipview::HandleAfterNavigation(QObject* animator)
+{
+    Q_UNUSED(animator);
+    SetCurrentPage(m_PresentedRightPage);
+    DrawBook(eUsageResting, nullptr, eSideBoth);
+    PictureChangedStep();
+    m_pFlipGL->RestoreCanvas();
+    m_pObserver->OnBeforePresenting(eCausedByNavigation, m_Activatable != 0);
+    if (m_Flags & FV_CloseRequested) {
+        if (m_TargetRightPage != 0) {
+            // The closing navigation event 1104 starts takes the book on from
+            // here, still away from its rest.
+            QCoreApplication::postEvent(this, new QEvent(CustomEvent::CloseBookAfterAnimation));
+            ReleaseIdling();
+            return;
+        }
+        m_Flags &= ~FV_CloseRequested;
+    }
+    OnAfterFlip(this);
+    if (m_pOverShoot->m_Minimum != 0)
+        m_pFlipGL->DisableFlipCanvas();
+    m_AtRest = 1;
+    m_pFlipGL->OnDraw(nullptr);
+    ReleaseIdling();
+}
+
+// ---------------------------------------------------------------------------
+// Closing the book
+
+int CCustomFlipview::CloseBook()
+{
+    CBatch::Clear();
+    CFlipAnimator* animator = GetFlipAnimator();
+    QElapsedTimer waited;
+    waited.start();
+    while (!IsBookClosed()) {
+        if (waited.elapsed() > kCloseBookLimitMs) {
+            qWarning("CCustomFlipview: the book did not close within %d s", kCloseBookLimitMs / 1000);
+            break;
+        }
+        if (animator && animator->IsHoldingFlip()) {
+            m_Flags |= FV_CloseRequested;
+            animator->PostInteractiveCommand(7, 0, 0);
+            animator->Resume();
+        }
+        if (!animator || animator->Suspended()) {
+            if (!FlipToPage(0, -1, false, false) && !animator)
+                break;
+        }
+        QThread::msleep(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
+    return 1;
+}
+
+bool CCustomFlipview::IsBookClosed()
+{
+    CFlipAnimator* animator = GetFlipAnimator();
+    const bool holding = animator && animator->IsHoldingFlip();
+    const bool suspended = !animator || animator->Suspended();
+    return !holding && suspended && m_AtRest && m_TargetLeftPage == -1;
+}
+
+void CCustomFlipview::HandleCloseBook()
+{
+    CFlipAnimator* animator = GetFlipAnimator();
+    if (animator && animator->Suspended())
+        FlipToPage(0, -1, false, false);
+}
+
+// ---------------------------------------------------------------------------
+// The handlers of a held leaf
+
+void CCustomFlipview::InteractiveMouseDown(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    RecordPointer(p);
+    CFlipAnimator* animator = GetFlipAnimator();
+    if (!animator || !m_SpreadRect.contains(p))
+        return;
+    animator->Resume();
+    const _ESide side = p.x() >= m_SpineX ? eSideRight : eSideLeft;
+    const bool controlOrMeta = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool leftButton = event->button() == Qt::LeftButton;
+    if (animator->IsHoldingFlip()) {
+        if (leftButton && !controlOrMeta) {
+            // Every leaf already falls away from the pressed half: one more
+            // page turns from the other half.
+            const _EFlipDir all = animator->DetermineAllFlipDir();
+            if (side == eSideLeft && all == eFlipLeft)
+                FlipOnePage(eSideRight, p.y(), false);
+            else if (side == eSideRight && all == eFlipRight)
+                FlipOnePage(eSideLeft, p.y(), false);
+        } else if ((event->button() == Qt::RightButton || controlOrMeta) && animator->GetNumberFlips() == 1) {
+            animator->PostInteractiveCommand(6, side == eSideLeft ? 1 : 0, CommandArgument(p.y()));
+        }
+        return;
+    }
+    if (!leftButton)
+        return;
+    // Turning the pressed side's leaf sends it this way; when every turning
+    // leaf already goes so, the press turns one more page.
+    const _EFlipDir wanted = side == eSideRight ? eFlipLeft : eFlipRight;
+    if (animator->DetermineAllFlipDir() == wanted)
+        FlipOnePage(side, p.y(), false);
+    else
+        animator->PostInteractiveCommand(4, CommandArgument(p.x() - m_SpineX), 0);
+}
+
+void CCustomFlipview::InteractiveMouseMove(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    RecordPointer(p);
+    CFlipAnimator* animator = GetFlipAnimator();
+    if (!animator)
+        return;
+    animator->Resume();
+    animator->PostInteractiveCommand(2, CommandArgument(p.x()), CommandArgument(p.y()));
+}

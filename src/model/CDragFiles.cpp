@@ -1,0 +1,3 @@
+#include "model/CDragFiles.h"
+
+QStringList CDragFiles::m_FileList;
