@@ -1,0 +1,511 @@
+// Time from opening an album to its first painted spread, in the real book
+// view with its animator, for a folder of pictures opened as an album and for
+// the album package the program saves from it, each of 1,000 and 10,000
+// pictures. Only what the GUI thread does before the spread is on the screen
+// is timed: the pictures the load thread reads afterwards and the idle
+// prefetch are not. At the end the run prints the 10,000-picture time as a
+// multiple of the 1,000-picture one, and the resident size and its peak with
+// the large album open.
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <malloc.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QBuffer>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QList>
+#include <QPaintEvent>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/CImageCache.h"
+#include "Kernel/CThumbnailCache.h"
+#include "Kernel/Main.h"
+#include "Kernel/platform/IPrompter.h"
+#include "document/CFlipdoc.h"
+#include "document/CIndexOpf.h"
+#include "document/CopfFileCP.h"
+#include "document/IFileOperationProgress.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CFlipAnimator.h"
+#include "model/CContent.h"
+#include "model/IContent.h"
+#include "testsupport/SilentPrompter.h"
+
+namespace {
+
+constexpr int kViewWidth = 1024;
+constexpr int kViewHeight = 768;
+// Every wait for the window system has a limit; offscreen it takes a few
+// milliseconds.
+constexpr int kExposeLimitMs = 5000;
+// Pictures cycle through this many colours, encoded once each.
+constexpr int kPictureColours = 16;
+
+enum AlbumKind { kFolderAlbum = 0, kPackageAlbum = 1 };
+
+// Picture count -> the folder of pictures, and the package saved from it.
+std::map<int, QString> s_Folders;
+std::map<int, QString> s_Packages;
+
+// A field of /proc/self/status ("VmRSS", "VmHWM") in MiB, or -1.
+double StatusMiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1.0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1.0;
+}
+
+// Starts the peak (VmHWM) again from the present resident size; answers
+// whether the kernel allowed it.
+bool ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// The book view as the main window makes it; it counts the paints that drew
+// the book, so that a run can tell the spread really reached the screen.
+class CCountingBookView : public CCustomFlipview
+{
+public:
+    CCountingBookView() : CCustomFlipview(nullptr, "book") {}
+
+    void Paint(QPaintEvent* event) override
+    {
+        // The cases in which the view leaves the screen as it is.
+        const bool draws = GetFlipdoc() && !(m_Flags & FV_ResizePending) && !m_pOpf->IsGuarded();
+        CCustomFlipview::Paint(event);
+        if (draws)
+            ++m_BookPaints;
+    }
+
+    int m_BookPaints = 0;
+};
+
+// An album window: the book view, shown and sized, with its animator, the
+// album document it presents and the package content provider of its view
+// document, wired as the main window wires them. Making and closing one is
+// not timed.
+struct AlbumWindow
+{
+    CFlipAnimator animator;
+    CCountingBookView view;
+    CIndexOpf* document = nullptr;
+    std::unique_ptr<CopfFileCP> provider;
+
+    AlbumWindow()
+    {
+        view.resize(kViewWidth, kViewHeight);
+        animator.CreateAnimator(&view);
+        QRect r(10, 10, 400, 400);
+        view.CustomCreateCtrl(&animator, &r);
+        view.resize(kViewWidth, kViewHeight);
+        view.show();
+        // A window not yet exposed would skip the paint that is timed.
+        const QDeadlineTimer limit(kExposeLimitMs);
+        while (!(view.windowHandle() && view.windowHandle()->isExposed()) && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        document = new CIndexOpf(&view);
+        document->Hold();
+        view.SetOpf(document);
+        provider = std::make_unique<CopfFileCP>(document->GetFlipdoc());
+        // The copies of a save show no progress window.
+        provider->SetProgressFactory(
+            [](int, qint64, const QString&) { return std::unique_ptr<IFileOperationProgress>(); });
+        // Attaching posts the view a request to present its book again,
+        // which an open window has long answered when the user opens an album.
+        QCoreApplication::sendPostedEvents(&view);
+    }
+    ~AlbumWindow()
+    {
+        view.CloseView();
+        document->SetContentProvider(nullptr);
+        provider.reset();
+        document->Release();
+        animator.TerminateAnimatorThread();
+    }
+    AlbumWindow(const AlbumWindow&) = delete;
+    AlbumWindow& operator=(const AlbumWindow&) = delete;
+
+    bool Visible() const { return view.windowHandle() && view.windowHandle()->isExposed(); }
+
+    bool Open(AlbumKind kind, const QString& path)
+    {
+        return kind == kFolderAlbum ? provider->OpenFolder(path) == 1 : provider->OpenOpfFile(path);
+    }
+
+    // The ordinary pages of the album.
+    int Pictures() const { return document->GetMainContent()->GetContentCount(); }
+};
+
+// Small JPEGs of one colour each, encoded once.
+QList<QByteArray> PictureBytes()
+{
+    QList<QByteArray> pictures;
+    for (int i = 0; i < kPictureColours; ++i) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 360 / kPictureColours, 160, 220));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return {};
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(85);
+        if (!writer.write(image))
+            return {};
+        pictures << bytes;
+    }
+    return pictures;
+}
+
+bool WritePictures(const QString& folder, int count, const QList<QByteArray>& pictures)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        QFile file(QStringLiteral("%1/IMG_%2.jpg").arg(folder).arg(i, 5, 10, QLatin1Char('0')));
+        const QByteArray& bytes = pictures.at(i % pictures.size());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            return false;
+    }
+    return true;
+}
+
+// The folder opened as an album and saved as a package with its companion
+// folder, as the user saves a folder album.
+bool SavePackage(const QString& folder, const QString& package)
+{
+    AlbumWindow window;
+    if (!window.Open(kFolderAlbum, folder))
+        return false;
+    window.document->SetContentProvider(window.provider.get());
+    return window.provider->SaveOpfFile(package, true);
+}
+
+// The working folder holds the built-in pictures the book view draws (book
+// and page backgrounds, covers), as the program's own does: System/ and
+// Template/ are copied from the folder the build generates them in.
+bool PrepareWorkingFolder(const QString& folder)
+{
+    const QString resources = QStringLiteral(BREVADO_RUNTIME_DIR);
+    for (const char* name : {"System", "Template"}) {
+        const QString from = resources + QLatin1Char('/') + QLatin1String(name);
+        const QString to = folder + QLatin1Char('/') + QLatin1String(name);
+        if (!QFileInfo(from).isDir() || !QDir().mkpath(to))
+            return false;
+        const QDir source(from);
+        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString target = to + QLatin1Char('/') + source.relativeFilePath(path);
+            if (!(it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(path, target)))
+                return false;
+        }
+    }
+    return QDir::setCurrent(folder);
+}
+
+// The spread at page 0 painted in a window that has just opened the album:
+// the provider opens the folder or the package, the album document takes its
+// pages into the content tree and, as its edit bracket closes, the view
+// presents and draws that spread; then the view paints it. Answers the
+// nanoseconds at the end of each of the three steps through the array, or
+// false with the reason in error.
+bool OpenAndPaint(AlbumWindow& window, AlbumKind kind, const QString& path, qint64 (&steps)[3], const char** error)
+{
+    // The empty window has painted already; the open itself paints nothing
+    // until asked to.
+    const int paintsBefore = window.view.m_BookPaints;
+    QElapsedTimer clock;
+    clock.start();
+    const bool opened = window.Open(kind, path);
+    steps[0] = clock.nsecsElapsed();
+    if (opened)
+        window.document->SetContentProvider(window.provider.get());
+    steps[1] = clock.nsecsElapsed();
+    const int paintsAttached = window.view.m_BookPaints;
+    if (opened)
+        window.view.repaint();
+    steps[2] = clock.nsecsElapsed();
+    if (!opened) {
+        *error = "the album could not be opened";
+        return false;
+    }
+    if (paintsAttached != paintsBefore || window.view.m_BookPaints != paintsBefore + 1
+        || window.view.m_PresentedRightPage != 0 || window.view.m_PageCount < window.Pictures()) {
+        *error = "the view did not paint the spread at page 0";
+        return false;
+    }
+    return true;
+}
+
+QString AlbumPath(AlbumKind kind, int pictures)
+{
+    const auto& paths = kind == kFolderAlbum ? s_Folders : s_Packages;
+    const auto found = paths.find(pictures);
+    return found != paths.end() ? found->second : QString();
+}
+
+// One open after another, each in a fresh window: the provider's open
+// (open_ms), the pages taken into the content tree with the spread drawn as
+// the bracket closes (attach_ms), and the paint (paint_ms).
+void OpenToSpread(benchmark::State& state, AlbumKind kind)
+{
+    const int count = int(state.range(0));
+    const QString path = AlbumPath(kind, count);
+    double openSeconds = 0.0;
+    double attachSeconds = 0.0;
+    double paintSeconds = 0.0;
+    int pictures = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<AlbumWindow>();
+        if (!window->Visible()) {
+            state.SkipWithError("the book view was not exposed");
+            break;
+        }
+        qint64 steps[3] = {};
+        const char* error = nullptr;
+        const bool painted = OpenAndPaint(*window, kind, path, steps, &error);
+        state.SetIterationTime(double(steps[2]) * 1e-9);
+        if (!painted) {
+            state.SkipWithError(error);
+            break;
+        }
+        openSeconds += double(steps[0]) * 1e-9;
+        attachSeconds += double(steps[1] - steps[0]) * 1e-9;
+        paintSeconds += double(steps[2] - steps[1]) * 1e-9;
+        pictures = window->Pictures();
+
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const double runs = double(state.iterations());
+    if (runs > 0) {
+        state.counters["open_ms"] = openSeconds * 1e3 / runs;
+        state.counters["attach_ms"] = attachSeconds * 1e3 / runs;
+        state.counters["paint_ms"] = paintSeconds * 1e3 / runs;
+    }
+    state.counters["pictures"] = pictures;
+    if (pictures != count && !state.error_occurred())
+        state.SkipWithError("the content tree does not hold every picture");
+}
+
+void BM_FolderToSpread(benchmark::State& state)
+{
+    OpenToSpread(state, kFolderAlbum);
+}
+BENCHMARK(BM_FolderToSpread)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_PackageToSpread(benchmark::State& state)
+{
+    OpenToSpread(state, kPackageAlbum);
+}
+BENCHMARK(BM_PackageToSpread)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Memory with the 10,000-picture album open, the folder (argument 0) or the
+// package (1), once: the heap the earlier runs left free is given back to
+// the system first, so that the resident size before the open (start_MiB)
+// is the program's own; then the peak from there to the painted spread
+// (peak_MiB, VmHWM after resetting it) and the resident size with the
+// album open (rss_MiB). Kept apart from the timed runs, whose allocator
+// state this would change.
+void BM_AlbumMemory(benchmark::State& state)
+{
+    const auto kind = AlbumKind(state.range(0));
+    const QString path = AlbumPath(kind, 10000);
+    double start = 0.0;
+    double peak = -1.0;
+    double resident = 0.0;
+    for (auto _ : state) {
+        auto window = std::make_unique<AlbumWindow>();
+        malloc_trim(0);
+        start = StatusMiB("VmRSS");
+        const bool peakReset = ResetPeak();
+        qint64 steps[3] = {};
+        const char* error = nullptr;
+        const bool painted = OpenAndPaint(*window, kind, path, steps, &error);
+        state.SetIterationTime(double(steps[2]) * 1e-9);
+        if (peakReset)
+            peak = StatusMiB("VmHWM");
+        resident = StatusMiB("VmRSS");
+        if (!painted) {
+            state.SkipWithError(error);
+            break;
+        }
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["start_MiB"] = start;
+    state.counters["rss_MiB"] = resident;
+    // Without it the kernel would not let the run reset the peak.
+    if (peak >= 0.0)
+        state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_AlbumMemory)
+    ->Arg(kFolderAlbum)
+    ->Arg(kPackageAlbum)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// Prints the runs as usual, then for each kind of album the fastest
+// repetition of each size with its parts and the growth from 1,000 to
+// 10,000 pictures, and the largest memory figures of the 10,000-picture
+// album over the repetitions.
+class SpreadReporter : public BenchSupport::CSummaryReporter
+{
+protected:
+    void Note(const std::string& kind, const std::string& rest, const Run& run) override
+    {
+        if (rest.empty())
+            return;
+        const int argument = std::stoi(rest);
+        if (kind == "BM_AlbumMemory") {
+            Memory& memory = m_Memory[argument];
+            const std::pair<const char*, double*> counters[] = {
+                {"start_MiB", &memory.startMiB}, {"peak_MiB", &memory.peakMiB}, {"rss_MiB", &memory.residentMiB}};
+            for (const auto& [counter, kept] : counters) {
+                double value = 0.0;
+                if (CounterOf(run, counter, &value))
+                    *kept = std::max(*kept, value);
+            }
+            return;
+        }
+        Best& best = m_Best[kind][argument];
+        if (KeepSmaller(best.seconds, SecondsOf(run))) {
+            CounterOf(run, "open_ms", &best.openMs);
+            CounterOf(run, "attach_ms", &best.attachMs);
+            CounterOf(run, "paint_ms", &best.paintMs);
+        }
+    }
+
+    void Summary() override
+    {
+        for (const auto& [kind, sizes] : m_Best) {
+            for (const auto& [pictures, best] : sizes)
+                std::printf("%s %d pictures: %.1f ms (open %.1f, attach and draw %.1f, paint %.1f)%s\n", kind.c_str(),
+                            pictures, best.seconds * 1e3, best.openMs, best.attachMs, best.paintMs,
+                            pictures == 10000 ? " (goal: at most 300 ms)" : "");
+            const auto small = sizes.find(1000);
+            const auto large = sizes.find(10000);
+            if (small != sizes.end() && large != sizes.end() && small->second.seconds > 0.0)
+                std::printf("%s: 10,000 pictures take %.2f times 1,000 pictures (goal: at most 12)\n", kind.c_str(),
+                            large->second.seconds / small->second.seconds);
+        }
+        for (const auto& [kind, memory] : m_Memory) {
+            std::printf("%s of 10,000 pictures open: resident %.1f MiB, %.1f MiB before the open",
+                        kind == kFolderAlbum ? "folder album" : "package", memory.residentMiB, memory.startMiB);
+            if (memory.peakMiB > 0.0)
+                std::printf(", peak %.1f MiB (goal: under 200 MiB)", memory.peakMiB);
+            std::printf("\n");
+        }
+    }
+
+private:
+    struct Best
+    {
+        double seconds = 0.0;
+        double openMs = 0.0;
+        double attachMs = 0.0;
+        double paintMs = 0.0;
+    };
+    struct Memory
+    {
+        double startMiB = 0.0;
+        double peakMiB = 0.0;
+        double residentMiB = 0.0;
+    };
+
+    // benchmark -> pictures -> fastest repetition
+    std::map<std::string, std::map<int, Best>> m_Best;
+    // album kind -> largest figures over the repetitions
+    std::map<int, Memory> m_Memory;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    QTemporaryDir sandbox;
+    if (!sandbox.isValid() || !BenchSupport::UseHome(sandbox.path())
+        || !PrepareWorkingFolder(sandbox.filePath(QStringLiteral("work")))) {
+        std::fprintf(stderr, "bench_bookview: cannot prepare a temporary home and working folder (System/ and "
+                             "Template/ from %s)\n",
+                     BREVADO_RUNTIME_DIR);
+        return 1;
+    }
+    int qtArgc = 1;
+    // The book view works with the program's application object: its image
+    // listening, load scheduler and idle server.
+    CApplication application(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brevado"));
+    // The layers' services, wired as the program's start-up wires them.
+    RegisterProgramServices();
+    CSilentPrompter prompter;
+    SetPrompter(&prompter);
+    RegisterPageKinds();
+    CThumbnailCache::Init(200);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const QList<QByteArray> pictures = PictureBytes();
+    if (pictures.isEmpty()) {
+        std::fprintf(stderr, "bench_bookview: cannot encode the pictures\n");
+        return 1;
+    }
+    for (int count : {1000, 10000}) {
+        const QString folder = sandbox.filePath(QStringLiteral("Pictures%1").arg(count));
+        const QString package = sandbox.filePath(QStringLiteral("Album%1.opf").arg(count));
+        if (!WritePictures(folder, count, pictures) || !SavePackage(folder, package)) {
+            std::fprintf(stderr, "bench_bookview: cannot write the album of %d pictures\n", count);
+            return 1;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::printf("album of %d pictures of 64x48: package %.1f KiB\n", count,
+                    double(QFileInfo(package).size()) / 1024.0);
+        s_Folders[count] = folder;
+        s_Packages[count] = package;
+    }
+
+    SpreadReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    UnRegisterPageFactory();
+    CThumbnailCache::clear();
+    CImageCache::DeleteCache();
+    SetPrompter(nullptr);
+    return 0;
+}
