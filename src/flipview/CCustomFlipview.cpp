@@ -117,6 +117,8 @@ CCustomFlipview::CCustomFlipview(QWidget* parent, const char* name, Qt::WindowFl
     m_pPrestreamer = new CPrestreamer(this);
     m_pViewSize = std::make_unique<CViewSize>(eYes);
     m_pViewMode = std::make_unique<CViewMode>(eNo);
+    m_PressHandler = static_cast<MouseHandler>(&CCustomFlipview::HandleMouseDown);
+    m_MoveHandler = static_cast<MouseHandler>(&CCustomFlipview::HandleMouseMove);
     m_pHandlerReceiver = this;
     SetCurrentPage(0);
     if (CApplication::m_app && CApplication::m_app->m_IdlingServer)
@@ -955,8 +957,3 @@ void CCustomFlipview::RecordPointer(QPoint p)
     m_LastPointer = PackPair(p.x(), p.y());
 }
 
-void CCustomFlipview::leaveEvent(QEvent* event)
-{
-    CCustomStageCtrl::leaveEvent(event);
-    RecordPointer(mapFromGlobal(QCursor::pos()));
-}

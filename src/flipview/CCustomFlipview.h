@@ -29,8 +29,13 @@ class CFlipGL;
 class CFlipObserver;
 class CGeometry;
 class COverlay;
+class CPgWidget;
 class CPrestreamer;
 class IContent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
 class QMouseEvent;
 class QResizeEvent;
 
@@ -195,7 +200,8 @@ public:
 
     // Turns the book to the spread of page with leaves (one per spread, or
     // one thick leaf for a long jump or a held turn); 1 when leaves started,
-    // 0 when refused (outside the book, or the spread already open).
+    // 0 when refused (outside the book, the spread already open, or the load
+    // thread stuck).
     int FlipToPage(int page, int speed, bool held, bool blocking);
     // One spread forward (side 1) or back (side 0).
     int FlipOnePage(_ESide side, int speed, bool held);
@@ -207,7 +213,7 @@ public:
     // (100 - speed) x 20 + 200 ms; a negative speed counts as 10.
     int getDefaultSpeed();
     // Turns to the front cover, dropping a held leaf first; returns once the
-    // book is closed (or after a time limit). Answers 1.
+    // book is closed: 1, or 0 when it did not close within a generous time.
     int CloseBook();
     bool IsBookClosed();
     void HandleCloseBook();
@@ -227,6 +233,14 @@ public:
     virtual void OnFlipLifting(CFlip* flip, _ESide side);
     virtual void OnUnpresenting(_ECausedBy cause, CPageWidget* left, CPageWidget* right);
     virtual void OnPresenting(_ECausedBy cause, CPageWidget* left, CPageWidget* right);
+
+    // Input on the resting book: a press turns the page, or in a corner zone
+    // lifts a leaf that follows the pointer; a move sets the cursor.
+    void HandleMouseDown(QMouseEvent* event);
+    void HandleMouseMove(QMouseEvent* event);
+    void SetFlipCursor(QPoint p);
+    // 0 in a corner zone, else 1.
+    int ClickRegion(int x, int y);
 
     // The handlers of an interactive navigation (and of the canvas window).
     void InteractiveMouseDown(QMouseEvent* event);
@@ -302,6 +316,10 @@ protected:
     void customEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Algorithms 5 and 6 of a navigation: the book leaves its rest, and
@@ -318,6 +336,12 @@ private:
     // The page of c's first page, or of the content with url; -1 when none.
     int PageOfContent(const QString& url, IContent* content);
     void RecordPointer(QPoint p);
+    // The lower corners of the spread, a tenth of a page high and wide,
+    // where a press lifts a leaf.
+    bool InCornerZone(QPoint p) const;
+    // The on-screen widget of a face page when it contains p (view
+    // coordinates); null otherwise.
+    CPgWidget* FaceOnScreenAt(CPageWidget* face, QPoint p) const;
 
     // Packed x and y of the last pointer position, and width and height.
     std::atomic<quint64> m_LastPointer{0};

@@ -4,10 +4,17 @@
 
 #include "flipview/CCustomFlipview.h"
 
+#include <utility>
+
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
 
@@ -21,12 +28,14 @@
 #include "flipview/CFlipAnimator.h"
 #include "flipview/CFlipGL.h"
 #include "flipview/CFlipObserver.h"
+#include "flipview/CPgWidget.h"
 #include "model/CBatch.h"
 
 namespace {
 
 constexpr int kWaitCursor = -19698;
 constexpr int kPageCursor = -19687;
+constexpr int kCornerCursor = -19689;
 // A navigation waits for the load thread to finish its page, and closing the
 // book for the last leaf to land; both serve events meanwhile. Past these
 // limits something is stuck: it is reported and the wait given up.
@@ -63,10 +72,12 @@ int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
     CFlipAnimator* animator = GetFlipAnimator();
     if (page == -1)
         page = 0;
-    if (page < 0 || page > m_PageCount || !animator)
-        return 0;
-    const int e = (page - page / 2) * 2;
-    if (e == m_TargetRightPage || e == m_TargetLeftPage)
+    // The page must lie in the book and its spread must not be open already.
+    const auto refused = [this, animator](int p) {
+        const int even = (p - p / 2) * 2;
+        return p < 0 || p > m_PageCount || !animator || even == m_TargetRightPage || even == m_TargetLeftPage;
+    };
+    if (refused(page))
         return 0;
 
     PreemptIdling();
@@ -76,18 +87,31 @@ int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
         CMacCursor::SetCursor(kWaitCursor);
         QElapsedTimer waited;
         waited.start();
+        bool stuck = false;
         while (!CApplication::m_app->getLoadThreadWaiting()) {
             if (waited.elapsed() > kLoadThreadWaitLimitMs) {
-                qWarning("CCustomFlipview: the load thread is still busy after %d s; turning anyway",
-                         kLoadThreadWaitLimitMs / 1000);
+                stuck = true;
                 break;
             }
             QThread::msleep(1);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         }
         CMacCursor::SetCursor(kPageCursor);
+        if (stuck) {
+            qWarning("CCustomFlipview: the load thread is still busy after %d s; the page is not turned",
+                     kLoadThreadWaitLimitMs / 1000);
+            ReleaseIdling();
+            return 0;
+        }
+        // Events served meanwhile may have changed the album or turned the
+        // book: the page is looked at again.
+        if (refused(page)) {
+            ReleaseIdling();
+            return 0;
+        }
     }
 
+    const int e = (page - page / 2) * 2;
     const int left = m_TargetLeftPage;
     const int right = m_TargetRightPage;
     const _EFlipDir direction = right < e ? eFlipLeft : eFlipRight;
@@ -176,6 +200,13 @@ void CCustomFlipview::OnEndNavigation(QObject* animator)
     Q_UNUSED(animator);
 }
 
+void CCustomFlipview::leaveEvent(QEvent* event)
+{
+    CCustomStageCtrl::leaveEvent(event);
+    RecordPointer(mapFromGlobal(QCursor::pos()));
+    CMacCursor::UnsetCursor();
+}
+
 void CCustomFlipview::OnBeforeFlip(QObject* view)
 {
     Q_UNUSED(view);
@@ -238,19 +269,23 @@ int CCustomFlipview::CloseBook()
     CFlipAnimator* animator = GetFlipAnimator();
     QElapsedTimer waited;
     waited.start();
+    bool dropPosted = false;
     while (!IsBookClosed()) {
         if (waited.elapsed() > kCloseBookLimitMs) {
             qWarning("CCustomFlipview: the book did not close within %d s", kCloseBookLimitMs / 1000);
-            break;
+            return 0;
         }
-        if (animator && animator->IsHoldingFlip()) {
+        if (animator && animator->IsHoldingFlip() && !dropPosted) {
+            // Dropped once; the thread may sleep while the pointer is outside
+            // the view, so it is woken for it.
             m_Flags |= FV_CloseRequested;
             animator->PostInteractiveCommand(7, 0, 0);
             animator->Resume();
+            dropPosted = true;
         }
         if (!animator || animator->Suspended()) {
             if (!FlipToPage(0, -1, false, false) && !animator)
-                break;
+                return 0;
         }
         QThread::msleep(1);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
@@ -271,6 +306,128 @@ void CCustomFlipview::HandleCloseBook()
     CFlipAnimator* animator = GetFlipAnimator();
     if (animator && animator->Suspended())
         FlipToPage(0, -1, false, false);
+}
+
+// ---------------------------------------------------------------------------
+// Input on the resting book
+
+bool CCustomFlipview::InCornerZone(QPoint p) const
+{
+    // The band is the same in both directions: a tenth of the page height.
+    const int band = qRound(m_PageHeight * 0.1);
+    return p.y() > m_SpreadRect.bottom() - band
+           && (p.x() < m_SpreadRect.left() + band || p.x() > m_SpreadRect.right() - band);
+}
+
+int CCustomFlipview::ClickRegion(int x, int y)
+{
+    return InCornerZone(QPoint(x, y)) ? 0 : 1;
+}
+
+void CCustomFlipview::HandleMouseDown(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    _ESide side = eSideLeft;
+    if (m_LeftPageRect.contains(p) && InPageRange(m_TargetLeftPage))
+        side = eSideLeft;
+    else if (m_RightPageRect.contains(p) && InPageRange(m_TargetRightPage))
+        side = eSideRight;
+    else
+        return;
+    // A press that ends the editing of a page's on-screen widget does only
+    // that.
+    for (auto [rect, face] : {std::pair<QRect, CPageWidget*>{m_LeftPageRect, LeftFacePageWidget()},
+                              std::pair<QRect, CPageWidget*>{m_RightPageRect, RightFacePageWidget()}}) {
+        auto* onScreen = face ? qobject_cast<CPgWidget*>(face->m_OnScreen.data()) : nullptr;
+        if (rect.contains(p) && onScreen && onScreen->ProcessDeactive())
+            return;
+    }
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier)
+        return;
+    if (!InCornerZone(p)) {
+        FlipOnePage(side, p.y(), false);
+        return;
+    }
+    // A corner lifts a leaf that follows the pointer, which is moved a third
+    // of a page towards the spine so the leaf shows at once. Only when a leaf
+    // did lift: at the first or last spread nothing turns.
+    if (!FlipOnePage(side, -1, true))
+        return;
+    const QPoint g = mapToGlobal(p);
+    const int shift = m_PageWidth / 3;
+    QCursor::setPos(side == eSideLeft ? QPoint(g.x() + shift, g.y()) : QPoint(g.x() - shift, g.y()));
+}
+
+void CCustomFlipview::HandleMouseMove(QMouseEvent* event)
+{
+    auto* application = qobject_cast<CApplication*>(QCoreApplication::instance());
+    if ((application && !application->m_CursorFeedback) || m_pPopupMenu->isVisible())
+        return;
+    SetFlipCursor(event->position().toPoint());
+}
+
+void CCustomFlipview::SetFlipCursor(QPoint p)
+{
+    const bool overPage = (m_RightPageRect.contains(p) && InPageRange(m_TargetRightPage))
+                          || (m_LeftPageRect.contains(p) && InPageRange(m_TargetLeftPage));
+    if (!overPage) {
+        CMacCursor::UnsetCursor();
+        return;
+    }
+    CMacCursor::SetCursor(InCornerZone(p) ? kCornerCursor : kPageCursor);
+}
+
+void CCustomFlipview::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        FlipOnePage(eSideRight, 0, false); // the right-hand leaf: forward
+        event->accept();
+        break;
+    case Qt::Key_Right:
+        FlipOnePage(eSideLeft, 0, false);
+        event->accept();
+        break;
+    default:
+        CCustomStageCtrl::keyPressEvent(event);
+        break;
+    }
+}
+
+CPgWidget* CCustomFlipview::FaceOnScreenAt(CPageWidget* face, QPoint p) const
+{
+    auto* onScreen = face ? qobject_cast<CPgWidget*>(face->m_OnScreen.data()) : nullptr;
+    if (!onScreen || !onScreen->rect().contains(onScreen->mapFrom(this, p)))
+        return nullptr;
+    return onScreen;
+}
+
+void CCustomFlipview::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    for (CPageWidget* face : {LeftFacePageWidget(), RightFacePageWidget()}) {
+        if (CPgWidget* onScreen = FaceOnScreenAt(face, p))
+            onScreen->DragEnterEvent(event);
+    }
+}
+
+void CCustomFlipview::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    for (CPageWidget* face : {LeftFacePageWidget(), RightFacePageWidget()}) {
+        if (CPgWidget* onScreen = FaceOnScreenAt(face, p))
+            onScreen->DragMoveEvent(event);
+    }
+}
+
+void CCustomFlipview::dropEvent(QDropEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    CPgWidget* target = FaceOnScreenAt(LeftFacePageWidget(), p);
+    if (!target)
+        target = FaceOnScreenAt(RightFacePageWidget(), p);
+    if (target)
+        target->DragDropEvent(event);
 }
 
 // ---------------------------------------------------------------------------

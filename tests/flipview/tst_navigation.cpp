@@ -1,0 +1,292 @@
+#include "testsupport/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QList>
+#include <QMutexLocker>
+#include <QStringList>
+
+#include "Kernel/CApp.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/CIdlingServer.h"
+#include "Kernel/CMacCursor.h"
+#include "Kernel/CustomEvents.h"
+#include "document/CFlipdoc.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CFlip.h"
+#include "flipview/CFlipAnimator.h"
+
+#include "viewfixtures.h"
+
+using namespace ViewFixtures;
+
+namespace {
+
+int PreemptCount()
+{
+    return CApplication::m_app && CApplication::m_app->m_IdlingServer
+               ? CApplication::m_app->m_IdlingServer->m_PreemptCount
+               : 0;
+}
+
+// Notes the custom events of a navigation as they are posted to the
+// application object and to the book view.
+class NavigationEvents : public QObject
+{
+public:
+    explicit NavigationEvents(QObject* view) : m_View(view)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~NavigationEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const int type = int(event->type());
+        const bool tick = type == CustomEvent::StopIdleTimer || type == CustomEvent::StartIdleTimer;
+        if ((tick && watched == QCoreApplication::instance())
+            || (type == CustomEvent::NavigationEnded && watched == m_View))
+            m_Types << type;
+        return false;
+    }
+
+    QObject* m_View = nullptr;
+    QList<int> m_Types;
+};
+
+// Waits until the book rests with no leaf moving.
+bool Rests(BookRig& rig)
+{
+    return QTest::qWaitFor(
+        [&rig] { return rig.m_View.m_AtRest && rig.m_Animator.Suspended() && !rig.m_Animator.m_Navigating; },
+        kBookTimeoutMs);
+}
+
+QPoint CenterOf(const QRect& rect)
+{
+    return rect.center();
+}
+
+} // namespace
+
+class TstNavigation : public QObject
+{
+    Q_OBJECT
+
+    bool m_OwnCursorState = false;
+
+private slots:
+    void initTestCase()
+    {
+        SetIdleTick(true);
+        m_OwnCursorState = CMacCursor::m_Cursor == nullptr;
+        CMacCursor::CreateState();
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_OwnCursorState)
+            CMacCursor::DestroyState();
+    }
+
+    void defaultSpeedFollowsTheSetting_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("fastest") << 100 << 200;
+        QTest::newRow("middle") << 50 << 1200;
+        QTest::newRow("slowest") << 0 << 2200;
+        QTest::newRow("album default") << 10 << 2000;
+        QTest::newRow("negative counts as 10") << -3 << 2000;
+    }
+
+    void defaultSpeedFollowsTheSetting()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, ms);
+        BookRig rig(4);
+        rig.Doc()->m_FlipSpeed = setting;
+        QCOMPARE(rig.m_View.getDefaultSpeed(), ms);
+        RecordingView alone;
+        QCOMPARE(alone.getDefaultSpeed(), 2000);
+    }
+
+    void leavesOfANavigation_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("openAt");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QStringList>("leaves");
+        QTest::addColumn<int>("thickness");
+        QTest::addColumn<int>("targetLeft");
+        QTest::addColumn<int>("targetRight");
+        QTest::newRow("front cover to 3") << 12 << 0 << 3 << false << QStringList{"0/1", "2/3"} << 0 << -1 << 4;
+        QTest::newRow("1/2 to 9") << 12 << 1 << 9 << false << QStringList{"2/3", "4/5", "6/7", "8/9"} << 0 << 1 << 10;
+        QTest::newRow("1/2 to 11: one thick leaf") << 14 << 1 << 11 << false << QStringList{"2/11"} << 4 << 1 << 12;
+        QTest::newRow("9/10 back to 2") << 12 << 9 << 2 << false << QStringList{"8/9", "6/7", "4/5", "2/3"} << 0 << 1
+                                        << 10;
+        QTest::newRow("held: one leaf") << 12 << 1 << 9 << true << QStringList{"2/9"} << 3 << 1 << 10;
+        QTest::newRow("20 spreads: thickness 8") << 60 << 0 << 42 << false << QStringList{"0/41"} << 8 << -1 << 42;
+    }
+
+    void leavesOfANavigation()
+    {
+        QFETCH(int, pages);
+        QFETCH(int, openAt);
+        QFETCH(int, target);
+        QFETCH(bool, held);
+        QFETCH(QStringList, leaves);
+        QFETCH(int, thickness);
+        QFETCH(int, targetLeft);
+        QFETCH(int, targetRight);
+        BookRig rig(pages);
+        rig.m_View.ResetToPage(openAt);
+        QStringList queued;
+        {
+            // The animation thread waits for the queue while the leaves are
+            // looked at in the order queued.
+            QMutexLocker queue(&rig.m_Animator.m_NewActors.mutex());
+            QCOMPARE(rig.m_View.FlipToPage(target, -1, held, false), 1);
+            QCOMPARE(rig.m_View.m_TargetLeftPage.load(), targetLeft);
+            QCOMPARE(rig.m_View.m_TargetRightPage.load(), targetRight);
+            for (int i = 0; i < rig.m_Animator.m_NewActors.count(); ++i) {
+                auto* leaf = static_cast<CFlip*>(rig.m_Animator.m_NewActors.at(i));
+                queued << QStringLiteral("%1/%2").arg(leaf->m_pFront->m_PageNo).arg(leaf->m_pBack->m_PageNo);
+                QCOMPARE(leaf->m_Thickness, thickness);
+                QCOMPARE(leaf->m_Held, held);
+            }
+        }
+        QCOMPARE(queued, leaves);
+        if (held) {
+            // Let go, the leaf falls to the half its tip is over.
+            QTRY_COMPARE_WITH_TIMEOUT(rig.m_Animator.GetNumberFlips(), 1, kBookTimeoutMs);
+            rig.m_Animator.PostInteractiveCommand(7, 0, 0);
+            rig.m_Animator.Resume();
+        }
+        QVERIFY(Rests(rig));
+        QCOMPARE(PreemptCount(), 0);
+    }
+
+    void refusalsChangeNothing()
+    {
+        BookRig rig(8);
+        rig.m_View.ResetToPage(3);
+        CMacCursor::SetCursor(-19695);
+        const auto refused = [&rig](int page) {
+            const int left = rig.m_View.m_TargetLeftPage;
+            const bool answer = rig.m_View.FlipToPage(page, -1, false, false) == 0;
+            return answer && rig.m_View.m_TargetLeftPage == left && CMacCursor::m_Cursor->m_Id == -19695
+                   && PreemptCount() == 0 && rig.m_Animator.GetAnimationThread() == nullptr;
+        };
+        QVERIFY(refused(9));  // past the last page
+        QVERIFY(refused(-2)); // before the front cover
+        QVERIFY(refused(4));  // the open spread
+        QVERIFY(refused(3));
+        CMacCursor::UnsetCursor();
+        // The page count itself is a page to turn to, and -1 the front cover.
+        QCOMPARE(rig.m_View.FlipToPage(8, -1, false, false), 1);
+        QVERIFY(Rests(rig));
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 8);
+        QCOMPARE(rig.m_View.FlipToPage(-1, -1, false, false), 1);
+        QVERIFY(Rests(rig));
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 0);
+    }
+
+    void navigationStopsAndRestartsTheIdleTick()
+    {
+        BookRig rig(8);
+        NavigationEvents events(&rig.m_View);
+        QCOMPARE(rig.m_View.FlipToPage(3, -1, false, false), 1);
+        QVERIFY(Rests(rig));
+        QTRY_COMPARE_WITH_TIMEOUT(events.m_Types.size(), 3, kBookTimeoutMs);
+        QCOMPARE(events.m_Types, (QList<int>{CustomEvent::StopIdleTimer, CustomEvent::StartIdleTimer,
+                                            CustomEvent::NavigationEnded}));
+        QCOMPARE(PreemptCount(), 0);
+    }
+
+    void pressesOnTheRestingBook()
+    {
+        BookRig rig(10);
+        rig.m_View.ResetToPage(3);
+        const QRect right = rig.m_View.m_RightPageRect;
+        // With a modifier nothing turns.
+        QTest::mousePress(&rig.m_View, Qt::LeftButton, Qt::ShiftModifier, CenterOf(right));
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 4);
+        QTest::mousePress(&rig.m_View, Qt::RightButton, Qt::NoModifier, CenterOf(right));
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 4);
+        // A plain press turns the page of that side.
+        QTest::mousePress(&rig.m_View, Qt::LeftButton, Qt::NoModifier, CenterOf(right));
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 6);
+        QVERIFY(Rests(rig));
+        QTest::mousePress(&rig.m_View, Qt::LeftButton, Qt::NoModifier, CenterOf(rig.m_View.m_LeftPageRect));
+        QCOMPARE(rig.m_View.m_TargetLeftPage.load(), 3);
+        QVERIFY(Rests(rig));
+    }
+
+    void cornerLiftsAHeldLeaf()
+    {
+        BookRig rig(10);
+        rig.m_View.ResetToPage(3);
+        const QRect spread = rig.m_View.m_SpreadRect;
+        const int band = qRound(rig.m_View.m_PageHeight * 0.1);
+        const QPoint corner(spread.right() - band / 2, spread.bottom() - band / 2);
+        QCOMPARE(rig.m_View.ClickRegion(corner.x(), corner.y()), 0);
+        QCOMPARE(rig.m_View.ClickRegion(corner.x(), spread.bottom() - band - 1), 1);
+
+        const QPoint start(300, 300);
+        QCursor::setPos(start);
+        const bool pointerMoves = QCursor::pos() == start;
+        QTest::mousePress(&rig.m_View, Qt::LeftButton, Qt::NoModifier, corner);
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 1);
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 6);
+        if (pointerMoves) {
+            const QPoint g = rig.m_View.mapToGlobal(corner);
+            QCOMPARE(QCursor::pos(), QPoint(g.x() - rig.m_View.m_PageWidth / 3, g.y()));
+        }
+        // Closing drops the held leaf and turns to the front cover.
+        QCOMPARE(rig.m_View.CloseBook(), 1);
+        QVERIFY(rig.m_View.IsBookClosed());
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 0);
+        QCOMPARE(PreemptCount(), 0);
+    }
+
+    void cursorsOverTheBook()
+    {
+        BookRig rig(10);
+        rig.m_View.ResetToPage(3);
+        const QRect spread = rig.m_View.m_SpreadRect;
+        const int band = qRound(rig.m_View.m_PageHeight * 0.1);
+        rig.m_View.SetFlipCursor(QPoint(spread.left() + 1, spread.bottom() - 1));
+        QCOMPARE(CMacCursor::m_Cursor->m_Id, -19689);
+        rig.m_View.SetFlipCursor(CenterOf(rig.m_View.m_LeftPageRect));
+        QCOMPARE(CMacCursor::m_Cursor->m_Id, -19687);
+        rig.m_View.SetFlipCursor(QPoint(spread.left() + band + 2, spread.bottom() - 1));
+        QCOMPARE(CMacCursor::m_Cursor->m_Id, -19687);
+        rig.m_View.SetFlipCursor(QPoint(2, 2));
+        QCOMPARE(CMacCursor::m_Cursor->m_Id, 0);
+        // Over the left half of the front cover there is no page.
+        rig.m_View.ResetToPage(0);
+        rig.m_View.SetFlipCursor(CenterOf(rig.m_View.m_LeftPageRect));
+        QCOMPARE(CMacCursor::m_Cursor->m_Id, 0);
+    }
+
+    void arrowKeysTurnThePages()
+    {
+        BookRig rig(10);
+        rig.m_View.ResetToPage(3);
+        QTest::keyPress(&rig.m_View, Qt::Key_Left);
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 6);
+        QVERIFY(Rests(rig));
+        QTest::keyPress(&rig.m_View, Qt::Key_Right);
+        QCOMPARE(rig.m_View.m_TargetLeftPage.load(), 3);
+        QVERIFY(Rests(rig));
+        QCOMPARE(PreemptCount(), 0);
+    }
+};
+
+BREVADO_TEST_CLASS(TstNavigation)
+
+#include "tst_navigation.moc"
