@@ -4,11 +4,17 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QRect>
 #include <QTimer>
 
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
+#include "document/CFlipdoc.h"
+#include "document/CIndexOpf.h"
+#include "document/CopfFileCP.h"
+#include "flipview/CCustomFlipview.h"
 
 CMainFrame* mainFrame = nullptr;
 
@@ -25,10 +31,26 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent)
     m_Ticker->setInterval(kTickMs);
     connect(m_Ticker, &QTimer::timeout, this, &CMainFrame::COK);
     m_Ticker->start();
+    m_pView = new CCustomFlipview(this, "FlipView");
+    setCentralWidget(m_pView);
+    m_pDocument = new CIndexOpf(m_pView);
+    m_pDocument->Hold();
+    m_pProvider = std::make_unique<CopfFileCP>(m_pDocument->GetFlipdoc());
 }
 
 CMainFrame::~CMainFrame()
 {
+    if (!m_Closed) {
+        m_pView->OnDestroy();
+        m_pView->CloseView();
+    }
+    m_pDocument->SetContentProvider(nullptr);
+    m_pProvider.reset();
+    m_pDocument->Release();
+    // The view goes with the window's children, after the animator member:
+    // the animator no longer calls it.
+    m_Animator.SetStageCtrl(nullptr);
+    m_pView->m_pAnimator = nullptr;
     if (mainFrame == this)
         mainFrame = nullptr;
 }
@@ -36,7 +58,24 @@ CMainFrame::~CMainFrame()
 void CMainFrame::init(QApplication* application)
 {
     m_Application = application;
-    // The book view's page-flip animator is made here once the book view exists.
+    m_Animator.m_pApplication = application;
+    m_Animator.CreateAnimator(m_pView);
+    QRect rect(10, 10, 400, 400);
+    m_pView->CustomCreateCtrl(&m_Animator, &rect);
+    m_pView->SetOpf(m_pDocument);
+}
+
+bool CMainFrame::OpenAlbum(const QString& path)
+{
+    m_pView->CloseBook();
+    // The old album goes first: its contents, covers and special pages.
+    m_pDocument->CPL_ReleasingContents(m_pProvider.get());
+    m_pDocument->UnInit(-1);
+    m_pDocument->SetContentProvider(nullptr);
+    const bool opened = QFileInfo(path).isDir() ? m_pProvider->OpenFolder(path) == 1
+                                                : m_pProvider->OpenOpfFile(path);
+    m_pDocument->SetContentProvider(m_pProvider.get());
+    return opened;
 }
 
 void CMainFrame::COK()
@@ -60,12 +99,19 @@ void CMainFrame::slotDiscwrightExit()
 void CMainFrame::customEvent(QEvent* event)
 {
     switch (int(event->type())) {
-    case CustomEvent::OpenPendingDocument:
+    case CustomEvent::OpenPendingDocument: {
         if (isMinimized())
             setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        // Opening the application's pending document (a new album, the sample
-        // album, a folder or an album file) comes with the album commands; the
-        // document stays pending either way.
+        // A new album and the sample album come with the album commands; an
+        // album file or a folder opens now. The document stays pending.
+        auto* application = qobject_cast<CApplication*>(m_Application);
+        const QString pending = application ? application->m_PendingDocument : QString();
+        if (!pending.isEmpty() && QFileInfo::exists(pending))
+            OpenAlbum(pending);
+        break;
+    }
+    case CustomEvent::NavigationEnded:
+        // Menus, toolbar and automatic flipping follow a turn once they exist.
         break;
     default:
         QMainWindow::customEvent(event);
@@ -76,7 +122,13 @@ void CMainFrame::customEvent(QEvent* event)
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // Still to come before these: stopping automatic flipping, the save prompt
-    // (which may refuse the close), the music and closing the book.
+    // (which may refuse the close) and the music.
+    if (!m_Closed) {
+        m_pView->CloseBook();
+        m_pView->OnDestroy();
+        m_pView->CloseView();
+        m_Closed = true;
+    }
     if (CApplication::m_app)
         CApplication::m_app->EndLoadScheduler();
     m_Ticker->stop();

@@ -1,8 +1,15 @@
 #ifndef BREVADO_MAINWINDOW_CMAINFRAME_H
 #define BREVADO_MAINWINDOW_CMAINFRAME_H
 
+#include <memory>
+
 #include <QMainWindow>
 
+#include "flipview/CFlipAnimator.h"
+
+class CCustomFlipview;
+class CIndexOpf;
+class CopfFileCP;
 class QApplication;
 class QCloseEvent;
 class QEvent;
@@ -11,10 +18,12 @@ class QWidget;
 
 // The program's one main window. The entry function makes it (mainFrame),
 // calls init, makes it the application's main widget and shows it maximised.
-// Its 300 ms tick keeps the GUI-thread requests served; event 1118 opens the
-// application's pending document. Menus, toolbar, book view and document
-// arrive with the main-window step; so far it only holds what start-up and
-// shut-down need.
+// It makes the book view (its central widget) with its animator, the album
+// document and the package content provider. Its 300 ms tick keeps the
+// GUI-thread requests served; event 1118 opens the application's pending
+// album file or picture folder. Menus, toolbar and the album commands arrive
+// with the main-window step; so far it holds what start-up, showing an album
+// and shut-down need.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -23,9 +32,15 @@ public:
     explicit CMainFrame(QApplication* application, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Keeps the application object; called once by the entry function before
+    // Keeps the application object, binds the animator to the book view and
+    // attaches the album document; called once by the entry function before
     // the window becomes the main widget.
     void init(QApplication* application);
+    // Opens an album file, or a folder of pictures as an album, into the
+    // book view; false when it cannot be read (the reader has said why).
+    bool OpenAlbum(const QString& path);
+
+    CCustomFlipview* View() const { return m_pView; }
 
     // The 300 ms tick: posts an empty event to the application object, which
     // serves a waiting GUI-thread request, and honours a base-redraw request.
@@ -43,6 +58,13 @@ protected:
 private:
     QApplication* m_Application = nullptr;
     QTimer* m_Ticker = nullptr;
+    CFlipAnimator m_Animator;
+    // A child: the central widget.
+    CCustomFlipview* m_pView = nullptr;
+    // Held while the window lives.
+    CIndexOpf* m_pDocument = nullptr;
+    std::unique_ptr<CopfFileCP> m_pProvider;
+    bool m_Closed = false;
 };
 
 // The main window; null until the entry function makes it and again once it
