@@ -100,6 +100,24 @@ public:
     // The outline of one resting page and (unless a centerfold) its spine line
     // on the resting raster; the brush is left in the last outline colour.
     void DrawPageOutline(int xOuter, int yTop, int yBottom, bool centerfold, bool cover);
+    // The page-stack edges and the overhanging cover beside a resting page,
+    // on the resting raster, before the pages go on top. Columns and rows are
+    // the page's own in view coordinates; k spreads the sheets (pixels per
+    // sheet) and overhang is the cover's. Each leaves the brush as it was.
+    // A cover lies under its own stack's sheets; the other stack having
+    // sheets marks the spine end of its top edge.
+    void DrawLeftCoverOverhang(int leftThickness, int rightThickness, float k, int overhang, int pageRight,
+                               int pageLeft, int pageTop, int pageBottom);
+    void DrawRightCoverOverhang(int leftThickness, int rightThickness, float k, int overhang, int pageLeft,
+                                int pageRight, int pageTop, int pageBottom);
+    // The edges of thickness - 1 sheets fanned out from the outer column away
+    // from the spine column, each a row lower than the one inside it; sine
+    // pulls the middle of the stack together. The top row is not used.
+    void DrawOverlay(int thickness, float k, int overhang, int spineColumn, int outerColumn, int pageTop,
+                     int pageBottom, _ESide side, bool sine);
+    // How far sheet (1 .. thickness - 1) of a stack lies outside the page's
+    // outer column; negative: inside it, under the page.
+    static int OverlaySheetOffset(int sheet, int thickness, float k, bool sine);
     // Either thread: a one-pixel line on the resting raster (onResting) or on
     // the frame raster, the raster's brush restored afterwards.
     void DrawLine(int x1, int y1, int x2, int y2, int colour, bool onResting);

@@ -1,1 +1,1 @@
-brevado_add_test(tst_flipview SOURCES tst_flipimage.cpp tst_pageobject.cpp tst_curlgeometry.cpp tst_curlrenderer.cpp curlfixtures.h tst_pagewidget.cpp ImageListenerProbe.h bookfixtures.h tst_flipanimator.cpp tst_bookview.cpp viewfixtures.h tst_navigation.cpp tst_prestreamer.cpp)
+brevado_add_test(tst_flipview SOURCES tst_flipimage.cpp tst_pageobject.cpp tst_curlgeometry.cpp tst_curlrenderer.cpp curlfixtures.h tst_pagewidget.cpp ImageListenerProbe.h bookfixtures.h tst_flipanimator.cpp tst_bookview.cpp viewfixtures.h tst_navigation.cpp tst_prestreamer.cpp tst_overlay.cpp)
