@@ -12,6 +12,8 @@ packages=(
     gstreamer1.0-plugins-good gstreamer1.0-libav
     # The fuzz targets: clang, and libFuzzer's runtime with the sanitizers'.
     clang libclang-rt-14-dev
+    # The real-input test: a virtual X display, input events and window grabs.
+    xvfb xdotool imagemagick
 )
 if [[ "${BREVADO_WITH_BENCH:-0}" == 1 ]]; then
     packages+=(libbenchmark-dev)
