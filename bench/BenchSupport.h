@@ -2,16 +2,28 @@
 #define BREVADO_BENCH_BENCHSUPPORT_H
 
 // What the benchmark programs share: a console reporter that hands every
-// measured repetition to the program's own summary, and a temporary home so
-// that nothing a run does reaches the user's settings.
+// measured repetition to the program's own summary, a temporary home so
+// that nothing a run does reaches the user's settings, and for the programs
+// that open albums in the book view a working folder with its built-in
+// pictures and folders of small pictures to open.
 
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QLatin1Char>
+#include <QLatin1String>
+#include <QList>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -90,6 +102,66 @@ inline bool UseHome(const QString& folder)
         && qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")))
         && qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")))
         && qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+}
+
+// Makes folder the working folder, holding the built-in pictures the book
+// view draws (book and page backgrounds, covers) as the program's own does:
+// System/ and Template/ copied from resources, the folder the build
+// generates them in.
+inline bool PrepareWorkingFolder(const QString& folder, const QString& resources)
+{
+    for (const char* name : {"System", "Template"}) {
+        const QString from = resources + QLatin1Char('/') + QLatin1String(name);
+        const QString to = folder + QLatin1Char('/') + QLatin1String(name);
+        if (!QFileInfo(from).isDir() || !QDir().mkpath(to))
+            return false;
+        const QDir source(from);
+        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString target = to + QLatin1Char('/') + source.relativeFilePath(path);
+            if (!(it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(path, target)))
+                return false;
+        }
+    }
+    return QDir::setCurrent(folder);
+}
+
+// Small JPEGs (64 x 48) of one colour each, as many as colours, encoded once
+// so that writing thousands of pictures costs only the file writes; empty
+// when encoding fails.
+inline QList<QByteArray> SmallPictures(int colours)
+{
+    QList<QByteArray> pictures;
+    for (int i = 0; i < colours; ++i) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 360 / colours, 160, 220));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return {};
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(85);
+        if (!writer.write(image))
+            return {};
+        pictures << bytes;
+    }
+    return pictures;
+}
+
+// A folder of count pictures IMG_00000.jpg, IMG_00001.jpg, ..., cycling
+// through the given encoded pictures.
+inline bool WritePictures(const QString& folder, int count, const QList<QByteArray>& pictures)
+{
+    if (pictures.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        QFile file(QStringLiteral("%1/IMG_%2.jpg").arg(folder).arg(i, 5, 10, QLatin1Char('0')));
+        const QByteArray& bytes = pictures.at(i % pictures.size());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            return false;
+    }
+    return true;
 }
 
 } // namespace BenchSupport

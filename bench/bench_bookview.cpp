@@ -18,18 +18,12 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QBuffer>
-#include <QColor>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageWriter>
 #include <QList>
 #include <QPaintEvent>
 #include <QRect>
@@ -169,39 +163,6 @@ struct AlbumWindow
     int Pictures() const { return document->GetMainContent()->GetContentCount(); }
 };
 
-// Small JPEGs of one colour each, encoded once.
-QList<QByteArray> PictureBytes()
-{
-    QList<QByteArray> pictures;
-    for (int i = 0; i < kPictureColours; ++i) {
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv(i * 360 / kPictureColours, 160, 220));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        if (!buffer.open(QIODevice::WriteOnly))
-            return {};
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(85);
-        if (!writer.write(image))
-            return {};
-        pictures << bytes;
-    }
-    return pictures;
-}
-
-bool WritePictures(const QString& folder, int count, const QList<QByteArray>& pictures)
-{
-    if (!QDir().mkpath(folder))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        QFile file(QStringLiteral("%1/IMG_%2.jpg").arg(folder).arg(i, 5, 10, QLatin1Char('0')));
-        const QByteArray& bytes = pictures.at(i % pictures.size());
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-            return false;
-    }
-    return true;
-}
-
 // The folder opened as an album and saved as a package with its companion
 // folder, as the user saves a folder album.
 bool SavePackage(const QString& folder, const QString& package)
@@ -211,29 +172,6 @@ bool SavePackage(const QString& folder, const QString& package)
         return false;
     window.document->SetContentProvider(window.provider.get());
     return window.provider->SaveOpfFile(package, true);
-}
-
-// The working folder holds the built-in pictures the book view draws (book
-// and page backgrounds, covers), as the program's own does: System/ and
-// Template/ are copied from the folder the build generates them in.
-bool PrepareWorkingFolder(const QString& folder)
-{
-    const QString resources = QStringLiteral(BREVADO_RUNTIME_DIR);
-    for (const char* name : {"System", "Template"}) {
-        const QString from = resources + QLatin1Char('/') + QLatin1String(name);
-        const QString to = folder + QLatin1Char('/') + QLatin1String(name);
-        if (!QFileInfo(from).isDir() || !QDir().mkpath(to))
-            return false;
-        const QDir source(from);
-        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString target = to + QLatin1Char('/') + source.relativeFilePath(path);
-            if (!(it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(path, target)))
-                return false;
-        }
-    }
-    return QDir::setCurrent(folder);
 }
 
 // The spread at page 0 painted in a window that has just opened the album:
@@ -460,7 +398,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QTemporaryDir sandbox;
     if (!sandbox.isValid() || !BenchSupport::UseHome(sandbox.path())
-        || !PrepareWorkingFolder(sandbox.filePath(QStringLiteral("work")))) {
+        || !BenchSupport::PrepareWorkingFolder(sandbox.filePath(QStringLiteral("work")),
+                                                QStringLiteral(BREVADO_RUNTIME_DIR))) {
         std::fprintf(stderr, "bench_bookview: cannot prepare a temporary home and working folder (System/ and "
                              "Template/ from %s)\n",
                      BREVADO_RUNTIME_DIR);
@@ -481,7 +420,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    const QList<QByteArray> pictures = PictureBytes();
+    const QList<QByteArray> pictures = BenchSupport::SmallPictures(kPictureColours);
     if (pictures.isEmpty()) {
         std::fprintf(stderr, "bench_bookview: cannot encode the pictures\n");
         return 1;
@@ -489,7 +428,7 @@ int main(int argc, char** argv)
     for (int count : {1000, 10000}) {
         const QString folder = sandbox.filePath(QStringLiteral("Pictures%1").arg(count));
         const QString package = sandbox.filePath(QStringLiteral("Album%1.opf").arg(count));
-        if (!WritePictures(folder, count, pictures) || !SavePackage(folder, package)) {
+        if (!BenchSupport::WritePictures(folder, count, pictures) || !SavePackage(folder, package)) {
             std::fprintf(stderr, "bench_bookview: cannot write the album of %d pictures\n", count);
             return 1;
         }
