@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "ProgramBench.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CImageCache.h"
 #include "Kernel/CThumbnailCache.h"
@@ -397,25 +398,15 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QTemporaryDir sandbox;
-    if (!sandbox.isValid() || !BenchSupport::UseHome(sandbox.path())
-        || !BenchSupport::PrepareWorkingFolder(sandbox.filePath(QStringLiteral("work")),
-                                                QStringLiteral(BREVADO_RUNTIME_DIR))) {
-        std::fprintf(stderr, "bench_bookview: cannot prepare a temporary home and working folder (System/ and "
-                             "Template/ from %s)\n",
-                     BREVADO_RUNTIME_DIR);
+    if (!BenchSupport::PrepareSandbox("bench_bookview", sandbox, QStringLiteral(BREVADO_RUNTIME_DIR)))
         return 1;
-    }
     int qtArgc = 1;
     // The book view works with the program's application object: its image
     // listening, load scheduler and idle server.
     CApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevado"));
-    // The layers' services, wired as the program's start-up wires them.
-    RegisterProgramServices();
     CSilentPrompter prompter;
-    SetPrompter(&prompter);
-    RegisterPageKinds();
-    CThumbnailCache::Init(200);
+    BenchSupport::StartProgramServices(prompter);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

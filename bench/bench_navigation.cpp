@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "ProgramBench.h"
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CImageCache.h"
@@ -295,24 +296,15 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QTemporaryDir sandbox;
-    if (!sandbox.isValid() || !BenchSupport::UseHome(sandbox.path())
-        || !BenchSupport::PrepareWorkingFolder(sandbox.filePath(QStringLiteral("work")),
-                                                QStringLiteral(BREVADO_RUNTIME_DIR))) {
-        std::fprintf(stderr, "bench_navigation: cannot prepare a temporary home and working folder (System/ and "
-                             "Template/ from %s)\n",
-                     BREVADO_RUNTIME_DIR);
+    if (!BenchSupport::PrepareSandbox("bench_navigation", sandbox, QStringLiteral(BREVADO_RUNTIME_DIR)))
         return 1;
-    }
     int qtArgc = 1;
     // The book view works with the program's application object: its image
     // listening, load scheduler and idle server.
     CApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevado"));
-    RegisterProgramServices();
     CSilentPrompter prompter;
-    SetPrompter(&prompter);
-    RegisterPageKinds();
-    CThumbnailCache::Init(200);
+    BenchSupport::StartProgramServices(prompter);
     // The animation thread makes the page-turn sound: none is opened.
     CSilentAudio::Scope quiet;
     // The idle tick serves the animation thread's requests to the GUI thread.
