@@ -311,6 +311,11 @@ public:
     QRect m_ContentRect;
     // 1 while no navigation runs.
     int m_AtRest = 1;
+    // A navigation waits for the load thread to finish its page, and closing
+    // the book for the last leaf to land; both serve events meanwhile. Past
+    // these limits something is stuck: it is reported and the wait given up.
+    int m_LoadThreadWaitLimitMs = 30000;
+    int m_CloseBookLimitMs = 30000;
 
 protected:
     void customEvent(QEvent* event) override;

@@ -36,11 +36,6 @@ namespace {
 constexpr int kWaitCursor = -19698;
 constexpr int kPageCursor = -19687;
 constexpr int kCornerCursor = -19689;
-// A navigation waits for the load thread to finish its page, and closing the
-// book for the last leaf to land; both serve events meanwhile. Past these
-// limits something is stuck: it is reported and the wait given up.
-constexpr int kLoadThreadWaitLimitMs = 30000;
-constexpr int kCloseBookLimitMs = 30000;
 
 CIdlingServer* IdlingServer()
 {
@@ -89,7 +84,7 @@ int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
         waited.start();
         bool stuck = false;
         while (!CApplication::m_app->getLoadThreadWaiting()) {
-            if (waited.elapsed() > kLoadThreadWaitLimitMs) {
+            if (waited.elapsed() > m_LoadThreadWaitLimitMs) {
                 stuck = true;
                 break;
             }
@@ -98,8 +93,8 @@ int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
         }
         CMacCursor::SetCursor(kPageCursor);
         if (stuck) {
-            qWarning("CCustomFlipview: the load thread is still busy after %d s; the page is not turned",
-                     kLoadThreadWaitLimitMs / 1000);
+            qWarning("CCustomFlipview: the load thread is still busy after %d ms; the page is not turned",
+                     m_LoadThreadWaitLimitMs);
             ReleaseIdling();
             return 0;
         }
@@ -271,8 +266,8 @@ int CCustomFlipview::CloseBook()
     waited.start();
     bool dropPosted = false;
     while (!IsBookClosed()) {
-        if (waited.elapsed() > kCloseBookLimitMs) {
-            qWarning("CCustomFlipview: the book did not close within %d s", kCloseBookLimitMs / 1000);
+        if (waited.elapsed() > m_CloseBookLimitMs) {
+            qWarning("CCustomFlipview: the book did not close within %d ms", m_CloseBookLimitMs);
             return 0;
         }
         if (animator && animator->IsHoldingFlip() && !dropPosted) {

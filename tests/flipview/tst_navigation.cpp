@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QMutexLocker>
+#include <QSemaphore>
 #include <QStringList>
 
 #include "Kernel/CApp.h"
@@ -17,6 +18,10 @@
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFlip.h"
 #include "flipview/CFlipAnimator.h"
+#include "flipview/CP.h"
+#include "flipview/CPageWidget.h"
+#include "model/CContent.h"
+#include "pagekinds/CPluginPageFactory.h"
 
 #include "viewfixtures.h"
 
@@ -68,6 +73,40 @@ QPoint CenterOf(const QRect& rect)
 {
     return rect.center();
 }
+
+// Pages whose load waits for a gate the test opens.
+class GatedPageKind : public CPluginPageFactory
+{
+public:
+    class Widget : public CPageWidget
+    {
+    public:
+        Widget(QObject* page, QSemaphore* gate) : CPageWidget(page, 0), m_Gate(gate) {}
+        _ELoadStatus ThreadedLoad(ILoadThread* thread) override
+        {
+            Q_UNUSED(thread);
+            m_Gate->tryAcquire(1, kBookTimeoutMs);
+            return eLoaded;
+        }
+
+    private:
+        QSemaphore* m_Gate;
+    };
+
+    explicit GatedPageKind(QSemaphore* gate) : m_Gate(gate) {}
+    QString GetSupportedExtensions() override { return QStringLiteral(".gat"); }
+    QString GetSupportedMime() override { return QStringLiteral("application/x-ptk"); }
+    CPageWidget* CreateWidget(QObject* page, int relPage, int width, int height) override
+    {
+        Q_UNUSED(relPage);
+        Q_UNUSED(width);
+        Q_UNUSED(height);
+        return new Widget(page, m_Gate);
+    }
+
+private:
+    QSemaphore* m_Gate;
+};
 
 } // namespace
 
@@ -271,6 +310,42 @@ private slots:
         rig.m_View.ResetToPage(0);
         rig.m_View.SetFlipCursor(CenterOf(rig.m_View.m_LeftPageRect));
         QCOMPARE(CMacCursor::m_Cursor->m_Id, 0);
+    }
+
+    // A load thread that does not finish its page makes a turn give up after
+    // the wait's limit, and a close with it: nothing is left changed.
+    void stuckLoadThreadEndsTheWaits()
+    {
+        BookRig rig(10);
+        rig.m_View.m_LoadThreadWaitLimitMs = 200;
+        rig.m_View.m_CloseBookLimitMs = 600;
+        QSemaphore gate;
+        GatedPageKind gated(&gate);
+        CContent::PageFactories << &gated;
+        rig.m_Document->Guard();
+        rig.m_Document->Guarded_AddContent(0, rig.Main(), 9999, QStringLiteral("/album/slow.gat"), QString(),
+                                           QString(), QString());
+        rig.m_Document->UnGuard(0);
+        rig.m_View.ResetToPage(3);
+        // Holding the slow page's picture queues its load; the load thread
+        // takes it at the next idle tick and stays in it.
+        CP* slow = rig.Doc()->GetPage(rig.m_View.m_PageCount - 2);
+        QVERIFY(slow);
+        slow->HoldImage(eUsageResting, 0);
+        QVERIFY(QTest::qWaitFor([] { return !CApplication::m_app->getLoadThreadWaiting(); }, kBookTimeoutMs));
+
+        QCOMPARE(rig.m_View.FlipToPage(7, -1, false, false), 0);
+        QCOMPARE(rig.m_View.m_TargetLeftPage.load(), 3);
+        QCOMPARE(PreemptCount(), 0);
+        QCOMPARE(CMacCursor::m_Cursor->m_Id, -19687);
+        QCOMPARE(rig.m_View.CloseBook(), 0);
+        QCOMPARE(rig.m_View.m_TargetLeftPage.load(), 3);
+
+        gate.release(100);
+        QVERIFY(QTest::qWaitFor([] { return CApplication::m_app->getLoadThreadWaiting(); }, kBookTimeoutMs));
+        slow->ReleaseImage();
+        CContent::PageFactories.removeAll(&gated);
+        QCOMPARE(rig.m_View.CloseBook(), 1);
     }
 
     void arrowKeysTurnThePages()
