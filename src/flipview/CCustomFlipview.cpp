@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QSharedPointer>
 #include <QString>
 
@@ -437,6 +438,48 @@ void CCustomFlipview::SavePgWidget()
         if (CPgWidget* onScreen = OnScreenOf(face))
             onScreen->Save();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Printing one page
+
+bool CCustomFlipview::CanPrintAlone(int page)
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    // A page outside the album has nothing to print.
+    if (!flipdoc || !InPageRange(page))
+        return false;
+    // Asked of the content: a centerfold's page object is only made for its
+    // first half.
+    IContent* content = flipdoc->GetContent(page);
+    return !(content && content->getCenterfold() && page % 2 == 0);
+}
+
+int CCustomFlipview::PrintPage(QPainter* painter, int page, QRect target)
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (!flipdoc || !CanPrintAlone(page))
+        return 0;
+    // Set for this page only, whatever the way out.
+    flipdoc->m_Printing = 1;
+    const auto printed = qScopeGuard([flipdoc] { flipdoc->m_Printing = 0; });
+    const bool odd = page % 2 != 0;
+    QRect pageRect = odd ? m_LeftPageRect : m_RightPageRect;
+    QRect client = odd ? m_LeftWidgetRect : m_RightWidgetRect;
+    CP* pageObject = flipdoc->GetPage(page);
+    if (IContent* content = flipdoc->GetContent(page); content && content->getCenterfold()) {
+        // The first half of a centerfold prints the whole spread.
+        pageRect = m_SpreadRect;
+        client = m_ContentRect;
+    }
+    QRect printedPage;
+    QRect printedClient;
+    // An empty page or target has no scale to print at.
+    if (!CP::FitPrintRects(pageRect, client, target.size(), printedPage, printedClient))
+        return 0;
+    if (pageObject)
+        pageObject->PrintThisPage(painter, printedPage, printedClient);
+    return 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -37,6 +37,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
+class QPainter;
 class QResizeEvent;
 
 // An event carrying two 32-bit words; the book view posts it to itself as
@@ -161,6 +162,16 @@ public:
     // The animator's steps per turn, then the renderer, to the copied
     // geometry and the view's size, with that room above the view.
     void ResizeRenderer(int roomAbove);
+
+    // Printing one album page into target (its size; the painter's origin
+    // is the box's corner), fitted with its proportions kept and centred:
+    // 1 when the page was handled (a page without page object prints
+    // nothing), 0 when it cannot be printed alone.
+    int PrintPage(QPainter* painter, int page, QRect target);
+    // Whether a page can be printed on a printer page of its own: inside the
+    // pages a side can show, and not the second half of a centerfold (which
+    // prints with the first).
+    bool CanPrintAlone(int page);
 
     // The content the next content reset shows (null: chosen from the face
     // pages and the page selection).

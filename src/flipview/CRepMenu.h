@@ -1,0 +1,83 @@
+#ifndef BREVADO_FLIPVIEW_CREPMENU_H
+#define BREVADO_FLIPVIEW_CREPMENU_H
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class CCustomFlipview;
+class IContent;
+class QPrinter;
+
+// The one receiver of every page and book command of the menus: the book's
+// context menu, the page menus and the index entries' menus connect their
+// items to its slots, by name. It keeps the book view and the page widget the
+// last menu was opened on, and the helpers the commands share. The slots are
+// empty here; the program's command object overrides them all.
+class CRepMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    CRepMenu();
+    ~CRepMenu() override;
+
+    CRepMenu(const CRepMenu&) = delete;
+    CRepMenu& operator=(const CRepMenu&) = delete;
+
+    // The file a content refers to; "" for a content without one.
+    QString getUrl(IContent* content);
+    // The target page widget when it is an index page's widget; else null.
+    QObject* getIdxWidget();
+    // Prints the album pages first .. last, one printer page each, into a
+    // rectangle of width x height at origin. A page that cannot be printed
+    // alone (outside the album, the second half of a centerfold) takes no
+    // printer page; an aborted printer stops before the next page.
+    void PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin);
+
+    // Not owned.
+    CCustomFlipview* m_pFlipview = nullptr;
+    // The on-screen page widget (or index page widget) the last menu was
+    // opened on; null for the book's own menu.
+    QObject* m_pTargetPageWidget = nullptr;
+
+public slots:
+    virtual void PreviewPlay();
+    virtual void Information();
+    virtual void FlipToFrontCover();
+    virtual void FlipToBackCover();
+    virtual void FlipToOverview();
+    virtual void FlipToContent();
+    virtual void FlipToFirstPage();
+    virtual void FlipToIndex();
+    virtual void CopyPage();
+    virtual void CopyPaste();
+    virtual void CutPage();
+    virtual void CutPaste();
+    virtual void DeletePage();
+    virtual void MovePage();
+    virtual void EditRename();
+    virtual void Left90();
+    virtual void Right90();
+    virtual void By180();
+    virtual void OtherAngle();
+    virtual void SizeChange();
+    virtual void PrintPage();
+    virtual void PrintAllPages();
+    virtual void BatchSelect();
+    virtual void BatchDeselect();
+    virtual void SelectAll();
+    virtual void DeselectAll();
+    virtual void CutSelection();
+    virtual void InsertPage();
+    virtual void Paste();
+    virtual void Annotate();
+    virtual void MultiMediaObject();
+    virtual void PageProperties();
+    virtual void Centerfold();
+    virtual void AutoFlipping();
+    virtual void WindowFrame();
+    virtual void Exit();
+};
+
+#endif
