@@ -14,6 +14,8 @@ packages=(
     clang libclang-rt-14-dev
     # The real-input test: a virtual X display, input events and window grabs.
     xvfb xdotool imagemagick
+    # The label tests draw text in one pinned font.
+    fonts-dejavu-core
 )
 if [[ "${BREVADO_WITH_BENCH:-0}" == 1 ]]; then
     packages+=(libbenchmark-dev)

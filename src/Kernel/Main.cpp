@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLoggingCategory>
+#include <QPrinter>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,7 @@
 #include "Kernel/SystemEvents.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/frmFileOperation.h"
+#include "flipview/CRepMenu.h"
 #include "flipview/PageObjects.h"
 #include "mainwindow/CMainFrame.h"
 #include "model/CContent.h"
@@ -24,6 +27,7 @@
 #include "ptkpage/PtkInit.h"
 #include "settings/CAlbumDefaults.h"
 #include "settings/CMacAttributeSet.h"
+#include "tools/CPhotoPrint.h"
 #include "tools/CSelectOpen.h"
 
 namespace {
@@ -88,6 +92,13 @@ void RegisterProgramServices()
     CopfFileCP::SetDefaultProgressFactory([](int files, qint64 bytes, const QString& destination) {
         return std::unique_ptr<IFileOperationProgress>(
             new frmFileOperation(OperationCopy, files, bytes, destination, nullptr, nullptr, false, {}));
+    });
+
+    CRepMenu::SetPhotoPrintRunner([](QPrinter& printer, QImage& picture) {
+        CPhotoPrint dialog(nullptr, nullptr, true);
+        dialog.InitPhotoPrintDlg(printer, picture);
+        dialog.setFixedSize(dialog.sizeHint());
+        dialog.exec();
     });
 
     SystemEventTargets targets;

@@ -94,6 +94,45 @@ void CPageBackground::ChangeSize(CGeometry* g)
         m_Prepared = false;
 }
 
+BackgroundPaint CPageBackground::PaintFor(const QImage& pixels) const
+{
+    BackgroundPaint paint;
+    paint.colour = m_Color;
+    paint.tiled = m_Tiled;
+    if (m_Color != kNoBackgroundColor)
+        return paint;
+    if (m_Tiled) {
+        // Tiles are drawn at their own size and shared through the cache.
+        const QImage* source = CImageCache::getImage(m_ImagePath);
+        if (source == nullptr || source->isNull())
+            paint.colour = kMissingTextureFill;
+        else
+            paint.texture = source->convertToFormat(pixels.format());
+    } else {
+        // Fitted to the picture's real size: the same as the target once
+        // the book has a size.
+        paint.texture = readStretched(m_ImagePath, pixels.size());
+        if (paint.texture.isNull())
+            paint.colour = kMissingTextureFill;
+        else
+            paint.texture = paint.texture.convertToFormat(pixels.format());
+    }
+    return paint;
+}
+
+QImage CPageBackground::RenderAt(QSize size) const
+{
+    IBackgroundPictures* pictures = BackgroundPictures();
+    if (pictures == nullptr || size.isEmpty())
+        return QImage();
+    CPageImage* picture = pictures->MakePicture();
+    pictures->Paint(picture, size, [this](const QImage& pixels) { return PaintFor(pixels); });
+    const QImage* pixels = pictures->PixelsOf(picture);
+    QImage rendered = pixels ? pixels->copy() : QImage();
+    pictures->DeletePicture(picture);
+    return rendered;
+}
+
 void CPageBackground::PrepareImage()
 {
     CPageBackgroundMgr* pool = Pool();
@@ -121,30 +160,7 @@ void CPageBackground::PrepareImage()
     if (m_Image == nullptr)
         m_Image = pictures->MakePicture();
 
-    pictures->Paint(m_Image, target, [this](const QImage& pixels) {
-        BackgroundPaint paint;
-        paint.colour = m_Color;
-        paint.tiled = m_Tiled;
-        if (m_Color != kNoBackgroundColor)
-            return paint;
-        if (m_Tiled) {
-            // Tiles are drawn at their own size and shared through the cache.
-            const QImage* source = CImageCache::getImage(m_ImagePath);
-            if (source == nullptr || source->isNull())
-                paint.colour = kMissingTextureFill;
-            else
-                paint.texture = source->convertToFormat(pixels.format());
-        } else {
-            // Fitted to the picture's real size: the same as the target once
-            // the book has a size.
-            paint.texture = readStretched(m_ImagePath, pixels.size());
-            if (paint.texture.isNull())
-                paint.colour = kMissingTextureFill;
-            else
-                paint.texture = paint.texture.convertToFormat(pixels.format());
-        }
-        return paint;
-    });
+    pictures->Paint(m_Image, target, [this](const QImage& pixels) { return PaintFor(pixels); });
 
     m_Prepared = true;
 }

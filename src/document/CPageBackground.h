@@ -1,10 +1,12 @@
 #ifndef BREVADO_DOCUMENT_CPAGEBACKGROUND_H
 #define BREVADO_DOCUMENT_CPAGEBACKGROUND_H
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
 #include "document/CSharedResource.h"
+#include "document/IBackgroundPictures.h"
 
 class CGeometry;
 class CPageBackgroundMgr;
@@ -29,6 +31,9 @@ public:
     void PrepareImage();
     // Marks the picture out of date when its size no longer fits g.
     void ChangeSize(CGeometry* g);
+    // The background painted at size on a picture of its own; the shared
+    // picture and the pool's sizes stay as they are. Null without pictures.
+    QImage RenderAt(QSize size) const;
 
     // The pool this background belongs to, or null once the pool went.
     CPageBackgroundMgr* Pool() const;
@@ -48,6 +53,10 @@ public:
     bool m_Prepared = false;
     // Raised at each change of the settings; holders compare it.
     qint32 m_Generation = 0;
+
+private:
+    // What the pixels of a picture are painted with for these settings.
+    BackgroundPaint PaintFor(const QImage& pixels) const;
 };
 
 #endif

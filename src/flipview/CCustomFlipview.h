@@ -16,6 +16,7 @@
 #include "Kernel/IImageListener.h"
 #include "document/ICustomOpfListener.h"
 #include "flipview/CFlip.h"
+#include "flipview/CFlipGL.h"
 #include "flipview/CP.h"
 #include "flipview/CPageParameters.h"
 #include "flipview/CPageWidget.h"
@@ -32,10 +33,12 @@ class COverlay;
 class CPgWidget;
 class CPrestreamer;
 class IContent;
+class QContextMenuEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QKeyEvent;
+class QMenu;
 class QMouseEvent;
 class QPainter;
 class QResizeEvent;
@@ -73,7 +76,8 @@ class CCustomFlipview : public CCustomStageCtrl,
                         public IImageListener,
                         public ICustomOpfListener,
                         public IFacePageWidgets,
-                        public IViewModeHost
+                        public IViewModeHost,
+                        public IPageLabelDrawer
 {
     Q_OBJECT
     Q_INTERFACES(IImageListener IFacePageWidgets)
@@ -162,6 +166,20 @@ public:
     // The animator's steps per turn, then the renderer, to the copied
     // geometry and the view's size, with that room above the view.
     void ResizeRenderer(int roomAbove);
+
+    // The page-number and file-name labels of the page of record, pasted
+    // into raster with the page's top-left corner at (dx, dy). The renderer
+    // calls them for resting pages (GUI thread) and leaves' faces (animation
+    // thread).
+    void DrawPageNumber(CPageParameters* record, CFlipImage* raster, int dx, int dy) override;
+    void DrawPageFileName(CPageParameters* record, CFlipImage* raster, int dx, int dy) override;
+
+    // The book's own context menu (outside the pages), filled into menu.
+    void CreatePopupMenu(QMenu* menu);
+    // The popup is about to show: no stack edges, the arrow cursor; and it
+    // has closed: both back.
+    void AboutToShow() override;
+    void AboutToHide() override;
 
     // Printing one album page into target (its size; the painter's origin
     // is the box's corner), fitted with its proportions kept and centred:
@@ -336,6 +354,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A page's menu over a face page (a centerfold's over the whole spread),
+    // else the book's own.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Algorithms 5 and 6 of a navigation: the book leaves its rest, and

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <QColor>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMutexLocker>
 #include <QPainter>
@@ -24,6 +27,7 @@
 #include "flipview/CPageImage.h"
 #include "flipview/CPageParameters.h"
 #include "flipview/CPageWidget.h"
+#include "model/CAttributeItem.h"
 #include "model/CContent.h"
 #include "model/CGeometry.h"
 #include "model/IContent.h"
@@ -702,17 +706,79 @@ bool CP::FitPrintRects(const QRect& page, const QRect& client, QSize target, QRe
 
 QImage* CP::DrawText(const QString& text, CTextType* style)
 {
-    Q_UNUSED(text);
-    Q_UNUSED(style);
-    return nullptr;
+    CFlipdoc* document = Flipdoc();
+    if (!document || !style)
+        return nullptr;
+    const QFont font = style->m_Font ? *style->m_Font : QFont();
+    const QRect bounds = QFontMetrics(font).boundingRect(text);
+    const int width = bounds.width() + 2;
+    const int height = bounds.height() + 2;
+
+    // Drawn straight into a 32-bit picture, usable on any thread. There is no
+    // mask: a transparent style is keyed out on its white when it is pasted,
+    // and a non-transparent one must keep its background.
+    QImage label(width, height, QImage::Format_RGB32);
+    const int background = style->m_Transparent ? 0xFFFFFF : style->m_BackColor;
+    label.fill(QColor::fromRgb(QRgb(background) | 0xFF000000u));
+    QPainter painter(&label);
+    if (style->m_Border) {
+        // A one-pixel pen strokes outside a rectangle's right and bottom
+        // edges: one less keeps the frame on the picture's last column and row.
+        painter.drawRect(QRect(0, 0, width - 1, height - 1));
+    }
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(QRgb(style->m_FontColor) | 0xFF000000u));
+    painter.drawText(QRect(1, 1, bounds.width(), bounds.height()), Qt::AlignCenter, text);
+    painter.end();
+
+    document->m_LabelImage = label;
+    return &document->m_LabelImage;
 }
 
 void CP::DrawPageNumber()
 {
+    // Under the page's mutex: the animation thread copies the labels under it.
+    CScope scope(this);
+    CFlipdoc* document = Flipdoc();
+    if (!m_Image || !document || m_Image->m_NumberLabelVersion == document->m_PageNumberVersion)
+        return;
+    CTextType* style = document->m_PageNumber;
+    if (!style || !style->m_Shown) {
+        // Version 0 makes the style looked at again at the next call.
+        m_Image->m_SecondNumberLabel = QImage();
+        m_Image->m_NumberLabel = QImage();
+        m_Image->m_NumberLabelVersion = 0;
+        return;
+    }
+    if (IsCenterfold()) {
+        if (QImage* second = DrawText(QString::number(m_PageNo + 1), style))
+            m_Image->m_SecondNumberLabel = second->copy();
+    }
+    if (QImage* number = DrawText(QString::number(m_PageNo), style))
+        m_Image->m_NumberLabel = number->copy();
+    m_Image->m_NumberLabelVersion = document->m_PageNumberVersion;
 }
 
 void CP::DrawPageFileName()
 {
+    CScope scope(this);
+    CFlipdoc* document = Flipdoc();
+    if (!m_Image || !document || m_Image->m_NameLabelVersion == document->m_FileNameVersion)
+        return;
+    CTextType* style = document->m_FileName;
+    const QString url = UrlOf(m_Content);
+    if (!style || !style->m_Shown || url.isEmpty()) {
+        m_Image->m_NameLabel = QImage();
+        m_Image->m_NameLabelVersion = 0;
+        return;
+    }
+    const QFileInfo file(url);
+    QString name = file.completeBaseName();
+    if (style->m_ExtensionShown)
+        name += QLatin1Char('.') + file.suffix();
+    if (QImage* label = DrawText(name, style))
+        m_Image->m_NameLabel = label->copy();
+    m_Image->m_NameLabelVersion = document->m_FileNameVersion;
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@ class CTextType;
 class IContent;
 class IImageListener;
 class QImage;
+class QMenu;
 class QPainter;
 class QWidget;
 struct CPageParameters;
@@ -169,6 +170,11 @@ public:
     static void SnapOrigImage(CPageParameters* record);
     // Prints the page, loading it at once when the view document is printing.
     void PrintThisPage(QPainter* painter, QRect page, QRect client);
+    // Fills menu with this page's context menu, its items connected to the
+    // page-command receiver, those the page cannot take disabled (flags: 1 a
+    // list page, 2 the front cover, 4 the back cover, 8 nothing to paste).
+    void CreatePopupMenu(QMenu* menu);
+    void CreatePopupMenuItems(QMenu* menu, int flags);
     // Where a page of the page rectangle, its content in the client
     // rectangle, is printed into a target of the given size: the page scaled
     // to fit with its aspect kept and centred in a box of the target's size at
@@ -180,7 +186,10 @@ public:
     static QString LoadStatusDesc(_ELoadStatus status);
 
     // The page-number and file-name label pictures kept in the page picture.
-    // Not drawn yet: a page keeps no labels and DrawText answers null.
+    // DrawText renders one label into the view document's scratch picture
+    // (null without a view document); the caller copies it at once. The other
+    // two render again only when the view document's label version moved on;
+    // a hidden or missing style leaves null labels and version 0. GUI thread.
     QImage* DrawText(const QString& text, CTextType* style);
     void DrawPageNumber();
     void DrawPageFileName();

@@ -1,13 +1,73 @@
 #include "flipview/CRepMenu.h"
 
+#include <utility>
+
+#include <QAction>
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QMenu>
+#include <QMetaObject>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QRect>
 
+#include "Kernel/CApplication.h"
 #include "flipview/CCustomFlipview.h"
 #include "model/IContentUrl.h"
 
+namespace {
+
+CRepMenu::PhotoPrintRunner& PhotoPrintRunnerSlot()
+{
+    static CRepMenu::PhotoPrintRunner runner;
+    return runner;
+}
+
+} // namespace
+
 CRepMenu::CRepMenu() : QObject(nullptr) {}
+
+void CRepMenu::SetPhotoPrintRunner(PhotoPrintRunner runner)
+{
+    PhotoPrintRunnerSlot() = std::move(runner);
+}
+
+void CRepMenu::PrintImage(const QString& file)
+{
+    const PhotoPrintRunner& run = PhotoPrintRunnerSlot();
+    if (!run)
+        return;
+    QPrinter printer(QPrinter::PrinterResolution);
+    QImage picture;
+    picture.load(file);
+    run(printer, picture);
+}
+
+QAction* CRepMenu::AddCommandItem(QMenu* menu, const QString& text, const char* slot, bool enabled)
+{
+    QAction* action = menu->addAction(text);
+    CRepMenu* receiver = CApplication::m_RepMenu;
+    action->setEnabled(enabled && receiver);
+    if (receiver) {
+        // By name, so that the command object's own slot runs.
+        const QByteArray name(slot);
+        QPointer<CRepMenu> target(receiver);
+        connect(action, &QAction::triggered, receiver, [target, name] {
+            if (target)
+                QMetaObject::invokeMethod(target.data(), name.constData());
+        });
+    }
+    return action;
+}
+
+void CRepMenu::ClearMenu(QMenu* menu)
+{
+    menu->clear();
+    const QList<QMenu*> submenus = menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(submenus);
+}
 
 CRepMenu::~CRepMenu() = default;
 

@@ -1,12 +1,17 @@
 #ifndef BREVADO_FLIPVIEW_CREPMENU_H
 #define BREVADO_FLIPVIEW_CREPMENU_H
 
+#include <functional>
+
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
 class CCustomFlipview;
 class IContent;
+class QAction;
+class QImage;
+class QMenu;
 class QPrinter;
 
 // The one receiver of every page and book command of the menus: the book's
@@ -34,6 +39,20 @@ public:
     // alone (outside the album, the second half of a centerfold) takes no
     // printer page; an aborted printer stops before the next page.
     void PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin);
+
+    // Lets the user print one picture file with the photo-print dialog; a
+    // file that cannot be read is handed over as an empty picture.
+    void PrintImage(const QString& file);
+    // How the photo-print dialog is run: the program's start-up sets it, tests
+    // replace it. Nothing runs without one.
+    using PhotoPrintRunner = std::function<void(QPrinter& printer, QImage& picture)>;
+    static void SetPhotoPrintRunner(PhotoPrintRunner runner);
+
+    // Adds a menu item that calls the program's receiver's slot of that name
+    // (without the parentheses), enabled when asked and a receiver exists.
+    static QAction* AddCommandItem(QMenu* menu, const QString& text, const char* slot, bool enabled);
+    // Empties a menu of its items and of the submenus it made before.
+    static void ClearMenu(QMenu* menu);
 
     // Not owned.
     CCustomFlipview* m_pFlipview = nullptr;

@@ -15,6 +15,8 @@
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CFullScreen.h"
+#include "flipview/CPageWidget.h"
 
 CMainFrame* mainFrame = nullptr;
 
@@ -51,6 +53,8 @@ CMainFrame::~CMainFrame()
     // the animator no longer calls it.
     m_Animator.SetStageCtrl(nullptr);
     m_pView->m_pAnimator = nullptr;
+    // The one full-screen viewer, when a command made it.
+    delete CPageWidget::m_FullScreen;
     if (mainFrame == this)
         mainFrame = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "ptkpage/PtkInit.h"
 
 #include "document/IPageFileCopier.h"
+#include "flipview/IFullScreenPages.h"
 #include "pagekinds/PageKindInit.h"
 #include "ptkpage/CpfPtk.h"
 #include "ptkpage/CpwPtk.h"
@@ -25,10 +26,27 @@ public:
 
 CPtkFileCopier s_copier;
 
+// Until free-form pages draw themselves, a page file shows on the full
+// screen as the background it is given.
+class CPtkFullScreenPages : public IFullScreenPages
+{
+public:
+    void getFullScreenPtkPage(const QString& path, QImage* out, const QImage* background, QSize size) override
+    {
+        Q_UNUSED(size);
+        if (path.isEmpty() || !out)
+            return;
+        *out = background ? *background : QImage();
+    }
+};
+
+CPtkFullScreenPages s_fullScreenPages;
+
 } // namespace
 
 void PtkInitialization()
 {
     RegisterFactory(new CpfPtk(nullptr));
     SetPageFileCopier(&s_copier);
+    SetFullScreenPages(&s_fullScreenPages);
 }

@@ -11,7 +11,10 @@
 #include "document/CFlipdoc.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
+#include "flipview/CPageWidget.h"
 #include "model/IContent.h"
+#include "pagekinds/CIdxWidget.h"
+#include "tools/CPhotoPrint.h"
 
 #include "viewfixtures.h"
 
@@ -65,6 +68,53 @@ private slots:
         QObject plain;
         receiver.m_pTargetPageWidget = &plain;
         QVERIFY(receiver.getIdxWidget() == nullptr);
+        // An index page's on-screen widget is told by its class.
+        CPageWidget pageWidget(nullptr, 0);
+        auto* index = new CIdxWidget(&pageWidget);
+        receiver.m_pTargetPageWidget = index;
+        QCOMPARE(receiver.getIdxWidget(), index);
+    }
+
+    void printImageHandsThePictureToTheDialog()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("photo.png"));
+        QImage photo(30, 20, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QVERIFY(photo.save(path));
+        QSize handed(-1, -1);
+        CRepMenu::SetPhotoPrintRunner([&handed](QPrinter& printer, QImage& picture) {
+            Q_UNUSED(printer);
+            handed = picture.size();
+        });
+        CRepMenu receiver;
+        receiver.PrintImage(path);
+        QCOMPARE(handed, QSize(30, 20));
+        // A file that cannot be read comes as an empty picture all the same.
+        receiver.PrintImage(folder.filePath(QStringLiteral("missing.png")));
+        QCOMPARE(handed, QSize(0, 0));
+        CRepMenu::SetPhotoPrintRunner(nullptr);
+        handed = QSize(-1, -1);
+        receiver.PrintImage(path);
+        QCOMPARE(handed, QSize(-1, -1));
+    }
+
+    void photoDialogPrintsOnePage()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("photo.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QImage photo(300, 200, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        CPhotoPrint dialog(nullptr, nullptr, true);
+        QImage none;
+        dialog.InitPhotoPrintDlg(printer, none);
+        QVERIFY(!dialog.PrintPicture());
+        dialog.InitPhotoPrintDlg(printer, photo);
+        QVERIFY(dialog.PrintPicture());
+        QCOMPARE(PdfPages(pdf), 1);
     }
 
     void pagesPrintOnePerPrinterPage_data()

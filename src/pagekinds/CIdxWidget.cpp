@@ -1,0 +1,5 @@
+#include "pagekinds/CIdxWidget.h"
+
+CIdxWidget::CIdxWidget(QObject* pageWidget) : CPgWidget(pageWidget) {}
+
+CIdxWidget::~CIdxWidget() = default;
