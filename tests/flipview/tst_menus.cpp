@@ -1,6 +1,8 @@
 #include "testsupport/TestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QStringList>
@@ -156,6 +158,35 @@ private slots:
         OpenMenuAt(rig, rig.m_View.m_LeftPageRect.center());
         QCOMPARE(Items(rig.m_View.m_pPopupMenu).first(), QStringLiteral("[Preview/Play]"));
         rig.m_View.m_pPopupMenu->hide();
+    }
+
+    // A page placed directly under the album's root is a cover: everything
+    // that edits or selects it is disabled; "copy image" on the clipboard is
+    // something to paste.
+    void coverMenuDisablesEditing()
+    {
+        BookRig rig(4);
+        rig.m_Document->Guard();
+        rig.m_Document->AddContent(nullptr, 0, PageName(90), QString(), QString(), QString());
+        rig.m_Document->GetMainContent()->ContentChange();
+        rig.m_Document->UnGuard(0);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Copy Image"));
+        rig.m_View.ResetToPage(0);
+        OpenMenuAt(rig, rig.m_View.m_RightPageRect.center());
+        QMenu* menu = rig.m_View.m_pPopupMenu;
+        QCOMPARE(Items(menu), (QStringList{"[Preview/Play]", "[Information]", "Flip To", "-", "Edit", "Print Page",
+                                           "Insert", "[Centerfold]", "Page Properties...", "-", "Batch",
+                                           "Auto Flipping", "Exit"}));
+        QCOMPARE(Items(Submenu(menu, QStringLiteral("Edit"))),
+                 (QStringList{"[Cut Page]", "[Copy Page]", "[Paste]", "[Insert Page]", "[Delete Page]"}));
+        QCOMPARE(Items(Submenu(menu, QStringLiteral("Insert"))),
+                 (QStringList{"Annotation...", "Multi-Media Object..."}));
+        // An ordinary page may take what the clipboard holds.
+        rig.m_View.ResetToPage(1);
+        OpenMenuAt(rig, rig.m_View.m_LeftPageRect.center());
+        QCOMPARE(Items(Submenu(menu, QStringLiteral("Edit"))).at(2), QStringLiteral("Paste"));
+        QGuiApplication::clipboard()->clear();
+        menu->hide();
     }
 
     void centerfoldMenuCoversTheSpread()
