@@ -30,6 +30,28 @@
 
 namespace BenchSupport {
 
+// A field of /proc/self/status ("VmRSS", "VmHWM") in MiB, or -1.
+inline double StatusMiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1.0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1.0;
+}
+
+// Starts the peak (VmHWM) again from the present resident size; answers
+// whether the kernel allowed it.
+inline bool ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 // Prints the runs as usual, hands each measured repetition (not the
 // aggregates, not a failed one) to Note by its kind ("BM_CurlTurn") and the
 // rest of its name ("1920/1080/real_time"), and calls Summary after the table.

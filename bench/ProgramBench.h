@@ -5,11 +5,15 @@
 // and the program's services started as its start-up starts them.
 
 #include <cstdio>
+#include <memory>
 
+#include <QApplication>
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "Kernel/CApplication.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/Main.h"
 #include "Kernel/platform/IPrompter.h"
@@ -17,28 +21,47 @@
 
 namespace BenchSupport {
 
-// A temporary home, and a working folder with System/ and Template/ copied
-// from the build's runtime folder, both under sandbox; says why not on
-// stderr, naming the benchmark.
-inline bool PrepareSandbox(const char* bench, const QTemporaryDir& sandbox, const QString& runtime)
+// The program as a window benchmark runs it: a sandbox (a temporary home and
+// a working folder with System/ and Template/ from the build's runtime
+// folder), offscreen, the program's application object (the book view needs
+// its image listening, load scheduler and idle server) and the services the
+// start-up registers, with a prompter that answers nothing. Make it first in
+// main; Ready() says whether it could, having said why not on stderr.
+class ProgramBench
 {
-    if (sandbox.isValid() && UseHome(sandbox.path())
-        && PrepareWorkingFolder(sandbox.filePath(QStringLiteral("work")), runtime))
-        return true;
-    std::fprintf(stderr, "%s: cannot prepare a temporary home and working folder (System/ and Template/ from %s)\n",
-                 bench, qUtf8Printable(runtime));
-    return false;
-}
+public:
+    ProgramBench(const char* bench, char** argv, const QString& runtime)
+    {
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        if (!m_Sandbox.isValid() || !UseHome(m_Sandbox.path())
+            || !PrepareWorkingFolder(m_Sandbox.filePath(QStringLiteral("work")), runtime)) {
+            std::fprintf(stderr,
+                         "%s: cannot prepare a temporary home and working folder (System/ and Template/ from %s)\n",
+                         bench, qUtf8Printable(runtime));
+            return;
+        }
+        m_Application = std::make_unique<CApplication>(m_QtArgc, argv);
+        QApplication::setApplicationName(QStringLiteral("Brevado"));
+        RegisterProgramServices();
+        SetPrompter(&m_Prompter);
+        RegisterPageKinds();
+        CThumbnailCache::Init(200);
+    }
 
-// Once the application object exists: the layers' services, the prompter
-// (answering nothing), the page kinds and the thumbnail cache.
-inline void StartProgramServices(CSilentPrompter& prompter)
-{
-    RegisterProgramServices();
-    SetPrompter(&prompter);
-    RegisterPageKinds();
-    CThumbnailCache::Init(200);
-}
+    ProgramBench(const ProgramBench&) = delete;
+    ProgramBench& operator=(const ProgramBench&) = delete;
+
+    bool Ready() const { return m_Application != nullptr; }
+    QString SandboxPath(const QString& name) const { return m_Sandbox.filePath(name); }
+    CApplication& Application() const { return *m_Application; }
+
+private:
+    QTemporaryDir m_Sandbox;
+    // Qt keeps a reference to the count: it lives as long as the application.
+    int m_QtArgc = 1;
+    std::unique_ptr<CApplication> m_Application;
+    CSilentPrompter m_Prompter;
+};
 
 } // namespace BenchSupport
 

@@ -71,28 +71,6 @@ bool WritePhoto(const QString& path, int variant)
     return writer.write(image);
 }
 
-// A field of /proc/self/status ("VmRSS", "VmHWM") in MiB, or -1.
-double StatusMiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1.0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1.0;
-}
-
-// Starts the peak (VmHWM) again from the present resident size; answers
-// whether the kernel allowed it.
-bool ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
 QStringList StretchedKey(const QString& path)
 {
     return {path, CPageBackgroundMgr::FlagKey(false), CPageBackgroundMgr::FlagKey(false),
@@ -172,8 +150,8 @@ BENCHMARK(BM_WholeDecodeSmoothScale)->Unit(benchmark::kMillisecond)->UseRealTime
 // picture cache holds afterwards.
 void BM_AlbumOfPhotoBackgrounds(benchmark::State& state)
 {
-    const bool peakReset = ResetPeak();
-    const double start = StatusMiB("VmRSS");
+    const bool peakReset = BenchSupport::ResetPeak();
+    const double start = BenchSupport::StatusMiB("VmRSS");
     double resident = 0.0;
     double peak = 0.0;
     for (auto _ : state) {
@@ -186,8 +164,8 @@ void BM_AlbumOfPhotoBackgrounds(benchmark::State& state)
             background->PrepareImage();
             backgrounds.push_back(background);
         }
-        resident = StatusMiB("VmRSS");
-        peak = StatusMiB("VmHWM");
+        resident = BenchSupport::StatusMiB("VmRSS");
+        peak = BenchSupport::StatusMiB("VmHWM");
         for (CPageBackground* background : backgrounds)
             background->SafeRelease();
     }

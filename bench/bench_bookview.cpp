@@ -67,28 +67,6 @@ enum AlbumKind { kFolderAlbum = 0, kPackageAlbum = 1 };
 std::map<int, QString> s_Folders;
 std::map<int, QString> s_Packages;
 
-// A field of /proc/self/status ("VmRSS", "VmHWM") in MiB, or -1.
-double StatusMiB(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1.0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1.0;
-}
-
-// Starts the peak (VmHWM) again from the present resident size; answers
-// whether the kernel allowed it.
-bool ResetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
 // The book view as the main window makes it; it counts the paints that drew
 // the book, so that a run can tell the spread really reached the screen.
 class CCountingBookView : public CCustomFlipview
@@ -289,15 +267,15 @@ void BM_AlbumMemory(benchmark::State& state)
     for (auto _ : state) {
         auto window = std::make_unique<AlbumWindow>();
         malloc_trim(0);
-        start = StatusMiB("VmRSS");
-        const bool peakReset = ResetPeak();
+        start = BenchSupport::StatusMiB("VmRSS");
+        const bool peakReset = BenchSupport::ResetPeak();
         qint64 steps[3] = {};
         const char* error = nullptr;
         const bool painted = OpenAndPaint(*window, kind, path, steps, &error);
         state.SetIterationTime(double(steps[2]) * 1e-9);
         if (peakReset)
-            peak = StatusMiB("VmHWM");
-        resident = StatusMiB("VmRSS");
+            peak = BenchSupport::StatusMiB("VmHWM");
+        resident = BenchSupport::StatusMiB("VmRSS");
         if (!painted) {
             state.SkipWithError(error);
             break;
@@ -396,17 +374,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    QTemporaryDir sandbox;
-    if (!BenchSupport::PrepareSandbox("bench_bookview", sandbox, QStringLiteral(BREVADO_RUNTIME_DIR)))
+    BenchSupport::ProgramBench program("bench_bookview", argv, QStringLiteral(BREVADO_RUNTIME_DIR));
+    if (!program.Ready())
         return 1;
-    int qtArgc = 1;
-    // The book view works with the program's application object: its image
-    // listening, load scheduler and idle server.
-    CApplication application(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brevado"));
-    CSilentPrompter prompter;
-    BenchSupport::StartProgramServices(prompter);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -417,8 +387,8 @@ int main(int argc, char** argv)
         return 1;
     }
     for (int count : {1000, 10000}) {
-        const QString folder = sandbox.filePath(QStringLiteral("Pictures%1").arg(count));
-        const QString package = sandbox.filePath(QStringLiteral("Album%1.opf").arg(count));
+        const QString folder = program.SandboxPath(QStringLiteral("Pictures%1").arg(count));
+        const QString package = program.SandboxPath(QStringLiteral("Album%1.opf").arg(count));
         if (!BenchSupport::WritePictures(folder, count, pictures) || !SavePackage(folder, package)) {
             std::fprintf(stderr, "bench_bookview: cannot write the album of %d pictures\n", count);
             return 1;

@@ -294,29 +294,21 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    QTemporaryDir sandbox;
-    if (!BenchSupport::PrepareSandbox("bench_navigation", sandbox, QStringLiteral(BREVADO_RUNTIME_DIR)))
+    BenchSupport::ProgramBench program("bench_navigation", argv, QStringLiteral(BREVADO_RUNTIME_DIR));
+    if (!program.Ready())
         return 1;
-    int qtArgc = 1;
-    // The book view works with the program's application object: its image
-    // listening, load scheduler and idle server.
-    CApplication application(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brevado"));
-    CSilentPrompter prompter;
-    BenchSupport::StartProgramServices(prompter);
     // The animation thread makes the page-turn sound: none is opened.
     CSilentAudio::Scope quiet;
     // The idle tick serves the animation thread's requests to the GUI thread.
-    if (application.IdleTimerId() == 0) {
+    if (program.Application().IdleTimerId() == 0) {
         QEvent start(CustomEvent::StartIdleTimer);
-        QCoreApplication::sendEvent(&application, &start);
+        QCoreApplication::sendEvent(&program.Application(), &start);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    const QString folder = sandbox.filePath(QStringLiteral("Pictures"));
+    const QString folder = program.SandboxPath(QStringLiteral("Pictures"));
     if (!BenchSupport::WritePictures(folder, kPictures, BenchSupport::SmallPictures(kPictureColours))) {
         std::fprintf(stderr, "bench_navigation: cannot write the %d pictures\n", kPictures);
         return 1;

@@ -64,12 +64,6 @@ CImageListeningMgr* ViewListeningManager()
     return CApplication::m_app ? CApplication::m_app->m_ImageListeningMgr : nullptr;
 }
 
-// The even page of p's spread: 2 x ceil(p / 2), with division toward zero.
-int EvenPageOfSpread(int p)
-{
-    return (p - p / 2) * 2;
-}
-
 // Hands the hold on the record's page picture to the cache (given back at
 // once without one). A background picture belongs to no page object and was
 // not held: both leave it alone.
@@ -220,7 +214,7 @@ CFlipAnimator* CCustomFlipview::GetFlipAnimator() const
 
 void CCustomFlipview::SetCurrentPage(int p)
 {
-    const int right = EvenPageOfSpread(p);
+    const int right = SpreadPage(p);
     m_TargetRightPage = right;
     m_TargetLeftPage = right - 1;
     m_PresentedRightPage = right;
@@ -390,13 +384,13 @@ void CCustomFlipview::SetBookBackground(const QString& file, int colour, bool ti
     m_pFlipGL->SetBookBackground(file, colour, tiled);
 }
 
-void CCustomFlipview::ApplyBookBackground()
+void CCustomFlipview::ApplyBookBackground(bool tiledAllowed)
 {
     CFlipdoc* flipdoc = GetFlipdoc();
     const CBackground* item = flipdoc ? flipdoc->m_BookBackgnd : nullptr;
     const int colour = item ? item->m_Color : kNoColour;
     const QString picture = item ? item->m_PicturePath : QString();
-    const bool tiled = item && item->m_Tiled;
+    const bool tiled = tiledAllowed && item && item->m_Tiled;
     const QString resources = QDir::currentPath() + QLatin1Char('/');
     // The built-in picture is drawn, not written into the album: the album
     // keeps no path of this installation and is not changed by a resize.
@@ -512,7 +506,7 @@ void CCustomFlipview::DoResize()
         roomAbove = parent->geometry().y() - parent->frameGeometry().y() + y();
     roomAbove += m_pOverShoot->m_Flag ? 1 : 0;
     ResizeRenderer(roomAbove);
-    ApplyBookBackground();
+    ApplyBookBackground(true);
     if (m_Flags & FV_ResetAfterResize) {
         // Presenting the book at page 0 puts the faces up already: putting
         // them up again would hold each a second time, never given back.
@@ -795,13 +789,7 @@ void CCustomFlipview::OL_NewContents(CCustomOpf* document)
     Q_UNUSED(document);
     ClearAllCache();
     ResetToPage(0);
-    CFlipdoc* flipdoc = GetFlipdoc();
-    const CBackground* item = flipdoc ? flipdoc->m_BookBackgnd : nullptr;
-    const int colour = item ? item->m_Color : kNoColour;
-    const QString picture = item ? item->m_PicturePath : QString();
-    const QString resources = QDir::currentPath() + QLatin1Char('/');
-    SetBookBackground(colour == kNoColour && picture.isEmpty() ? resources + kBuiltInBookBackground : picture, colour,
-                      false);
+    ApplyBookBackground(false);
 }
 
 void CCustomFlipview::OL_ResetContents(CCustomOpf* document)

@@ -119,6 +119,9 @@ public:
 
     // Pages and presentation.
 
+    // The even page of p's spread, 2 x ceil(p / 2): page 0 lies alone, p and
+    // p + 1 share a spread for odd p.
+    static int SpreadPage(int p) { return (p - p / 2) * 2; }
     // Presented and target pages become the spread of p; page count and the
     // valid flags follow the view document.
     void SetCurrentPage(int p);
@@ -365,9 +368,10 @@ private:
     void HandleAfterNavigation(QObject* animator);
     // The step after a resting redraw: a changed picture is told once.
     void PictureChangedStep();
-    // The book background from the view document's setting; one without
-    // colour and picture is drawn with the built-in picture.
-    void ApplyBookBackground();
+    // The book background from the view document's setting (its tiling only
+    // when allowed); one without colour and picture is drawn with the
+    // built-in picture.
+    void ApplyBookBackground(bool tiledAllowed);
     // The content of a face page (through its widget's page object).
     static IContent* ContentOf(CPageWidget* face);
     // The page of c's first page, or of the content with url; -1 when none.

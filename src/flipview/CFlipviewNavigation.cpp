@@ -69,7 +69,7 @@ int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
         page = 0;
     // The page must lie in the book and its spread must not be open already.
     const auto refused = [this, animator](int p) {
-        const int even = (p - p / 2) * 2;
+        const int even = SpreadPage(p);
         return p < 0 || p > m_PageCount || !animator || even == m_TargetRightPage || even == m_TargetLeftPage;
     };
     if (refused(page))
@@ -106,7 +106,7 @@ int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
         }
     }
 
-    const int e = (page - page / 2) * 2;
+    const int e = SpreadPage(page);
     const int left = m_TargetLeftPage;
     const int right = m_TargetRightPage;
     const _EFlipDir direction = right < e ? eFlipLeft : eFlipRight;
