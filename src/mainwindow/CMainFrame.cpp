@@ -17,6 +17,7 @@
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFullScreen.h"
 #include "flipview/CPageWidget.h"
+#include "ptkpage/CpwPtk.h"
 
 CMainFrame* mainFrame = nullptr;
 
@@ -38,6 +39,7 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent)
     m_pDocument = new CIndexOpf(m_pView);
     m_pDocument->Hold();
     m_pProvider = std::make_unique<CopfFileCP>(m_pDocument->GetFlipdoc());
+    SetAlbumWindow(this);
 }
 
 CMainFrame::~CMainFrame()
@@ -53,8 +55,13 @@ CMainFrame::~CMainFrame()
     // the animator no longer calls it.
     m_Animator.SetStageCtrl(nullptr);
     m_pView->m_pAnimator = nullptr;
-    // The one full-screen viewer, when a command made it.
+    // The one full-screen viewer, when a command made it, and the free-form
+    // pages' shared renderer.
     delete CPageWidget::m_FullScreen;
+    delete CpwPtk::m_ptk;
+    CpwPtk::m_ptk = nullptr;
+    if (AlbumWindow() == this)
+        SetAlbumWindow(nullptr);
     if (mainFrame == this)
         mainFrame = nullptr;
 }
@@ -79,7 +86,20 @@ bool CMainFrame::OpenAlbum(const QString& path)
     const bool opened = QFileInfo(path).isDir() ? m_pProvider->OpenFolder(path) == 1
                                                 : m_pProvider->OpenOpfFile(path);
     m_pDocument->SetContentProvider(m_pProvider.get());
+    m_AlbumPath = opened ? path : QString();
+    m_Modified = false;
     return opened;
+}
+
+CFlipdoc* CMainFrame::BookDocument() const
+{
+    return m_pView != nullptr ? m_pView->GetFlipdoc() : nullptr;
+}
+
+void CMainFrame::setModified(bool modified)
+{
+    m_Modified = modified;
+    setWindowModified(modified);
 }
 
 void CMainFrame::COK()

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+#include "document/IAlbumWindow.h"
 #include "flipview/CFlipAnimator.h"
 
 class CCustomFlipview;
@@ -21,10 +22,11 @@ class QWidget;
 // It makes the book view (its central widget) with its animator, the album
 // document and the package content provider. Its 300 ms tick keeps the
 // GUI-thread requests served; event 1118 opens the application's pending
-// album file or picture folder. Menus, toolbar and the album commands arrive
+// album file or picture folder. It is the album window the pages ask for
+// the album's path and modified flag. Menus, toolbar and the album commands arrive
 // with the main-window step; so far it holds what start-up, showing an album
 // and shut-down need.
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public IAlbumWindow
 {
     Q_OBJECT
 
@@ -41,6 +43,12 @@ public:
     bool OpenAlbum(const QString& path);
 
     CCustomFlipview* View() const { return m_pView; }
+
+    QString AlbumPath() const override { return m_AlbumPath; }
+    bool HasBookView() const override { return m_pView != nullptr; }
+    CFlipdoc* BookDocument() const override;
+    void setModified(bool modified) override;
+    bool isModified() const { return m_Modified; }
 
     // The 300 ms tick: posts an empty event to the application object, which
     // serves a waiting GUI-thread request, and honours a base-redraw request.
@@ -65,6 +73,9 @@ private:
     CIndexOpf* m_pDocument = nullptr;
     std::unique_ptr<CopfFileCP> m_pProvider;
     bool m_Closed = false;
+    // The open album's file or folder; empty while none is open.
+    QString m_AlbumPath;
+    bool m_Modified = false;
 };
 
 // The main window; null until the entry function makes it and again once it

@@ -18,3 +18,15 @@ QString CpfImage::GetSupportedExtensions()
 {
     return QStringLiteral(".bmp,.jpg,.jpeg,.png");
 }
+
+CPageWidget* CpfImage::CreateWidget(QObject* page, int /*relPage*/, int /*width*/, int /*height*/)
+{
+    IFreeFormWidgets* widgets = FreeFormWidgets();
+    return widgets != nullptr ? widgets->MakePageWidget(page) : nullptr;
+}
+
+CPgWidget* CpfImage::CreatePgWidget(QObject* pageWidget, int /*number*/, int /*width*/, int /*height*/)
+{
+    IFreeFormWidgets* widgets = FreeFormWidgets();
+    return widgets != nullptr ? widgets->MakeOnScreenWidget(pageWidget) : nullptr;
+}

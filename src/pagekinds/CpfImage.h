@@ -4,12 +4,39 @@
 #include <QObject>
 #include <QString>
 
+#include "Kernel/RegisteredService.h"
 #include "pagekinds/CPluginPageFactory.h"
 
+// The widgets of free-form pages, which picture pages share: the free-form
+// page kind lends them at start-up (it lies in a layer above this one).
+class IFreeFormWidgets
+{
+public:
+    virtual ~IFreeFormWidgets() = default;
+
+    virtual CPageWidget* MakePageWidget(QObject* page) = 0;
+    virtual CPgWidget* MakeOnScreenWidget(QObject* pageWidget) = 0;
+
+protected:
+    IFreeFormWidgets() = default;
+    IFreeFormWidgets(const IFreeFormWidgets&) = default;
+    IFreeFormWidgets& operator=(const IFreeFormWidgets&) = default;
+};
+
+inline IFreeFormWidgets* FreeFormWidgets()
+{
+    return RegisteredService<IFreeFormWidgets>();
+}
+
+inline void SetFreeFormWidgets(IFreeFormWidgets* widgets)
+{
+    RegisteredService<IFreeFormWidgets>() = widgets;
+}
+
 // The factory of the picture page kind, made and registered once at start-up by
-// ImageInitialization. For now it only says which pages are of its kind, so that
-// they are told apart from the other kinds; it makes no page widget yet, and
-// its pages keep the base's page-file content.
+// ImageInitialization: pages that are a bare picture file. They are shown,
+// edited and saved by the free-form page's widgets, which read a picture
+// file as a page holding that one picture.
 class CpfImage : public CPluginPageFactory
 {
     Q_OBJECT
@@ -23,6 +50,9 @@ public:
 
     QString GetSupportedMime() override;
     QString GetSupportedExtensions() override;
+    // The free-form page widget and editor; the numbers are not used.
+    CPageWidget* CreateWidget(QObject* page, int relPage, int width, int height) override;
+    CPgWidget* CreatePgWidget(QObject* pageWidget, int number, int width, int height) override;
 };
 
 #endif

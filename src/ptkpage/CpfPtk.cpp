@@ -1,6 +1,8 @@
 #include "ptkpage/CpfPtk.h"
 
 #include "model/PageMediaTypes.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CpwPtk.h"
 
 CpfPtk::CpfPtk(QObject* unused)
     : CPluginPageFactory(unused)
@@ -17,4 +19,14 @@ QString CpfPtk::GetSupportedMime()
 QString CpfPtk::GetSupportedExtensions()
 {
     return QStringLiteral(".ptk");
+}
+
+CPageWidget* CpfPtk::CreateWidget(QObject* page, int /*relPage*/, int /*width*/, int /*height*/)
+{
+    return new CpwPtk(page);
+}
+
+CPgWidget* CpfPtk::CreatePgWidget(QObject* pageWidget, int /*number*/, int /*width*/, int /*height*/)
+{
+    return new CPtkPgWidget(pageWidget);
 }

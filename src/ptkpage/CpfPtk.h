@@ -6,10 +6,9 @@
 
 #include "pagekinds/CPluginPageFactory.h"
 
-// The factory of the free-form page kind, made and registered once at start-up by
-// PtkInitialization. For now it only says which pages are of its kind, so that
-// they are told apart from the other kinds; it makes no page widget yet, and
-// its pages keep the base's page-file content.
+// The factory of the free-form page kind (".ptk" page files), made and
+// registered once at start-up by PtkInitialization. Its pages are page files
+// shown by the page widget CpwPtk and its on-screen editor CPtkPgWidget.
 class CpfPtk : public CPluginPageFactory
 {
     Q_OBJECT
@@ -23,6 +22,9 @@ public:
 
     QString GetSupportedMime() override;
     QString GetSupportedExtensions() override;
+    // The numbers are not used.
+    CPageWidget* CreateWidget(QObject* page, int relPage, int width, int height) override;
+    CPgWidget* CreatePgWidget(QObject* pageWidget, int number, int width, int height) override;
 };
 
 #endif

@@ -1,252 +1,368 @@
 #include "ptkpage/CpwPtk.h"
 
-#include <utility>
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QThread>
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QImageReader>
-#include <QList>
-#include <QStringList>
+#include "Kernel/CustomEvents.h"
+#include "flipview/CFlipImage.h"
+#include "ptkpage/CAnnoItem.h"
+#include "ptkpage/CItem.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/PtkPageState.h"
 
-#include "Kernel/AtomicFile.h"
-#include "Kernel/FileImageServices.h"
-#include "ptkpage/PtkPictureSources.h"
+CpwPtk* CpwPtk::m_ptk = nullptr;
 
 namespace {
 
-const QString PageKind = QStringLiteral("ptk");
-
-bool isPictureKind(const QString& kind)
+bool widgetOnGuiThread()
 {
-    static const QStringList pictureKinds = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                             QStringLiteral("tif"), QStringLiteral("bmp"),
-                                             QStringLiteral("png")};
-    return pictureKinds.contains(kind);
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application == nullptr || QThread::currentThread() == application->thread();
 }
 
-// The text after the last "." of the file name, lower-cased; a trailing "/"
-// of a folder path does not hide the folder's own name.
-QString kindOf(const QString& path)
+// Items taken out of a page on a load thread go on the GUI thread, which
+// they belong to and which may still be drawing them until the swap.
+void widgetDeleteItems(const QList<CItem*>& items)
 {
-    return QFileInfo(QDir::cleanPath(path)).suffix().toLower();
-}
-
-bool isAcceptedKind(const QString& kind)
-{
-    return kind == PageKind || isPictureKind(kind);
-}
-
-bool isPictureFile(const QFileInfo& info)
-{
-    if (!info.isFile())
-        return false;
-    const QString kind = info.suffix().toLower();
-    return isPictureKind(kind) || QImageReader::supportedImageFormats().contains(kind.toLatin1());
-}
-
-// Only a regular file that the program can show as a picture is carried along
-// with a page: a page file from elsewhere may name anything in an IMG element,
-// and a device, a folder or a private file must never end up in the target.
-// A link passes only when the file it leads to passes too, so that a link
-// named like a picture cannot carry another file's content along.
-bool isCopyablePicture(const QFileInfo& info)
-{
-    return isPictureFile(info) && isPictureFile(QFileInfo(info.canonicalFilePath()));
-}
-
-bool isBareFileName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-           && name != QLatin1String("..");
-}
-
-struct QueuedPicture
-{
-    QString source;
-    QString name;
-};
-
-// Gives the pictures of one page copy their names in the target folder. Two
-// different pictures of one file name must not land on each other (an element
-// would show another element's picture), nor on a different file already in
-// the folder, so such a picture gets the next free numbered name ("a_2.jpg").
-// The same picture named twice keeps one name, and a copy left by an earlier
-// copy (the file itself, or the same bytes) is taken as this picture's.
-class PictureNames
-{
-public:
-    PictureNames(const QString& folder, const QString& pageName, const QString& pagePath)
-        : m_Folder(folder)
-    {
-        m_Owner.insert(pageName, identity(pagePath));
+    if (widgetOnGuiThread()) {
+        qDeleteAll(items);
+        return;
     }
-
-    // A picture that is not copied only takes its bare name: there is nothing
-    // to keep apart in the folder. missing tells whether the picture still
-    // has to be copied there: its name is new to this page and nothing holds
-    // it in the folder yet.
-    QString nameFor(const QString& picturePath, bool copied, bool* missing)
-    {
-        const QString id = identity(picturePath);
-        const QString name = picturePath.mid(picturePath.lastIndexOf(QLatin1Char('/')) + 1);
-        QString candidate = name;
-        for (int n = 2; !isFree(candidate, id, picturePath, copied); ++n)
-            candidate = NumberedFileName(name, n);
-        *missing = copied && !m_Owner.contains(candidate) && !QFileInfo::exists(m_Folder.filePath(candidate));
-        m_Owner.insert(candidate, id);
-        return candidate;
-    }
-
-private:
-    bool isFree(const QString& name, const QString& id, const QString& picturePath, bool copied) const
-    {
-        if (m_Owner.contains(name))
-            return m_Owner.value(name) == id;
-        if (!copied)
-            return true;
-        // A link, even one that leads nowhere, is never written through: the
-        // copy would land wherever it points.
-        const QFileInfo existing(m_Folder.filePath(name));
-        if (existing.isSymLink())
-            return false;
-        return !existing.exists() || existing.canonicalFilePath() == id
-               || (existing.isFile() && SameFileContents(picturePath, existing.filePath()));
-    }
-
-    static QString identity(const QString& path)
-    {
-        const QFileInfo info(path);
-        const QString canonical = info.canonicalFilePath();
-        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-    }
-
-    QDir m_Folder;
-    QHash<QString, QString> m_Owner; // target name -> the file it holds
-};
-
-// A page file's copy planned for destName in destFolder: the text to write
-// and the pictures still to be copied beside it.
-struct PagePlan
-{
-    QByteArray text;
-    QList<QueuedPicture> pictures;
-};
-
-PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const QString& destFolder,
-                      const QString& destName, bool copyPictures)
-{
-    QStringList lines = ReadPtkLines(page);
-    const QString sourceFolder = WithTrailingSeparator(sourceInfo.absolutePath());
-
-    PagePlan plan;
-    PictureNames names(destFolder, destName, sourceInfo.filePath());
-    for (const PtkPictureSource& src : FindPtkPictureSources(lines)) {
-        const bool absolute = src.value.startsWith(QLatin1Char('/'));
-        const QString picture = absolute ? src.value : sourceFolder + src.value;
-        QString replacement = picture;
-        if (copyPictures) {
-            bool missing = false;
-            replacement = names.nameFor(picture, isCopyablePicture(QFileInfo(picture)), &missing);
-            if (missing)
-                plan.pictures.append({picture, replacement});
-        }
-        ReplacePtkPictureSource(lines, src, replacement);
-    }
-    for (const QString& line : std::as_const(lines))
-        plan.text += line.toUtf8() + "\r\n";
-    return plan;
-}
-
-// The source checked and read for a copy to destName in destFolder: false
-// when nothing may be written (a missing or unreadable source or folder, a
-// kind the page cannot show, a target that is a link).
-bool readCopySource(const QString& source, const QString& destFolder, const QString& destName,
-                    QByteArray* page)
-{
-    if (source.isEmpty() || destFolder.isEmpty() || !isBareFileName(destName))
-        return false;
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.isFile() || !QFileInfo(destFolder).isDir() || !isAcceptedKind(kindOf(source)))
-        return false;
-    // A link is copied only when the file it leads to is of a kind a page
-    // shows; its content is what the copy carries.
-    if (!isAcceptedKind(kindOf(sourceInfo.canonicalFilePath())))
-        return false;
-    if (QFileInfo(QDir(destFolder).filePath(destName)).isSymLink())
-        return false;
-    if (page != nullptr) {
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        *page = file.readAll();
-    }
-    return true;
-}
-
-bool copyPage(const QString& source, const QString& destFolder, const QString& destName, bool copyPictures)
-{
-    const bool pageFile = kindOf(source) == PageKind;
-    QByteArray page;
-    if (!readCopySource(source, destFolder, destName, pageFile ? &page : nullptr))
-        return false;
-
-    const QString target = QDir(destFolder).filePath(destName);
-    if (!pageFile)
-        return CopyFileBytes(source, target);
-
-    // Rewriting a page onto itself would change the page in place instead of
-    // making a copy; it already is the copy the caller asks for.
-    const QFileInfo sourceInfo(source);
-    if (sourceInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-        return true;
-
-    const PagePlan plan = planPageCopy(page, sourceInfo, destFolder, destName, copyPictures);
-    const bool written = WriteFileAtomically(target, plan.text);
-
-    // A failed page write does not hold back the pictures: they are files of
-    // their own, and a caller that tries again finds them in place.
-    const QDir destination(destFolder);
-    for (const QueuedPicture& item : plan.pictures)
-        CopyFileBytes(item.source, destination.filePath(item.name));
-    return written;
+    for (CItem* item : items)
+        item->deleteLater();
 }
 
 } // namespace
 
-bool CpwPtk::isPtkFile(const QString& path)
+CpwPtk::CpwPtk(QObject* page)
+    : CPluginPageWidget(page, 0)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return false;
-    return isAcceptedKind(kindOf(path));
 }
 
-bool CpwPtk::CopyPtkFile(const QString& source, const QString& destFolder, bool copyPictures,
-                         bool showProgress, bool askReplace)
+CpwPtk::~CpwPtk()
 {
-    // Neither the replace prompt nor the progress of the file commands is
-    // served yet; the copy runs as if both were off.
-    Q_UNUSED(showProgress)
-    Q_UNUSED(askReplace)
-    return copyPage(source, destFolder, QFileInfo(QDir::cleanPath(source)).fileName(), copyPictures);
+    qDeleteAll(m_Items);
+    if (m_ptk == this)
+        m_ptk = nullptr;
 }
 
-bool CpwPtk::CopyPtkFileAs(const QString& source, const QString& destFolder, const QString& destName,
-                           bool copyPictures)
+// ---------------------------------------------------------------- items
+
+int CpwPtk::ItemCount() const
 {
-    return copyPage(source, destFolder, destName, copyPictures);
+    return int(m_Items.size());
 }
 
-bool CpwPtk::IsPtkFileCopy(const QString& source, const QString& destFolder, const QString& destName)
+CItem* CpwPtk::Item(int key) const
 {
-    QByteArray page;
-    if (kindOf(source) != PageKind || !readCopySource(source, destFolder, destName, &page))
-        return false;
-    QFile existing(QDir(destFolder).filePath(destName));
-    if (!existing.open(QIODevice::ReadOnly))
-        return false;
-    const PagePlan plan = planPageCopy(page, QFileInfo(source), destFolder, destName, true);
-    return plan.pictures.isEmpty() && existing.readAll() == plan.text;
+    return m_Items.value(key, nullptr);
+}
+
+void CpwPtk::InsertItem(CItem* item)
+{
+    if (item == nullptr)
+        return;
+    QMutexLocker lock(&m_ItemsLock);
+    m_Items.insert(int(m_Items.size()), item);
+}
+
+void CpwPtk::CleanWidgetList()
+{
+    QList<CItem*> old;
+    {
+        QMutexLocker lock(&m_ItemsLock);
+        old = m_Items.values();
+        m_Items.clear();
+    }
+    widgetDeleteItems(old);
+}
+
+CPtkPgWidget* CpwPtk::Editor() const
+{
+    return qobject_cast<CPtkPgWidget*>(m_OnScreen.data());
+}
+
+PtkPageState CpwPtk::State() const
+{
+    PtkPageState state;
+    state.m_PageWidth = m_PageWidth;
+    state.m_PageHeight = m_PageHeight;
+    state.m_Type = m_Type;
+    state.m_BackgroundColour = m_BackgroundColour;
+    state.m_BackgroundImage = m_BackgroundImage;
+    state.m_PageFolder = m_PageFolder;
+    state.m_Version = m_Version;
+    state.m_InvalidPage = m_InvalidPage;
+    state.m_PicturePage = m_PicturePage;
+    state.m_InvalidPicture = m_InvalidPicture;
+    return state;
+}
+
+void CpwPtk::Apply(PtkPageState& state)
+{
+    QMutexLocker lock(&m_ItemsLock);
+    m_PageWidth = state.m_PageWidth;
+    m_PageHeight = state.m_PageHeight;
+    m_Type = state.m_Type;
+    m_BackgroundColour = state.m_BackgroundColour;
+    m_BackgroundImage = state.m_BackgroundImage;
+    m_PageFolder = state.m_PageFolder;
+    m_Version = state.m_Version;
+    m_InvalidPage = state.m_InvalidPage;
+    m_PicturePage = state.m_PicturePage;
+    m_InvalidPicture = state.m_InvalidPicture;
+    for (CItem* item : std::as_const(state.m_Items))
+        m_Items.insert(int(m_Items.size()), item);
+    state.m_Items.clear();
+    // The reader fits what it reads to the widget's size, or to the page's
+    // own when the widget has none.
+    m_FittedSize = width() > 0 || height() > 0 ? QSize(width(), height()) : QSize(m_PageWidth, m_PageHeight);
+    if (state.m_ItemsRead)
+        m_ItemsReadAnew = true;
+}
+
+void CpwPtk::FitItems(QSize display)
+{
+    if (display == m_FittedSize)
+        return;
+    const bool pageSize = display == QSize(m_PageWidth, m_PageHeight);
+    for (CItem* item : std::as_const(m_Items)) {
+        if (pageSize)
+            item->m_CurrentBound = item->m_PageBound;
+        else
+            item->HandleObjResize(display.width(), display.height(), m_PageWidth, m_PageHeight);
+    }
+    m_FittedSize = display;
+}
+
+// ---------------------------------------------------------------- state
+
+void CpwPtk::Clean()
+{
+    CleanWidgetList();
+    m_Version.clear();
+    m_PageFolder.clear();
+    m_InvalidPage = false;
+    m_AnnotationsConverted = false;
+    m_Modified = false;
+    m_PicturePage = false;
+    m_PageWidth = 0;
+    m_PageHeight = 0;
+}
+
+void CpwPtk::HandleWrongPtk()
+{
+    PtkPageState state = State();
+    CPtkReader(state, QSize(width(), height()), Editor(), m_DecodeOnDraw).HandleWrongPtk();
+    Apply(state);
+}
+
+void CpwPtk::LoadInvalidPage()
+{
+    if (m_InvalidPicture.isNull())
+        m_InvalidPicture = CPtkReader::LoadInvalidPicture();
+}
+
+// ---------------------------------------------------------------- load cycle
+
+void CpwPtk::BeforeLoading()
+{
+    if (Editor() == nullptr)
+        new CPtkPgWidget(this);
+}
+
+_ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* /*thread*/)
+{
+    const QString path = ContentUrl();
+    if (path.isEmpty())
+        return eLoaded;
+
+    // Read apart from the page, then put in place at once: the GUI thread
+    // may draw the page meanwhile, and sees either the old items or the new.
+    PtkPageState state = State();
+    CPtkReader(state, QSize(width(), height()), Editor(), m_DecodeOnDraw).OpenPtkFile(path.trimmed());
+    QList<CItem*> old;
+    {
+        QMutexLocker lock(&m_ItemsLock);
+        old = m_Items.values();
+        m_Items.clear();
+    }
+    Apply(state);
+    widgetDeleteItems(old);
+    return eLoaded;
+}
+
+void CpwPtk::AfterLoaded()
+{
+    if (Editor() == nullptr)
+        return;
+    if (m_ItemsReadAnew) {
+        convertAllAnnotation();
+        m_AnnotationsConverted = true;
+    }
+    if (width() <= 0 || height() <= 0)
+        return;
+    if (m_InvalidPage)
+        LoadInvalidPage();
+    RenderThroughEditor();
+}
+
+_ELoadStatus CpwPtk::FastLoad()
+{
+    return eLoaded;
+}
+
+void CpwPtk::RenderThroughEditor()
+{
+    CPtkPgWidget* editor = Editor();
+    if (editor == nullptr)
+        return;
+    editor->DrawPage();
+    if (!m_PageImage.isNull())
+        editor->update();
+}
+
+int CpwPtk::DrawOnTo(CFlipImage* target, QPoint at, QPainter* painter)
+{
+    if (target == nullptr && painter == nullptr)
+        return 0;
+    QImage page;
+    {
+        QMutexLocker lock(&m_ItemsLock);
+        if (m_PageImage.isNull() || width() < 1 || height() < 1)
+            return 0;
+        if (m_PageImage.width() != width()) {
+            // Kept at the new size: the next copy needs no scaling.
+            m_PageImage = m_PageImage.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+        }
+        page = m_PageImage;
+    }
+    if (target != nullptr)
+        target->Paste(&page, at.x(), at.y(), 0, 0, -1, -1);
+    else
+        painter->drawImage(at, page);
+    return 1;
+}
+
+void CpwPtk::RefreshBackground()
+{
+    CPageWidget::RefreshBackground();
+    CPtkPgWidget* editor = Editor();
+    if (editor == nullptr)
+        return;
+    RenderThroughEditor();
+    QCoreApplication::postEvent(editor, new QEvent(CustomEvent::RedrawPagePicture));
+}
+
+void CpwPtk::ReloadPtkFile()
+{
+    CleanWidgetList();
+    OpenPtkFile(ContentUrl());
+    if (Editor() == nullptr)
+        return;
+    convertAllAnnotation();
+    Editor()->DrawPage();
+    if (!m_PageImage.isNull()) {
+        Editor()->update();
+        RefreshImage(false);
+    }
+}
+
+void CpwPtk::convertAllAnnotation()
+{
+    QMutexLocker lock(&m_ItemsLock);
+    for (CItem* item : std::as_const(m_Items)) {
+        if (item->m_Type == CItem::eAnnotation)
+            static_cast<CAnnoItem*>(item)->convertRTFFile();
+    }
+    m_ItemsReadAnew = false;
+}
+
+// ---------------------------------------------------------------- rendering files
+
+CpwPtk* CpwPtk::SharedInstance()
+{
+    if (m_ptk == nullptr) {
+        m_ptk = new CpwPtk(nullptr);
+        // It renders at sizes it learns only when asked.
+        m_ptk->m_DecodeOnDraw = true;
+    }
+    return m_ptk;
+}
+
+QImage CpwPtk::GetPtkImage(const QString& path, const QImage* background, QSize size)
+{
+    CpwPtk* shared = SharedInstance();
+    shared->m_Version.clear();
+    shared->m_PageFolder.clear();
+    shared->m_InvalidPage = false;
+    shared->m_AnnotationsConverted = false;
+    shared->m_Modified = false;
+    shared->m_PicturePage = false;
+    shared->m_PageWidth = 0;
+    shared->m_PageHeight = 0;
+    shared->CleanWidgetList();
+    return shared->getPtkDrawing(path, background, size).toImage();
+}
+
+QPixmap CpwPtk::getPtkDrawing(const QString& path, const QImage* background, QSize size)
+{
+    OpenPtkFile(path.trimmed());
+    convertAllAnnotation();
+
+    int w = size.width();
+    int h = size.height();
+    if (w == 0 && h == 0) {
+        w = m_PageWidth;
+        h = m_PageHeight;
+    }
+    if ((w < 1 || h < 1) && background == nullptr)
+        return QPixmap::fromImage(m_PageImage);
+    if (background != nullptr) {
+        const int bw = background->width();
+        const int bh = background->height();
+        if (bw < w)
+            w = bw;
+        if (bh < h)
+            h = bh;
+        if (w < 1)
+            w = bw;
+        if (h < 1)
+            h = bh;
+    }
+    if (w < 1 || h < 1)
+        return QPixmap();
+    if (m_InvalidPage)
+        LoadInvalidPage();
+
+    QImage result;
+    if (background != nullptr && !m_InvalidPage) {
+        result = background->copy((background->width() - w) / 2, (background->height() - h) / 2, w, h)
+                     .convertToFormat(QImage::Format_RGB32);
+    } else {
+        // An unreadable page shows its picture on white, with or without a
+        // background: the picture's transparent parts would show nothing.
+        result = QImage(w, h, QImage::Format_RGB32);
+        result.fill(Qt::white);
+    }
+
+    QPainter painter(&result);
+    if (m_InvalidPage) {
+        if (!m_InvalidPicture.isNull())
+            painter.drawImage(QRect(0, 0, w, h), m_InvalidPicture);
+        painter.end();
+        return QPixmap::fromImage(result);
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QMutexLocker lock(&m_ItemsLock);
+    for (CItem* item : std::as_const(m_Items)) {
+        if (w != m_PageWidth || h != m_PageHeight)
+            item->HandleObjResize(w, h, m_PageWidth, m_PageHeight);
+        item->Draw(painter, w, h);
+    }
+    painter.end();
+    return QPixmap::fromImage(result);
 }

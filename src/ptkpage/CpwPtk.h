@@ -1,19 +1,104 @@
 #ifndef BREVADO_PTKPAGE_CPWPTK_H
 #define BREVADO_PTKPAGE_CPWPTK_H
 
+#include <QImage>
+#include <QMap>
+#include <QMutex>
+#include <QPixmap>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
-// The free-form page kind's file services: which files a free-form page can
-// show, and copying a page file together with the pictures it names. Static
-// operations only for now; the page widget itself comes with the free-form
-// page editor.
-class CpwPtk
+#include "pagekinds/CPluginPageWidget.h"
+
+class CItem;
+class CPtkPgWidget;
+class QTextStream;
+struct PtkPageState;
+
+// The page widget of free-form pages (".ptk" files) and of picture pages (a
+// bare picture file shown as a page holding that one picture). It holds the
+// page's size, background texts and items in stacking order, reads its file
+// on a load thread, renders the page through its on-screen editor, copies
+// the rendered page into the book and writes the file back after edits.
+//
+// Threads: the file is read on the load thread into a fresh set of items
+// (QImage only, no parent objects there), which is swapped in under the
+// widget's lock; everything else runs on the GUI thread.
+class CpwPtk : public CPluginPageWidget
 {
+    Q_OBJECT
+
 public:
+    explicit CpwPtk(QObject* page);
+    ~CpwPtk() override;
+
+    // --- Load cycle and drawing ---
+
+    // Makes the on-screen editor when the widget has none.
+    void BeforeLoading() override;
+    // Reads the page file; always answers loaded.
+    _ELoadStatus ThreadedLoad(ILoadThread* thread) override;
+    // Converts the annotations read anew and renders the page through the
+    // editor.
+    void AfterLoaded() override;
+    _ELoadStatus FastLoad() override;
+    // Copies the rendered page into the raster, or draws it with the
+    // painter, at the point; 0 when there is nothing to draw.
+    int DrawOnTo(CFlipImage* target, QPoint at, QPainter* painter) override;
+    void RefreshBackground() override;
+    // Reads the page file again and redraws the page (after its pictures
+    // changed on disk).
+    void ReloadPtkFile();
+    void convertAllAnnotation();
+
+    // Renders a page file at size (0 x 0: the page's stored size) on white
+    // or on the centre of background, through the shared instance.
+    static QImage GetPtkImage(const QString& path, const QImage* background, QSize size);
+    QPixmap getPtkDrawing(const QString& path, const QImage* background, QSize size);
+    // The shared working instance, made on first use (GUI thread only).
+    static CpwPtk* SharedInstance();
+
+    // Empties texts, flags, page size and items.
+    void Clean();
+    // Marks the page unreadable: it shows "System/invpage.bmp" instead.
+    void HandleWrongPtk();
+    // Loads the invalid-page picture unless it is loaded.
+    void LoadInvalidPage();
+
+    // --- Reading ---
+
+    // Reads a page file or a picture file into the widget, adding items to
+    // those it holds (callers empty them first).
+    void OpenPtkFile(QString path);
+    // Reads the elements of a page file's lines into the widget.
+    void FillUpObjList(QStringList& lines);
+    // Empties the item dictionary.
+    void CleanWidgetList();
+
+    // --- Writing ---
+
+    // Writes the page to path, or to its own file for an empty path; a
+    // picture page or a page without file first gets a new page file. False,
+    // with the old file and the unsaved-changes flag kept, when nothing could
+    // be written.
+    bool SavePtkFile(const QString& path);
+    void WriteHeadAndBackground(QTextStream& stream);
+    void WriteObjects(QTextStream& stream);
+    void WriteEndings(QTextStream& stream);
+    // Makes an empty page file in the open album's page folder ("Page.ptk",
+    // "Page1.ptk", ...) and answers its path; empty when no album is open or
+    // nothing could be made.
+    static QString SaveEmptyPtkFile();
+    // A free name "image.jpg", "image1.jpg", ... in the folder of the page's
+    // file; nothing is created.
+    QString GetNonExistingImageFile();
+
+    // --- Page files as files ---
+
     // True for an existing path (a folder counts) whose extension after the
     // last ".", lower-cased, is "ptk", "jpg", "jpeg", "tif", "bmp" or "png".
     static bool isPtkFile(const QString& path);
-
     // Copies a page file into an existing folder under its own name: a
     // picture file byte for byte; a free-form page file line by line (empty
     // lines dropped, every line ending in CR LF) with the SRC of every picture
@@ -41,6 +126,69 @@ public:
     // free-form page file source there with its pictures would write, and
     // every picture it names is in place, so that it can stand for that copy.
     static bool IsPtkFileCopy(const QString& source, const QString& destFolder, const QString& destName);
+
+    // --- Items ---
+
+    // The number of items; keys run from 0 (drawn first) to count - 1.
+    int ItemCount() const;
+    // The item under key, or null.
+    CItem* Item(int key) const;
+    // Puts item on top of the others; the widget owns it from then on.
+    void InsertItem(CItem* item);
+    // The editor; null until BeforeLoading made it.
+    CPtkPgWidget* Editor() const;
+    // Guards the items and the page image against the swap of a load.
+    QMutex& ItemsLock() const { return m_ItemsLock; }
+    // Fits the items to a display size when they were fitted to another;
+    // the caller holds ItemsLock.
+    void FitItems(QSize display);
+
+    // The page size as stored in the page file; for a picture page the
+    // picture's size; for an unreadable page the invalid-page picture's.
+    int m_PageWidth = 0;
+    int m_PageHeight = 0;
+    QString m_Type;
+    // As the head holds them; written back by the save, not drawn (the page
+    // object's background is what is drawn).
+    QString m_BackgroundColour;
+    QString m_BackgroundImage;
+    // The folder of the page file (empty for a picture page); relative
+    // picture references are resolved against it.
+    QString m_PageFolder;
+    QString m_Version;
+    bool m_InvalidPage = false;
+    bool m_AnnotationsConverted = false;
+    bool m_Modified = false;
+    bool m_PicturePage = false;
+    // "System/invpage.bmp" with its background made transparent; null until
+    // needed.
+    QImage m_InvalidPicture;
+    // The page as the editor last rendered it, at the widget's size.
+    QImage m_PageImage;
+    // Set by each read that built the items anew, cleared once their
+    // annotations are converted.
+    bool m_ItemsReadAnew = false;
+    // Pictures are decoded when drawn, at the size drawn, instead of when
+    // read (the shared instance renders at sizes it learns only then).
+    bool m_DecodeOnDraw = false;
+
+    static CpwPtk* m_ptk;
+
+private:
+    friend class CPtkReader;
+
+    // The widget's page values without its items, as a read starts from.
+    PtkPageState State() const;
+    // Puts what a read gave in place, under the lock; the items read are
+    // added on top of those held.
+    void Apply(PtkPageState& state);
+    // Renders the page through the editor and shows it there.
+    void RenderThroughEditor();
+
+    QMap<int, CItem*> m_Items;
+    // The display size the items are fitted to.
+    QSize m_FittedSize;
+    mutable QMutex m_ItemsLock;
 };
 
 #endif

@@ -2,7 +2,9 @@
 
 #include "document/IPageFileCopier.h"
 #include "flipview/IFullScreenPages.h"
+#include "pagekinds/CpfImage.h"
 #include "pagekinds/PageKindInit.h"
+#include "ptkpage/CPtkPgWidget.h"
 #include "ptkpage/CpfPtk.h"
 #include "ptkpage/CpwPtk.h"
 
@@ -26,21 +28,29 @@ public:
 
 CPtkFileCopier s_copier;
 
-// Until free-form pages draw themselves, a page file shows on the full
-// screen as the background it is given.
+// The full-screen viewer shows a page file drawn on the page's background.
 class CPtkFullScreenPages : public IFullScreenPages
 {
 public:
     void getFullScreenPtkPage(const QString& path, QImage* out, const QImage* background, QSize size) override
     {
-        Q_UNUSED(size);
         if (path.isEmpty() || !out)
             return;
-        *out = background ? *background : QImage();
+        *out = CpwPtk::GetPtkImage(path, background, size);
     }
 };
 
 CPtkFullScreenPages s_fullScreenPages;
+
+// Picture pages are shown and edited by the free-form page's widgets.
+class CPtkWidgets : public IFreeFormWidgets
+{
+public:
+    CPageWidget* MakePageWidget(QObject* page) override { return new CpwPtk(page); }
+    CPgWidget* MakeOnScreenWidget(QObject* pageWidget) override { return new CPtkPgWidget(pageWidget); }
+};
+
+CPtkWidgets s_widgets;
 
 } // namespace
 
@@ -49,4 +59,5 @@ void PtkInitialization()
     RegisterFactory(new CpfPtk(nullptr));
     SetPageFileCopier(&s_copier);
     SetFullScreenPages(&s_fullScreenPages);
+    SetFreeFormWidgets(&s_widgets);
 }

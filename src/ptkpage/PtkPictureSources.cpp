@@ -2,26 +2,27 @@
 
 namespace {
 
-// The trimmed text between the two double quotes after the first "SRC" of the
-// element that starts at column start of line first and ends with line last.
-// The lines are read as one text, as a reader of the element sees them; the
-// value's place is kept so that exactly it is rewritten, and not an equal
-// text in front of it (a link to the same picture, for one).
-PtkPictureSource findSourceValue(const QStringList& lines, int first, qsizetype start, int last)
+// The trimmed text between the two double quotes after the first "SRC" that
+// follows position from of the element, found as the page reader finds it.
+// The element's lines are read as one text, and the value's place is kept so
+// that exactly it is rewritten, and not an equal text in front of it (a link
+// to the same picture, for one).
+PtkPictureSource findSourceValue(const QStringList& lines, const PtkElement& element, qsizetype from)
 {
     QString text;
     QList<qsizetype> offsets; // where each element line begins in text
-    for (int i = first; i <= last; ++i) {
+    for (int i = element.firstLine; i <= element.lastLine; ++i) {
         offsets.append(text.size());
-        text += i == first ? lines[i].mid(start) : lines[i];
+        const qsizetype begin = i == element.firstLine ? element.firstColumn : 0;
+        const qsizetype end = i == element.lastLine ? element.endColumn : lines[i].size();
+        text += lines[i].mid(begin, end - begin);
     }
 
     PtkPictureSource found;
-    const qsizetype key = text.indexOf(QLatin1String("SRC"), 0, Qt::CaseInsensitive);
+    const qsizetype key = text.indexOf(QLatin1String("SRC"), from, Qt::CaseInsensitive);
     if (key <= 0)
         return found;
-    // The character right after the key is the "=".
-    const qsizetype open = text.indexOf(QLatin1Char('"'), key + 4);
+    const qsizetype open = text.indexOf(QLatin1Char('"'), key + 3);
     if (open < 0)
         return found;
     const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
@@ -36,65 +37,60 @@ PtkPictureSource findSourceValue(const QStringList& lines, int first, qsizetype 
     while (quoted.at(at - open - 1).isSpace())
         ++at;
     const qsizetype end = at + found.value.size(); // one past the value
-    for (int k = offsets.size() - 1; k >= 0; --k) {
+    for (int k = int(offsets.size()) - 1; k >= 0; --k) {
         if (offsets[k] > at)
             continue;
         const qsizetype lineEnd = k + 1 < offsets.size() ? offsets[k + 1] : text.size();
         // A value broken over two lines cannot be rewritten in place.
         if (end <= lineEnd) {
-            found.line = first + k;
-            found.column = at - offsets[k] + (k == 0 ? start : 0);
+            found.line = element.firstLine + k;
+            found.column = at - offsets[k] + (k == 0 ? element.firstColumn : 0);
         }
         break;
     }
     return found;
 }
 
-} // namespace
-
-QStringList ReadPtkLines(const QByteArray& data)
+// Where the picture of a link element begins in its text, as the page reader
+// takes it: after the opening tag, when what follows holds "<IMG"; -1 when
+// the link holds no picture.
+qsizetype linkPictureStart(const QString& text)
 {
-    QStringList lines;
-    const QStringList raw = QString::fromUtf8(data).split(QLatin1Char('\n'));
-    for (QString line : raw) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.isEmpty())
-            lines.append(line);
-    }
-    return lines;
+    const qsizetype tagEnd = text.indexOf(QLatin1Char('>'));
+    const qsizetype rest = tagEnd > 0 ? tagEnd + 1 : 0;
+    return text.indexOf(QLatin1String("<IMG"), rest, Qt::CaseInsensitive) >= 0 ? rest : -1;
 }
+
+} // namespace
 
 QList<PtkPictureSource> FindPtkPictureSources(const QStringList& lines)
 {
     QList<PtkPictureSource> sources;
-    const int count = int(lines.size());
-    for (int i = 0; i < count; ++i) {
-        const qsizetype start = lines[i].indexOf(QLatin1String("<IMG"), 0, Qt::CaseInsensitive);
-        if (start < 0)
-            continue;
-        // The element runs to the first ">" after its "<IMG", on this line or
-        // a later one; without one it runs to the end of the page, as the
-        // page reader takes it.
-        int last = i;
-        qsizetype from = start;
-        while (last < count && lines[last].indexOf(QLatin1Char('>'), from) < 0) {
-            ++last;
+    for (const PtkElement& element : ScanPtkElements(lines)) {
+        qsizetype from = -1;
+        if (element.kind == PtkElementKind::Picture)
             from = 0;
-        }
-        last = qMin(last, count - 1);
-
-        PtkPictureSource source = findSourceValue(lines, i, start, last);
-        i = last;
+        else if (element.kind == PtkElementKind::Link)
+            from = linkPictureStart(element.text);
+        if (from < 0)
+            continue;
+        // The element text joins a link's lines with line feeds that the
+        // lines do not hold; the value is looked for in the lines themselves.
+        const qsizetype lineFeeds = element.text.left(from).count(QLatin1Char('\n'));
+        PtkPictureSource source = findSourceValue(lines, element, from - lineFeeds);
         if (!source.value.isEmpty())
             sources.append(source);
     }
     return sources;
 }
 
-void ReplacePtkPictureSource(QStringList& lines, const PtkPictureSource& source, const QString& replacement)
+void ReplacePtkPictureSources(QStringList& lines, const QList<PtkPictureSource>& sources,
+                              const QStringList& replacements)
 {
-    if (source.line < 0 || source.line >= lines.size() || replacement == source.value)
-        return;
-    lines[source.line].replace(source.column, source.value.size(), replacement);
+    for (qsizetype i = qMin(sources.size(), replacements.size()) - 1; i >= 0; --i) {
+        const PtkPictureSource& source = sources.at(i);
+        if (source.line < 0 || source.line >= lines.size() || replacements.at(i) == source.value)
+            continue;
+        lines[source.line].replace(source.column, source.value.size(), replacements.at(i));
+    }
 }

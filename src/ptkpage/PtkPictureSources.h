@@ -1,18 +1,15 @@
 #ifndef BREVADO_PTKPAGE_PTKPICTURESOURCES_H
 #define BREVADO_PTKPAGE_PTKPICTURESOURCES_H
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "ptkpage/PtkElementScan.h"
+
 // Finding the pictures a free-form page file names: the SRC value of each
 // IMG element and where it stands in the page's lines, so that a copy of the
 // page can rewrite exactly that text. Pure text work, callable anywhere.
-
-// The page file's non-empty lines, line ends removed and white space kept;
-// CR LF and LF files read alike.
-QStringList ReadPtkLines(const QByteArray& data);
 
 // The SRC value of one picture element: trimmed, and where it starts in the
 // lines. line is -1 when the value is broken over two lines and so cannot be
@@ -24,14 +21,15 @@ struct PtkPictureSource
     qsizetype column = -1;
 };
 
-// The non-empty SRC value of every picture element, in page order. An
-// element starts at "<IMG" (any case) and runs to the first ">" after it, on
-// its line or a later one, or to the end of the page without one; the text
-// of a line after the end of an element is not searched for another one.
+// The non-empty SRC value of every picture the page reader reads, in page
+// order: of each picture element, and of the picture of each link.
 QList<PtkPictureSource> FindPtkPictureSources(const QStringList& lines);
 
-// Puts replacement in the place of the value in lines; a value that cannot
-// be rewritten in place is left as it is.
-void ReplacePtkPictureSource(QStringList& lines, const PtkPictureSource& source, const QString& replacement);
+// Puts each replacement in the place of its source's value in lines (the
+// sources as found, in page order); a value that cannot be rewritten in
+// place is left as it is. Several values may stand on one line: they are
+// rewritten from the last one back, so each still lies where it was found.
+void ReplacePtkPictureSources(QStringList& lines, const QList<PtkPictureSource>& sources,
+                              const QStringList& replacements);
 
 #endif

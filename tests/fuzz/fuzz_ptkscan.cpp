@@ -27,12 +27,14 @@ QString bareName(const QString& value)
 
 // Whether the bare name can stand for the value and leave the page read the
 // same: it is a value of its own (not empty, nothing trimmed from it), and the
-// folder part it drops holds no ">", which ends the element for the reader.
+// folder part it drops holds no "<" or ">", of which the reader's keywords and
+// end markers are made.
 bool keepsPageShape(const PtkPictureSource& source)
 {
     const QString bare = bareName(source.value);
     const QString dropped = source.value.left(source.value.size() - bare.size());
-    return source.line >= 0 && !bare.isEmpty() && bare == bare.trimmed() && !dropped.contains(QLatin1Char('>'));
+    return source.line >= 0 && !bare.isEmpty() && bare == bare.trimmed() && !dropped.contains(QLatin1Char('>'))
+           && !dropped.contains(QLatin1Char('<'));
 }
 
 void checkPlaces(const QStringList& lines, const QList<PtkPictureSource>& sources)
@@ -72,16 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // left as it is.
     QStringList lines = original;
     QList<bool> rewritten;
+    QStringList replacements;
     for (const PtkPictureSource& source : sources) {
         rewritten.append(keepsPageShape(source));
-        if (rewritten.last()) {
-            ReplacePtkPictureSource(lines, source, bareName(source.value));
-        } else if (source.line < 0) {
-            const QStringList before = lines;
-            ReplacePtkPictureSource(lines, source, bareName(source.value));
-            require(lines == before, "a value broken over two lines is left as it is");
+        replacements << (rewritten.last() ? bareName(source.value) : source.value);
+        if (!rewritten.last() && source.line < 0) {
+            QStringList unchanged = lines;
+            ReplacePtkPictureSources(unchanged, {source}, {bareName(source.value)});
+            require(unchanged == lines, "a value broken over two lines is left as it is");
         }
     }
+    ReplacePtkPictureSources(lines, sources, replacements);
 
     const QList<PtkPictureSource> again = FindPtkPictureSources(lines);
     require(again.size() == sources.size(), "a rewrite keeps the number of pictures",
@@ -95,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     QStringList twice = lines;
-    for (const PtkPictureSource& source : again) {
-        if (keepsPageShape(source))
-            ReplacePtkPictureSource(twice, source, bareName(source.value));
-    }
+    QStringList bareAgain;
+    for (const PtkPictureSource& source : again)
+        bareAgain << (keepsPageShape(source) ? bareName(source.value) : source.value);
+    ReplacePtkPictureSources(twice, again, bareAgain);
     require(twice == lines, "a second rewrite changes nothing");
     return 0;
 }

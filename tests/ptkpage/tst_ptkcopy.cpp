@@ -217,14 +217,19 @@ void TstPtkCopy::oneLineElementAndBareName()
               "<BODY>\n"
               "  <A HREF=\"sub/c.png\"><img style=\"top:0\" src=\" sub/c.png \"></A>\n"
               "<IMG STYLE=\"top:0\" SRC=\"own.png\">\n"
+              "<IMG SRC=\"sub/c.png\"><IMG SRC=\"sub/d.png\"></BODY>\n"
               "</BODY>\n");
+    writeFile(pages + QStringLiteral("/sub/d.png"), "picture d");
 
+    // Elements that follow one another on a line are each rewritten.
     QVERIFY(CpwPtk::CopyPtkFile(pages + QStringLiteral("/q.ptk"), dest, true, false, false));
     QCOMPARE(readFile(dest + QStringLiteral("/q.ptk")),
              crlf({QStringLiteral("<BODY>"),
                    QStringLiteral("  <A HREF=\"sub/c.png\"><img style=\"top:0\" src=\" c.png \"></A>"),
                    QStringLiteral("<IMG STYLE=\"top:0\" SRC=\"own.png\">"),
+                   QStringLiteral("<IMG SRC=\"c.png\"><IMG SRC=\"d.png\"></BODY>"),
                    QStringLiteral("</BODY>")}));
+    QCOMPARE(readFile(dest + QStringLiteral("/d.png")), QByteArray("picture d"));
     // A bare name is taken from the page's own folder.
     QCOMPARE(readFile(dest + QStringLiteral("/own.png")), QByteArray("own picture"));
     QCOMPARE(readFile(dest + QStringLiteral("/c.png")), QByteArray("picture c"));

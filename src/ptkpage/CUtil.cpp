@@ -1,0 +1,576 @@
+#include "ptkpage/CUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLatin1String>
+#include <QTextStream>
+#include <QWidget>
+
+#include "Kernel/AtomicFile.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/FileImageServices.h"
+#include "Kernel/platform/IPrompter.h"
+#include "ptkpage/CFrameImage.h"
+
+namespace {
+
+// The frame record keeps colour texts of this many characters at most.
+constexpr int utilFrameColorLength = 14;
+
+// A value computed in floating point, truncated toward zero and held inside
+// the range of int, so that a wild number in a page file cannot overflow.
+int utilTruncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(std::trunc(value));
+}
+
+// A decimal integer, 0 when the text is not one.
+int utilDecimal(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+// Upper case one character at a time, so that positions in the result are
+// positions in the original text.
+QString utilUpperSameLength(const QString& text)
+{
+    QString upper = text;
+    for (QChar& c : upper)
+        c = c.toUpper();
+    return upper;
+}
+
+bool utilIsRtfLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool utilIsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+int utilHexDigit(QChar c)
+{
+    if (utilIsAsciiDigit(c))
+        return c.unicode() - '0';
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        return c.unicode() - 'a' + 10;
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+        return c.unicode() - 'A' + 10;
+    return -1;
+}
+
+// Skips the control word whose backslash stands at start: its letters, an
+// optional signed number and the one blank that may end it. Answers the
+// index after it; word receives its letters.
+qsizetype utilSkipRtfControlWord(const QString& rtf, qsizetype start, QString* word)
+{
+    const qsizetype n = rtf.size();
+    qsizetype i = start + 1;
+    while (i < n && utilIsRtfLetter(rtf[i]))
+        ++i;
+    if (word)
+        *word = rtf.mid(start + 1, i - start - 1);
+    if (i + 1 < n && rtf[i] == QLatin1Char('-') && utilIsAsciiDigit(rtf[i + 1]))
+        ++i;
+    while (i < n && utilIsAsciiDigit(rtf[i]))
+        ++i;
+    if (i < n && rtf[i] == QLatin1Char(' '))
+        ++i;
+    return i;
+}
+
+// The index after the group whose "{" stands at start; the end of the text
+// when the group is never closed. Escaped braces do not count.
+qsizetype utilSkipRtfGroup(const QString& rtf, qsizetype start)
+{
+    const qsizetype n = rtf.size();
+    int depth = 0;
+    for (qsizetype i = start; i < n; ++i) {
+        const QChar c = rtf[i];
+        if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (c == QLatin1Char('{')) {
+            ++depth;
+        } else if (c == QLatin1Char('}')) {
+            if (--depth == 0)
+                return i + 1;
+        }
+    }
+    return n;
+}
+
+// Whether the group at start holds no shown text by its kind: an optional
+// destination ("{\*") or one of the document tables.
+bool utilIsHiddenRtfGroup(const QString& rtf, qsizetype start)
+{
+    const qsizetype n = rtf.size();
+    qsizetype i = start + 1;
+    // Line ends inside RTF are not content.
+    while (i < n && (rtf[i] == QLatin1Char('\r') || rtf[i] == QLatin1Char('\n')))
+        ++i;
+    if (i + 1 >= n || rtf[i] != QLatin1Char('\\'))
+        return false;
+    if (rtf[i + 1] == QLatin1Char('*'))
+        return true;
+    if (!utilIsRtfLetter(rtf[i + 1]))
+        return false;
+    QString word;
+    utilSkipRtfControlWord(rtf, i, &word);
+    return word == QLatin1String("fonttbl") || word == QLatin1String("colortbl")
+        || word == QLatin1String("stylesheet") || word == QLatin1String("info");
+}
+
+// The characters an RTF text shows, white space left out. A hex-escaped
+// character always counts as shown.
+QString utilRtfShownText(const QString& rtf)
+{
+    QString shown;
+    const qsizetype n = rtf.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = rtf[i];
+        if (c == QLatin1Char('{')) {
+            i = utilIsHiddenRtfGroup(rtf, i) ? utilSkipRtfGroup(rtf, i) : i + 1;
+        } else if (c == QLatin1Char('}')) {
+            ++i;
+        } else if (c == QLatin1Char('\\')) {
+            if (i + 1 >= n) {
+                ++i;
+            } else if (utilIsRtfLetter(rtf[i + 1])) {
+                i = utilSkipRtfControlWord(rtf, i, nullptr);
+            } else if (rtf[i + 1] == QLatin1Char('\'') && i + 3 < n && utilHexDigit(rtf[i + 2]) >= 0
+                       && utilHexDigit(rtf[i + 3]) >= 0) {
+                shown += QChar(utilHexDigit(rtf[i + 2]) * 16 + utilHexDigit(rtf[i + 3]));
+                i += 4;
+            } else {
+                i += 2;
+            }
+        } else {
+            if (!c.isSpace())
+                shown += c;
+            ++i;
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+// --- Page file attribute lookups ---
+
+QString CUtil::GetTag(const QString& name, const QString& text)
+{
+    const qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return QString();
+    QString value = text.mid(at + name.size());
+
+    // An "=" anywhere after the name means a quoted value, even when the "="
+    // belongs to a later attribute: existing page files were always read so.
+    const qsizetype equals = value.indexOf(QLatin1Char('='));
+    if (equals >= 0) {
+        value = value.mid(equals + 1);
+        value.chop(1);
+        const qsizetype quote = value.indexOf(QLatin1Char('"'));
+        if (quote >= 0) {
+            value = value.mid(quote + 1);
+            value.chop(1);
+            const qsizetype close = value.indexOf(QLatin1Char('"'));
+            if (close >= 0)
+                value.truncate(close);
+        }
+        return value.trimmed();
+    }
+
+    qsizetype end = value.indexOf(QLatin1Char(';'));
+    if (end < 0)
+        end = value.indexOf(QLatin1Char('}'));
+    if (end < 0)
+        end = value.indexOf(QLatin1Char('"'));
+    if (end >= 0)
+        value.truncate(end);
+    const qsizetype colon = value.indexOf(QLatin1Char(':'));
+    if (colon >= 0)
+        value.remove(colon, 1);
+    const qsizetype src = value.indexOf(QLatin1String("src"), 0, Qt::CaseInsensitive);
+    const qsizetype quote = value.indexOf(QLatin1Char('"'));
+    if (src >= 0 && quote >= 0 && quote < src)
+        value.truncate(quote);
+    return value.trimmed();
+}
+
+QString CUtil::GetQuote(const QString& name, const QString& text)
+{
+    QString rest = text;
+    qsizetype at = rest.indexOf(name, 0, Qt::CaseInsensitive);
+    // A name at the very start of the text (or of what follows an earlier
+    // occurrence) is not taken as a name.
+    while (at > 0) {
+        rest = rest.mid(at + name.size());
+        const QString after = rest.trimmed();
+        if (after.startsWith(QLatin1Char('='))) {
+            const QString quoted = after.mid(1).trimmed();
+            if (quoted.startsWith(QLatin1Char('"'))) {
+                const qsizetype close = quoted.indexOf(QLatin1Char('"'), 1);
+                if (close <= 1)
+                    return QString();
+                return quoted.left(close + 1);
+            }
+        }
+        at = rest.indexOf(name, 0, Qt::CaseInsensitive);
+    }
+    return QString();
+}
+
+QString CUtil::GetURL(const QString& text, const QString& key)
+{
+    const qsizetype at = utilUpperSameLength(text).indexOf(key);
+    if (at <= 0)
+        return QString();
+    const qsizetype open = text.indexOf(QLatin1Char('"'), at + key.size());
+    if (open < 0)
+        return QString();
+    const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
+    if (close < 0)
+        return QString();
+    return text.mid(open + 1, close - open - 1).trimmed();
+}
+
+QString CUtil::GetLink(const QString& text)
+{
+    const qsizetype open = text.indexOf(QLatin1Char('"'));
+    if (open <= 0)
+        return QString();
+    const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
+    if (close < 0)
+        return QString();
+    return text.mid(open + 1, close - open - 1);
+}
+
+int CUtil::CheckExcept(const QString& value, const QString& name, int reference)
+{
+    Q_UNUSED(name)
+    if (value.isEmpty())
+        return 0;
+    if (value.endsWith(QLatin1Char('%'))) {
+        bool ok = false;
+        const float percent = value.left(value.size() - 1).toFloat(&ok);
+        if (!ok)
+            return 0;
+        const float share = percent * float(reference) / 100.0f;
+        return utilTruncToInt(double(share));
+    }
+    return utilDecimal(value);
+}
+
+void CUtil::GetBounds(const QString& text, QRect& rect, const QRect& reference)
+{
+    const int left = CheckExcept(GetTag(QStringLiteral("LEFT"), text), QStringLiteral("LEFT"), reference.width());
+    const int top = CheckExcept(GetTag(QStringLiteral("TOP"), text), QStringLiteral("TOP"), reference.height());
+    const int width =
+        CheckExcept(GetTag(QStringLiteral("WIDTH"), text), QStringLiteral("WIDTH"), reference.width());
+    const int height =
+        CheckExcept(GetTag(QStringLiteral("HEIGHT"), text), QStringLiteral("HEIGHT"), reference.height());
+    rect = QRect(left, top, width, height);
+}
+
+QString CUtil::GetBackground(const QString& head)
+{
+    const QLatin1String imageName("BACKGROUND-IMAGE");
+    const QLatin1String colorName("BACKGROUND-COLOR");
+    bool image = true;
+    qsizetype at = head.indexOf(imageName, 0, Qt::CaseInsensitive);
+    qsizetype nameLength = imageName.size();
+    if (at < 0) {
+        image = false;
+        at = head.indexOf(colorName, 0, Qt::CaseInsensitive);
+        nameLength = colorName.size();
+    }
+    if (at < 0)
+        return QString();
+
+    QString value = head.mid(at + nameLength);
+    qsizetype end = value.indexOf(QLatin1Char(';'));
+    if (end < 0)
+        end = value.indexOf(QLatin1Char('}'));
+    if (end >= 0)
+        value.truncate(end);
+    const qsizetype colon = value.indexOf(QLatin1Char(':'));
+    if (colon >= 0)
+        value.remove(colon, 1);
+    if (image) {
+        const qsizetype open = value.indexOf(QLatin1Char('<'));
+        const qsizetype close = open < 0 ? -1 : value.indexOf(QLatin1Char('>'), open + 1);
+        if (close >= 0)
+            value = value.mid(open + 1, close - open - 1);
+    }
+    return value.trimmed();
+}
+
+QString CUtil::GetAnnoContent(const QString& text)
+{
+    const QLatin1String openTag("<RTF>");
+    const qsizetype open = text.indexOf(openTag, 0, Qt::CaseInsensitive);
+    const qsizetype close = text.indexOf(QLatin1String("</RTF>"), 0, Qt::CaseInsensitive);
+    if (open < 0 || close < open + openTag.size())
+        return QString();
+    return text.mid(open + openTag.size(), close - open - openTag.size());
+}
+
+_EImgFrame CUtil::GetFrame(const QString& text, const QString& key)
+{
+    _EImgFrame frame;
+    if (text.indexOf(key, 0, Qt::CaseInsensitive) <= 0)
+        return frame;
+
+    // Every part is looked up in the whole element text, so the order of the
+    // parts inside the FRAME value does not matter.
+    const QString style = GetTag(QStringLiteral("FRMSTYLE"), text);
+    frame.style = style.isEmpty() ? 0 : CFrameImage::StyleStrToInt(style);
+    const QString corner = GetTag(QStringLiteral("FRMCORNER"), text);
+    frame.corner = corner.isEmpty() ? 0 : CFrameImage::CornerStrToInt(corner);
+    const QString width = GetTag(QStringLiteral("FRMWIDTH"), text);
+    if (!width.isEmpty())
+        frame.width = utilDecimal(width);
+    const QString radius = GetTag(QStringLiteral("FRMRADIUS"), text);
+    if (!radius.isEmpty())
+        frame.radius = utilDecimal(radius);
+
+    // The record holds 14 characters of each colour text; a longer text is
+    // cut rather than refused so the rest of the frame still reads.
+    frame.frameColor = GetTag(QStringLiteral("FRMCOLOR"), text).left(utilFrameColorLength);
+    frame.shadowColor = GetTag(QStringLiteral("SHWCOLOR"), text).left(utilFrameColorLength);
+    frame.topShadeColor = GetTag(QStringLiteral("TOPSCOLOR"), text).left(utilFrameColorLength);
+    frame.bottomShadeColor = GetTag(QStringLiteral("BOTTOMSCOLOR"), text).left(utilFrameColorLength);
+    return frame;
+}
+
+QString CUtil::CheckEmptyAnno(QString& rtf, bool keepRtf)
+{
+    // An escaped backslash is shown text; such an RTF is kept as it stands.
+    if (rtf.contains(QLatin1String("\\\\")))
+        return rtf;
+    const QString shown = utilRtfShownText(rtf);
+    if (shown.isEmpty())
+        return QString();
+    return keepRtf ? rtf : shown;
+}
+
+void CUtil::ReplaceFileName(QStringList& lines, int first, int last, const QString& oldText,
+                            const QString& newText)
+{
+    // Every line "holds" the empty text; replacing it would only prepend.
+    if (oldText.isEmpty() || first < 0 || first > last || last >= lines.size())
+        return;
+    for (int i = first; i <= last; ++i) {
+        const qsizetype at = lines[i].indexOf(oldText);
+        if (at >= 0) {
+            lines[i].replace(at, oldText.size(), newText);
+            return;
+        }
+    }
+}
+
+// --- Fitting ---
+
+void CUtil::GeneralFitImageSize(int w, int h, int& tw, int& th, bool enlarge)
+{
+    if (w == 0 || h == 0) {
+        tw = 0;
+        th = 0;
+        return;
+    }
+    double r = std::min(double(tw) / double(w), double(th) / double(h));
+    if (r < 0.001)
+        r = 0.001;
+    else if (!enlarge && r > 1.0)
+        r = 1.0;
+    int nw = std::max(utilTruncToInt(double(w) * r), 2);
+    int nh = std::max(utilTruncToInt(double(h) * r), 2);
+    if (!enlarge) {
+        nw = std::min(nw, tw);
+        nh = std::min(nh, th);
+    }
+    tw = nw;
+    th = nh;
+}
+
+QRect CUtil::AdjustBounds(const QRect& rect, int maxW, int maxH, int margin)
+{
+    int left = std::max(rect.left(), 0);
+    int top = std::max(rect.top(), 0);
+    const int w = rect.width();
+    const int h = rect.height();
+    int tw = std::min(w, maxW) - margin;
+    int th = std::min(h, maxH) - margin;
+    GeneralFitImageSize(w, h, tw, th, true);
+    if (left + tw + margin > maxW)
+        left = maxW - tw - margin;
+    if (top + th + margin > maxH)
+        top = maxH - th - margin;
+    return QRect(left, top, tw, th);
+}
+
+// --- Files ---
+
+int CUtil::copyfile(const char* source, const char* target)
+{
+    return ::copyfile(source, target);
+}
+
+QString CUtil::GetNonExistingFile(const QString& folder, const QString& prefix)
+{
+    // A dangling link counts as taken too: writing to it would create its target.
+    const auto taken = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    const QString start = folder + QLatin1Char('/') + prefix;
+    QString candidate = start + QLatin1String(".ptk");
+    for (int n = 1; taken(candidate); ++n)
+        candidate = start + QString::number(n) + QLatin1String(".ptk");
+    return candidate;
+}
+
+void CUtil::LoadFromStream(QTextStream& stream, QStringList& lines)
+{
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+}
+
+void CUtil::LoadFromStreamWithBlankLine(QTextStream& stream, QStringList& lines)
+{
+    while (!stream.atEnd())
+        lines.append(stream.readLine());
+}
+
+void CUtil::LoadFromFile(const QString& path, QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QTextStream stream(&file);
+    LoadFromStream(stream, lines);
+}
+
+bool CUtil::SaveToFile(const QStringList& lines, const QString& path)
+{
+    QByteArray data;
+    for (const QString& line : lines) {
+        data += line.toUtf8();
+        data += "\r\n";
+    }
+    return WriteFileAtomically(path, data);
+}
+
+// --- User-facing checks ---
+
+bool CUtil::CheckLegalFilename(QWidget* parent, const QString& name)
+{
+    static const QString illegal = QStringLiteral("\\/:*?\"<>|");
+    if (std::none_of(illegal.cbegin(), illegal.cend(), [&name](QChar c) { return name.contains(c); }))
+        return true;
+    QStringList listed;
+    for (const QChar c : illegal)
+        listed.append(QString(c));
+    const QString text = QStringLiteral("A filename cannot contain any of the following characters:")
+        + QLatin1Char('\n') + QString(19, QLatin1Char(' ')) + listed.join(QLatin1Char(' '));
+    Prompter().message(parent, IPrompter::Icon::Information, g_sCaption, text, {QStringLiteral("OK")}, 0, 0);
+    return false;
+}
+
+void CUtil::CheckVersion(QWidget* parent, const QString& text)
+{
+    // The notice stands on its own, not over the window that asked.
+    Q_UNUSED(parent)
+    if (text.isEmpty())
+        return;
+    const QLatin1String versionName("VERSION");
+    const qsizetype at = text.indexOf(versionName, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return;
+    QString version = text.mid(at + versionName.size());
+    const qsizetype end = version.indexOf(QLatin1String("-->"));
+    if (end >= 0)
+        version.truncate(end);
+    bool ok = false;
+    const double number = version.trimmed().toDouble(&ok);
+    if (!ok || !(number > 1.0))
+        return;
+    Prompter().message(nullptr, IPrompter::Icon::Information, QStringLiteral("Version Information"),
+                       QStringLiteral("Your ptk viewer is not the latest version\n"
+                                      "which may cause ptk files rendered improperly.\n"
+                                      "Please update."),
+                       {QStringLiteral("OK")}, 0, 0);
+}
+
+void CUtil::CenterForm(QWidget* form, QWidget* over)
+{
+    if (!form || !over)
+        return;
+    const QRect target = over->geometry();
+    const QRect own = form->geometry();
+    const int left = target.left() + (target.width() - own.width()) / 2;
+    const int top = target.top() + (target.height() - own.height()) / 2;
+    // move() places a window's frame while geometry() is its inside; keep the
+    // frame's offset so that the inside lands where it was computed.
+    const QPoint frameOffset = own.topLeft() - form->pos();
+    form->move(QPoint(left, top) - frameOffset);
+}
+
+// --- Text ---
+
+QString CUtil::GetFirstWordOfString(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+    return blank < 0 ? trimmed : trimmed.left(blank);
+}
+
+QString CUtil::RemoveFirstWordOfString(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : trimmed.mid(blank);
+}
+
+QString CUtil::GetLastWordOfString(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype blank = trimmed.lastIndexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : trimmed.mid(blank + 1);
+}
+
+QString CUtil::RemoveLastWordOfString(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype blank = trimmed.lastIndexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : trimmed.left(blank);
+}
+
+QString CUtil::GetBasePath(const QString& path)
+{
+    qsizetype end = path.lastIndexOf(QLatin1Char('\\'));
+    if (end <= 0)
+        end = path.lastIndexOf(QLatin1Char('/'));
+    if (end <= 0)
+        return QString();
+    return path.left(end + 1).trimmed();
+}

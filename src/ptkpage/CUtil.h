@@ -1,0 +1,112 @@
+#ifndef BREVADO_PTKPAGE_CUTIL_H
+#define BREVADO_PTKPAGE_CUTIL_H
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+class QWidget;
+
+// The frame settings of a picture item: style and corner numbers, width and
+// corner radius, and four colour texts of at most 14 characters each.
+struct _EImgFrame
+{
+    int style = 0;
+    int corner = 0;
+    int width = 0;
+    int radius = 0;
+    QString frameColor;
+    QString shadowColor;
+    QString topShadeColor;
+    QString bottomShadeColor;
+};
+
+// Small stateless operations the free-form pages share with other parts of
+// the program: the attribute lookups of the page file, text files as lists of
+// lines, free file names, file-name checks and a few text operations.
+class CUtil
+{
+public:
+    // --- Page file attribute lookups (names found in any case) ---
+
+    // The named value: after the first occurrence of name, either the quoted
+    // value after an "=" or the text up to ";" / "}" / double quote.
+    static QString GetTag(const QString& name, const QString& text);
+    // The quoted value of name (name above position 0, "=" and a double quote
+    // after it), the quotes included; empty otherwise.
+    static QString GetQuote(const QString& name, const QString& text);
+    // The trimmed text between the two double quotes after key (upper case),
+    // when key stands above position 0 of the upper-cased text.
+    static QString GetURL(const QString& text, const QString& key);
+    // The text between the first two double quotes.
+    static QString GetLink(const QString& text);
+    // A number: empty 0, "n%" that share of reference, else a decimal (0 when
+    // it is not one). name is not used.
+    static int CheckExcept(const QString& value, const QString& name, int reference);
+    // LEFT, TOP, WIDTH and HEIGHT of text (percentages of reference's width
+    // and height); rect spans exactly width x height pixels.
+    static void GetBounds(const QString& text, QRect& rect, const QRect& reference);
+    // The head's background image (between "<" and ">") or, without one, its
+    // background colour; empty when neither is named.
+    static QString GetBackground(const QString& head);
+    // The text between the first "<RTF>" and the first "</RTF>".
+    static QString GetAnnoContent(const QString& text);
+    // The frame record of a picture element; all zero unless key occurs in
+    // text above position 0.
+    static _EImgFrame GetFrame(const QString& text, const QString& key);
+    // The characters an RTF text shows; empty when it shows none. keepRtf
+    // answers the RTF itself instead of the reduced text when it is not empty.
+    static QString CheckEmptyAnno(QString& rtf, bool keepRtf);
+    // In lines first..last, replaces the first occurrence of oldText in the
+    // first line that holds it.
+    static void ReplaceFileName(QStringList& lines, int first, int last, const QString& oldText,
+                                const QString& newText);
+
+    // --- Fitting ---
+
+    // Fits w x h into tw x th keeping the proportions (never beyond w x h
+    // unless enlarge); the result replaces tw and th.
+    static void GeneralFitImageSize(int w, int h, int& tw, int& th, bool enlarge);
+    // rect kept inside maxW x maxH with its proportions, margin pixels left
+    // free on the right and at the bottom.
+    static QRect AdjustBounds(const QRect& rect, int maxW, int maxH, int margin);
+
+    // --- Files ---
+
+    // Byte-for-byte copy in 16384-byte blocks; 0, or -1 on any failure.
+    static int copyfile(const char* source, const char* target);
+    // folder + "/" + prefix + ".ptk", or with 1, 2, 3 ... after the prefix:
+    // the first path at which nothing exists. Creates nothing.
+    static QString GetNonExistingFile(const QString& folder, const QString& prefix);
+    // The non-empty lines of the stream, line ends removed, white space kept.
+    static void LoadFromStream(QTextStream& stream, QStringList& lines);
+    // The same, empty lines included.
+    static void LoadFromStreamWithBlankLine(QTextStream& stream, QStringList& lines);
+    // LoadFromStream over the file at path; lines stay as they were when it
+    // cannot be opened.
+    static void LoadFromFile(const QString& path, QStringList& lines);
+    // Writes every line followed by CR LF, replacing the file whole; false
+    // (and the old file kept) when it cannot be written.
+    static bool SaveToFile(const QStringList& lines, const QString& path);
+
+    // --- User-facing checks (GUI thread) ---
+
+    // False, after telling the user, when name holds a character a file name
+    // cannot hold.
+    static bool CheckLegalFilename(QWidget* parent, const QString& name);
+    // Tells the user when text names a page file version above 1.0.
+    static void CheckVersion(QWidget* parent, const QString& text);
+    // Centres form over over, keeping its size.
+    static void CenterForm(QWidget* form, QWidget* over);
+
+    // --- Text ---
+
+    static QString GetFirstWordOfString(const QString& text);
+    static QString RemoveFirstWordOfString(const QString& text);
+    static QString GetLastWordOfString(const QString& text);
+    static QString RemoveLastWordOfString(const QString& text);
+    static QString GetBasePath(const QString& path);
+};
+
+#endif

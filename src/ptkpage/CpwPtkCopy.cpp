@@ -1,0 +1,255 @@
+#include "ptkpage/CpwPtk.h"
+
+#include <utility>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QList>
+#include <QStringList>
+
+#include "Kernel/AtomicFile.h"
+#include "Kernel/FileImageServices.h"
+#include "ptkpage/PtkPictureSources.h"
+
+namespace {
+
+const QString PageKind = QStringLiteral("ptk");
+
+bool isPictureKind(const QString& kind)
+{
+    static const QStringList pictureKinds = {QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                             QStringLiteral("tif"), QStringLiteral("bmp"),
+                                             QStringLiteral("png")};
+    return pictureKinds.contains(kind);
+}
+
+// The text after the last "." of the file name, lower-cased; a trailing "/"
+// of a folder path does not hide the folder's own name.
+QString kindOf(const QString& path)
+{
+    return QFileInfo(QDir::cleanPath(path)).suffix().toLower();
+}
+
+bool isAcceptedKind(const QString& kind)
+{
+    return kind == PageKind || isPictureKind(kind);
+}
+
+bool isPictureFile(const QFileInfo& info)
+{
+    if (!info.isFile())
+        return false;
+    const QString kind = info.suffix().toLower();
+    return isPictureKind(kind) || QImageReader::supportedImageFormats().contains(kind.toLatin1());
+}
+
+// Only a regular file that the program can show as a picture is carried along
+// with a page: a page file from elsewhere may name anything in an IMG element,
+// and a device, a folder or a private file must never end up in the target.
+// A link passes only when the file it leads to passes too, so that a link
+// named like a picture cannot carry another file's content along.
+bool isCopyablePicture(const QFileInfo& info)
+{
+    return isPictureFile(info) && isPictureFile(QFileInfo(info.canonicalFilePath()));
+}
+
+bool isBareFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+           && name != QLatin1String("..");
+}
+
+struct QueuedPicture
+{
+    QString source;
+    QString name;
+};
+
+// Gives the pictures of one page copy their names in the target folder. Two
+// different pictures of one file name must not land on each other (an element
+// would show another element's picture), nor on a different file already in
+// the folder, so such a picture gets the next free numbered name ("a_2.jpg").
+// The same picture named twice keeps one name, and a copy left by an earlier
+// copy (the file itself, or the same bytes) is taken as this picture's.
+class PictureNames
+{
+public:
+    PictureNames(const QString& folder, const QString& pageName, const QString& pagePath)
+        : m_Folder(folder)
+    {
+        m_Owner.insert(pageName, identity(pagePath));
+    }
+
+    // A picture that is not copied only takes its bare name: there is nothing
+    // to keep apart in the folder. missing tells whether the picture still
+    // has to be copied there: its name is new to this page and nothing holds
+    // it in the folder yet.
+    QString nameFor(const QString& picturePath, bool copied, bool* missing)
+    {
+        const QString id = identity(picturePath);
+        const QString name = picturePath.mid(picturePath.lastIndexOf(QLatin1Char('/')) + 1);
+        QString candidate = name;
+        for (int n = 2; !isFree(candidate, id, picturePath, copied); ++n)
+            candidate = NumberedFileName(name, n);
+        *missing = copied && !m_Owner.contains(candidate) && !QFileInfo::exists(m_Folder.filePath(candidate));
+        m_Owner.insert(candidate, id);
+        return candidate;
+    }
+
+private:
+    bool isFree(const QString& name, const QString& id, const QString& picturePath, bool copied) const
+    {
+        if (m_Owner.contains(name))
+            return m_Owner.value(name) == id;
+        if (!copied)
+            return true;
+        // A link, even one that leads nowhere, is never written through: the
+        // copy would land wherever it points.
+        const QFileInfo existing(m_Folder.filePath(name));
+        if (existing.isSymLink())
+            return false;
+        return !existing.exists() || existing.canonicalFilePath() == id
+               || (existing.isFile() && SameFileContents(picturePath, existing.filePath()));
+    }
+
+    static QString identity(const QString& path)
+    {
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    }
+
+    QDir m_Folder;
+    QHash<QString, QString> m_Owner; // target name -> the file it holds
+};
+
+// A page file's copy planned for destName in destFolder: the text to write
+// and the pictures still to be copied beside it.
+struct PagePlan
+{
+    QByteArray text;
+    QList<QueuedPicture> pictures;
+};
+
+PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const QString& destFolder,
+                      const QString& destName, bool copyPictures)
+{
+    QStringList lines = ReadPtkLines(page);
+    const QString sourceFolder = WithTrailingSeparator(sourceInfo.absolutePath());
+
+    PagePlan plan;
+    PictureNames names(destFolder, destName, sourceInfo.filePath());
+    const QList<PtkPictureSource> sources = FindPtkPictureSources(lines);
+    QStringList replacements;
+    for (const PtkPictureSource& src : sources) {
+        const bool absolute = src.value.startsWith(QLatin1Char('/'));
+        const QString picture = absolute ? src.value : sourceFolder + src.value;
+        QString replacement = picture;
+        if (copyPictures) {
+            bool missing = false;
+            replacement = names.nameFor(picture, isCopyablePicture(QFileInfo(picture)), &missing);
+            if (missing)
+                plan.pictures.append({picture, replacement});
+        }
+        replacements << replacement;
+    }
+    ReplacePtkPictureSources(lines, sources, replacements);
+    for (const QString& line : std::as_const(lines))
+        plan.text += line.toUtf8() + "\r\n";
+    return plan;
+}
+
+// The source checked and read for a copy to destName in destFolder: false
+// when nothing may be written (a missing or unreadable source or folder, a
+// kind the page cannot show, a target that is a link).
+bool readCopySource(const QString& source, const QString& destFolder, const QString& destName,
+                    QByteArray* page)
+{
+    if (source.isEmpty() || destFolder.isEmpty() || !isBareFileName(destName))
+        return false;
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.isFile() || !QFileInfo(destFolder).isDir() || !isAcceptedKind(kindOf(source)))
+        return false;
+    // A link is copied only when the file it leads to is of a kind a page
+    // shows; its content is what the copy carries.
+    if (!isAcceptedKind(kindOf(sourceInfo.canonicalFilePath())))
+        return false;
+    if (QFileInfo(QDir(destFolder).filePath(destName)).isSymLink())
+        return false;
+    if (page != nullptr) {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        *page = file.readAll();
+    }
+    return true;
+}
+
+bool copyPage(const QString& source, const QString& destFolder, const QString& destName, bool copyPictures)
+{
+    const bool pageFile = kindOf(source) == PageKind;
+    QByteArray page;
+    if (!readCopySource(source, destFolder, destName, pageFile ? &page : nullptr))
+        return false;
+
+    const QString target = QDir(destFolder).filePath(destName);
+    if (!pageFile)
+        return CopyFileBytes(source, target);
+
+    // Rewriting a page onto itself would change the page in place instead of
+    // making a copy; it already is the copy the caller asks for.
+    const QFileInfo sourceInfo(source);
+    if (sourceInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return true;
+
+    const PagePlan plan = planPageCopy(page, sourceInfo, destFolder, destName, copyPictures);
+    const bool written = WriteFileAtomically(target, plan.text);
+
+    // A failed page write does not hold back the pictures: they are files of
+    // their own, and a caller that tries again finds them in place.
+    const QDir destination(destFolder);
+    for (const QueuedPicture& item : plan.pictures)
+        CopyFileBytes(item.source, destination.filePath(item.name));
+    return written;
+}
+
+} // namespace
+
+bool CpwPtk::isPtkFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    return isAcceptedKind(kindOf(path));
+}
+
+bool CpwPtk::CopyPtkFile(const QString& source, const QString& destFolder, bool copyPictures,
+                         bool showProgress, bool askReplace)
+{
+    // Neither the replace prompt nor the progress of the file commands is
+    // served yet; the copy runs as if both were off.
+    Q_UNUSED(showProgress)
+    Q_UNUSED(askReplace)
+    return copyPage(source, destFolder, QFileInfo(QDir::cleanPath(source)).fileName(), copyPictures);
+}
+
+bool CpwPtk::CopyPtkFileAs(const QString& source, const QString& destFolder, const QString& destName,
+                           bool copyPictures)
+{
+    return copyPage(source, destFolder, destName, copyPictures);
+}
+
+bool CpwPtk::IsPtkFileCopy(const QString& source, const QString& destFolder, const QString& destName)
+{
+    QByteArray page;
+    if (kindOf(source) != PageKind || !readCopySource(source, destFolder, destName, &page))
+        return false;
+    QFile existing(QDir(destFolder).filePath(destName));
+    if (!existing.open(QIODevice::ReadOnly))
+        return false;
+    const PagePlan plan = planPageCopy(page, QFileInfo(source), destFolder, destName, true);
+    return plan.pictures.isEmpty() && existing.readAll() == plan.text;
+}

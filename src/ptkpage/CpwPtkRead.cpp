@@ -1,0 +1,353 @@
+#include "ptkpage/CpwPtk.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include "ptkpage/CAnnoItem.h"
+#include "ptkpage/CImageItem.h"
+#include "ptkpage/CUtil.h"
+#include "ptkpage/PtkElementScan.h"
+#include "ptkpage/PtkPageState.h"
+
+namespace {
+
+const QString readerDefaultAnnotationColour = QStringLiteral("A8FFFF");
+
+bool readerIsPictureExtension(const QString& extension)
+{
+    static const QStringList pictures = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("tif"),
+                                         QStringLiteral("bmp"), QStringLiteral("png")};
+    return pictures.contains(extension);
+}
+
+// The text after the last "." of the file name, lower-cased; empty without.
+QString readerExtensionOf(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+// folder + "/" + name, without doubling a separator the folder ends with.
+QString readerJoin(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+bool readerContainsAbove0(const QString& text, QLatin1String name)
+{
+    return text.indexOf(name, 0, Qt::CaseInsensitive) > 0;
+}
+
+// Items read off the GUI thread belong to the GUI thread from then on, as
+// the page they are part of does.
+void readerHandToGuiThread(CItem* item)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr && item->thread() != application->thread())
+        item->moveToThread(application->thread());
+}
+
+} // namespace
+
+PtkPageState::~PtkPageState()
+{
+    qDeleteAll(m_Items);
+}
+
+PtkPageState::PtkPageState(PtkPageState&& other) noexcept
+    : m_PageWidth(other.m_PageWidth)
+    , m_PageHeight(other.m_PageHeight)
+    , m_Type(std::move(other.m_Type))
+    , m_BackgroundColour(std::move(other.m_BackgroundColour))
+    , m_BackgroundImage(std::move(other.m_BackgroundImage))
+    , m_PageFolder(std::move(other.m_PageFolder))
+    , m_Version(std::move(other.m_Version))
+    , m_InvalidPage(other.m_InvalidPage)
+    , m_PicturePage(other.m_PicturePage)
+    , m_InvalidPicture(std::move(other.m_InvalidPicture))
+    , m_Items(std::move(other.m_Items))
+    , m_ItemsRead(other.m_ItemsRead)
+{
+    other.m_Items.clear();
+}
+
+CPtkReader::CPtkReader(PtkPageState& state, QSize display, QWidget* editor, bool decodeOnDraw)
+    : m_State(state)
+    , m_Display(display)
+    , m_Editor(editor)
+    , m_DecodeOnDraw(decodeOnDraw)
+{
+}
+
+QImage CPtkReader::LoadInvalidPicture()
+{
+    QImage picture(QStringLiteral("System/invpage.bmp"));
+    if (picture.isNull())
+        return picture;
+    // The background is the colour of the corners, found as the toolkit's
+    // heuristic mask finds it; pixels outside the mask become transparent.
+    const QImage mask = picture.createHeuristicMask(true);
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (mask.pixelIndex(x, y) == 0)
+                line[x] = 0;
+        }
+    }
+    return picture;
+}
+
+void CPtkReader::HandleWrongPtk()
+{
+    m_State.m_InvalidPage = true;
+    if (!m_State.m_InvalidPicture.isNull())
+        return;
+    m_State.m_InvalidPicture = LoadInvalidPicture();
+    if (m_State.m_InvalidPicture.width() != 0) {
+        m_State.m_PageWidth = m_State.m_InvalidPicture.width();
+        m_State.m_PageHeight = m_State.m_InvalidPicture.height();
+    }
+}
+
+void CPtkReader::OpenPtkFile(QString path)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return;
+    m_State.m_ItemsRead = true;
+
+    const QString extension = readerExtensionOf(path);
+    if (readerIsPictureExtension(extension)) {
+        m_State.m_PicturePage = true;
+    } else if (extension != QLatin1String("ptk")) {
+        HandleWrongPtk();
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        HandleWrongPtk();
+        return;
+    }
+    if (m_State.m_PicturePage) {
+        SetStandAloneImage(path);
+        return;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        HandleWrongPtk();
+        return;
+    }
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    m_State.m_PageFolder = slash < 0 ? QString() : path.left(slash);
+    FillUpObjList(ReadPtkLines(file.readAll()));
+}
+
+void CPtkReader::FillUpObjList(const QStringList& lines)
+{
+    for (const PtkElement& element : ScanPtkElements(lines)) {
+        if (element.text.isEmpty())
+            continue;
+        switch (element.kind) {
+        case PtkElementKind::Comment:
+            m_State.m_Version = element.text;
+            break;
+        case PtkElementKind::Head:
+            SetPageProperties(element.text);
+            break;
+        case PtkElementKind::Link:
+            SetLinkObjects(element.text);
+            break;
+        case PtkElementKind::Picture:
+            SetImage(element.text, QString());
+            break;
+        case PtkElementKind::Annotation:
+            SetAnnotation(element.text, QString());
+            break;
+        }
+    }
+}
+
+void CPtkReader::SetPageProperties(const QString& head)
+{
+    QRect bounds;
+    CUtil::GetBounds(head, bounds, QRect());
+    if (bounds.left() + bounds.width() > 0 && bounds.top() + bounds.height() > 0) {
+        m_State.m_PageWidth = bounds.width();
+        m_State.m_PageHeight = bounds.height();
+    }
+    m_State.m_Type = CUtil::GetTag(QStringLiteral("TYPE"), head);
+    m_State.m_BackgroundColour.clear();
+    m_State.m_BackgroundImage.clear();
+    const QString background = CUtil::GetBackground(head);
+    if (background.isEmpty())
+        return;
+    if (readerContainsAbove0(head, QLatin1String("BACKGROUND-COLOR")))
+        m_State.m_BackgroundColour = background;
+    else if (readerContainsAbove0(head, QLatin1String("BACKGROUND-IMAGE")))
+        m_State.m_BackgroundImage = background;
+}
+
+void CPtkReader::SetLinkObjects(const QString& text)
+{
+    QString rest = text;
+    QString link;
+    const qsizetype tagEnd = text.indexOf(QLatin1Char('>'));
+    if (tagEnd > 0) {
+        link = CUtil::GetLink(text.left(tagEnd + 1));
+        rest = text.mid(tagEnd + 1);
+    }
+    if (rest.contains(QLatin1String("<IMG"), Qt::CaseInsensitive))
+        SetImage(rest, link);
+    else if (rest.contains(QLatin1String("<DIV"), Qt::CaseInsensitive))
+        SetAnnotation(rest, link);
+}
+
+QSize CPtkReader::FitSize() const
+{
+    if (m_Display.width() <= 0 && m_Display.height() <= 0)
+        return QSize(m_State.m_PageWidth, m_State.m_PageHeight);
+    return m_Display;
+}
+
+void CPtkReader::Insert(CItem* item)
+{
+    readerHandToGuiThread(item);
+    m_State.m_Items.append(item);
+}
+
+void CPtkReader::SetImage(const QString& text, const QString& link)
+{
+    const QString style = CUtil::GetQuote(QStringLiteral("STYLE"), text);
+    QRect bounds;
+    CUtil::GetBounds(style, bounds, QRect());
+    QColor transparentColour;
+    const QString colourText = CUtil::GetTag(QStringLiteral("TRANSPARENT-COLOR"), style);
+    const bool transparent = !colourText.isEmpty();
+    if (transparent) {
+        bool ok = false;
+        const uint rgb = colourText.mid(colourText.indexOf(QLatin1Char('#')) + 1).toUInt(&ok, 16);
+        transparentColour = QColor(QRgb(ok ? rgb : 0u));
+    }
+
+    const bool has3D = text.contains(QLatin1String("3D-WIDTH"), Qt::CaseInsensitive);
+    const int width3D = has3D ? CUtil::GetTag(QStringLiteral("3D-WIDTH"), text).toInt() : 0;
+    const bool hasShadow = text.contains(QLatin1String("SHADOW-WIDTH"), Qt::CaseInsensitive);
+    const int shadowWidth = hasShadow ? CUtil::GetTag(QStringLiteral("SHADOW-WIDTH"), text).toInt() : 0;
+    QString source = CUtil::GetURL(text, QStringLiteral("SRC"));
+    const QString rotate = CUtil::GetTag(QStringLiteral("ROTATE"), text);
+    const _EImgFrame frame = CUtil::GetFrame(text, QStringLiteral("FRAME"));
+    if (source.isEmpty())
+        return;
+    if (!source.startsWith(QLatin1Char('/')))
+        source = readerJoin(m_State.m_PageFolder, source);
+
+    auto* item = new CImageItem(source, transparentColour, frame, has3D, hasShadow, bounds, transparent, link,
+                                m_Editor);
+    item->m_Rotate = rotate.isEmpty() ? 0 : rotate.toInt();
+    const QSize fit = FitSize();
+    item->HandleObjResize(fit.width(), fit.height(), m_State.m_PageWidth, m_State.m_PageHeight);
+    if (!m_DecodeOnDraw)
+        item->Load(false);
+    item->m_3DWidth = width3D;
+    item->set3DEffectProperty(has3D);
+    item->m_ShadowWidth = shadowWidth;
+    item->setShadowProperty(hasShadow);
+    Insert(item);
+
+    // A page of many pictures read for the book leaves the processor to the
+    // window between its pictures.
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread())
+        QThread::msleep(2);
+}
+
+void CPtkReader::SetAnnotation(const QString& text, const QString& link)
+{
+    QString colour = readerDefaultAnnotationColour;
+    bool transparent = false;
+    bool translucent = false;
+    QRect bounds;
+    QString startTag;
+    QString content = text;
+    const qsizetype tagEnd = text.indexOf(QLatin1Char('>'));
+    if (tagEnd > 0) {
+        startTag = text.left(tagEnd);
+        content = text.mid(tagEnd + 1);
+        CUtil::GetBounds(startTag, bounds, QRect(0, 0, m_State.m_PageWidth, m_State.m_PageHeight));
+        QString value = CUtil::GetTag(QStringLiteral("BACKGROUND-COLOR"), startTag);
+        if (!value.isEmpty()) {
+            const qsizetype hash = value.indexOf(QLatin1Char('#'));
+            if (hash >= 0)
+                value.remove(hash, 1);
+            colour = value;
+        }
+        transparent = readerContainsAbove0(startTag, QLatin1String("TRANSPARENT"));
+        translucent = readerContainsAbove0(startTag, QLatin1String("TRANSLUCENT"));
+    }
+
+    bool inlineRtf = false;
+    QString rtf;
+    if (content.contains(QLatin1String("<RTF>"), Qt::CaseInsensitive)) {
+        rtf = CUtil::GetAnnoContent(content);
+        inlineRtf = true;
+    } else if (!startTag.isEmpty()) {
+        rtf = CUtil::GetURL(startTag, QStringLiteral("RTFSRC"));
+    }
+
+    auto* item = new CAnnoItem(colour, inlineRtf, rtf, bounds, transparent, translucent, link, m_Editor);
+    const QSize fit = FitSize();
+    item->HandleObjResize(fit.width(), fit.height(), m_State.m_PageWidth, m_State.m_PageHeight);
+    Insert(item);
+}
+
+void CPtkReader::SetStandAloneImage(const QString& path)
+{
+    // The picture's size comes from its header; it is decoded no larger than
+    // the page is shown. A picture that cannot be decoded makes the page
+    // unreadable: a page size of 0 could map nothing.
+    const QSize size = CImageItem::FileSize(path);
+    if (!size.isValid() || size.isEmpty()) {
+        HandleWrongPtk();
+        return;
+    }
+    const QRect widgetRect(0, 0, m_Display.width(), m_Display.height());
+    auto* item = new CImageItem(path, QColor(), CUtil::GetFrame(QString(), QStringLiteral("FRAME")), false, false,
+                                widgetRect, false, QString(), m_Editor);
+    m_State.m_PageWidth = size.width();
+    m_State.m_PageHeight = size.height();
+    item->m_PageBound = QRect(QPoint(0, 0), size);
+    item->m_CurrentBound = item->m_PageBound;
+    const QSize fit = FitSize();
+    item->HandleObjResize(fit.width(), fit.height(), size.width(), size.height());
+    if (!m_DecodeOnDraw) {
+        item->Load(false);
+        if (item->m_Picture.isNull()) {
+            delete item;
+            HandleWrongPtk();
+            return;
+        }
+    }
+    Insert(item);
+}
+
+void CpwPtk::OpenPtkFile(QString path)
+{
+    PtkPageState state = State();
+    CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
+        .OpenPtkFile(path.trimmed());
+    Apply(state);
+}
+
+void CpwPtk::FillUpObjList(QStringList& lines)
+{
+    PtkPageState state = State();
+    CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
+        .FillUpObjList(lines);
+    state.m_ItemsRead = true;
+    Apply(state);
+}

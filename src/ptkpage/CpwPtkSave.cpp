@@ -1,0 +1,184 @@
+#include "ptkpage/CpwPtk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QTextStream>
+
+#include "Kernel/AtomicFile.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/platform/IPrompter.h"
+#include "document/CFlipdoc.h"
+#include "document/IAlbumWindow.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+#include "ptkpage/CItem.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CUtil.h"
+
+namespace {
+
+const QLatin1String saveLineEnd("\r\n");
+
+bool saveEndsWithSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'));
+}
+
+// The name up to its last ".", or all of it without one.
+QString saveBaseName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+// Where new page files of the album go: a folder album's own folder, or the
+// companion folder "<name>_opf_files" beside the album file. The album
+// file's folder is taken as the path stands.
+QString savePageFolderOf(const QString& albumPath)
+{
+    if (QFileInfo(albumPath).isDir())
+        return albumPath;
+    const qsizetype slash = albumPath.lastIndexOf(QLatin1Char('/'));
+    QString folder = slash < 0 ? QString() : albumPath.left(slash);
+    if (!saveEndsWithSeparator(folder))
+        folder += QLatin1Char('/');
+    return folder + saveBaseName(albumPath.mid(slash + 1)) + QLatin1String("_opf_files");
+}
+
+void saveReportFailure(const QString& path, const QString& reason)
+{
+    Prompter().message(nullptr, IPrompter::Icon::Warning, g_sCaption,
+                       QStringLiteral("The page could not be saved to \"%1\".\n%2").arg(path, reason),
+                       {QStringLiteral("OK")}, 0, 0);
+}
+
+} // namespace
+
+void CpwPtk::WriteHeadAndBackground(QTextStream& stream)
+{
+    // The page is stored at the size at which it is shown; a widget that
+    // shows nothing keeps the stored size.
+    const int w = width() > 0 ? width() : m_PageWidth;
+    const int h = height() > 0 ? height() : m_PageHeight;
+    QString head = QStringLiteral("{width:%1;height:%2").arg(w).arg(h);
+    if (!m_BackgroundColour.isEmpty()) {
+        head += QLatin1String(";background-color: ");
+        if (!m_BackgroundColour.startsWith(QLatin1Char('#')))
+            head += QLatin1Char('#');
+        head += m_BackgroundColour;
+    } else if (!m_BackgroundImage.isEmpty()) {
+        head += QLatin1String(";background-image: url<") + m_BackgroundImage + QLatin1Char('>');
+    }
+    head += QLatin1Char('}');
+
+    stream << "<!-- Version 1.0 -->" << saveLineEnd << "<PTK>" << saveLineEnd << "<HEAD>" << saveLineEnd << head
+           << saveLineEnd << "</HEAD>" << saveLineEnd << "<BODY>" << saveLineEnd;
+}
+
+void CpwPtk::WriteObjects(QTextStream& stream)
+{
+    QMutexLocker lock(&m_ItemsLock);
+    for (int key = 0; key < ItemCount(); ++key) {
+        if (const CItem* item = Item(key))
+            stream << item->ElementText(m_PageFolder);
+    }
+}
+
+void CpwPtk::WriteEndings(QTextStream& stream)
+{
+    stream << "</BODY>" << saveLineEnd << "</PTK>" << saveLineEnd;
+}
+
+bool CpwPtk::SavePtkFile(const QString& path)
+{
+    IAlbumWindow* window = AlbumWindow();
+    if (window == nullptr || !window->HasBookView())
+        return false;
+
+    QString target = path.isEmpty() ? ContentUrl() : path;
+    QString newFile;
+    QString newPageFolder = m_PageFolder;
+    if (m_PicturePage) {
+        // The edited picture becomes a page file beside it, which names the
+        // picture by its full path.
+        const QFileInfo picture(target);
+        newFile = CUtil::GetNonExistingFile(picture.absolutePath(), saveBaseName(picture.fileName()));
+    } else if (target.isEmpty()) {
+        const QString album = window->AlbumPath();
+        if (album.isEmpty())
+            return false;
+        newPageFolder = savePageFolderOf(album);
+        newFile = CUtil::GetNonExistingFile(newPageFolder, QStringLiteral("Page"));
+    }
+    if (!newFile.isEmpty())
+        target = newFile;
+
+    if (m_PageWidth <= 0)
+        m_PageWidth = width();
+    if (m_PageHeight <= 0)
+        m_PageHeight = height();
+
+    // The item writers make picture paths relative to the folder the page
+    // file is going to.
+    const QString oldPageFolder = m_PageFolder;
+    m_PageFolder = newPageFolder;
+    QString text;
+    {
+        QTextStream stream(&text);
+        WriteHeadAndBackground(stream);
+        WriteObjects(stream);
+        WriteEndings(stream);
+    }
+    QString reason;
+    if (!WriteFileAtomically(target, text.toUtf8(), &reason)) {
+        m_PageFolder = oldPageFolder;
+        saveReportFailure(target, reason);
+        return false;
+    }
+
+    if (!newFile.isEmpty()) {
+        // Only a written file is referred to; the album then names a new
+        // file and must be saved too.
+        IContent* content = Content();
+        if (auto* url = content != nullptr ? dynamic_cast<IContentUrl*>(content->AsObject()) : nullptr)
+            url->setUrl(newFile);
+        if (CFlipdoc* document = window->BookDocument())
+            ++document->m_PageChangeCount;
+        window->setModified(true);
+        m_PicturePage = false;
+    }
+    m_Modified = false;
+    return true;
+}
+
+QString CpwPtk::SaveEmptyPtkFile()
+{
+    IAlbumWindow* window = AlbumWindow();
+    const QString album = window != nullptr ? window->AlbumPath() : QString();
+    if (album.isEmpty())
+        return QString();
+    const QString folder = savePageFolderOf(album);
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        return QString();
+    const QString path = CUtil::GetNonExistingFile(folder, QStringLiteral("Page"));
+    QFile file(path);
+    if (!file.open(QIODevice::NewOnly))
+        return QString();
+    file.close();
+    return path;
+}
+
+QString CpwPtk::GetNonExistingImageFile()
+{
+    const QString page = ContentUrl();
+    const qsizetype slash = page.lastIndexOf(QLatin1Char('/'));
+    QString folder = slash < 0 ? QString() : page.left(slash);
+    if (!saveEndsWithSeparator(folder))
+        folder += QLatin1Char('/');
+    QString candidate = folder + QLatin1String("image.jpg");
+    for (int n = 1; QFileInfo::exists(candidate); ++n)
+        candidate = folder + QStringLiteral("image%1.jpg").arg(n);
+    return candidate;
+}

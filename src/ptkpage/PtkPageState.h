@@ -1,0 +1,73 @@
+#ifndef BREVADO_PTKPAGE_PTKPAGESTATE_H
+#define BREVADO_PTKPAGE_PTKPAGESTATE_H
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class CItem;
+class QWidget;
+
+// What one read of a page file gives a page widget: its page values and the
+// items read, built apart from the widget (on a load thread, for one) and
+// then put in place at once.
+struct PtkPageState
+{
+    PtkPageState() = default;
+    ~PtkPageState();
+    PtkPageState(const PtkPageState&) = delete;
+    PtkPageState& operator=(const PtkPageState&) = delete;
+    PtkPageState(PtkPageState&& other) noexcept;
+
+    int m_PageWidth = 0;
+    int m_PageHeight = 0;
+    QString m_Type;
+    QString m_BackgroundColour;
+    QString m_BackgroundImage;
+    QString m_PageFolder;
+    QString m_Version;
+    bool m_InvalidPage = false;
+    bool m_PicturePage = false;
+    QImage m_InvalidPicture;
+    // In stacking order; owned until taken.
+    QList<CItem*> m_Items;
+    // Whether a page file or picture was read (items built anew).
+    bool m_ItemsRead = false;
+};
+
+// Reads a page file or a picture file into a PtkPageState. The items are
+// fitted to the display size (the page widget's; none: the page's own) and
+// get the editor as their parent widget (a plain pointer, no parent object).
+class CPtkReader
+{
+public:
+    CPtkReader(PtkPageState& state, QSize display, QWidget* editor, bool decodeOnDraw);
+
+    void OpenPtkFile(QString path);
+    void FillUpObjList(const QStringList& lines);
+    void SetPageProperties(const QString& head);
+    void SetLinkObjects(const QString& text);
+    void SetImage(const QString& text, const QString& link);
+    void SetAnnotation(const QString& text, const QString& link);
+    void SetStandAloneImage(const QString& path);
+    void HandleWrongPtk();
+
+    // "System/invpage.bmp" with the background colour of its corners made
+    // transparent; null when it cannot be read. Any thread.
+    static QImage LoadInvalidPicture();
+
+private:
+    // The size the items are fitted to: the display's, or the page's when
+    // the display has none.
+    QSize FitSize() const;
+    void Insert(CItem* item);
+
+    PtkPageState& m_State;
+    QSize m_Display;
+    QWidget* m_Editor;
+    bool m_DecodeOnDraw;
+};
+
+#endif

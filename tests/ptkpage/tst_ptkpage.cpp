@@ -1,0 +1,620 @@
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
+#include "testsupport/TestSupport.h"
+
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QThread>
+
+#include "Kernel/CustomEvents.h"
+#include "document/CFlipdoc.h"
+#include "document/IAlbumWindow.h"
+#include "flipview/bookfixtures.h"
+#include "pagekinds/CpfImage.h"
+#include "ptkpage/CAnnoItem.h"
+#include "ptkpage/CImageItem.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CpfPtk.h"
+#include "ptkpage/CpwPtk.h"
+#include "ptkpage/PtkElementScan.h"
+#include "ptkpage/PtkInit.h"
+
+namespace {
+
+using TestSupport::readFile;
+
+const QByteArray emptyPage800x600 = "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n"
+                                    "<BODY>\r\n</BODY>\r\n</PTK>\r\n";
+
+// The album window the pages ask: an album path, a document and a record of
+// the modified flag.
+class FakeAlbumWindow : public IAlbumWindow
+{
+public:
+    QString AlbumPath() const override { return m_Path; }
+    bool HasBookView() const override { return m_HasView; }
+    CFlipdoc* BookDocument() const override { return m_Document; }
+    void setModified(bool modified) override { m_Modified = modified; }
+
+    QString m_Path;
+    bool m_HasView = true;
+    CFlipdoc* m_Document = nullptr;
+    bool m_Modified = false;
+};
+
+QByteArray pageWith(const QByteArray& body, const QByteArray& head = "{width:800;height:600}")
+{
+    return "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n" + head + "\r\n</HEAD>\r\n<BODY>\r\n" + body
+           + "</BODY>\r\n</PTK>\r\n";
+}
+
+// Decoded JPEG colours may differ from the saved ones by a step or two.
+bool near(const QColor& actual, const QColor& expected)
+{
+    return qAbs(actual.red() - expected.red()) <= 3 && qAbs(actual.green() - expected.green()) <= 3
+           && qAbs(actual.blue() - expected.blue()) <= 3;
+}
+
+const QColor pictureBlue(30, 120, 200);
+
+// A JPEG picture of one colour, whatever the name says.
+void writePicture(const QString& path, QSize size, const char* format = "JPG")
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(pictureBlue);
+    QVERIFY2(QDir().mkpath(QFileInfo(path).absolutePath()), qPrintable(path));
+    QVERIFY2(picture.save(path, format), qPrintable(path));
+}
+
+} // namespace
+
+class TestPtkPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A page widget of size for a page of the album whose file is url.
+    CpwPtk* widget(const QString& url, QSize size = QSize(800, 600))
+    {
+        CP* page = m_Book->MakePage(url, 0);
+        auto* pageWidget = new CpwPtk(page);
+        pageWidget->setGeometry(0, 0, size.width(), size.height());
+        m_Widgets.emplace_back(pageWidget);
+        return pageWidget;
+    }
+
+    // Reads path into a widget of size as the load thread does.
+    CpwPtk* loaded(const QString& path, QSize size = QSize(800, 600))
+    {
+        CpwPtk* page = widget(path, size);
+        page->BeforeLoading();
+        page->ThreadedLoad(nullptr);
+        page->AfterLoaded();
+        return page;
+    }
+
+    QString file(const QString& name) const { return m_Dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_Dir;
+    std::unique_ptr<CpfPtk> m_Kind;
+    std::unique_ptr<TestBook> m_Book;
+    std::vector<std::unique_ptr<CpwPtk>> m_Widgets;
+    FakeAlbumWindow m_Window;
+
+private slots:
+    void init()
+    {
+        m_Dir = std::make_unique<QTemporaryDir>();
+        m_Kind = std::make_unique<CpfPtk>();
+        m_Book = std::make_unique<TestBook>(m_Kind.get());
+        m_Window = FakeAlbumWindow();
+        m_Window.m_Document = m_Book->Doc();
+        SetAlbumWindow(&m_Window);
+        TestSupport::prompter().reset();
+    }
+
+    void cleanup()
+    {
+        SetAlbumWindow(nullptr);
+        m_Widgets.clear();
+        delete CpwPtk::m_ptk;
+        m_Book.reset();
+        m_Kind.reset();
+        m_Dir.reset();
+    }
+
+    // ------------------------------------------------------------ writing
+
+    void writesTheHeadAndReadsItBack_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QByteArray>("head");
+        QTest::newRow("plain") << QString() << QString() << QByteArray("{width:800;height:600}");
+        QTest::newRow("colour") << "ff0000" << QString()
+                                << QByteArray("{width:800;height:600;background-color: #ff0000}");
+        QTest::newRow("colour with #") << "#ff0000" << QString()
+                                       << QByteArray("{width:800;height:600;background-color: #ff0000}");
+        QTest::newRow("colour wins") << "ff0000" << "paper.jpg"
+                                     << QByteArray("{width:800;height:600;background-color: #ff0000}");
+        QTest::newRow("image") << QString() << "paper.jpg"
+                               << QByteArray("{width:800;height:600;background-image: url<paper.jpg>}");
+    }
+
+    void writesTheHeadAndReadsItBack()
+    {
+        QFETCH(QString, colour);
+        QFETCH(QString, image);
+        QFETCH(QByteArray, head);
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, QByteArray()));
+
+        CpwPtk* page = loaded(path);
+        page->m_BackgroundColour = colour;
+        page->m_BackgroundImage = image;
+        QVERIFY(page->SavePtkFile(QString()));
+        const QByteArray written = readFile(path);
+        QCOMPARE(written, pageWith(QByteArray(), head));
+
+        // Read back and written again: the same bytes.
+        CpwPtk* again = loaded(path);
+        QCOMPARE(again->m_PageWidth, 800);
+        QCOMPARE(again->m_PageHeight, 600);
+        QVERIFY(again->SavePtkFile(QString()));
+        QCOMPARE(readFile(path), written);
+    }
+
+    void writesAnEmptyPageExactly()
+    {
+        const QString path = file("empty.ptk");
+        QVERIFY(TestSupport::writeFile(path, QByteArray()));
+        CpwPtk* page = loaded(path);
+        page->m_Modified = true;
+        QVERIFY(page->SavePtkFile(QString()));
+        QCOMPARE(readFile(path), emptyPage800x600);
+        QVERIFY(!page->m_Modified);
+    }
+
+    void keepsEveryByteOfAnOlderEightBitPage()
+    {
+        // "café" in Latin-1 is not UTF-8: read as Latin-1 and written back as
+        // UTF-8, the picture keeps its name.
+        const QString path = file("old.ptk");
+        QVERIFY(TestSupport::writeFile(path, pageWith("<IMG STYLE=\"top:0;left:0;width:10;height:10\"\r\nSRC=\"caf\xe9.jpg\">\r\n")));
+        CpwPtk* page = loaded(path);
+        QCOMPARE(page->ItemCount(), 1);
+        QCOMPARE(static_cast<CImageItem*>(page->Item(0))->m_Path, file(QStringLiteral("caf\u00e9.jpg")));
+        QVERIFY(page->SavePtkFile(QString()));
+        QVERIFY(readFile(path).contains("SRC=\"caf\xc3\xa9.jpg\""));
+    }
+
+    void aFailedWriteKeepsTheOldFileAndSaysSo()
+    {
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, emptyPage800x600));
+        writePicture(file("a.jpg"), QSize(40, 30));
+        CpwPtk* page = loaded(path);
+        page->InsertItem(new CImageItem(file("a.jpg"), QColor(), _EImgFrame(), false, false, QRect(0, 0, 40, 30),
+                                        false, QString(), nullptr));
+        page->m_Modified = true;
+
+        // A disk that takes no more than the old page: the write fails part
+        // way, as on a full disk, for any user.
+        rlimit saved {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = saved;
+        tight.rlim_cur = rlim_t(emptyPage800x600.size());
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        const bool saved1 = page->SavePtkFile(QString());
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!saved1);
+        QVERIFY(page->m_Modified);
+        QCOMPARE(readFile(path), emptyPage800x600);
+        QCOMPARE(TestSupport::prompter().lastCall().kind, CScriptedPrompter::Kind::Message);
+        QVERIFY(TestSupport::prompter().lastCall().text.contains(path));
+    }
+
+    void nothingIsSavedWithoutABookView()
+    {
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, QByteArray()));
+        CpwPtk* page = loaded(path);
+        m_Window.m_HasView = false;
+        QVERIFY(!page->SavePtkFile(QString()));
+        QCOMPARE(readFile(path), QByteArray());
+    }
+
+    // ------------------------------------------------------------ reading
+
+    void readsElementsAsTheScanFindsThem_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("items"); // "kind left top width height"
+
+        QTest::newRow("percent in an annotation, not in a picture")
+            << QByteArray("<DIV STYLE=\"top:0;left:50%;width:100;height:20\">\r\n<RTF>\r\nx\r\n</RTF>\r\n</DIV>\r\n"
+                          "<IMG STYLE=\"top:0;left:50%;width:100;height:20\"\r\nSRC=\"a.jpg\">\r\n")
+            << QStringList{"1 400 0 100 20", "0 0 0 100 20"};
+        QTest::newRow("a unit makes a number 0")
+            << QByteArray("<IMG STYLE=\"top:5;left:5;width:12px;height:20\"\r\nSRC=\"a.jpg\">\r\n")
+            << QStringList{"0 5 5 0 20"};
+        QTest::newRow("a picture without SRC adds nothing")
+            << QByteArray("<IMG STYLE=\"top:0;left:0;width:10;height:10\">\r\n"
+                          "<IMG STYLE=\"top:1;left:1;width:10;height:10\"\r\nSRC=\"b.jpg\">\r\n")
+            << QStringList{"0 1 1 10 10"};
+        QTest::newRow("a picture without its end stops before the next element")
+            << QByteArray("<IMG STYLE=\"top:0;left:0;width:10;height:10\" SRC=\"a.jpg\"\r\n"
+                          "<IMG STYLE=\"top:1;left:1;width:10;height:10\" SRC=\"b.jpg\">\r\n")
+            << QStringList{"0 0 0 10 10", "0 1 1 10 10"};
+        QTest::newRow("an element after a link on its line")
+            << QByteArray("<A HREF=\"x.htm\"><IMG STYLE=\"top:0;left:0;width:10;height:10\"\r\nSRC=\"a.jpg\"></A>"
+                          "<IMG STYLE=\"top:2;left:2;width:10;height:10\" SRC=\"b.jpg\">\r\n")
+            << QStringList{"0 0 0 10 10", "0 2 2 10 10"};
+        QTest::newRow("a link whose picture starts on the next line")
+            << QByteArray("<A HREF=\"x.htm\">\r\n<IMG STYLE=\"top:3;left:3;width:10;height:10\"\r\nSRC=\"a.jpg\">\r\n</A>\r\n")
+            << QStringList{"0 3 3 10 10"};
+        QTest::newRow("RTF text never starts an element")
+            << QByteArray("<DIV STYLE=\"top:0;left:0;width:10;height:10\">\r\n<RTF>\r\n{see <IMG and <A}\r\n</RTF>\r\n"
+                          "</DIV>\r\n")
+            << QStringList{"1 0 0 10 10"};
+        QTest::newRow("an IDBODY annotation is skipped")
+            << QByteArray("<DIV IDBODY STYLE=\"top:0;left:0;width:10;height:10\">\r\n</DIV>\r\n")
+            << QStringList{};
+        QTest::newRow("lower case")
+            << QByteArray("<img style=\"top:4;left:4;width:10;height:10\" src=\"a.jpg\">\r\n")
+            << QStringList{"0 4 4 10 10"};
+    }
+
+    void readsElementsAsTheScanFindsThem()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, items);
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, pageWith(body)));
+        CpwPtk* page = loaded(path);
+
+        QStringList read;
+        for (int key = 0; key < page->ItemCount(); ++key) {
+            const CItem* item = page->Item(key);
+            QVERIFY(item);
+            const QRect r = item->m_PageBound;
+            read << QStringLiteral("%1 %2 %3 %4 %5").arg(item->m_Type).arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+        }
+        QCOMPARE(read, items);
+    }
+
+    void readsWhatItWritesInFileOrder()
+    {
+        // Pictures and annotations, linked or not, keep their keys and links
+        // through a save and a read.
+        const QString path = file("page.ptk");
+        const QByteArray body =
+            "<IMG STYLE=\"top:20;left:10;width:100;height:50\"\r\n\r\nSRC=\"a.jpg\">\r\n\r\n"
+            "<A HREF=\"x.htm\"><DIV STYLE=\"top:1;left:2;width:30;height:40;background-color:#80ff;transparent\">\r\n"
+            "<RTF>\r\n{\\rtf1 Hi}\r\n</RTF>\r\n</DIV>\r\n</A>\r\n\r\n"
+            "<A HREF=\"y.htm\"><IMG STYLE=\"top:5;left:6;width:7;height:8\"\r\n\r\nSRC=\"sub/b.jpg\"></A>\r\n\r\n";
+        QVERIFY(TestSupport::writeFile(path, pageWith(body)));
+        CpwPtk* page = loaded(path);
+        QCOMPARE(page->ItemCount(), 3);
+        QCOMPARE(page->Item(0)->m_Type, int(CItem::eImage));
+        QCOMPARE(page->Item(1)->m_Link, QStringLiteral("x.htm"));
+        QCOMPARE(static_cast<CAnnoItem*>(page->Item(1))->m_ColourText, QStringLiteral("80ff"));
+        QVERIFY(page->Item(1)->m_Transparent);
+        QCOMPARE(static_cast<CImageItem*>(page->Item(2))->m_Path, file("sub/b.jpg"));
+
+        QVERIFY(page->SavePtkFile(QString()));
+        const QByteArray first = readFile(path);
+        CpwPtk* again = loaded(path);
+        QCOMPARE(again->ItemCount(), 3);
+        QVERIFY(again->SavePtkFile(QString()));
+        QCOMPARE(readFile(path), first);
+    }
+
+    void readsNothingFromNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty path") << QString();
+        QTest::newRow("folder") << "folder.ptk";
+    }
+
+    void readsNothingFromNothing()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QDir().mkpath(file("folder.ptk")));
+        CpwPtk* page = widget(name.isEmpty() ? QString() : file(name));
+        page->m_PageWidth = 12;
+        page->OpenPtkFile(name.isEmpty() ? QString() : file(name));
+        QCOMPARE(page->ItemCount(), 0);
+        QVERIFY(!page->m_InvalidPage);
+        QCOMPARE(page->m_PageWidth, 12);
+    }
+
+    void anEmptyFileKeepsTheSize()
+    {
+        const QString path = file("empty.ptk");
+        QVERIFY(TestSupport::writeFile(path, QByteArray()));
+        CpwPtk* page = widget(path);
+        page->m_PageWidth = 321;
+        page->m_PageHeight = 123;
+        page->OpenPtkFile(path);
+        QCOMPARE(page->ItemCount(), 0);
+        QCOMPARE(page->m_PageWidth, 321);
+        QCOMPARE(page->m_PageHeight, 123);
+        QVERIFY(!page->m_InvalidPage);
+    }
+
+    void aPageWithoutSizeMapsNothing()
+    {
+        // No head and no widget size: nothing to map by, and no division by 0.
+        const QString path = file("nosize.ptk");
+        QVERIFY(TestSupport::writeFile(path, "<IMG STYLE=\"top:1;left:2;width:30;height:40\" SRC=\"a.jpg\">\r\n"
+                                             "<DIV STYLE=\"top:1;left:2;width:30;height:40\">\r\n</DIV>\r\n"));
+        CpwPtk* page = widget(path, QSize(0, 0));
+        page->OpenPtkFile(path);
+        QCOMPARE(page->ItemCount(), 2);
+        QCOMPARE(page->Item(0)->m_CurrentBound, QRect(2, 1, 30, 40));
+        QCOMPARE(page->Item(1)->m_CurrentBound, QRect(2, 1, 30, 40));
+    }
+
+    void tellsPageKindsByExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("invalid");
+        QTest::newRow("JPG in capitals") << "x.JPG" << true << false;
+        QTest::newRow("tif") << "x.tif" << true << false;
+        QTest::newRow("gif") << "x.gif" << false << true;
+        QTest::newRow("no extension") << "x" << false << true;
+        QTest::newRow("missing") << "gone.jpg" << true << true;
+        QTest::newRow("not a picture") << "broken.jpg" << true << true;
+    }
+
+    void tellsPageKindsByExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, picture);
+        QFETCH(bool, invalid);
+        writePicture(file("x.JPG"), QSize(40, 30));
+        writePicture(file("x.tif"), QSize(40, 30));
+        writePicture(file("x.gif.png"), QSize(40, 30));
+        QVERIFY(QFile::copy(file("x.gif.png"), file("x.gif")));
+        QVERIFY(QFile::copy(file("x.gif.png"), file("x")));
+        QVERIFY(TestSupport::writeFile(file("broken.jpg"), "not a picture"));
+
+        CpwPtk* page = loaded(file(name), QSize(80, 60));
+        QCOMPARE(page->m_PicturePage, picture);
+        QCOMPARE(page->m_InvalidPage, invalid);
+        if (invalid) {
+            // The page shows the invalid-page picture at its own size.
+            const QImage shown(QStringLiteral("System/invpage.bmp"));
+            QCOMPARE(page->ItemCount(), 0);
+            QCOMPARE(QSize(page->m_PageWidth, page->m_PageHeight), shown.size());
+            QVERIFY(!page->m_InvalidPicture.isNull());
+        } else {
+            QCOMPARE(page->ItemCount(), 1);
+            QCOMPARE(page->Item(0)->m_CurrentBound, QRect(0, 0, 80, 60));
+        }
+        QVERIFY(!page->m_PageImage.isNull());
+    }
+
+    void aPicturePageIsDecodedAtTheSizeShown()
+    {
+        const QString path = file("big.jpg");
+        writePicture(path, QSize(1600, 1200));
+        CpwPtk* page = loaded(path);
+        QCOMPARE(QSize(page->m_PageWidth, page->m_PageHeight), QSize(1600, 1200));
+        auto* item = static_cast<CImageItem*>(page->Item(0));
+        QCOMPARE(item->m_CurrentBound, QRect(0, 0, 800, 600));
+        QCOMPARE(item->m_Picture.size(), QSize(800, 600));
+
+        // Drawn at its stored size for another view, read again at that size.
+        const QImage stored = CpwPtk::GetPtkImage(path, nullptr, QSize(0, 0));
+        QCOMPARE(stored.size(), QSize(1600, 1200));
+        QVERIFY(near(stored.pixelColor(800, 600), pictureBlue));
+    }
+
+    void rendersPageFilesForOtherViews()
+    {
+        // A page file with a picture in its top-left quarter, drawn on white
+        // at its stored size and on the centre of a smaller background.
+        writePicture(file("a.jpg"), QSize(40, 30));
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, pageWith("<IMG STYLE=\"top:0;left:0;width:400;height:300\" SRC=\"a.jpg\">\r\n")));
+
+        const QImage stored = CpwPtk::GetPtkImage(path, nullptr, QSize(0, 0));
+        QCOMPARE(stored.size(), QSize(800, 600));
+        QVERIFY(near(stored.pixelColor(200, 150), pictureBlue));
+        QCOMPARE(stored.pixelColor(600, 450), QColor(Qt::white));
+
+        QImage background(400, 300, QImage::Format_RGB32);
+        background.fill(Qt::green);
+        const QImage onBackground = CpwPtk::GetPtkImage(path, &background, QSize(800, 600));
+        QCOMPARE(onBackground.size(), QSize(400, 300));
+        QCOMPARE(onBackground.pixelColor(300, 250), QColor(Qt::green));
+        QVERIFY(near(onBackground.pixelColor(100, 75), pictureBlue));
+
+        // An unreadable page: the invalid-page picture stretched, on white
+        // even on a background.
+        const QImage invalid = CpwPtk::GetPtkImage(file("gone.ptk"), &background, QSize(0, 0));
+        QCOMPARE(invalid.size(), QImage(QStringLiteral("System/invpage.bmp")).size());
+        QVERIFY(invalid.pixelColor(0, 0) != QColor(Qt::green));
+    }
+
+    void aSecondLoadConvertsItsNewAnnotations()
+    {
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, pageWith("<DIV STYLE=\"top:0;left:0;width:100;height:20\">\r\n<RTF>\r\n"
+                                                      "{\\rtf1 first}\r\n</RTF>\r\n</DIV>\r\n")));
+        CpwPtk* page = loaded(path);
+        QVERIFY(static_cast<CAnnoItem*>(page->Item(0))->m_DisplayText.contains("first"));
+
+        QVERIFY(TestSupport::writeFile(path, pageWith("<DIV STYLE=\"top:0;left:0;width:100;height:20\">\r\n<RTF>\r\n"
+                                                      "{\\rtf1 second}\r\n</RTF>\r\n</DIV>\r\n")));
+        page->ThreadedLoad(nullptr);
+        page->AfterLoaded();
+        QCOMPARE(page->ItemCount(), 1);
+        QVERIFY(static_cast<CAnnoItem*>(page->Item(0))->m_DisplayText.contains("second"));
+    }
+
+    void loadsOnALoadThreadIntoGuiThreadItems()
+    {
+        writePicture(file("a.jpg"), QSize(40, 30));
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, pageWith("<IMG STYLE=\"top:0;left:0;width:40;height:30\" SRC=\"a.jpg\">\r\n"
+                                                      "<DIV STYLE=\"top:0;left:0;width:10;height:10\">\r\n</DIV>\r\n")));
+        CpwPtk* page = widget(path);
+        page->BeforeLoading();
+        QThread* loader = QThread::create([page] { page->ThreadedLoad(nullptr); });
+        loader->start();
+        QVERIFY(loader->wait(10000));
+        delete loader;
+        QCOMPARE(page->ItemCount(), 2);
+        for (int key = 0; key < 2; ++key) {
+            QCOMPARE(page->Item(key)->thread(), QThread::currentThread());
+            QVERIFY(page->Item(key)->parent() == nullptr);
+        }
+        page->AfterLoaded();
+        QCOMPARE(page->m_PageImage.size(), QSize(800, 600));
+    }
+
+    void drawsTheRenderedPageIntoTheBook()
+    {
+        writePicture(file("a.jpg"), QSize(40, 30));
+        CpwPtk* page = loaded(file("a.jpg"), QSize(80, 60));
+        QImage target(100, 100, QImage::Format_RGB32);
+        target.fill(Qt::black);
+        QPainter painter(&target);
+        QCOMPARE(page->DrawOnTo(nullptr, QPoint(10, 10), &painter), 1);
+        painter.end();
+        QVERIFY(near(target.pixelColor(50, 40), pictureBlue));
+        QCOMPARE(target.pixelColor(5, 5), QColor(Qt::black));
+        QCOMPARE(page->DrawOnTo(nullptr, QPoint(), nullptr), 0);
+
+        // A widget without a rendered page draws nothing.
+        CpwPtk* empty = widget(QString());
+        QPainter again(&target);
+        QCOMPARE(empty->DrawOnTo(nullptr, QPoint(), &again), 0);
+    }
+
+    // ------------------------------------------------------------ new files
+
+    void givesPicturePagesAFileOfTheirOwn()
+    {
+        const QString picture = file("beach.jpg");
+        writePicture(picture, QSize(80, 60));
+        QVERIFY(TestSupport::writeFile(file("beach.ptk"), "taken"));
+        CpwPtk* page = loaded(picture, QSize(80, 60));
+        const int changes = m_Book->Doc()->m_PageChangeCount;
+
+        QVERIFY(page->SavePtkFile(QString()));
+        QCOMPARE(page->ContentUrl(), file("beach1.ptk"));
+        QVERIFY(!page->m_PicturePage);
+        QVERIFY(m_Window.m_Modified);
+        QCOMPARE(m_Book->Doc()->m_PageChangeCount, changes + 1);
+        QVERIFY(readFile(file("beach1.ptk")).contains("SRC=\"" + picture.toUtf8() + "\">"));
+        QCOMPARE(readFile(file("beach.ptk")), QByteArray("taken"));
+    }
+
+    void aPageWithoutFileGetsOneInTheAlbum()
+    {
+        QVERIFY(QDir().mkpath(file("Trip_opf_files")));
+        m_Window.m_Path = file("Trip.opf");
+        CpwPtk* page = loaded(QString());
+        QVERIFY(page->SavePtkFile(QString()));
+        QCOMPARE(page->ContentUrl(), file("Trip_opf_files/Page.ptk"));
+        QCOMPARE(readFile(file("Trip_opf_files/Page.ptk")), emptyPage800x600);
+        QVERIFY(m_Window.m_Modified);
+
+        // Where the page file cannot be written, the page keeps no name.
+        m_Window.m_Path = file("Gone.opf");
+        CpwPtk* other = loaded(QString());
+        QVERIFY(!other->SavePtkFile(QString()));
+        QVERIFY(other->ContentUrl().isEmpty());
+    }
+
+    void makesEmptyPageFilesByFreeNames()
+    {
+        m_Window.m_Path = file("Trip.opf");
+        QCOMPARE(CpwPtk::SaveEmptyPtkFile(), file("Trip_opf_files/Page.ptk"));
+        QCOMPARE(QFileInfo(file("Trip_opf_files/Page.ptk")).size(), 0);
+        QCOMPARE(CpwPtk::SaveEmptyPtkFile(), file("Trip_opf_files/Page1.ptk"));
+
+        QVERIFY(TestSupport::writeFile(file("Trip_opf_files/Page3.ptk"), ""));
+        QVERIFY(QDir().mkpath(file("Trip_opf_files/Page2.ptk")));
+        QCOMPARE(CpwPtk::SaveEmptyPtkFile(), file("Trip_opf_files/Page4.ptk"));
+
+        m_Window.m_Path = file("My.Trip.opf");
+        QCOMPARE(CpwPtk::SaveEmptyPtkFile(), file("My.Trip_opf_files/Page.ptk"));
+
+        QVERIFY(QDir().mkpath(file("photos")));
+        m_Window.m_Path = file("photos");
+        QCOMPARE(CpwPtk::SaveEmptyPtkFile(), file("photos/Page.ptk"));
+
+        // No album: nothing made. A folder that cannot be made: no name.
+        m_Window.m_Path.clear();
+        QCOMPARE(CpwPtk::SaveEmptyPtkFile(), QString());
+        m_Window.m_Path = file("missing/Trip.opf");
+        QCOMPARE(CpwPtk::SaveEmptyPtkFile(), QString());
+        QVERIFY(!QFileInfo::exists(file("missing")));
+    }
+
+    void namesDroppedPicturesByFreeNames()
+    {
+        CpwPtk* page = widget(file("p.ptk"));
+        QCOMPARE(page->GetNonExistingImageFile(), file("image.jpg"));
+        QCOMPARE(page->GetNonExistingImageFile(), file("image.jpg"));
+        QVERIFY(TestSupport::writeFile(file("image.jpg"), "x"));
+        QCOMPARE(page->GetNonExistingImageFile(), file("image1.jpg"));
+    }
+
+    // ------------------------------------------------------------ kinds and events
+
+    void bothKindsMakeTheFreeFormWidgets()
+    {
+        // The picture kind borrows the widgets the free-form kind lends it
+        // when it registers.
+        const QList<IPluginPageFactory*> saved = std::exchange(CContent::PageFactories, {});
+        PtkInitialization();
+        const auto restore = qScopeGuard([&saved] {
+            qDeleteAll(CContent::PageFactories);
+            CContent::PageFactories = saved;
+        });
+        CP* page = m_Book->MakePage(file("x.jpg"), 0);
+        CpfImage pictures;
+        std::unique_ptr<CPageWidget> made(pictures.CreateWidget(page, 0, 10, 10));
+        QVERIFY(qobject_cast<CpwPtk*>(made.get()));
+        std::unique_ptr<CPgWidget> onScreen(pictures.CreatePgWidget(made.get(), 1, 10, 10));
+        QVERIFY(qobject_cast<CPtkPgWidget*>(onScreen.get()));
+        onScreen.reset();
+
+        std::unique_ptr<CPageWidget> free(m_Kind->CreateWidget(page, 0, 10, 10));
+        QVERIFY(qobject_cast<CpwPtk*>(free.get()));
+    }
+
+    void theEditorSavesAndRedrawsOnRequest()
+    {
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, QByteArray()));
+        CpwPtk* page = loaded(path);
+        QEvent save(CustomEvent::SavePageFile);
+        QCoreApplication::sendEvent(page->Editor(), &save);
+        QCOMPARE(readFile(path), emptyPage800x600);
+    }
+};
+
+BREVADO_TEST_CLASS(TestPtkPage)
+
+#include "tst_ptkpage.moc"
