@@ -228,11 +228,22 @@ int CpwPtk::DrawOnTo(CFlipImage* target, QPoint at, QPainter* painter)
 {
     if (target == nullptr && painter == nullptr)
         return 0;
-    QImage page;
+    bool stale = false;
     {
         QMutexLocker lock(&m_ItemsLock);
         if (m_PageImage.isNull() || width() < 1 || height() < 1)
             return 0;
+        stale = m_PageImage.size() != QSize(width(), height());
+    }
+    // The book was resized since the page was rendered: render it anew at
+    // its new size, where the editor can, rather than stretch the old
+    // rendering out of shape.
+    if (stale && Editor() != nullptr && widgetOnGuiThread())
+        Editor()->DrawPage();
+
+    QImage page;
+    {
+        QMutexLocker lock(&m_ItemsLock);
         if (m_PageImage.width() != width()) {
             // Kept at the new size: the next copy needs no scaling.
             m_PageImage = m_PageImage.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

@@ -503,6 +503,19 @@ private slots:
         QCOMPARE(target.pixelColor(5, 5), QColor(Qt::black));
         QCOMPARE(page->DrawOnTo(nullptr, QPoint(), nullptr), 0);
 
+        // After the book was resized to another shape, the page is rendered
+        // anew at its size instead of being stretched: the picture keeps its
+        // proportions.
+        page->setGeometry(0, 0, 40, 60);
+        target.fill(Qt::black);
+        QPainter resized(&target);
+        QCOMPARE(page->DrawOnTo(nullptr, QPoint(0, 0), &resized), 1);
+        resized.end();
+        QVERIFY(near(target.pixelColor(20, 30), pictureBlue));
+        QVERIFY(!near(target.pixelColor(20, 5), pictureBlue));
+        QVERIFY(target.pixelColor(20, 5) != QColor(Qt::black));
+        QCOMPARE(page->m_PageImage.size(), QSize(40, 60));
+
         // A widget without a rendered page draws nothing.
         CpwPtk* empty = widget(QString());
         QPainter again(&target);
