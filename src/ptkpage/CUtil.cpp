@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLatin1String>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 #include "Kernel/FileImageServices.h"
 #include "Kernel/platform/IPrompter.h"
 #include "ptkpage/CFrameImage.h"
+#include "ptkpage/RtfShownText.h"
 
 namespace {
 
@@ -50,122 +52,6 @@ QString utilUpperSameLength(const QString& text)
     for (QChar& c : upper)
         c = c.toUpper();
     return upper;
-}
-
-bool utilIsRtfLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
-bool utilIsAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-int utilHexDigit(QChar c)
-{
-    if (utilIsAsciiDigit(c))
-        return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        return c.unicode() - 'A' + 10;
-    return -1;
-}
-
-// Skips the control word whose backslash stands at start: its letters, an
-// optional signed number and the one blank that may end it. Answers the
-// index after it; word receives its letters.
-qsizetype utilSkipRtfControlWord(const QString& rtf, qsizetype start, QString* word)
-{
-    const qsizetype n = rtf.size();
-    qsizetype i = start + 1;
-    while (i < n && utilIsRtfLetter(rtf[i]))
-        ++i;
-    if (word)
-        *word = rtf.mid(start + 1, i - start - 1);
-    if (i + 1 < n && rtf[i] == QLatin1Char('-') && utilIsAsciiDigit(rtf[i + 1]))
-        ++i;
-    while (i < n && utilIsAsciiDigit(rtf[i]))
-        ++i;
-    if (i < n && rtf[i] == QLatin1Char(' '))
-        ++i;
-    return i;
-}
-
-// The index after the group whose "{" stands at start; the end of the text
-// when the group is never closed. Escaped braces do not count.
-qsizetype utilSkipRtfGroup(const QString& rtf, qsizetype start)
-{
-    const qsizetype n = rtf.size();
-    int depth = 0;
-    for (qsizetype i = start; i < n; ++i) {
-        const QChar c = rtf[i];
-        if (c == QLatin1Char('\\')) {
-            ++i;
-        } else if (c == QLatin1Char('{')) {
-            ++depth;
-        } else if (c == QLatin1Char('}')) {
-            if (--depth == 0)
-                return i + 1;
-        }
-    }
-    return n;
-}
-
-// Whether the group at start holds no shown text by its kind: an optional
-// destination ("{\*") or one of the document tables.
-bool utilIsHiddenRtfGroup(const QString& rtf, qsizetype start)
-{
-    const qsizetype n = rtf.size();
-    qsizetype i = start + 1;
-    // Line ends inside RTF are not content.
-    while (i < n && (rtf[i] == QLatin1Char('\r') || rtf[i] == QLatin1Char('\n')))
-        ++i;
-    if (i + 1 >= n || rtf[i] != QLatin1Char('\\'))
-        return false;
-    if (rtf[i + 1] == QLatin1Char('*'))
-        return true;
-    if (!utilIsRtfLetter(rtf[i + 1]))
-        return false;
-    QString word;
-    utilSkipRtfControlWord(rtf, i, &word);
-    return word == QLatin1String("fonttbl") || word == QLatin1String("colortbl")
-        || word == QLatin1String("stylesheet") || word == QLatin1String("info");
-}
-
-// The characters an RTF text shows, white space left out. A hex-escaped
-// character always counts as shown.
-QString utilRtfShownText(const QString& rtf)
-{
-    QString shown;
-    const qsizetype n = rtf.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = rtf[i];
-        if (c == QLatin1Char('{')) {
-            i = utilIsHiddenRtfGroup(rtf, i) ? utilSkipRtfGroup(rtf, i) : i + 1;
-        } else if (c == QLatin1Char('}')) {
-            ++i;
-        } else if (c == QLatin1Char('\\')) {
-            if (i + 1 >= n) {
-                ++i;
-            } else if (utilIsRtfLetter(rtf[i + 1])) {
-                i = utilSkipRtfControlWord(rtf, i, nullptr);
-            } else if (rtf[i + 1] == QLatin1Char('\'') && i + 3 < n && utilHexDigit(rtf[i + 2]) >= 0
-                       && utilHexDigit(rtf[i + 3]) >= 0) {
-                shown += QChar(utilHexDigit(rtf[i + 2]) * 16 + utilHexDigit(rtf[i + 3]));
-                i += 4;
-            } else {
-                i += 2;
-            }
-        } else {
-            if (!c.isSpace())
-                shown += c;
-            ++i;
-        }
-    }
-    return shown;
 }
 
 } // namespace
@@ -364,7 +250,8 @@ QString CUtil::CheckEmptyAnno(QString& rtf, bool keepRtf)
     // An escaped backslash is shown text; such an RTF is kept as it stands.
     if (rtf.contains(QLatin1String("\\\\")))
         return rtf;
-    const QString shown = utilRtfShownText(rtf);
+    QString shown = RtfShownText(rtf);
+    shown.remove(QRegularExpression(QStringLiteral("\\s")));
     if (shown.isEmpty())
         return QString();
     return keepRtf ? rtf : shown;

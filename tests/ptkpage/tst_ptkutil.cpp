@@ -542,8 +542,10 @@ void TestPtkUtil::checkEmptyAnno_data()
         << QStringLiteral("{\\rtf1\\fi-360 x\\fs24y}") << QStringLiteral("xy");
     QTest::newRow("hex-escaped character counts")
         << QStringLiteral("{\\rtf1\\ansi \\'e9}") << QStringLiteral("\u00e9");
-    QTest::newRow("control symbols show nothing")
-        << QStringLiteral("{\\rtf1 \\~\\-\\_\\{\\}\\\n}") << QString();
+    QTest::newRow("optional hyphen and line break show nothing")
+        << QStringLiteral("{\\rtf1 \\-\\\n}") << QString();
+    QTest::newRow("escaped braces and a hard hyphen show")
+        << QStringLiteral("{\\rtf1 \\_\\{\\}}") << QStringLiteral("-{}");
     QTest::newRow("escaped brace inside a skipped destination")
         << QStringLiteral("{\\rtf1{\\*\\comment a \\} b}visible}") << QStringLiteral("visible");
     QTest::newRow("unclosed destination runs to the end")

@@ -1,0 +1,13 @@
+#ifndef BREVADO_PTKPAGE_RTFSHOWNTEXT_H
+#define BREVADO_PTKPAGE_RTFSHOWNTEXT_H
+
+#include <QString>
+
+// The text an annotation's RTF shows, as plain text: control words, hidden
+// groups and line ends of the RTF source left out; blanks and tabs kept, a
+// paragraph or line break as a line feed, escaped and Unicode characters
+// decoded; trailing white space dropped. Until annotation text is converted
+// as rich text, this is what a box shows and what tells an empty box.
+QString RtfShownText(const QString& rtf);
+
+#endif
