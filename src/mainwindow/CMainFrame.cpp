@@ -98,8 +98,8 @@ CFlipdoc* CMainFrame::BookDocument() const
 
 void CMainFrame::setModified(bool modified)
 {
+    // Shown in the title once the window's title follows the album.
     m_Modified = modified;
-    setWindowModified(modified);
 }
 
 void CMainFrame::COK()
