@@ -3,9 +3,9 @@
 
 // What the benchmark programs share: a console reporter that hands every
 // measured repetition to the program's own summary, a temporary home so
-// that nothing a run does reaches the user's settings, and for the programs
+// that nothing a run does reaches the user's settings, for the programs
 // that open albums in the book view a working folder with its built-in
-// pictures and folders of small pictures to open.
+// pictures and folders of small pictures to open, and photo-sized JPEGs.
 
 #include <string>
 #include <vector>
@@ -24,7 +24,10 @@
 #include <QLatin1Char>
 #include <QLatin1String>
 #include <QList>
+#include <QRgb>
+#include <QSize>
 #include <QString>
+#include <QtGlobal>
 
 #include <benchmark/benchmark.h>
 
@@ -184,6 +187,37 @@ inline bool WritePictures(const QString& folder, int count, const QList<QByteArr
             return false;
     }
     return true;
+}
+
+// The size of the photos WritePhoto makes: 12 megapixels, as a camera takes.
+constexpr QSize kPhotoSize(4000, 3000);
+
+// A photo-like picture of kPhotoSize: smooth gradients and a slow wave in
+// each channel, shifted by variant, and a little noise, written as a JPEG of
+// quality 90 (about 2.2 MiB). Flat pictures would decode unrealistically fast.
+inline bool WritePhoto(const QString& path, int variant)
+{
+    QImage image(kPhotoSize, QImage::Format_RGB32);
+    quint32 noise = 2463534242u + quint32(variant) * 7919u;
+    const int w = kPhotoSize.width();
+    const int h = kPhotoSize.height();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int n = int(noise % 13) - 6;
+            const int wave = ((x + 37 * variant) / 7 + y / 11) % 64;
+            const int r = (255 * x / w + 20 * variant) % 256 + n;
+            const int g = 255 * y / h + n;
+            const int b = 64 + wave * 2 + (x + y) * 64 / (w + h) + n;
+            row[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
+        }
+    }
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(90);
+    return writer.write(image);
 }
 
 } // namespace BenchSupport

@@ -8,15 +8,20 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
 #include "Kernel/CApplication.h"
+#include "Kernel/CImageCache.h"
+#include "Kernel/CustomEvents.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/Main.h"
 #include "Kernel/platform/IPrompter.h"
+#include "testsupport/SilentAudio.h"
 #include "testsupport/SilentPrompter.h"
 
 namespace BenchSupport {
@@ -48,8 +53,34 @@ public:
         CThumbnailCache::Init(200);
     }
 
+    // What the start-up set up goes before the application object.
+    ~ProgramBench()
+    {
+        if (!m_Application)
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UnRegisterPageFactory();
+        CThumbnailCache::clear();
+        CImageCache::DeleteCache();
+        SetPrompter(nullptr);
+    }
+
     ProgramBench(const ProgramBench&) = delete;
     ProgramBench& operator=(const ProgramBench&) = delete;
+
+    // Readies the program for turning pages: the page-turn sound opens no
+    // audio device, and the idle tick runs, which serves the animation
+    // thread's requests to the GUI thread and the prefetcher, as the main
+    // window's start starts it.
+    void PrepareTurning()
+    {
+        if (!m_Quiet)
+            m_Quiet = std::make_unique<CSilentAudio::Scope>();
+        if (m_Application->IdleTimerId() != 0)
+            return;
+        QEvent start(CustomEvent::StartIdleTimer);
+        QCoreApplication::sendEvent(m_Application.get(), &start);
+    }
 
     bool Ready() const { return m_Application != nullptr; }
     QString SandboxPath(const QString& name) const { return m_Sandbox.filePath(name); }
@@ -61,6 +92,7 @@ private:
     int m_QtArgc = 1;
     std::unique_ptr<CApplication> m_Application;
     CSilentPrompter m_Prompter;
+    std::unique_ptr<CSilentAudio::Scope> m_Quiet;
 };
 
 } // namespace BenchSupport

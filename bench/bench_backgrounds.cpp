@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -37,39 +36,12 @@
 
 namespace {
 
-constexpr QSize kPhotoSize(4000, 3000);
+using BenchSupport::kPhotoSize;
 constexpr QSize kPageSize(960, 720);
 constexpr int kAlbumBackgrounds = 10;
 
 // The generated photos: the first is the one timed, all of them make the album.
 QStringList s_Photos;
-
-// A photo-like picture: smooth gradients and a slow wave in each channel,
-// shifted by variant, and a little noise, written as a JPEG of quality 90.
-bool WritePhoto(const QString& path, int variant)
-{
-    QImage image(kPhotoSize, QImage::Format_RGB32);
-    quint32 noise = 2463534242u + quint32(variant) * 7919u;
-    const int w = kPhotoSize.width();
-    const int h = kPhotoSize.height();
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const int n = int(noise % 13) - 6;
-            const int wave = ((x + 37 * variant) / 7 + y / 11) % 64;
-            const int r = (255 * x / w + 20 * variant) % 256 + n;
-            const int g = 255 * y / h + n;
-            const int b = 64 + wave * 2 + (x + y) * 64 / (w + h) + n;
-            row[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
-        }
-    }
-    QImageWriter writer(path, "jpeg");
-    writer.setQuality(90);
-    return writer.write(image);
-}
 
 QStringList StretchedKey(const QString& path)
 {
@@ -256,7 +228,7 @@ int main(int argc, char** argv)
     qint64 bytes = 0;
     for (int i = 0; i < kAlbumBackgrounds; ++i) {
         const QString path = sandbox.filePath(QStringLiteral("photo%1.jpg").arg(i));
-        if (!WritePhoto(path, i)) {
+        if (!BenchSupport::WritePhoto(path, i)) {
             std::fprintf(stderr, "bench_backgrounds: cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "BookWindow.h"
 #include "ProgramBench.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CImageCache.h"
@@ -57,7 +58,6 @@ constexpr int kViewWidth = 1024;
 constexpr int kViewHeight = 768;
 // Every wait for the window system has a limit; offscreen it takes a few
 // milliseconds.
-constexpr int kExposeLimitMs = 5000;
 // Pictures cycle through this many colours, encoded once each.
 constexpr int kPictureColours = 16;
 
@@ -72,7 +72,7 @@ std::map<int, QString> s_Packages;
 class CCountingBookView : public CCustomFlipview
 {
 public:
-    CCountingBookView() : CCustomFlipview(nullptr, "book") {}
+    CCountingBookView(QWidget* parent, const char* name) : CCustomFlipview(parent, name) {}
 
     void Paint(QPaintEvent* event) override
     {
@@ -86,60 +86,22 @@ public:
     int m_BookPaints = 0;
 };
 
-// An album window: the book view, shown and sized, with its animator, the
-// album document it presents and the package content provider of its view
-// document, wired as the main window wires them. Making and closing one is
-// not timed.
-struct AlbumWindow
+// An album window that counts the book's paints; its saves show no
+// progress window.
+struct AlbumWindow : BenchSupport::BookWindowOn<CCountingBookView>
 {
-    CFlipAnimator animator;
-    CCountingBookView view;
-    CIndexOpf* document = nullptr;
-    std::unique_ptr<CopfFileCP> provider;
-
     AlbumWindow()
+        : BookWindowOn(kViewWidth, kViewHeight)
     {
-        view.resize(kViewWidth, kViewHeight);
-        animator.CreateAnimator(&view);
-        QRect r(10, 10, 400, 400);
-        view.CustomCreateCtrl(&animator, &r);
-        view.resize(kViewWidth, kViewHeight);
-        view.show();
-        // A window not yet exposed would skip the paint that is timed.
-        const QDeadlineTimer limit(kExposeLimitMs);
-        while (!(view.windowHandle() && view.windowHandle()->isExposed()) && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        document = new CIndexOpf(&view);
-        document->Hold();
-        view.SetOpf(document);
-        provider = std::make_unique<CopfFileCP>(document->GetFlipdoc());
-        // The copies of a save show no progress window.
         provider->SetProgressFactory(
             [](int, qint64, const QString&) { return std::unique_ptr<IFileOperationProgress>(); });
-        // Attaching posts the view a request to present its book again,
-        // which an open window has long answered when the user opens an album.
-        QCoreApplication::sendPostedEvents(&view);
     }
-    ~AlbumWindow()
-    {
-        view.CloseView();
-        document->SetContentProvider(nullptr);
-        provider.reset();
-        document->Release();
-        animator.TerminateAnimatorThread();
-    }
-    AlbumWindow(const AlbumWindow&) = delete;
-    AlbumWindow& operator=(const AlbumWindow&) = delete;
 
-    bool Visible() const { return view.windowHandle() && view.windowHandle()->isExposed(); }
-
+    // Opens without attaching the document, which the caller times apart.
     bool Open(AlbumKind kind, const QString& path)
     {
         return kind == kFolderAlbum ? provider->OpenFolder(path) == 1 : provider->OpenOpfFile(path);
     }
-
-    // The ordinary pages of the album.
-    int Pictures() const { return document->GetMainContent()->GetContentCount(); }
 };
 
 // The folder opened as an album and saved as a package with its companion
@@ -403,9 +365,5 @@ int main(int argc, char** argv)
     SpreadReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    UnRegisterPageFactory();
-    CThumbnailCache::clear();
-    CImageCache::DeleteCache();
-    SetPrompter(nullptr);
     return 0;
 }

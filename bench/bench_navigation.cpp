@@ -9,46 +9,33 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QList>
 #include <QMutexLocker>
-#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "BookWindow.h"
 #include "ProgramBench.h"
-#include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CImageCache.h"
-#include "Kernel/CLoadScheduler.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/Main.h"
 #include "Kernel/Thread/CXObList.h"
 #include "Kernel/platform/IPrompter.h"
-#include "document/CFlipdoc.h"
-#include "document/CIndexOpf.h"
-#include "document/CopfFileCP.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFlip.h"
 #include "flipview/CFlipAnimator.h"
-#include "model/CContent.h"
-#include "model/IContent.h"
-#include "testsupport/SilentAudio.h"
 #include "testsupport/SilentPrompter.h"
 
 namespace {
@@ -56,12 +43,8 @@ namespace {
 constexpr int kPictures = 10000;
 constexpr int kViewWidth = 1024;
 constexpr int kViewHeight = 768;
-// The fastest setting: a leaf crosses the book in 200 ms, so the untimed
-// waits between turns stay short.
-constexpr int kFlipSpeed = 100;
 // Every wait has a limit; a turn takes well under a second, and settling the
 // loads after one a few idle ticks.
-constexpr int kExposeLimitMs = 5000;
 constexpr int kRestLimitMs = 10000;
 constexpr int kPictureColours = 16;
 
@@ -80,92 +63,12 @@ constexpr Turn kTurns[] = {
     {9998, 1, CFlip::kMaxThickness},
 };
 
-// An album window: the book view, shown and sized, with its animator, the
-// album document it presents and the package content provider of its view
-// document, wired as the main window wires them. Made once for the run.
-struct BookWindow
-{
-    CFlipAnimator animator;
-    CCustomFlipview view{nullptr, "book"};
-    CIndexOpf* document = nullptr;
-    std::unique_ptr<CopfFileCP> provider;
-
-    BookWindow()
-    {
-        view.resize(kViewWidth, kViewHeight);
-        animator.CreateAnimator(&view);
-        QRect r(10, 10, 400, 400);
-        view.CustomCreateCtrl(&animator, &r);
-        view.resize(kViewWidth, kViewHeight);
-        view.show();
-        // Turns draw their frames to the screen: the window must be exposed.
-        const QDeadlineTimer limit(kExposeLimitMs);
-        while (!Visible() && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        document = new CIndexOpf(&view);
-        document->Hold();
-        view.SetOpf(document);
-        provider = std::make_unique<CopfFileCP>(document->GetFlipdoc());
-        QCoreApplication::sendPostedEvents(&view);
-    }
-    ~BookWindow()
-    {
-        view.CloseView();
-        document->SetContentProvider(nullptr);
-        provider.reset();
-        document->Release();
-        animator.TerminateAnimatorThread();
-    }
-    BookWindow(const BookWindow&) = delete;
-    BookWindow& operator=(const BookWindow&) = delete;
-
-    bool Visible() const { return view.windowHandle() && view.windowHandle()->isExposed(); }
-
-    // The folder opened as an album, at its front cover, turning at the
-    // fastest speed.
-    bool Open(const QString& folder)
-    {
-        if (provider->OpenFolder(folder) != 1)
-            return false;
-        document->SetContentProvider(provider.get());
-        document->GetFlipdoc()->m_FlipSpeed = kFlipSpeed;
-        QCoreApplication::sendPostedEvents(&view);
-        view.repaint();
-        return view.getDefaultSpeed() == 200 && view.m_PresentedRightPage == 0;
-    }
-
-    int Pictures() const { return document->GetMainContent()->GetContentCount(); }
-};
+using BenchSupport::AtRest;
+using BenchSupport::BookWindow;
+using BenchSupport::LoadsSettled;
+using BenchSupport::ServeUntil;
 
 BookWindow* s_Window = nullptr;
-
-// Serves events until done answers true; false when the limit passed first.
-template <typename Done>
-bool ServeUntil(Done done, int limitMs)
-{
-    const QDeadlineTimer limit(limitMs);
-    while (!done()) {
-        if (limit.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// No leaf moves and the view has come back to rest.
-bool AtRest(const BookWindow& window)
-{
-    return window.view.m_AtRest && window.animator.Suspended() && !window.animator.m_Navigating;
-}
-
-// The first load thread idle with nothing queued: FlipToPage would otherwise
-// wait for it, serving events, and time the loading of some picture.
-bool LoadsSettled()
-{
-    CApp* app = CApplication::m_app;
-    return !app || ((!app->m_LoadScheduler || app->m_LoadScheduler->QueuedCount() == 0) && app->getLoadThreadWaiting());
-}
 
 // The book back at rest at its front cover, with nothing left to load.
 bool PutBack(BookWindow& window)
@@ -297,13 +200,7 @@ int main(int argc, char** argv)
     BenchSupport::ProgramBench program("bench_navigation", argv, QStringLiteral(BREVADO_RUNTIME_DIR));
     if (!program.Ready())
         return 1;
-    // The animation thread makes the page-turn sound: none is opened.
-    CSilentAudio::Scope quiet;
-    // The idle tick serves the animation thread's requests to the GUI thread.
-    if (program.Application().IdleTimerId() == 0) {
-        QEvent start(CustomEvent::StartIdleTimer);
-        QCoreApplication::sendEvent(&program.Application(), &start);
-    }
+    program.PrepareTurning();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -315,7 +212,7 @@ int main(int argc, char** argv)
     }
     int result = 0;
     {
-        BookWindow window;
+        BookWindow window(kViewWidth, kViewHeight);
         if (!window.Visible() || !window.Open(folder) || window.Pictures() != kPictures) {
             std::fprintf(stderr, "bench_navigation: cannot open the album of %d pictures in the book view\n",
                          kPictures);
@@ -330,11 +227,6 @@ int main(int argc, char** argv)
             s_Window = nullptr;
         }
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     benchmark::Shutdown();
-    UnRegisterPageFactory();
-    CThumbnailCache::clear();
-    CImageCache::DeleteCache();
-    SetPrompter(nullptr);
     return result;
 }
