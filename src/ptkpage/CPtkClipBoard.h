@@ -4,7 +4,8 @@
 // The clipboard of free-form page items: it owns the items copied from a page
 // and deletes those it still holds when it goes. The entry function makes the
 // one instance, g_pPtkClipBoard, at start-up and deletes it at exit.
-// Page items arrive with the free-form pages; until then it holds nothing.
+// Copying and cutting items arrive with the page editor; until then it
+// holds nothing.
 class CPtkClipBoard
 {
 public:

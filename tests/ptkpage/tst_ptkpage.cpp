@@ -410,6 +410,32 @@ private slots:
         QVERIFY(!page->m_PageImage.isNull());
     }
 
+    void anUnreadablePageWithoutItsPictureKeepsItsSize()
+    {
+        // Where "System/invpage.bmp" cannot be read, the page is still marked
+        // unreadable and keeps its size; a picture once loaded is kept.
+        const QString working = QDir::currentPath();
+        CpwPtk* page = widget(file("gone.ptk"));
+        page->m_PageWidth = 320;
+        page->m_PageHeight = 240;
+        QVERIFY(QDir::setCurrent(m_Dir->path()));
+        page->HandleWrongPtk();
+        QVERIFY(QDir::setCurrent(working));
+        QVERIFY(page->m_InvalidPage);
+        QVERIFY(page->m_InvalidPicture.isNull());
+        QCOMPARE(QSize(page->m_PageWidth, page->m_PageHeight), QSize(320, 240));
+
+        page->LoadInvalidPage();
+        QVERIFY(!page->m_InvalidPicture.isNull());
+        const qint64 loaded = page->m_InvalidPicture.cacheKey();
+        page->HandleWrongPtk();
+        page->LoadInvalidPage();
+        QCOMPARE(page->m_InvalidPicture.cacheKey(), loaded);
+        QCOMPARE(QSize(page->m_PageWidth, page->m_PageHeight), QSize(320, 240));
+        // Its background is left out.
+        QCOMPARE(page->m_InvalidPicture.pixelColor(0, 0).alpha(), 0);
+    }
+
     void aPicturePageIsDecodedAtTheSizeShown()
     {
         const QString path = file("big.jpg");
