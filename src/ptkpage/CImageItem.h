@@ -46,6 +46,25 @@ public:
     void WriteObject(QTextStream& stream) override;
     void HandleObjResize(int dW, int dH, int pW, int pH) override;
 
+    // --- Effects (CImageItemEffects.cpp) ---
+
+    // Each channel v becomes (v * f) >> 8.
+    static QColor Darken(const QColor& c, int f);
+    // Each channel v becomes 255 - min(255, (f * (255 - v)) >> 8).
+    static QColor Lighten(const QColor& c, int f);
+    // A bevel n pixels deep along the edges of the picture's shape (the
+    // picture without key-coloured pixels at its edges), in place.
+    static void Add3DEffectVariableShape(QImage& image, int w, int h, int n, const QColor& key, bool inverted,
+                                         bool both);
+    // The mask that hides every pixel of exactly c's RGB: a one-bit image of
+    // the picture's size, 0 where hidden, 1 elsewhere; null for a null
+    // picture. An image rather than a bitmap, so that it can be made on any
+    // thread.
+    static QImage getTransparentMask(const QImage& picture, const QColor& c);
+    // Grey lines n pixels deep beyond the current bound's right and bottom
+    // edges, when on.
+    void DrawShadow(QPainter& painter, int n, bool on);
+
     // The element text WriteObject writes, for a page folder.
     QString ElementText(const QString& pageFolder) const override;
 

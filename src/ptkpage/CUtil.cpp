@@ -272,6 +272,93 @@ void CUtil::ReplaceFileName(QStringList& lines, int first, int last, const QStri
     }
 }
 
+// --- Values the page file cannot carry as they are ---
+
+namespace {
+
+struct UtilEscape
+{
+    QChar character;
+    QLatin1String sequence;
+};
+
+// "%" first, so that encoding never meets a "%" it wrote itself.
+const UtilEscape utilEscapes[] = {
+    {QLatin1Char('%'), QLatin1String("%25")},
+    {QLatin1Char('"'), QLatin1String("%22")},
+    {QLatin1Char('<'), QLatin1String("%3C")},
+    {QLatin1Char('>'), QLatin1String("%3E")},
+};
+
+bool utilNeedsEncoding(const QString& value)
+{
+    for (const UtilEscape& escape : utilEscapes) {
+        if (escape.character != QLatin1Char('%') && value.contains(escape.character))
+            return true;
+        if (value.contains(escape.sequence, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString CUtil::EncodeAttributeValue(const QString& value)
+{
+    if (!utilNeedsEncoding(value))
+        return value;
+    QString written;
+    written.reserve(value.size() + 8);
+    for (const QChar c : value) {
+        bool escaped = false;
+        for (const UtilEscape& escape : utilEscapes) {
+            if (c == escape.character) {
+                written += escape.sequence;
+                escaped = true;
+                break;
+            }
+        }
+        if (!escaped)
+            written += c;
+    }
+    return written;
+}
+
+QString CUtil::DecodeAttributeValue(const QString& written)
+{
+    if (!written.contains(QLatin1Char('%')))
+        return written;
+    QString value;
+    value.reserve(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        bool decoded = false;
+        if (written.at(i) == QLatin1Char('%')) {
+            for (const UtilEscape& escape : utilEscapes) {
+                if (QStringView(written).mid(i, 3).compare(escape.sequence, Qt::CaseInsensitive) == 0) {
+                    value += escape.character;
+                    i += 2;
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded)
+            value += written.at(i);
+    }
+    return value;
+}
+
+QString CUtil::EncodeRtfForElement(const QString& rtf)
+{
+    static const QRegularExpression endings(QStringLiteral("<(?=/(RTF|DIV))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!rtf.contains(endings))
+        return rtf;
+    QString written = rtf;
+    written.replace(endings, QStringLiteral("\\'3c"));
+    return written;
+}
+
 // --- Fitting ---
 
 void CUtil::GeneralFitImageSize(int w, int h, int& tw, int& th, bool enlarge)

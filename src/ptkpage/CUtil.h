@@ -63,6 +63,22 @@ public:
     static void ReplaceFileName(QStringList& lines, int first, int last, const QString& oldText,
                                 const QString& newText);
 
+    // --- Values the page file cannot carry as they are ---
+
+    // A path or link as written between the double quotes of SRC or HREF.
+    // A value holding a double quote, "<" or ">" (which end a value, start
+    // an element or end one) is written with those and "%" as %22, %3C, %3E
+    // and %25; so is a value that already holds one of those four sequences,
+    // so that it reads back as it was. Any other value is written as it is.
+    static QString EncodeAttributeValue(const QString& value);
+    // The value as it was before EncodeAttributeValue.
+    static QString DecodeAttributeValue(const QString& written);
+    // RTF as written between "<RTF>" and "</RTF>": the "<" of each "</RTF"
+    // and "</DIV" (any case), which would end the element early, becomes the
+    // RTF escape \'3c, which shows the same "<". Any other RTF is written as
+    // it is.
+    static QString EncodeRtfForElement(const QString& rtf);
+
     // --- Fitting ---
 
     // Fits w x h into tw x th keeping the proportions (never beyond w x h

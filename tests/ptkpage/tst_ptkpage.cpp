@@ -24,6 +24,7 @@
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CUtil.h"
 #include "ptkpage/CpfPtk.h"
 #include "ptkpage/CpwPtk.h"
 #include "ptkpage/PtkElementScan.h"
@@ -235,6 +236,33 @@ private slots:
         m_Window.m_HasView = false;
         QVERIFY(!page->SavePtkFile(QString()));
         QCOMPARE(readFile(path), QByteArray());
+    }
+
+    void encodesOnlyWhatTheFileCannotCarry_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "/a/b c/50% off.jpg" << "/a/b c/50% off.jpg";
+        QTest::newRow("quote") << "/a/say \"hi\".jpg" << "/a/say %22hi%22.jpg";
+        QTest::newRow("angles and percent") << "/a/<Album> 5%.jpg" << "/a/%3CAlbum%3E 5%25.jpg";
+        QTest::newRow("a sequence of its own") << "/a/x%22y.jpg" << "/a/x%2522y.jpg";
+        QTest::newRow("lower-case sequence") << "/a/x%3cy.jpg" << "/a/x%253cy.jpg";
+    }
+
+    void encodesOnlyWhatTheFileCannotCarry()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        QCOMPARE(CUtil::EncodeAttributeValue(value), written);
+        QCOMPARE(CUtil::DecodeAttributeValue(written), value);
+    }
+
+    void rtfKeepsItsElementWhole()
+    {
+        const QString plain = QStringLiteral("{\\rtf1 a < b, <RTF> and </b>}");
+        QCOMPARE(CUtil::EncodeRtfForElement(plain), plain);
+        QCOMPARE(CUtil::EncodeRtfForElement(QStringLiteral("{\\rtf1 see </rtf> and </DIV>}")),
+                 QStringLiteral("{\\rtf1 see \\'3c/rtf> and \\'3c/DIV>}"));
     }
 
     // ------------------------------------------------------------ reading
