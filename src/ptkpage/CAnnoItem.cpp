@@ -1,22 +1,32 @@
 #include "ptkpage/CAnnoItem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QColor>
+#include <QDrag>
 #include <QFont>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
-#include <QStringList>
+#include <QPalette>
+#include <QPen>
+#include <QPointer>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QWidget>
 
+#include "annotation/RtfConverter.h"
+#include "annotation/RtfParser.h"
+#include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/CUtil.h"
 #include "ptkpage/PtkPageFolder.h"
-#include "ptkpage/RtfShownText.h"
 
 namespace {
 
-// The annotation text's base size at the page's own scale.
-constexpr double annoBasePointSize = 13.0;
 constexpr double annoSmallestPointSize = 4.0;
 
 // The box colour of a colour text: hexadecimal RGB, "#" allowed in front;
@@ -33,7 +43,24 @@ QColor annoBackground(const QString& colourText)
     return QColor::fromRgb(ok ? (value & 0xffffffu) : 0u);
 }
 
+// A font size of the rich text scaled by factor, never below the smallest
+// size that still reads; a size that is not a number counts as 0.
+QString annoScaledSize(const QString& size, double factor)
+{
+    bool ok = false;
+    double value = size.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        value = 0.0;
+    double scaled = std::floor(value * factor);
+    if (!(scaled >= annoSmallestPointSize))
+        scaled = annoSmallestPointSize;
+    scaled = std::min(scaled, static_cast<double>(std::numeric_limits<int>::max()));
+    return QString::number(static_cast<int>(scaled));
+}
+
 } // namespace
+
+CAnnoItem::DragStarter CAnnoItem::m_StartDrag = &CAnnoItem::ExecDrag;
 
 CAnnoItem::CAnnoItem(const QString& colourText, bool inlineRtf, const QString& text, const QRect& bound,
                      bool transparent, bool translucent, const QString& link, QWidget* parent)
@@ -49,40 +76,176 @@ CAnnoItem::~CAnnoItem() = default;
 
 void CAnnoItem::convertRTFFile()
 {
-    m_DisplayText = RtfShownText(m_Rtf);
+    RtfConverter converter;
+    RtfParser().parse(m_Rtf, 0, &converter);
+    m_RichText = converter.getText();
+    m_DisplayText = GetRightSizeString(m_RichText);
+}
+
+QString CAnnoItem::GetRightSizeString(const QString& richText) const
+{
+    QString result = richText;
+    const int currentWidth = m_CurrentBound.width();
+    const int currentHeight = m_CurrentBound.height();
+    const int pageWidth = m_PageBound.width();
+    const int pageHeight = m_PageBound.height();
+    if (currentWidth == pageWidth && currentHeight == pageHeight)
+        return result;
+    // A page bound without width or height has no ratio to scale by.
+    if (pageWidth <= 0 || pageHeight <= 0)
+        return result;
+    const double factor = std::min(static_cast<double>(currentWidth) / pageWidth,
+                                   static_cast<double>(currentHeight) / pageHeight);
+
+    const QLatin1String fontSize("font-size");
+    qsizetype at = result.indexOf(QLatin1String("body style"));
+    if (at < 0)
+        return result;
+    at = result.indexOf(QLatin1Char('>'), at);
+    if (at < 0)
+        return result;
+    // Searching on from the body tag leaves the body's own size as it is.
+    at = result.indexOf(fontSize, at);
+    while (at > 0) {
+        const qsizetype pt = result.indexOf(QLatin1String("pt"), at);
+        if (pt < 0)
+            break;
+        qsizetype next = pt + 2;
+        qsizetype colon = at + fontSize.size();
+        while (colon < pt && result.at(colon) != QLatin1Char(':'))
+            ++colon;
+        if (colon < pt) {
+            const qsizetype length = pt - colon - 1;
+            const QString size = annoScaledSize(result.mid(colon + 1, length), factor);
+            result.replace(colon + 1, length, size);
+            // Go on after this "pt" where the replacement left it, so that a
+            // shorter number cannot carry the search past the next size.
+            next += size.size() - length;
+        }
+        at = result.indexOf(fontSize, next);
+    }
+    return result;
+}
+
+void CAnnoItem::AlignText(AnnoAlign align)
+{
+    const int width = m_CurrentBound.width();
+    const int height = m_CurrentBound.height();
+    switch (align) {
+    case eAlignLeft:
+        m_CurrentBound.moveLeft(0);
+        break;
+    case eAlignCenter:
+        m_CurrentBound.moveLeft((m_AreaWidth - width) / 2);
+        break;
+    case eAlignRight:
+        m_CurrentBound.moveLeft(m_AreaWidth - width);
+        break;
+    case eAlignTop:
+        m_CurrentBound.moveTop(0);
+        break;
+    case eAlignMiddle:
+        m_CurrentBound.moveTop((m_AreaHeight - height) / 2);
+        break;
+    case eAlignBottom:
+        m_CurrentBound.moveTop(m_AreaHeight - height);
+        break;
+    }
+}
+
+QString CAnnoItem::DragText() const
+{
+    return QStringLiteral("width=%1;height=%2;color=%3;transparent=%4")
+               .arg(m_PageBound.width())
+               .arg(m_PageBound.height())
+               .arg(m_ColourText, m_Transparent ? QStringLiteral("true") : QStringLiteral("false"))
+           + QStringLiteral("\t\r") + m_Rtf;
+}
+
+QRect CAnnoItem::getCurrentBound()
+{
+    return m_CurrentBound;
+}
+
+void CAnnoItem::setCurrentBound(QRect rect, int dW, int dH, int pW, int pH)
+{
+    setSpecialBound(rect, dW, dH, pW, pH);
+}
+
+void CAnnoItem::GetResizObjPos(int&, int&)
+{
+    // A box has no decorations beyond its bound.
+}
+
+void CAnnoItem::Copy()
+{
+    if (g_pPtkClipBoard == nullptr)
+        return;
+    g_pPtkClipBoard->setCopiedItem(Clone());
+    g_pPtkClipBoard->setCutMark(false);
+    // The system clipboard only tells which internal clipboard was filled.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+        QGuiApplication::clipboard()->setText(QStringLiteral("annotate"));
 }
 
 void CAnnoItem::Draw(QPainter& painter, int width, int height)
 {
     m_AreaWidth = width;
     m_AreaHeight = height;
-    if (m_CurrentBound.isEmpty())
-        return;
-    if (!m_Transparent) {
-        QColor background = annoBackground(m_ColourText);
-        if (m_Translucent)
-            background.setAlpha(128);
-        painter.fillRect(m_CurrentBound, background);
+    const QRect box = m_CurrentBound;
+    if (!box.isEmpty()) {
+        if (!m_Transparent) {
+            const QColor background = annoBackground(m_ColourText);
+            if (m_Translucent) {
+                // Each pixel beneath keeps only the bits it shares with the
+                // colour: the page shows through, tinted.
+                const QPainter::CompositionMode mode = painter.compositionMode();
+                painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+                painter.fillRect(box, background);
+                painter.setCompositionMode(mode);
+            } else {
+                painter.fillRect(box, background);
+            }
+        }
+        if (!m_DisplayText.isEmpty()) {
+            QTextDocument document;
+            document.setDefaultFont(m_Parent != nullptr ? m_Parent->font() : QFont());
+            // The text starts at the box's corner, as the editor shows it.
+            document.setDocumentMargin(0);
+            document.setHtml(m_DisplayText);
+            document.setTextWidth(box.width());
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette.setColor(QPalette::Text, QColor(0, 0, 0));
+            context.palette.setColor(QPalette::Link, QColor(0, 0, 255));
+            context.clip = QRectF(0, 0, box.width(), box.height());
+            painter.save();
+            painter.setClipRect(box, Qt::IntersectClip);
+            painter.translate(box.topLeft());
+            document.documentLayout()->draw(&painter, context);
+            painter.restore();
+        }
     }
-    if (m_DisplayText.isEmpty())
+    DrawSelectionFrame(painter);
+}
+
+void CAnnoItem::DragObject()
+{
+    // The parent widget is the drag's source and owner.
+    if (m_Parent == nullptr)
         return;
+    auto* data = new QMimeData;
+    data->setText(DragText());
+    auto* drag = new QDrag(m_Parent);
+    drag->setMimeData(data);
+    const QPointer<QDrag> running(drag);
+    m_StartDrag(drag);
+    if (running)
+        running->deleteLater();
+}
 
-    // The text keeps its size relative to the box as the page is shown
-    // larger or smaller.
-    QFont font = m_Parent ? m_Parent->font() : QFont();
-    double factor = 1.0;
-    if (!m_PageBound.isEmpty())
-        factor = std::min(static_cast<double>(m_CurrentBound.width()) / m_PageBound.width(),
-                          static_cast<double>(m_CurrentBound.height()) / m_PageBound.height());
-    font.setPointSizeF(std::max(annoBasePointSize * factor, annoSmallestPointSize));
-
-    painter.save();
-    painter.setClipRect(m_CurrentBound, Qt::IntersectClip);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(m_CurrentBound, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs,
-                     m_DisplayText);
-    painter.restore();
+void CAnnoItem::ExecDrag(QDrag* drag)
+{
+    drag->exec(Qt::CopyAction);
 }
 
 CItem* CAnnoItem::Clone()
@@ -90,6 +253,7 @@ CItem* CAnnoItem::Clone()
     auto* clone = new CAnnoItem(m_ColourText, m_Inline, m_Rtf, m_PageBound, m_Transparent, m_Translucent, m_Link,
                                 m_Parent);
     clone->m_CurrentBound = m_CurrentBound;
+    clone->m_RichText = m_RichText;
     clone->m_DisplayText = m_DisplayText;
     return clone;
 }
@@ -106,7 +270,40 @@ void CAnnoItem::HandleObjResize(int dW, int dH, int pW, int pH)
     double dy = 0.0;
     if (!DisplayMapping(dW, dH, pW, pH, scale, dx, dy))
         return;
+    // The box is one pixel larger than the mapped page bound, so that its
+    // text wraps no earlier than at the page's own scale.
     m_CurrentBound = CUtil::AdjustBounds(MappedPageBound(scale, dx, dy, 1), dW, dH, 0);
+    if (!m_RichText.isEmpty())
+        m_DisplayText = GetRightSizeString(m_RichText);
+}
+
+void CAnnoItem::HandleObjOrgPos(int dW, int dH, int pW, int pH)
+{
+    MapPositionToPage(dW, dH, pW, pH);
+}
+
+void CAnnoItem::HandleObjCurPos(int, int)
+{
+}
+
+void CAnnoItem::DrawSelectionFrame(QPainter& painter)
+{
+    if (!m_Selected)
+        return;
+    QPen pen = painter.pen();
+    const Qt::PenStyle style = pen.style();
+    const qreal penWidth = pen.widthF();
+    const QBrush brush = painter.brush();
+    pen.setStyle(Qt::DotLine);
+    pen.setWidth(1);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // The outline lies on the bound's own edge pixels.
+    painter.drawRect(m_CurrentBound.adjusted(0, 0, -1, -1));
+    pen.setStyle(style);
+    pen.setWidthF(penWidth);
+    painter.setPen(pen);
+    painter.setBrush(brush);
 }
 
 QString CAnnoItem::ElementText(const QString& pageFolder) const
@@ -116,27 +313,27 @@ QString CAnnoItem::ElementText(const QString& pageFolder) const
         if (CUtil::CheckEmptyAnno(rtf, false).isEmpty())
             return QString();
     }
-    const QString link = LinkAsWritten(pageFolder, false);
+    const QString link = CUtil::EncodeAttributeValue(LinkAsWritten(pageFolder, false));
 
-    QString start;
+    QString element;
     if (!link.isEmpty())
-        start += QStringLiteral("<A HREF=\"") + link + QStringLiteral("\">");
-    start += QStringLiteral("<DIV STYLE=\"") + BoxText();
+        element += QStringLiteral("<A HREF=\"") + link + QStringLiteral("\">");
+    element += QStringLiteral("<DIV STYLE=\"") + BoxText();
     if (!m_ColourText.isEmpty()) {
-        start += QStringLiteral(";background-color:");
+        element += QStringLiteral(";background-color:");
         if (!m_ColourText.startsWith(QLatin1Char('#')))
-            start += QLatin1Char('#');
-        start += m_ColourText;
+            element += QLatin1Char('#');
+        element += m_ColourText;
     }
     if (m_Transparent)
-        start += QStringLiteral(";transparent");
+        element += QStringLiteral(";transparent");
     if (m_Translucent)
-        start += QStringLiteral(";translucent");
-    start += QStringLiteral("\">");
-
-    QStringList lines{start, QStringLiteral("<RTF>"), m_Rtf, QStringLiteral("</RTF>"), QStringLiteral("</DIV>")};
+        element += QStringLiteral(";translucent");
+    // An RTF text holding "</RTF" or "</DIV" would end the element early.
+    element += QStringLiteral("\">\r\n<RTF>\r\n") + CUtil::EncodeRtfForElement(m_Rtf)
+               + QStringLiteral("\r\n</RTF>\r\n</DIV>");
     if (!link.isEmpty())
-        lines << QStringLiteral("</A>");
-    lines << QString();
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        element += QStringLiteral("\r\n</A>");
+    element += QStringLiteral("\r\n\r\n");
+    return element;
 }

@@ -1,41 +1,84 @@
 #ifndef BREVADO_PTKPAGE_CANNOITEM_H
 #define BREVADO_PTKPAGE_CANNOITEM_H
 
+#include <QRect>
 #include <QString>
 
 #include "ptkpage/CItem.h"
 
-// An annotation box on a free-form page: RTF text on a coloured, translucent
-// or transparent background. Until annotation text is converted as rich
-// text, the box shows the characters its RTF shows, as plain text.
+class QDrag;
+
+// Where AlignText puts an annotation box in the area it is drawn in.
+enum AnnoAlign : int {
+    eAlignLeft = 0,
+    eAlignCenter = 1,
+    eAlignRight = 2,
+    eAlignTop = 3,
+    eAlignMiddle = 4,
+    eAlignBottom = 5
+};
+
+// An annotation box on a free-form page: RTF text shown as Qt rich text on
+// an opaque, translucent or transparent background. The page reader makes it
+// from a DIV element, the editor from a drop, a file or a new box; the
+// creator then calls convertRTFFile or fills both rich texts itself.
 class CAnnoItem : public CItem
 {
     Q_OBJECT
 
 public:
     // colourText is hexadecimal RGB without "#"; inlineRtf tells whether the
-    // text came from the page file's RTF block.
+    // text came from the page file's RTF block. Nothing is converted yet.
     CAnnoItem(const QString& colourText, bool inlineRtf, const QString& text, const QRect& bound,
               bool transparent, bool translucent, const QString& link, QWidget* parent);
     ~CAnnoItem() override;
 
-    // Makes the display text of the RTF text.
+    // The rich text of the RTF text, and its display copy.
     void convertRTFFile();
+    // richText with the font sizes after its body tag scaled by the ratio of
+    // current to page bound (at least 4 points); unchanged at equal sizes.
+    QString GetRightSizeString(const QString& richText) const;
+    // Moves the current bound to an edge or the middle of the drawing area;
+    // any other value changes nothing.
+    void AlignText(AnnoAlign align);
+    // What a drag carries: the page bound's size, colour, transparency, a
+    // tab and a carriage return, then the RTF text.
+    QString DragText() const;
 
+    QRect getCurrentBound() override;
+    void setCurrentBound(QRect rect, int dW, int dH, int pW, int pH) override;
+    void GetResizObjPos(int& x, int& y) override;
+    // A clone on the item clipboard and "annotate" on the system clipboard;
+    // nothing without the item clipboard.
+    void Copy() override;
     void Draw(QPainter& painter, int width, int height) override;
+    // Drags DragText as a copy from the parent widget; nothing without one.
+    void DragObject() override;
     CItem* Clone() override;
     // The DIV element; a transparent box that shows no text writes nothing.
     void WriteObject(QTextStream& stream) override;
     void HandleObjResize(int dW, int dH, int pW, int pH) override;
+    void HandleObjOrgPos(int dW, int dH, int pW, int pH) override;
+    void HandleObjCurPos(int x, int y) override;
+    void DrawSelectionFrame(QPainter& painter) override;
 
     // The element text WriteObject writes for a page folder; empty for a
     // transparent box that shows no text.
     QString ElementText(const QString& pageFolder) const override;
 
+    // Runs a prepared drag; QDrag::exec blocks in a nested event loop, so
+    // tests put a recorder here. The drag belongs to the parent widget.
+    using DragStarter = void (*)(QDrag* drag);
+    static DragStarter m_StartDrag;
+    static void ExecDrag(QDrag* drag);
+
     QString m_ColourText;
     bool m_Inline = false;
     QString m_Rtf;
-    // What the box shows, made by convertRTFFile.
+    // The RTF text as Qt rich text, at the page's own scale.
+    QString m_RichText;
+    // The rich text at the current display's scale: what is drawn and what
+    // the annotation editor is given.
     QString m_DisplayText;
 };
 

@@ -1,28 +1,42 @@
 #include "ptkpage/CImageItem.h"
 
-#include <QImageReader>
-#include <QPainter>
-#include <QStringList>
-#include <QTextStream>
+#include <algorithm>
+#include <cmath>
 
-#include "ptkpage/CFrameImage.h"
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDrag>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QTextStream>
+#include <QWidget>
+
+#include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/PtkPageFolder.h"
 
 namespace {
 
-// The bevel or shadow width once switched on: 0 or less is the default 8,
-// a width above 2 % of the item's width is cut to that, and a small one is
+const QString itemErrorPicture = QStringLiteral("System/errorimage.bmp");
+const QString itemCopyMarker = QStringLiteral("Copy Image");
+// The colour the bevel treats as lying outside the picture's shape.
+const QColor itemBevelKey(102, 102, 0);
+
+// The bevel or shadow width once switched on, against a limit of 2 % of the
+// item's width: the default 8 for none or one beyond the limit, a small one
 // doubled so that it still shows.
 int itemSettledEffectWidth(int width, int itemWidth)
 {
-    const int cap = CItem::RoundToInt(itemWidth * 0.02);
-    if (width <= 0)
+    const int limit = CItem::RoundToInt(itemWidth * 0.02);
+    if (width <= 0 || width > limit)
         return 8;
-    if (width > cap)
-        return cap;
-    if (width <= 4)
-        return width * 2;
-    return width;
+    if (width >= 5)
+        return width;
+    return width * 2;
 }
 
 bool itemLargerSomewhere(const QSize& size, const QSize& than)
@@ -32,41 +46,76 @@ bool itemLargerSomewhere(const QSize& size, const QSize& than)
 
 } // namespace
 
+CImageItem::DragStarter CImageItem::m_StartDrag = &CImageItem::ExecDrag;
+
 CImageItem::CImageItem(const QString& path, const QColor& transparentColour, const _EImgFrame& frame, bool has3D,
                        bool hasShadow, const QRect& bound, bool transparent, const QString& link, QWidget* parent)
     : CItem(bound, transparent, false, link, parent)
     , m_Path(path)
     , m_TransparentColour(transparentColour)
-    , m_Frame(frame)
-    , m_HasFrame(frame.style >= 1)
     , m_3DEffect(has3D)
     , m_Shadow(hasShadow)
+    , m_HasFrame(frame.style >= 1)
+    , m_Frame(frame)
 {
     m_Type = eImage;
+    if (m_HasFrame)
+        TakeFrameFields();
+}
+
+CImageItem::CImageItem(const QRect& bound, const QImage& picture, QWidget* parent)
+    : CItem(bound, false, false, QString(), parent)
+    , m_TransparentColour(QColor(QRgb(20000000)))
+    , m_Display(picture)
+    , m_Picture(picture)
+{
+    m_Type = eImage;
+    m_DisplaySource.picture = m_Picture.cacheKey();
 }
 
 CImageItem::~CImageItem() = default;
 
-void CImageItem::Load(bool /*unused*/)
+void CImageItem::TakeFrameFields()
 {
-    DecodeForBound();
+    m_FrameWidth = m_Frame.width;
+    m_FrameStyle = CFrameImage::IntToFrmstyle(m_Frame.style);
+    // Any other corner stays as read; the frame paints it in its own way.
+    m_FrameCorner = CFrameImage::IntToFrmcorner(m_Frame.corner);
+    m_FrameRadius = m_Frame.radius;
+    m_FrameColour = StringtoColor(m_Frame.frameColor);
+    m_ShadowColour = StringtoColor(m_Frame.shadowColor);
+    m_HighColour = StringtoColor(m_Frame.topShadeColor);
+    m_LowColour = StringtoColor(m_Frame.bottomShadeColor);
 }
 
-bool CImageItem::DecodeForBound()
+// ---------------------------------------------------------------- the picture
+
+void CImageItem::Load(bool /*unused*/)
 {
     if (m_Path.isEmpty())
-        return false;
+        return;
+    DecodePicture(m_CurrentBound.size());
+}
+
+bool CImageItem::DecodePicture(const QSize& size)
+{
     m_ReadOnce = true;
-    QImageReader reader(m_Path);
+    // A missing file shows the error picture; the path stays, so that the
+    // page file goes on naming the file.
+    return DecodeFile(QFileInfo::exists(m_Path) ? m_Path : itemErrorPicture, size);
+}
+
+bool CImageItem::DecodeFile(const QString& path, const QSize& size)
+{
+    QImageReader reader(path);
     const QSize own = reader.size();
-    const QSize bound = m_CurrentBound.size();
     // Decoding straight at the drawn size lets the decoder skip the detail
     // (JPEG scales down while it decodes) instead of holding the full picture.
-    const bool scaled = own.isValid() && !bound.isEmpty() && itemLargerSomewhere(own, bound);
-    if (scaled)
-        reader.setScaledSize(bound);
+    if (own.isValid() && !size.isEmpty() && itemLargerSomewhere(own, size))
+        reader.setScaledSize(size);
     const QImage picture = reader.read();
     if (picture.isNull()) {
+        // Nothing more to gain from this file: no second try at a larger size.
         m_FileSize = QSize();
         return false;
     }
@@ -79,6 +128,36 @@ QSize CImageItem::FileSize(const QString& path)
 {
     return QImageReader(path).size();
 }
+
+void CImageItem::Reload()
+{
+    Load(false);
+    DisplaySource source = WantedDisplay();
+    source.bevel = 0;
+    MakeDisplay(m_Picture.size(), source);
+}
+
+void CImageItem::setImgURL(const QString& path)
+{
+    if (path == m_Path)
+        return;
+    m_Path = path;
+    if (m_Path.isEmpty())
+        return;
+    m_ReadOnce = true;
+    DecodeFile(m_Path, m_CurrentBound.size());
+}
+
+QImage CImageItem::FullPicture() const
+{
+    if (m_Path.isEmpty() || !itemLargerSomewhere(m_FileSize, m_Picture.size()))
+        return m_Picture;
+    QImageReader reader(QFileInfo::exists(m_Path) ? m_Path : itemErrorPicture);
+    const QImage full = reader.read();
+    return full.isNull() ? m_Picture : full;
+}
+
+// ---------------------------------------------------------------- effects' widths and the frame record
 
 void CImageItem::set3DEffectProperty(bool on)
 {
@@ -94,65 +173,58 @@ void CImageItem::setShadowProperty(bool on)
         m_ShadowWidth = itemSettledEffectWidth(m_ShadowWidth, m_CurrentBound.width());
 }
 
-void CImageItem::Draw(QPainter& painter, int width, int height)
+void CImageItem::DeployFrameData()
 {
-    m_AreaWidth = width;
-    m_AreaHeight = height;
-    const QSize bound = m_CurrentBound.size();
-    if (bound.isEmpty())
-        return;
-    // Loaded smaller than it is now drawn: read the file again at this size
-    // while it has the pixels.
-    if (!m_ReadOnce
-        || (itemLargerSomewhere(bound, m_Picture.size()) && itemLargerSomewhere(m_FileSize, m_Picture.size())))
-        DecodeForBound();
-    if (m_Picture.isNull())
-        return;
-
-    const qint64 clear = m_Transparent && m_TransparentColour.isValid()
-                             ? static_cast<qint64>(m_TransparentColour.rgb() & 0xffffffu)
-                             : -1;
-    if (m_Shown.size() != bound || m_ShownSource != m_Picture.cacheKey() || m_ShownClear != clear) {
-        QImage source = m_Picture;
-        if (clear >= 0) {
-            // Left out before scaling, so the edges blend into what lies below.
-            source = m_Picture.convertToFormat(QImage::Format_ARGB32);
-            const QRgb key = static_cast<QRgb>(clear);
-            for (int y = 0; y < source.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
-                for (int x = 0; x < source.width(); ++x) {
-                    if ((line[x] & 0xffffffu) == key)
-                        line[x] = 0;
-                }
-            }
-        }
-        m_Shown = source.size() == bound
-                      ? source
-                      : source.scaled(bound, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_ShownSource = m_Picture.cacheKey();
-        m_ShownClear = clear;
+    m_HasFrame = m_Frame.style >= 1;
+    if (m_Shadow) {
+        int width = RoundToInt(m_CurrentBound.width() * 0.02);
+        if (width == 0)
+            width = 4;
+        if (width <= 4)
+            width *= 2;
+        m_ShadowWidth = width;
     }
-    painter.drawImage(m_CurrentBound.topLeft(), m_Shown);
+    if (m_HasFrame)
+        TakeFrameFields();
 }
 
-CItem* CImageItem::Clone()
+// ---------------------------------------------------------------- geometry
+
+QRect CImageItem::getCurrentBound()
 {
-    auto* clone = new CImageItem(m_Path, m_TransparentColour, m_Frame, m_3DEffect, m_Shadow, m_PageBound,
-                                 m_Transparent, m_Link, m_Parent);
-    clone->m_CurrentBound = m_CurrentBound;
-    clone->m_HasFrame = m_HasFrame;
-    clone->m_3DWidth = m_3DWidth;
-    clone->m_ShadowWidth = m_ShadowWidth;
-    clone->m_Rotate = m_Rotate;
-    clone->m_Picture = m_Picture;
-    clone->m_FileSize = m_FileSize;
-    clone->m_ReadOnce = m_ReadOnce;
-    return clone;
+    QRect bound = m_CurrentBound;
+    if (m_Shadow) {
+        bound.setRight(bound.right() + m_ShadowWidth);
+        bound.setBottom(bound.bottom() + m_ShadowWidth);
+    }
+    if (m_HasFrame)
+        bound.adjust(-m_FrameWidth, -m_FrameWidth, m_FrameWidth, m_FrameWidth);
+    return bound;
 }
 
-void CImageItem::WriteObject(QTextStream& stream)
+void CImageItem::setCurrentBound(QRect rect, int dW, int dH, int pW, int pH)
 {
-    stream << ElementText(PageFolderOfEditor(m_Parent));
+    if (m_Shadow) {
+        rect.setRight(rect.right() - m_ShadowWidth);
+        rect.setBottom(rect.bottom() - m_ShadowWidth);
+    }
+    if (m_HasFrame)
+        rect.adjust(m_FrameWidth, m_FrameWidth, -m_FrameWidth, -m_FrameWidth);
+    setSpecialBound(rect, dW, dH, pW, pH);
+}
+
+void CImageItem::GetResizObjPos(int& x, int& y)
+{
+    if (!m_Selected)
+        return;
+    if (m_Shadow) {
+        x += m_ShadowWidth;
+        y += m_ShadowWidth;
+    }
+    if (m_HasFrame) {
+        x += m_FrameWidth;
+        y += m_FrameWidth;
+    }
 }
 
 void CImageItem::HandleObjResize(int dW, int dH, int pW, int pH)
@@ -165,50 +237,346 @@ void CImageItem::HandleObjResize(int dW, int dH, int pW, int pH)
     m_CurrentBound = CUtil::AdjustBounds(MappedPageBound(scale, dx, dy, 0), dW, dH, 0);
 }
 
+void CImageItem::HandleObjOrgPos(int dW, int dH, int pW, int pH)
+{
+    MapPositionToPage(dW, dH, pW, pH);
+}
+
+void CImageItem::HandleObjCurPos(int /*x*/, int /*y*/)
+{
+}
+
+void CImageItem::FitImage(int pw, int ph, int tw, int th, bool centre)
+{
+    // An empty picture has no proportions to keep.
+    if (m_Parent == nullptr || pw < 1 || ph < 1)
+        return;
+    const int vw = m_Parent->width();
+    const int vh = m_Parent->height();
+    if (centre) {
+        if (pw > vw || ph > vh) {
+            int fw = vw;
+            int fh = vh;
+            CUtil::GeneralFitImageSize(pw, ph, fw, fh, true);
+            pw = fw;
+            ph = fh;
+        }
+        const QRect bound(std::max((vw - pw) / 2, 0), std::max((vh - ph) / 2, 0), pw, ph);
+        m_PageBound = bound;
+        m_CurrentBound = bound;
+        return;
+    }
+    CUtil::GeneralFitImageSize(pw, ph, tw, th, true);
+    const bool outside = m_CurrentBound.left() + tw > vw || m_CurrentBound.top() + th > vh;
+    const int margin = m_HasFrame && outside ? m_FrameWidth : 0;
+    const QRect bound =
+        CUtil::AdjustBounds(QRect(m_CurrentBound.left(), m_CurrentBound.top(), tw, th), vw, vh, margin);
+    m_PageBound = bound;
+    m_CurrentBound = bound;
+}
+
+void CImageItem::HandleOtherRotateImage(bool centre)
+{
+    // The file's own proportions: the picture may have been decoded at the
+    // bound of before the rotation.
+    const QSize own = m_FileSize.isValid() && !m_FileSize.isEmpty() ? m_FileSize : m_Picture.size();
+    const int pw = own.width();
+    const int ph = own.height();
+    if (pw < 1 || ph < 1)
+        return;
+    const int longer = std::max(m_CurrentBound.width(), m_CurrentBound.height());
+    int boxWidth = longer;
+    int boxHeight = longer;
+    if (pw > ph)
+        boxHeight = static_cast<int>(std::floor(static_cast<double>(ph) / pw * longer));
+    else
+        boxWidth = static_cast<int>(std::floor(static_cast<double>(pw) / ph * longer));
+    FitImage(pw, ph, boxWidth, boxHeight, centre);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void CImageItem::GetAdjustPosition(int& x, int& y, int& w, int& h)
+{
+    const int b = m_FrameWidth;
+    const int sw = m_ShadowWidth;
+    int available = w + 2 * b + sw;
+    if (x + w + b + sw > m_AreaWidth) {
+        x = m_AreaWidth - w - b - sw;
+        if (x < b)
+            available -= b - x;
+    }
+    int availableHeight = h + 2 * b + sw;
+    if (y + h + b + sw > m_AreaHeight) {
+        y = m_AreaHeight - h - b - sw;
+        if (y < b)
+            availableHeight -= b - y;
+    }
+    if (x < b || y < b) {
+        CUtil::GeneralFitImageSize(w + sw + 2 * b, h + sw + 2 * b, available, availableHeight, true);
+        w = available - 2 * b - sw;
+        h = availableHeight - 2 * b - sw;
+        x = std::max(x, b);
+        y = std::max(y, b);
+    }
+}
+
+void CImageItem::CountFramePosition()
+{
+    if (!m_FrameImage)
+        m_FrameImage = std::make_unique<CFrameImage>();
+    CFrameImage& frame = *m_FrameImage;
+    const int b = m_FrameWidth;
+    const int sw = m_ShadowWidth;
+    int x = m_CurrentBound.left();
+    int y = m_CurrentBound.top();
+    int w = m_CurrentBound.width();
+    int h = m_CurrentBound.height();
+    GetAdjustPosition(x, y, w, h);
+    m_CurrentBound = QRect(x, y, w, h);
+
+    frame.m_OuterHeight = h + sw + 2 * b;
+    frame.m_OuterWidth = w + sw + 2 * b;
+    // The radius is checked against the old width first and the new one
+    // last, as the setters do it.
+    frame.setFrameColor(m_FrameColour);
+    frame.setShadowColor(m_ShadowColour);
+    frame.setCornerRadius(m_FrameRadius);
+    frame.setColor_High(m_HighColour);
+    frame.setColor_Low(m_LowColour);
+    frame.setFrameStyle(m_FrameStyle);
+    frame.setFrameCorner(m_FrameCorner);
+    frame.setFrameWidth(b);
+    frame.m_PictureRect.setTopLeft(QPoint(std::max(x - b, 0), std::max(y - b, 0)));
+    // A picture squeezed to nothing (or less) has no proportions to fit.
+    if (w > 0 && h > 0)
+        frame.CountPicture(w, h);
+}
+
+// ---------------------------------------------------------------- drawing
+
+CImageItem::DisplaySource CImageItem::WantedDisplay() const
+{
+    DisplaySource source;
+    source.picture = m_Picture.cacheKey();
+    if (m_Transparent)
+        source.clear = m_TransparentColour.isValid() ? static_cast<qint64>(m_TransparentColour.rgb() & 0xffffffu) : -2;
+    source.bevel = m_3DEffect ? m_3DWidth : 0;
+    return source;
+}
+
+void CImageItem::ClearTransparent(QImage& image) const
+{
+    QImage mask = m_TransparentColour.isValid() ? getTransparentMask(image, m_TransparentColour)
+                                                : image.createHeuristicMask(true);
+    if (mask.isNull() || mask.size() != image.size())
+        return;
+    if (mask.depth() != 1)
+        mask = mask.convertToFormat(QImage::Format_MonoLSB);
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            // Index 0 of a one-bit mask hides the pixel, as in a bitmap mask.
+            if (mask.pixelIndex(x, y) == 0)
+                line[x] = 0;
+        }
+    }
+}
+
+void CImageItem::MakeDisplay(const QSize& size, const DisplaySource& source)
+{
+    m_DisplaySource = source;
+    if (m_Picture.isNull() || size.isEmpty()) {
+        m_Display = QImage();
+        return;
+    }
+    // Without smoothing: a transparent colour must stay exactly that colour.
+    QImage display = m_Picture.size() == size
+                         ? m_Picture.convertToFormat(QImage::Format_RGB32)
+                         : m_Picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                               .convertToFormat(QImage::Format_RGB32);
+    if (source.bevel > 0)
+        Add3DEffectVariableShape(display, display.width(), display.height(), source.bevel, itemBevelKey, false,
+                                 true);
+    if (source.clear != -1)
+        ClearTransparent(display);
+    m_Display = display;
+}
+
+void CImageItem::Draw(QPainter& painter, int width, int height)
+{
+    m_AreaWidth = width;
+    m_AreaHeight = height;
+
+    QRect target = m_CurrentBound;
+    if (m_HasFrame) {
+        CountFramePosition();
+        target = m_FrameImage->m_PictureRect;
+    }
+
+    if (!m_Path.isEmpty() && !target.isEmpty()) {
+        // Decoded when first drawn if the reader left it, and again when
+        // drawn larger than it was read while the file has the pixels.
+        if (!m_ReadOnce
+            || (itemLargerSomewhere(target.size(), m_Picture.size())
+                && itemLargerSomewhere(m_FileSize, m_Picture.size())))
+            DecodePicture(target.size());
+    }
+
+    if (m_3DEffect && m_3DWidth <= 0)
+        set3DEffectProperty(true);
+    const DisplaySource wanted = WantedDisplay();
+    if (m_Display.size() != target.size() || wanted != m_DisplaySource)
+        MakeDisplay(target.size(), wanted);
+
+    if (!m_Display.isNull())
+        painter.drawImage(target.topLeft(), m_Display);
+    if (m_HasFrame)
+        m_FrameImage->PaintFrame(painter);
+
+    if (m_Shadow) {
+        if (m_ShadowWidth <= 0)
+            setShadowProperty(true);
+        DrawShadow(painter, m_ShadowWidth, true);
+    }
+    DrawSelectionFrame(painter);
+    m_FirstDraw = false;
+}
+
+void CImageItem::DrawSelectionFrame(QPainter& painter)
+{
+    if (!m_Selected)
+        return;
+    QRect area = m_CurrentBound;
+    if (m_Shadow) {
+        area.setWidth(area.width() + m_ShadowWidth);
+        area.setHeight(area.height() + m_ShadowWidth);
+    }
+    // The inverse of the picture near its corner stands out against it; a
+    // picture without that pixel gets black.
+    QColor colour(Qt::black);
+    if (m_Picture.width() >= 2 && m_Picture.height() >= 2) {
+        const QRgb pixel = m_Picture.pixel(1, 1);
+        colour = QColor(255 - qRed(pixel), 255 - qGreen(pixel), 255 - qBlue(pixel));
+    }
+    const QPen previous = painter.pen();
+    const QBrush previousBrush = painter.brush();
+    QPen pen = previous;
+    pen.setColor(colour);
+    pen.setStyle(Qt::DotLine);
+    pen.setWidth(1);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (m_HasFrame)
+        painter.drawRect(area.left() + 2, area.top() + 2, area.width() - 4, area.height() - 4);
+    else
+        painter.drawRect(area);
+    painter.setBrush(previousBrush);
+    painter.setPen(previous);
+}
+
+// ---------------------------------------------------------------- copies
+
+void CImageItem::Copy()
+{
+    if (g_pPtkClipBoard == nullptr)
+        return;
+    g_pPtkClipBoard->setCopiedItem(Clone());
+    g_pPtkClipBoard->setCutMark(false);
+    // Only a marker: the paste command finds the item on the item clipboard.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+        QGuiApplication::clipboard()->setText(itemCopyMarker);
+}
+
+void CImageItem::ExecDrag(QDrag* drag)
+{
+    drag->exec(Qt::CopyAction);
+}
+
+void CImageItem::DragObject()
+{
+    // The parent widget is the drag's source and owner.
+    if (m_Parent == nullptr)
+        return;
+    const QImage picture = FullPicture();
+    if (picture.isNull())
+        return;
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    auto* drag = new QDrag(m_Parent);
+    drag->setMimeData(data);
+    drag->setPixmap(QPixmap::fromImage(picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    drag->setHotSpot(QPoint(-5, -7));
+    const QPointer<QDrag> running(drag);
+    m_StartDrag(drag);
+    if (running)
+        running->deleteLater();
+}
+
+CItem* CImageItem::Clone()
+{
+    auto* clone = new CImageItem(m_PageBound, m_Display, m_Parent);
+    clone->m_CurrentBound = m_CurrentBound;
+    clone->m_Picture = m_Picture;
+    clone->m_DisplaySource = m_DisplaySource;
+    clone->m_FileSize = m_FileSize;
+    clone->m_ReadOnce = m_ReadOnce;
+    clone->setImgURL(m_Path);
+    clone->m_Link = m_Link;
+    clone->m_Transparent = m_Transparent;
+    clone->m_TransparentColour = m_TransparentColour;
+    clone->m_3DWidth = m_3DWidth;
+    clone->m_ShadowWidth = m_ShadowWidth;
+    clone->set3DEffectProperty(m_3DEffect);
+    clone->setShadowProperty(m_Shadow);
+    if (m_HasFrame) {
+        clone->m_Frame = m_Frame;
+        clone->DeployFrameData();
+    }
+    clone->m_Rotate = m_Rotate;
+    return clone;
+}
+
+// ---------------------------------------------------------------- the page file element
+
+void CImageItem::WriteObject(QTextStream& stream)
+{
+    stream << ElementText(PageFolderOfEditor(m_Parent));
+}
+
 QString CImageItem::ElementText(const QString& pageFolder) const
 {
     const QString quote = QStringLiteral("\"");
-    const QString link = LinkAsWritten(pageFolder, true);
+    const QString crlf = QStringLiteral("\r\n");
+    const QString link = CUtil::EncodeAttributeValue(LinkAsWritten(pageFolder, false));
 
-    QString start;
+    QString text;
     if (!link.isEmpty())
-        start += QStringLiteral("<A HREF=\"") + link + QStringLiteral("\">");
-    start += QStringLiteral("<IMG STYLE=\"") + BoxText();
+        text += QStringLiteral("<A HREF=\"") + link + QStringLiteral("\">");
+    text += QStringLiteral("<IMG STYLE=\"") + BoxText();
     if (m_Transparent)
-        start += QStringLiteral(";transparent-color:#") + QString::number(m_TransparentColour.rgb() & 0xffffffu, 16);
-    start += quote;
+        text += QStringLiteral(";transparent-color:#")
+                + QStringLiteral("%1").arg(m_TransparentColour.rgb() & 0xffffffu, 6, 16, QLatin1Char('0'));
+    text += quote;
     if (m_3DEffect)
-        start += QStringLiteral(" 3D-WIDTH=\"") + QString::number(m_3DWidth) + quote;
+        text += QStringLiteral(" 3D-WIDTH=\"") + QString::number(m_3DWidth) + quote;
     if (m_Shadow)
-        start += QStringLiteral(" SHADOW-WIDTH=\"") + QString::number(m_ShadowWidth) + quote;
+        text += QStringLiteral(" SHADOW-WIDTH=\"") + QString::number(m_ShadowWidth) + quote;
+    text += crlf + crlf;
 
-    // A picture in or below the page folder is named relative to it; the
-    // folder is matched in lower case, the file name keeps its case.
-    QString source = m_Path;
-    if (!pageFolder.isEmpty()) {
-        QString folder = WithSeparator(FolderPart(m_Path)).toLower();
-        const QString page = WithSeparator(pageFolder).toLower();
-        const int at = folder.indexOf(page);
-        if (at >= 0)
-            source = folder.remove(at, page.size()) + FileNamePart(m_Path);
-    }
-
-    QStringList lines{start, QString()};
-    const QString src = QStringLiteral("SRC=\"") + source + quote;
-    QString last;
+    text += QStringLiteral("SRC=\"") + CUtil::EncodeAttributeValue(RelativeToFolder(m_Path, pageFolder)) + quote;
     if (m_HasFrame) {
-        lines << src + QLatin1Char(' ');
-        last = QStringLiteral("FRAME=\"frmstyle:%1;frmcorner:%2;frmwidth:%3;frmradius:%4;")
-                   .arg(CFrameImage::IntToFrmStyleStr(m_Frame.style), CFrameImage::IntToFrmCornerStr(m_Frame.corner),
-                        QString::number(m_Frame.width), QString::number(m_Frame.radius))
-               + QStringLiteral("frmcolor:") + m_Frame.frameColor + QStringLiteral(";shwcolor:")
-               + m_Frame.shadowColor + QStringLiteral(";topscolor:") + m_Frame.topShadeColor
-               + QStringLiteral(";bottomscolor:") + m_Frame.bottomShadeColor + QStringLiteral("\">");
-    } else {
-        last = src + QLatin1Char('>');
+        text += QStringLiteral(" ") + crlf + QStringLiteral("FRAME=\"frmstyle:")
+                + CFrameImage::IntToFrmStyleStr(m_Frame.style) + QStringLiteral(";frmcorner:")
+                + CFrameImage::IntToFrmCornerStr(m_Frame.corner) + QStringLiteral(";frmwidth:")
+                + QString::number(m_Frame.width) + QStringLiteral(";frmradius:") + QString::number(m_Frame.radius)
+                + QStringLiteral(";frmcolor:") + m_Frame.frameColor + QStringLiteral(";shwcolor:")
+                + m_Frame.shadowColor + QStringLiteral(";topscolor:") + m_Frame.topShadeColor
+                + QStringLiteral(";bottomscolor:") + m_Frame.bottomShadeColor + quote;
     }
+    text += QStringLiteral(">");
     if (!link.isEmpty())
-        last += QStringLiteral("</A>");
-    lines << last << QString();
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        text += QStringLiteral("</A>");
+    return text + crlf + crlf;
 }

@@ -11,10 +11,59 @@ CItem::CItem(const QRect& bound, bool transparent, bool translucent, const QStri
     , m_Transparent(transparent)
     , m_Translucent(translucent)
     , m_Parent(parent)
+    , m_PrevLeft(bound.left())
+    , m_PrevTop(bound.top())
+    , m_PrevWidth(bound.width())
+    , m_PrevHeight(bound.height())
 {
 }
 
 CItem::~CItem() = default;
+
+void CItem::setSpecialBound(const QRect& rect, int dW, int dH, int pW, int pH)
+{
+    if (rect.left() > rect.right() || rect.top() > rect.bottom())
+        return;
+    m_CurrentBound = rect;
+    // At equal sizes the mapping would be the identity; the editor maps such
+    // a page as one pixel larger, so the page bound must be kept that way
+    // for a position to survive the round trip.
+    if (dW == pW && dH == pH)
+        HandleObjOrgPos(pW, pH, pW + 1, pH + 1);
+    else
+        HandleObjOrgPos(dW, dH, pW, pH);
+}
+
+bool CItem::hit(const QPoint& p, bool grow) const
+{
+    QRect area = m_CurrentBound;
+    if (grow) {
+        area.setWidth(m_CurrentBound.right() - m_CurrentBound.left() + 5);
+        area.setHeight(m_CurrentBound.bottom() - m_CurrentBound.top() + 5);
+    }
+    return area.contains(p);
+}
+
+bool CItem::inResizeArea(const QPoint& p) const
+{
+    const int right = m_CurrentBound.right();
+    const int bottom = m_CurrentBound.bottom();
+    return right - 4 <= p.x() && p.x() <= right + 4 && bottom - 4 <= p.y() && p.y() <= bottom + 4;
+}
+
+void CItem::resizeItem(const QRect& area, const QRect& rect)
+{
+    if (area.left() > area.right() || area.top() > area.bottom() || rect.left() > rect.right()
+        || rect.top() > rect.bottom())
+        return;
+    m_AreaWidth = area.width();
+    m_AreaHeight = area.height();
+    m_PrevLeft = m_CurrentBound.left();
+    m_PrevTop = m_CurrentBound.top();
+    m_PrevWidth = m_CurrentBound.width();
+    m_PrevHeight = m_CurrentBound.height();
+    m_CurrentBound = rect;
+}
 
 bool CItem::DisplayMapping(int dW, int dH, int pW, int pH, double& scale, double& dx, double& dy)
 {
@@ -50,6 +99,22 @@ int CItem::RoundToInt(double value)
     return static_cast<int>(shifted);
 }
 
+QColor CItem::StringtoColor(const QString& text)
+{
+    return QColor(text);
+}
+
+void CItem::MapPositionToPage(int dW, int dH, int pW, int pH)
+{
+    double scale = 1.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    if (!DisplayMapping(dW, dH, pW, pH, scale, dx, dy))
+        return;
+    m_PageBound.moveTo(RoundToInt((m_CurrentBound.left() - dx) / scale),
+                       RoundToInt((m_CurrentBound.top() - dy) / scale));
+}
+
 QRect CItem::MappedPageBound(double scale, double dx, double dy, int extra) const
 {
     return QRect(RoundToInt(m_PageBound.left() * scale + dx), RoundToInt(m_PageBound.top() * scale + dy),
@@ -71,12 +136,27 @@ QString CItem::LinkAsWritten(const QString& pageFolder, bool lowerPageFolder) co
     link.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (link.isEmpty() || pageFolder.isEmpty())
         return link;
-    QString folder = WithSeparator(FolderPart(link));
-    const QString page = lowerPageFolder ? WithSeparator(pageFolder).toLower() : WithSeparator(pageFolder);
-    const int at = folder.indexOf(page);
-    if (at < 0)
+    if (!lowerPageFolder)
+        return RelativeToFolder(link, pageFolder);
+    const QString folder = WithSeparator(FolderPart(link));
+    const QString page = WithSeparator(pageFolder).toLower();
+    if (!folder.startsWith(page))
         return link;
-    return folder.remove(at, page.size()) + FileNamePart(link);
+    return folder.mid(page.size()) + FileNamePart(link);
+}
+
+QString CItem::RelativeToFolder(const QString& path, const QString& pageFolder)
+{
+    if (pageFolder.isEmpty())
+        return path;
+    // Only a folder that begins with the page folder lies in it: a folder
+    // that merely holds the page folder's path further on (another volume's
+    // copy of it) is somewhere else.
+    const QString folder = WithSeparator(FolderPart(path));
+    const QString page = WithSeparator(pageFolder);
+    if (!folder.startsWith(page))
+        return path;
+    return folder.mid(page.size()) + FileNamePart(path);
 }
 
 QString CItem::WithSeparator(const QString& folder)
@@ -88,7 +168,7 @@ QString CItem::WithSeparator(const QString& folder)
 
 QString CItem::FolderPart(const QString& path)
 {
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return QStringLiteral(".");
     if (slash == 0)

@@ -16,6 +16,7 @@
 #include "Kernel/FileImageServices.h"
 #include "Kernel/platform/IPrompter.h"
 #include "ptkpage/CFrameImage.h"
+#include "ptkpage/PtkElementScan.h"
 #include "ptkpage/RtfShownText.h"
 
 namespace {
@@ -44,65 +45,70 @@ int utilDecimal(const QString& text)
     return ok ? value : 0;
 }
 
-// Upper case one character at a time, so that positions in the result are
-// positions in the original text.
-QString utilUpperSameLength(const QString& text)
-{
-    QString upper = text;
-    for (QChar& c : upper)
-        c = c.toUpper();
-    return upper;
-}
-
 } // namespace
 
 // --- Page file attribute lookups ---
 
 QString CUtil::GetTag(const QString& name, const QString& text)
 {
-    const qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive);
+    QChar follower;
+    const qsizetype at = PtkFindName(text, name, QLatin1String("=:"), &follower);
     if (at < 0)
         return QString();
-    QString value = text.mid(at + name.size());
-
-    // An "=" anywhere after the name means a quoted value, even when the "="
-    // belongs to a later attribute: existing page files were always read so.
-    const qsizetype equals = value.indexOf(QLatin1Char('='));
-    if (equals >= 0) {
-        value = value.mid(equals + 1);
-        value.chop(1);
-        const qsizetype quote = value.indexOf(QLatin1Char('"'));
-        if (quote >= 0) {
-            value = value.mid(quote + 1);
-            value.chop(1);
-            const qsizetype close = value.indexOf(QLatin1Char('"'));
-            if (close >= 0)
-                value.truncate(close);
+    QString value = text.mid(text.indexOf(follower, at + name.size()) + 1);
+    if (follower == QLatin1Char('=')) {
+        // An attribute: its quoted value, or a bare word.
+        value = value.trimmed();
+        if (value.startsWith(QLatin1Char('"'))) {
+            const qsizetype close = value.indexOf(QLatin1Char('"'), 1);
+            return (close < 0 ? value.mid(1) : value.mid(1, close - 1)).trimmed();
         }
-        return value.trimmed();
+        qsizetype end = 0;
+        while (end < value.size() && !value.at(end).isSpace() && value.at(end) != QLatin1Char('>'))
+            ++end;
+        return value.left(end);
     }
+    // A style entry or head value: up to the entry's end.
+    qsizetype end = value.size();
+    for (const QChar stop : {QLatin1Char(';'), QLatin1Char('}'), QLatin1Char('"')}) {
+        const qsizetype found = value.indexOf(stop);
+        if (found >= 0 && found < end)
+            end = found;
+    }
+    return value.left(end).trimmed();
+}
 
-    qsizetype end = value.indexOf(QLatin1Char(';'));
-    if (end < 0)
-        end = value.indexOf(QLatin1Char('}'));
-    if (end < 0)
-        end = value.indexOf(QLatin1Char('"'));
-    if (end >= 0)
-        value.truncate(end);
-    const qsizetype colon = value.indexOf(QLatin1Char(':'));
-    if (colon >= 0)
-        value.remove(colon, 1);
-    const qsizetype src = value.indexOf(QLatin1String("src"), 0, Qt::CaseInsensitive);
-    const qsizetype quote = value.indexOf(QLatin1Char('"'));
-    if (src >= 0 && quote >= 0 && quote < src)
-        value.truncate(quote);
-    return value.trimmed();
+bool CUtil::HasAttribute(const QString& text, const QString& name)
+{
+    QChar follower;
+    return PtkFindName(text, name, QLatin1String("="), &follower) >= 0;
+}
+
+bool CUtil::HasStyleEntry(const QString& style, const QString& word)
+{
+    QString entries = style.trimmed();
+    if (entries.startsWith(QLatin1Char('"')))
+        entries.remove(0, 1);
+    if (entries.endsWith(QLatin1Char('"')))
+        entries.chop(1);
+    const QStringList parts = entries.split(QLatin1Char(';'));
+    for (const QString& entry : parts) {
+        if (entry.trimmed().compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool CUtil::FindURL(const QString& text, const QString& key, qsizetype from, qsizetype* start, qsizetype* length)
+{
+    return PtkFindAttributeValue(text, key, from, start, length);
 }
 
 QString CUtil::GetQuote(const QString& name, const QString& text)
 {
     QString rest = text;
-    qsizetype at = rest.indexOf(name, 0, Qt::CaseInsensitive);
+    QChar follower;
+    qsizetype at = PtkFindName(rest, name, QLatin1String("="), &follower);
     // A name at the very start of the text (or of what follows an earlier
     // occurrence) is not taken as a name.
     while (at > 0) {
@@ -117,23 +123,18 @@ QString CUtil::GetQuote(const QString& name, const QString& text)
                 return quoted.left(close + 1);
             }
         }
-        at = rest.indexOf(name, 0, Qt::CaseInsensitive);
+        at = PtkFindName(rest, name, QLatin1String("="), &follower);
     }
     return QString();
 }
 
 QString CUtil::GetURL(const QString& text, const QString& key)
 {
-    const qsizetype at = utilUpperSameLength(text).indexOf(key);
-    if (at <= 0)
+    qsizetype start = 0;
+    qsizetype length = 0;
+    if (!PtkFindAttributeValue(text, key, 0, &start, &length))
         return QString();
-    const qsizetype open = text.indexOf(QLatin1Char('"'), at + key.size());
-    if (open < 0)
-        return QString();
-    const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
-    if (close < 0)
-        return QString();
-    return text.mid(open + 1, close - open - 1).trimmed();
+    return text.mid(start, length);
 }
 
 QString CUtil::GetLink(const QString& text)
@@ -251,7 +252,8 @@ QString CUtil::CheckEmptyAnno(QString& rtf, bool keepRtf)
     if (rtf.contains(QLatin1String("\\\\")))
         return rtf;
     QString shown = RtfShownText(rtf);
-    shown.remove(QRegularExpression(QStringLiteral("\\s")));
+    // Non-breaking spaces (\~) show no character either.
+    shown.removeIf([](QChar c) { return c.isSpace(); });
     if (shown.isEmpty())
         return QString();
     return keepRtf ? rtf : shown;

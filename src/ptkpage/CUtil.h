@@ -30,15 +30,25 @@ class CUtil
 public:
     // --- Page file attribute lookups (names found in any case) ---
 
-    // The named value: after the first occurrence of name, either the quoted
-    // value after an "=" or the text up to ";" / "}" / double quote.
+    // The value of name where it stands as a name of its own (not inside a
+    // longer name): after "=" the quoted value (or a bare word), after ":"
+    // the text up to ";", "}" or a double quote; trimmed; empty when the
+    // name does not stand so.
     static QString GetTag(const QString& name, const QString& text);
+    // Whether name stands in text as an attribute (followed by "=").
+    static bool HasAttribute(const QString& text, const QString& name);
+    // Whether a style value (quoted or not) holds word as an entry of its
+    // own between its ";" separators (any case).
+    static bool HasStyleEntry(const QString& style, const QString& word);
     // The quoted value of name (name above position 0, "=" and a double quote
     // after it), the quotes included; empty otherwise.
     static QString GetQuote(const QString& name, const QString& text);
-    // The trimmed text between the two double quotes after key (upper case),
-    // when key stands above position 0 of the upper-cased text.
+    // The trimmed quoted value of the attribute key (any case); empty when
+    // there is none.
     static QString GetURL(const QString& text, const QString& key);
+    // Where GetURL's value for key stands in text, searching from from.
+    static bool FindURL(const QString& text, const QString& key, qsizetype from, qsizetype* start,
+                        qsizetype* length);
     // The text between the first two double quotes.
     static QString GetLink(const QString& text);
     // A number: empty 0, "n%" that share of reference, else a decimal (0 when

@@ -13,6 +13,7 @@
 
 #include "Kernel/AtomicFile.h"
 #include "Kernel/FileImageServices.h"
+#include "ptkpage/CUtil.h"
 #include "ptkpage/PtkPictureSources.h"
 
 namespace {
@@ -146,8 +147,11 @@ PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const
     const QList<PtkPictureSource> sources = FindPtkPictureSources(lines);
     QStringList replacements;
     for (const PtkPictureSource& src : sources) {
-        const bool absolute = src.value.startsWith(QLatin1Char('/'));
-        const QString picture = absolute ? src.value : sourceFolder + src.value;
+        // Values stand in the page as written; a path the file cannot carry
+        // as it is was encoded, and a new one is encoded alike.
+        const QString value = CUtil::DecodeAttributeValue(src.value);
+        const bool absolute = value.startsWith(QLatin1Char('/'));
+        const QString picture = absolute ? value : sourceFolder + value;
         QString replacement = picture;
         if (copyPictures) {
             bool missing = false;
@@ -155,7 +159,7 @@ PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const
             if (missing)
                 plan.pictures.append({picture, replacement});
         }
-        replacements << replacement;
+        replacements << CUtil::EncodeAttributeValue(replacement);
     }
     ReplacePtkPictureSources(lines, sources, replacements);
     for (const QString& line : std::as_const(lines))

@@ -199,7 +199,7 @@ void CPtkReader::SetLinkObjects(const QString& text)
     QString link;
     const qsizetype tagEnd = text.indexOf(QLatin1Char('>'));
     if (tagEnd > 0) {
-        link = CUtil::GetLink(text.left(tagEnd + 1));
+        link = CUtil::DecodeAttributeValue(CUtil::GetLink(text.left(tagEnd + 1)));
         rest = text.mid(tagEnd + 1);
     }
     if (rest.contains(QLatin1String("<IMG"), Qt::CaseInsensitive))
@@ -235,11 +235,13 @@ void CPtkReader::SetImage(const QString& text, const QString& link)
         transparentColour = QColor(QRgb(ok ? rgb : 0u));
     }
 
-    const bool has3D = text.contains(QLatin1String("3D-WIDTH"), Qt::CaseInsensitive);
+    // Attributes by name, so that a picture named "x-3d-width.jpg" gains no
+    // bevel.
+    const bool has3D = CUtil::HasAttribute(text, QStringLiteral("3D-WIDTH"));
     const int width3D = has3D ? CUtil::GetTag(QStringLiteral("3D-WIDTH"), text).toInt() : 0;
-    const bool hasShadow = text.contains(QLatin1String("SHADOW-WIDTH"), Qt::CaseInsensitive);
+    const bool hasShadow = CUtil::HasAttribute(text, QStringLiteral("SHADOW-WIDTH"));
     const int shadowWidth = hasShadow ? CUtil::GetTag(QStringLiteral("SHADOW-WIDTH"), text).toInt() : 0;
-    QString source = CUtil::GetURL(text, QStringLiteral("SRC"));
+    QString source = CUtil::DecodeAttributeValue(CUtil::GetURL(text, QStringLiteral("SRC")));
     const QString rotate = CUtil::GetTag(QStringLiteral("ROTATE"), text);
     const _EImgFrame frame = CUtil::GetFrame(text, QStringLiteral("FRAME"));
     if (source.isEmpty())
@@ -286,8 +288,10 @@ void CPtkReader::SetAnnotation(const QString& text, const QString& link)
                 value.remove(hash, 1);
             colour = value;
         }
-        transparent = readerContainsAbove0(startTag, QLatin1String("TRANSPARENT"));
-        translucent = readerContainsAbove0(startTag, QLatin1String("TRANSLUCENT"));
+        // Whole entries of the style, not the words anywhere in the tag.
+        const QString style = CUtil::GetQuote(QStringLiteral("STYLE"), startTag);
+        transparent = CUtil::HasStyleEntry(style, QStringLiteral("transparent"));
+        translucent = CUtil::HasStyleEntry(style, QStringLiteral("translucent"));
     }
 
     bool inlineRtf = false;

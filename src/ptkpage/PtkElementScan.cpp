@@ -227,6 +227,61 @@ private:
 
 } // namespace
 
+namespace {
+
+bool scanIsNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
+}
+
+} // namespace
+
+qsizetype PtkFindName(const QString& text, const QString& name, QLatin1String followers, QChar* follower,
+                      qsizetype from)
+{
+    if (name.isEmpty())
+        return -1;
+    for (qsizetype at = text.indexOf(name, from, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        if (at > 0 && scanIsNameCharacter(text.at(at - 1)))
+            continue;
+        qsizetype next = at + name.size();
+        while (next < text.size() && text.at(next).isSpace())
+            ++next;
+        if (next < text.size() && followers.contains(text.at(next))) {
+            *follower = text.at(next);
+            return at;
+        }
+    }
+    return -1;
+}
+
+bool PtkFindAttributeValue(const QString& text, const QString& name, qsizetype from, qsizetype* start,
+                           qsizetype* length)
+{
+    QChar follower;
+    const qsizetype at = PtkFindName(text, name, QLatin1String("="), &follower, from);
+    if (at < 0)
+        return false;
+    const qsizetype open = text.indexOf(QLatin1Char('"'), text.indexOf(QLatin1Char('='), at) + 1);
+    if (open < 0)
+        return false;
+    const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
+    if (close < 0)
+        return false;
+    qsizetype first = open + 1;
+    qsizetype last = close;
+    while (first < last && text.at(first).isSpace())
+        ++first;
+    while (last > first && text.at(last - 1).isSpace())
+        --last;
+    if (first == last)
+        return false;
+    *start = first;
+    *length = last - first;
+    return true;
+}
+
 QList<PtkElement> ScanPtkElements(const QStringList& lines)
 {
     return ScanRun(lines).run();

@@ -41,6 +41,20 @@ struct PtkElement
 // "IDBODY" starts nothing.
 QList<PtkElement> ScanPtkElements(const QStringList& lines);
 
+// Where name stands in text as a name of its own, from from on: not inside
+// a longer name (so "WIDTH" is not found in "3D-WIDTH", nor "SRC" in
+// "RTFSRC" or in a path), and followed, white space allowed, by one of
+// followers ("=" for an attribute, ":" for a style entry or a head value),
+// which is put into follower. -1 when the name does not stand so. Names are
+// found in any case.
+qsizetype PtkFindName(const QString& text, const QString& name, QLatin1String followers, QChar* follower,
+                      qsizetype from = 0);
+
+// Where the quoted value of the attribute name stands (from from on), white
+// space inside the quotes left out; false without a value.
+bool PtkFindAttributeValue(const QString& text, const QString& name, qsizetype from, qsizetype* start,
+                           qsizetype* length);
+
 // The page file's text: UTF-8, or Latin-1 when the bytes are not valid
 // UTF-8 (an older page written in an 8-bit encoding), so no byte is lost.
 QString DecodePtkText(const QByteArray& data);

@@ -2,8 +2,8 @@
 
 namespace {
 
-// The trimmed text between the two double quotes after the first "SRC" that
-// follows position from of the element, found as the page reader finds it.
+// The SRC value of the element, found after position from as the page
+// reader finds it.
 // The element's lines are read as one text, and the value's place is kept so
 // that exactly it is rewritten, and not an equal text in front of it (a link
 // to the same picture, for one).
@@ -19,24 +19,12 @@ PtkPictureSource findSourceValue(const QStringList& lines, const PtkElement& ele
     }
 
     PtkPictureSource found;
-    const qsizetype key = text.indexOf(QLatin1String("SRC"), from, Qt::CaseInsensitive);
-    if (key <= 0)
+    qsizetype at = 0;
+    qsizetype size = 0;
+    if (!PtkFindAttributeValue(text, QStringLiteral("SRC"), from, &at, &size))
         return found;
-    const qsizetype open = text.indexOf(QLatin1Char('"'), key + 3);
-    if (open < 0)
-        return found;
-    const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
-    if (close < 0)
-        return found;
-    const QString quoted = text.mid(open + 1, close - open - 1);
-    found.value = quoted.trimmed();
-    if (found.value.isEmpty())
-        return found;
-
-    qsizetype at = open + 1;
-    while (quoted.at(at - open - 1).isSpace())
-        ++at;
-    const qsizetype end = at + found.value.size(); // one past the value
+    found.value = text.mid(at, size);
+    const qsizetype end = at + size; // one past the value
     for (int k = int(offsets.size()) - 1; k >= 0; --k) {
         if (offsets[k] > at)
             continue;

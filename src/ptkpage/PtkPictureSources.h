@@ -11,8 +11,8 @@
 // IMG element and where it stands in the page's lines, so that a copy of the
 // page can rewrite exactly that text. Pure text work, callable anywhere.
 
-// The SRC value of one picture element: trimmed, and where it starts in the
-// lines. line is -1 when the value is broken over two lines and so cannot be
+// The SRC value of one picture element as written (trimmed; a path the file
+// cannot carry as it is stands encoded), and where it starts in the lines. line is -1 when the value is broken over two lines and so cannot be
 // rewritten in place.
 struct PtkPictureSource
 {

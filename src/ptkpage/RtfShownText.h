@@ -3,11 +3,11 @@
 
 #include <QString>
 
-// The text an annotation's RTF shows, as plain text: control words, hidden
-// groups and line ends of the RTF source left out; blanks and tabs kept, a
-// paragraph or line break as a line feed, escaped and Unicode characters
-// decoded; trailing white space dropped. Until annotation text is converted
-// as rich text, this is what a box shows and what tells an empty box.
+// The text an annotation's RTF shows, as plain text, read by RtfParser:
+// control words, hidden groups and line ends of the RTF source left out;
+// blanks and tabs kept, a paragraph or line break as a line feed, escaped and
+// Unicode characters decoded; trailing white space dropped. It tells a box
+// that shows nothing.
 QString RtfShownText(const QString& rtf);
 
 #endif

@@ -2,10 +2,16 @@
 
 #include <memory>
 
+#include <QClipboard>
 #include <QColor>
+#include <QDrag>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
+#include <QImageReader>
+#include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,6 +21,7 @@
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CItem.h"
+#include "ptkpage/CPtkClipBoard.h"
 
 namespace {
 
@@ -51,6 +58,13 @@ QImage itemsHalves(int width, int height)
     return image;
 }
 
+QImage itemsFilled(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
 bool itemsReddish(QRgb pixel)
 {
     return qRed(pixel) > 200 && qBlue(pixel) < 60;
@@ -69,6 +83,40 @@ QImage itemsPage(int width, int height)
     return page;
 }
 
+QImage itemsDrawn(CItem& item, int width, int height)
+{
+    QImage page = itemsPage(width, height);
+    QPainter painter(&page);
+    item.Draw(painter, width, height);
+    return page;
+}
+
+std::unique_ptr<CImageItem> itemsPicture(const QString& path, const QRect& bound)
+{
+    return std::make_unique<CImageItem>(path, QColor(), _EImgFrame(), false, false, bound, false, QString(),
+                                        nullptr);
+}
+
+// What the last drag would have carried.
+struct ItemsDragRecord
+{
+    int count = 0;
+    QSize pixmap;
+    QPoint hotSpot;
+    QSize image;
+    QObject* source = nullptr;
+};
+ItemsDragRecord itemsDrag;
+
+void itemsRecordDrag(QDrag* drag)
+{
+    ++itemsDrag.count;
+    itemsDrag.pixmap = drag->pixmap().size();
+    itemsDrag.hotSpot = drag->hotSpot();
+    itemsDrag.image = qvariant_cast<QImage>(drag->mimeData()->imageData()).size();
+    itemsDrag.source = drag->source();
+}
+
 } // namespace
 
 class TestPtkItems : public QObject
@@ -76,28 +124,71 @@ class TestPtkItems : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+
     void constructors();
+    void hitAndResizeArea_data();
+    void hitAndResizeArea();
+    void resizeItem_data();
+    void resizeItem();
+    void specialBound_data();
+    void specialBound();
     void displayMapping_data();
     void displayMapping();
     void handleObjResize_data();
     void handleObjResize();
+    void decorations();
     void effectWidth_data();
     void effectWidth();
+    void deployFrameShadowWidth_data();
+    void deployFrameShadowWidth();
+    void fitAfterRotation_data();
+    void fitAfterRotation();
+    void adjustFramePosition_data();
+    void adjustFramePosition();
     void pictureElement_data();
     void pictureElement();
+    void pathShortening_data();
+    void pathShortening();
+    void escapedValuesReadBack_data();
+    void escapedValuesReadBack();
     void annotationElement_data();
     void annotationElement();
     void load_data();
     void load();
     void drawReadsAgainLarger();
     void drawLeavesOutTransparentColour();
+    void reloadMakesTheDisplayAgain();
+    void missingFileShowsTheErrorPicture();
+    void drawEffects();
+    void drawFrame();
+    void selectionFrame();
     void clones();
-    void annotationText_data();
-    void annotationText();
+    void copyReplacesTheClipboardItem();
+    void dragCarriesThePicture();
     void annotationDraw_data();
     void annotationDraw();
     void annotationTextStaysInBox();
+
+private:
+    CPtkClipBoard* m_SavedClipBoard = nullptr;
+    CImageItem::DragStarter m_SavedDrag = nullptr;
 };
+
+void TestPtkItems::init()
+{
+    m_SavedClipBoard = g_pPtkClipBoard;
+    m_SavedDrag = CImageItem::m_StartDrag;
+    CImageItem::m_StartDrag = &itemsRecordDrag;
+    itemsDrag = ItemsDragRecord();
+}
+
+void TestPtkItems::cleanup()
+{
+    g_pPtkClipBoard = m_SavedClipBoard;
+    CImageItem::m_StartDrag = m_SavedDrag;
+}
 
 void TestPtkItems::constructors()
 {
@@ -109,17 +200,38 @@ void TestPtkItems::constructors()
     QCOMPARE(picture.m_PageBound, bound);
     QCOMPARE(picture.m_CurrentBound, bound);
     QVERIFY(picture.m_HasFrame);
+    QCOMPARE(picture.m_FrameWidth, 10);
+    QCOMPARE(picture.m_FrameRadius, 5);
+    QCOMPARE(picture.m_FrameStyle, CFrameImage::eFrameGradient);
+    QCOMPARE(picture.m_FrameCorner, CFrameImage::eCornerSquare);
+    QCOMPARE(picture.m_FrameColour, QColor(255, 0, 0));
+    QCOMPARE(picture.m_LowColour, QColor(128, 128, 128));
     QVERIFY(picture.m_3DEffect);
+    QCOMPARE(picture.m_3DWidth, 0);
     QVERIFY(!picture.m_Shadow);
     QVERIFY(!picture.m_Translucent);
     QVERIFY(picture.m_Picture.isNull());
     QVERIFY(!picture.m_Selected);
+    QVERIFY(picture.m_FirstDraw);
+    QCOMPARE(QRect(picture.m_PrevLeft, picture.m_PrevTop, picture.m_PrevWidth, picture.m_PrevHeight), bound);
     QCOMPARE(picture.m_Parent, &editor);
     // Items may be made on a load thread: the editor is no parent object.
     QCOMPARE(picture.parent(), nullptr);
 
     const CImageItem plain(QString(), QColor(), itemsFrame(0), false, false, bound, false, QString(), nullptr);
     QVERIFY(!plain.m_HasFrame);
+
+    // From a received picture: shown as it is, no effects.
+    const QImage received = itemsHalves(30, 20);
+    CImageItem dropped(bound, received, &editor);
+    QCOMPARE(dropped.m_Type, int(CItem::eImage));
+    QVERIFY(dropped.m_Path.isEmpty());
+    QCOMPARE(dropped.m_TransparentColour, QColor(49, 45, 0));
+    QCOMPARE(dropped.m_Picture, received);
+    QCOMPARE(dropped.m_Display, received);
+    QVERIFY(!dropped.m_Transparent && !dropped.m_HasFrame && !dropped.m_3DEffect && !dropped.m_Shadow);
+    QVERIFY(dropped.m_Link.isEmpty());
+    QCOMPARE(dropped.parent(), nullptr);
 
     CAnnoItem note(QStringLiteral("80ff"), true, QStringLiteral("{\\rtf1 x}"), bound, false, true, QString(),
                    &editor);
@@ -130,6 +242,111 @@ void TestPtkItems::constructors()
     QVERIFY(note.m_Inline);
     QVERIFY(note.m_DisplayText.isEmpty());
     QCOMPARE(note.parent(), nullptr);
+}
+
+void TestPtkItems::hitAndResizeArea_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("hit");
+    QTest::addColumn<bool>("hitGrown");
+    QTest::addColumn<bool>("handle");
+
+    // The bound runs from (10, 20) to (109, 69).
+    QTest::newRow("top-left corner") << QPoint(10, 20) << true << true << false;
+    QTest::newRow("bottom-right corner") << QPoint(109, 69) << true << true << true;
+    QTest::newRow("outer corner of the grown area") << QPoint(113, 73) << false << true << true;
+    QTest::newRow("right of the grown area") << QPoint(114, 73) << false << false << false;
+    QTest::newRow("below the grown area") << QPoint(113, 74) << false << false << false;
+    QTest::newRow("right of the bound") << QPoint(110, 40) << false << true << false;
+    QTest::newRow("left of the bound") << QPoint(9, 40) << false << false << false;
+    QTest::newRow("handle's inner corner") << QPoint(105, 65) << true << true << true;
+    QTest::newRow("left of the handle") << QPoint(104, 69) << true << true << false;
+    QTest::newRow("below the handle") << QPoint(109, 74) << false << false << false;
+}
+
+void TestPtkItems::hitAndResizeArea()
+{
+    QFETCH(QPoint, point);
+    const auto item = itemsPicture(QString(), QRect(QPoint(10, 20), QPoint(109, 69)));
+    QTEST(item->hit(point, false), "hit");
+    QTEST(item->hit(point, true), "hitGrown");
+    QTEST(item->inResizeArea(point), "handle");
+}
+
+void TestPtkItems::resizeItem_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("changes");
+
+    QTest::newRow("a step") << QRect(0, 0, 640, 480) << QRect(10, 20, 150, 90) << true;
+    QTest::newRow("area of width 0") << QRect(QPoint(0, 0), QPoint(-1, 479)) << QRect(10, 20, 150, 90) << false;
+    QTest::newRow("area of height 0") << QRect(QPoint(0, 0), QPoint(639, -1)) << QRect(10, 20, 150, 90) << false;
+    QTest::newRow("rectangle inside out") << QRect(0, 0, 640, 480) << QRect(QPoint(50, 20), QPoint(40, 90))
+                                          << false;
+    QTest::newRow("one-pixel rectangle") << QRect(0, 0, 640, 480) << QRect(5, 5, 1, 1) << true;
+}
+
+void TestPtkItems::resizeItem()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, rect);
+    QFETCH(bool, changes);
+
+    const QRect page(100, 100, 80, 40);
+    const QRect current(30, 40, 200, 100);
+    auto item = itemsPicture(QString(), page);
+    item->m_CurrentBound = current;
+    item->m_AreaWidth = 7;
+    item->m_AreaHeight = 8;
+    item->resizeItem(area, rect);
+
+    QCOMPARE(item->m_PageBound, page);
+    QCOMPARE(item->m_CurrentBound, changes ? rect : current);
+    QCOMPARE(QSize(item->m_AreaWidth, item->m_AreaHeight), changes ? area.size() : QSize(7, 8));
+    const QRect previous(item->m_PrevLeft, item->m_PrevTop, item->m_PrevWidth, item->m_PrevHeight);
+    QCOMPARE(previous, changes ? current : page);
+}
+
+void TestPtkItems::specialBound_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("expectedPage");
+
+    // The page bound keeps its size (200 x 100); only its position follows.
+    QTest::newRow("equal sizes: a page one pixel larger")
+        << QSize(600, 800) << QSize(600, 800) << QRect(300, 400, 50, 50) << QRect(301, 401, 200, 100);
+    QTest::newRow("half, centred vertically")
+        << QSize(300, 600) << QSize(600, 800) << QRect(20, 110, 100, 50) << QRect(40, 20, 200, 100);
+    QTest::newRow("centred horizontally")
+        << QSize(500, 500) << QSize(600, 800) << QRect(62, 0, 10, 10) << QRect(0, 0, 200, 100);
+    QTest::newRow("inside out") << QSize(300, 600) << QSize(600, 800) << QRect(QPoint(50, 20), QPoint(40, 90))
+                                << QRect(7, 9, 200, 100);
+    QTest::newRow("display 0 maps nothing")
+        << QSize(0, 600) << QSize(600, 800) << QRect(20, 110, 100, 50) << QRect(7, 9, 200, 100);
+}
+
+void TestPtkItems::specialBound()
+{
+    QFETCH(QSize, display);
+    QFETCH(QSize, page);
+    QFETCH(QRect, rect);
+
+    const QRect before(7, 9, 200, 100);
+    auto item = itemsPicture(QString(), before);
+    item->setSpecialBound(rect, display.width(), display.height(), page.width(), page.height());
+    QTEST(item->m_PageBound, "expectedPage");
+    const bool ignored = rect.left() > rect.right();
+    QCOMPARE(item->m_CurrentBound, ignored ? before : rect);
+
+    // The editor maps equal sizes as a page one pixel larger: the position
+    // survives the trip to the page bound and back.
+    if (display == page) {
+        item->HandleObjResize(display.width(), display.height(), page.width() + 1, page.height() + 1);
+        QCOMPARE(item->m_CurrentBound.topLeft(), rect.topLeft());
+    }
 }
 
 void TestPtkItems::displayMapping_data()
@@ -206,11 +423,40 @@ void TestPtkItems::handleObjResize()
     if (annotation)
         item = std::make_unique<CAnnoItem>(QString(), true, QString(), pageBound, false, false, QString(), nullptr);
     else
-        item = std::make_unique<CImageItem>(QString(), QColor(), _EImgFrame(), false, false, pageBound, false,
-                                            QString(), nullptr);
+        item = itemsPicture(QString(), pageBound);
     item->HandleObjResize(display.width(), display.height(), page.width(), page.height());
     QTEST(item->m_CurrentBound, "expected");
     QCOMPARE(item->m_PageBound, pageBound);
+}
+
+void TestPtkItems::decorations()
+{
+    // Frame all round, shadow on the right and at the bottom; the current
+    // bound stays the picture itself.
+    CImageItem item(QString(), QColor(), itemsFrame(2), false, true, QRect(0, 0, 200, 100), false, QString(),
+                    nullptr);
+    item.m_ShadowWidth = 6;
+    const QRect picture(100, 150, 50, 40);
+    item.m_CurrentBound = picture;
+    const QRect covered(QPoint(90, 140), QPoint(149 + 6 + 10, 189 + 6 + 10));
+    QCOMPARE(item.getCurrentBound(), covered);
+
+    // Moved by the editor on a page of 600 x 800 shown at 300 x 600.
+    item.setCurrentBound(covered.translated(10, -40), 300, 600, 600, 800);
+    QCOMPARE(item.m_CurrentBound, picture.translated(10, -40));
+    QCOMPARE(item.m_PageBound, QRect(220, 20, 200, 100));
+
+    int x = 5;
+    int y = 7;
+    item.GetResizObjPos(x, y);
+    QCOMPARE(QPoint(x, y), QPoint(5, 7));
+    item.m_Selected = true;
+    item.GetResizObjPos(x, y);
+    QCOMPARE(QPoint(x, y), QPoint(21, 23));
+
+    // Without decorations the two rectangles are one.
+    const auto plain = itemsPicture(QString(), picture);
+    QCOMPARE(plain->getCurrentBound(), picture);
 }
 
 void TestPtkItems::effectWidth_data()
@@ -220,16 +466,20 @@ void TestPtkItems::effectWidth_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("expected");
 
+    // 300 wide: a limit of 6.
     for (const bool shadow : {false, true}) {
         const char* kind = shadow ? "shadow" : "3D";
-        QTest::addRow("%s, small doubled", kind) << shadow << 300 << 2 << 4;
-        QTest::addRow("%s, above the cap", kind) << shadow << 300 << 20 << 6;
-        QTest::addRow("%s, 7 above the cap", kind) << shadow << 300 << 7 << 6;
-        QTest::addRow("%s, at most the cap stays", kind) << shadow << 300 << 5 << 5;
-        QTest::addRow("%s, 4 doubled past the cap", kind) << shadow << 300 << 4 << 8;
         QTest::addRow("%s, 0 default", kind) << shadow << 300 << 0 << 8;
         QTest::addRow("%s, negative default", kind) << shadow << 300 << -3 << 8;
-        QTest::addRow("%s, cap rounded up", kind) << shadow << 475 << 12 << 10;
+        QTest::addRow("%s, 3 doubled", kind) << shadow << 300 << 3 << 6;
+        QTest::addRow("%s, 4 doubled past the limit", kind) << shadow << 300 << 4 << 8;
+        QTest::addRow("%s, 5 stays", kind) << shadow << 300 << 5 << 5;
+        QTest::addRow("%s, the limit stays", kind) << shadow << 300 << 6 << 6;
+        QTest::addRow("%s, 7 beyond the limit", kind) << shadow << 300 << 7 << 8;
+        QTest::addRow("%s, 20 beyond the limit", kind) << shadow << 300 << 20 << 8;
+        QTest::addRow("%s, 2 beyond a limit of 1", kind) << shadow << 50 << 2 << 8;
+        QTest::addRow("%s, 1 at a limit of 1", kind) << shadow << 50 << 1 << 2;
+        QTest::addRow("%s, limit rounded up", kind) << shadow << 475 << 10 << 10;
     }
 }
 
@@ -239,27 +489,162 @@ void TestPtkItems::effectWidth()
     QFETCH(int, itemWidth);
     QFETCH(int, width);
 
-    CImageItem item(QString(), QColor(), _EImgFrame(), false, false, QRect(0, 0, itemWidth, 100), false, QString(),
-                    nullptr);
+    auto item = itemsPicture(QString(), QRect(0, 0, itemWidth, 100));
     // Only the current bound counts, not the bound in the page file.
-    item.m_PageBound = QRect(0, 0, 2000, 100);
-    int& field = shadow ? item.m_ShadowWidth : item.m_3DWidth;
+    item->m_PageBound = QRect(0, 0, 2000, 100);
+    int& field = shadow ? item->m_ShadowWidth : item->m_3DWidth;
     field = width;
     if (shadow)
-        item.setShadowProperty(true);
+        item->setShadowProperty(true);
     else
-        item.set3DEffectProperty(true);
+        item->set3DEffectProperty(true);
     QTEST(field, "expected");
-    QVERIFY(shadow ? item.m_Shadow : item.m_3DEffect);
+    QVERIFY(shadow ? item->m_Shadow : item->m_3DEffect);
 
     // Switching off keeps the width.
     field = width;
     if (shadow)
-        item.setShadowProperty(false);
+        item->setShadowProperty(false);
     else
-        item.set3DEffectProperty(false);
+        item->set3DEffectProperty(false);
     QCOMPARE(field, width);
-    QVERIFY(!(shadow ? item.m_Shadow : item.m_3DEffect));
+    QVERIFY(!(shadow ? item->m_Shadow : item->m_3DEffect));
+}
+
+void TestPtkItems::deployFrameShadowWidth_data()
+{
+    QTest::addColumn<int>("itemWidth");
+    QTest::addColumn<bool>("shadow");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("2 % of 300") << 300 << true << 6;
+    QTest::newRow("2 % of 150 doubled") << 150 << true << 6;
+    QTest::newRow("2 % of 200 doubled") << 200 << true << 8;
+    QTest::newRow("nothing of 10 is 4, doubled") << 10 << true << 8;
+    QTest::newRow("2 % of 50 doubled") << 50 << true << 2;
+    QTest::newRow("without shadow kept") << 300 << false << 3;
+}
+
+void TestPtkItems::deployFrameShadowWidth()
+{
+    QFETCH(int, itemWidth);
+    QFETCH(bool, shadow);
+
+    auto item = itemsPicture(QString(), QRect(0, 0, itemWidth, 100));
+    item->m_Shadow = shadow;
+    item->m_ShadowWidth = 3;
+    item->m_Frame = itemsFrame(4);
+    item->DeployFrameData();
+    QTEST(item->m_ShadowWidth, "expected");
+    QVERIFY(item->m_HasFrame);
+    QCOMPARE(item->m_FrameStyle, CFrameImage::eFrameFlatToGradient);
+    QCOMPARE(item->m_FrameWidth, 10);
+    QCOMPARE(item->m_HighColour, QColor(Qt::white));
+
+    // A record of style 0 takes the frame away.
+    item->m_Frame = _EImgFrame();
+    item->DeployFrameData();
+    QVERIFY(!item->m_HasFrame);
+}
+
+void TestPtkItems::fitAfterRotation_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("bound");
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<QRect>("expected");
+
+    // The editor is 400 x 300.
+    QTest::newRow("upright, at its place") << QSize(100, 200) << QRect(10, 20, 150, 75) << false << false
+                                           << QRect(10, 20, 75, 150);
+    QTest::newRow("wide, at its place") << QSize(200, 100) << QRect(10, 20, 60, 120) << false << false
+                                        << QRect(10, 20, 120, 60);
+    QTest::newRow("pushed back inside") << QSize(100, 200) << QRect(380, 250, 100, 50) << false << false
+                                        << QRect(350, 200, 50, 100);
+    QTest::newRow("framed keeps its margin") << QSize(100, 200) << QRect(380, 250, 100, 50) << false << true
+                                             << QRect(350, 210, 40, 80);
+    QTest::newRow("centred") << QSize(100, 200) << QRect(0, 0, 30, 30) << true << false << QRect(150, 50, 100, 200);
+    QTest::newRow("centred, larger than the editor")
+        << QSize(800, 1200) << QRect(0, 0, 30, 30) << true << false << QRect(100, 0, 200, 300);
+    // Nothing to keep the proportions of: nothing changes.
+    QTest::newRow("empty picture") << QSize() << QRect(10, 20, 150, 75) << false << false << QRect(10, 20, 150, 75);
+    QTest::newRow("empty picture, centred") << QSize() << QRect(10, 20, 150, 75) << true << false
+                                            << QRect(10, 20, 150, 75);
+}
+
+void TestPtkItems::fitAfterRotation()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRect, bound);
+    QFETCH(bool, centre);
+    QFETCH(bool, framed);
+    QFETCH(QRect, expected);
+
+    QWidget editor;
+    editor.resize(400, 300);
+    CImageItem item(QString(), QColor(), framed ? itemsFrame(2) : _EImgFrame(), false, false, bound, false,
+                    QString(), &editor);
+    if (picture.isValid())
+        item.m_Picture = itemsHalves(picture.width(), picture.height());
+    item.HandleOtherRotateImage(centre);
+    QCOMPARE(item.m_CurrentBound, expected);
+    QCOMPARE(item.m_PageBound, expected);
+
+    // Without an editor there is nothing to fit into.
+    CImageItem loose(QString(), QColor(), _EImgFrame(), false, false, bound, false, QString(), nullptr);
+    loose.m_Picture = item.m_Picture;
+    loose.HandleOtherRotateImage(centre);
+    QCOMPARE(loose.m_CurrentBound, bound);
+    loose.FitImage(0, 0, 10, 10, centre);
+    QCOMPARE(loose.m_CurrentBound, bound);
+}
+
+void TestPtkItems::adjustFramePosition_data()
+{
+    QTest::addColumn<QRect>("bound");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<int>("shadow");
+    QTest::addColumn<QRect>("expected");
+
+    // Frame width 8.
+    QTest::newRow("room enough") << QRect(40, 40, 100, 50) << QSize(300, 200) << 0 << QRect(40, 40, 100, 50);
+    QTest::newRow("moved left") << QRect(250, 10, 100, 50) << QSize(300, 200) << 0 << QRect(192, 10, 100, 50);
+    QTest::newRow("moved up, shadow counted") << QRect(20, 180, 100, 50) << QSize(300, 200) << 4
+                                              << QRect(20, 138, 100, 50);
+    QTest::newRow("too wide: shrunk, at the frame width")
+        << QRect(50, 20, 100, 50) << QSize(60, 200) << 4 << QRect(8, 20, 40, 15);
+    QTest::newRow("too close to the top") << QRect(20, 2, 100, 50) << QSize(300, 200) << 0 << QRect(20, 8, 100, 50);
+}
+
+void TestPtkItems::adjustFramePosition()
+{
+    QFETCH(QRect, bound);
+    QFETCH(QSize, area);
+    QFETCH(int, shadow);
+    QFETCH(QRect, expected);
+
+    _EImgFrame frame = itemsFrame(2);
+    frame.width = 8;
+    CImageItem item(QString(), QColor(), frame, false, shadow > 0, bound, false, QString(), nullptr);
+    item.m_ShadowWidth = shadow;
+    item.m_AreaWidth = area.width();
+    item.m_AreaHeight = area.height();
+    int x = bound.left();
+    int y = bound.top();
+    int w = bound.width();
+    int h = bound.height();
+    item.GetAdjustPosition(x, y, w, h);
+    QCOMPARE(QRect(x, y, w, h), expected);
+
+    // Drawn, the framed picture lands there and the frame fits around it.
+    item.m_Picture = itemsFilled(bound.width(), bound.height(), Qt::green);
+    itemsDrawn(item, area.width(), area.height());
+    QCOMPARE(item.m_CurrentBound, expected);
+    QVERIFY(item.m_FrameImage);
+    QCOMPARE(item.m_FrameImage->m_OuterWidth, expected.width() + shadow + 16);
+    QCOMPARE(item.m_FrameImage->m_OuterHeight, expected.height() + shadow + 16);
+    QCOMPARE(item.m_FrameImage->FrameWidth(), 8);
 }
 
 void TestPtkItems::pictureElement_data()
@@ -274,75 +659,73 @@ void TestPtkItems::pictureElement_data()
     QTest::addColumn<int>("frameStyle");
     QTest::addColumn<QString>("expected");
 
-    const QString start = QStringLiteral("<IMG STYLE=\"top:20;left:10;width:100;height:50\"");
+    const QString start = QStringLiteral("<IMG STYLE=\"top:10;left:20;width:300;height:200\"");
     const QString frame = QStringLiteral("FRAME=\"frmstyle:flat;frmcorner:square;frmwidth:10;frmradius:5;"
                                          "frmcolor:#ff0000;shwcolor:#000000;topscolor:#ffffff;bottomscolor:#808080\">");
     const QString a = QStringLiteral("/p/a.jpg");
     const QColor none;
 
+    QTest::newRow("transparent colour and bevel")
+        << QStringLiteral("/Book/a.jpg") << QStringLiteral("/Book") << QString() << true << QColor(255, 0, 128) << 6
+        << 0 << 0
+        << QStringLiteral("<IMG STYLE=\"top:10;left:20;width:300;height:200;transparent-color:#ff0080\" "
+                          "3D-WIDTH=\"6\"\r\n\r\nSRC=\"a.jpg\">\r\n\r\n");
     QTest::newRow("plain, no page folder") << a << QString() << QString() << false << none << 0 << 0 << 0
-                                  << itemsCrlf({start, QString(), QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
-    QTest::newRow("in the page folder") << a << QStringLiteral("/p") << QString() << false << none << 0 << 0 << 0
-                               << itemsCrlf({start, QString(), QStringLiteral("SRC=\"a.jpg\">"), QString()});
+                                           << itemsCrlf({start, QString(), QStringLiteral("SRC=\"/p/a.jpg\">"),
+                                                         QString()});
     QTest::newRow("page folder with slash") << a << QStringLiteral("/p/") << QString() << false << none << 0 << 0 << 0
-                                   << itemsCrlf({start, QString(), QStringLiteral("SRC=\"a.jpg\">"), QString()});
-    QTest::newRow("sub-folder lower case") << QStringLiteral("/Pages/Photos/Big.JPG") << QStringLiteral("/pages") << QString()
-                                  << false << none << 0 << 0 << 0
-                                  << itemsCrlf({start, QString(), QStringLiteral("SRC=\"photos/Big.JPG\">"),
-                                                QString()});
-    QTest::newRow("outside the page folder") << QStringLiteral("/Other/A.jpg") << QStringLiteral("/p") << QString() << false
-                                    << none << 0 << 0 << 0
-                                    << itemsCrlf({start, QString(), QStringLiteral("SRC=\"/Other/A.jpg\">"),
-                                                  QString()});
-    QTest::newRow("folder name only starting alike") << QStringLiteral("/pa/a.jpg") << QStringLiteral("/p") << QString()
-                                            << false << none << 0 << 0 << 0
-                                            << itemsCrlf({start, QString(), QStringLiteral("SRC=\"/pa/a.jpg\">"),
+                                            << itemsCrlf({start, QString(), QStringLiteral("SRC=\"a.jpg\">"),
                                                           QString()});
-    QTest::newRow("transparent colour number") << a << QString() << QString() << true << QColor(1, 2, 3) << 0 << 0 << 0
-                                      << itemsCrlf({QStringLiteral("<IMG STYLE=\"top:20;left:10;width:100;height:50;"
-                                                                   "transparent-color:#10203\""),
-                                                    QString(), QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
+    QTest::newRow("transparent colour below 16") << a << QString() << QString() << true << QColor(1, 2, 3) << 0 << 0
+                                                 << 0
+                                                 << itemsCrlf({QStringLiteral("<IMG STYLE=\"top:10;left:20;width:300;"
+                                                                              "height:200;transparent-color:#010203\""),
+                                                               QString(), QStringLiteral("SRC=\"/p/a.jpg\">"),
+                                                               QString()});
     QTest::newRow("transparent white") << a << QString() << QString() << true << QColor(Qt::white) << 0 << 0 << 0
-                              << itemsCrlf({QStringLiteral("<IMG STYLE=\"top:20;left:10;width:100;height:50;"
-                                                           "transparent-color:#ffffff\""),
-                                            QString(), QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
+                                       << itemsCrlf({QStringLiteral("<IMG STYLE=\"top:10;left:20;width:300;height:200;"
+                                                                    "transparent-color:#ffffff\""),
+                                                     QString(), QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
     QTest::newRow("colour without the flag") << a << QString() << QString() << false << QColor(1, 2, 3) << 0 << 0 << 0
-                                    << itemsCrlf({start, QString(), QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
-    QTest::newRow("3D and shadow") << a << QString() << QString() << false << none << 6 << 8 << 0
-                          << itemsCrlf({start + QStringLiteral(" 3D-WIDTH=\"6\" SHADOW-WIDTH=\"8\""), QString(),
-                                        QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
+                                             << itemsCrlf({start, QString(), QStringLiteral("SRC=\"/p/a.jpg\">"),
+                                                           QString()});
+    QTest::newRow("bevel and shadow") << a << QString() << QString() << false << none << 6 << 8 << 0
+                                      << itemsCrlf({start + QStringLiteral(" 3D-WIDTH=\"6\" SHADOW-WIDTH=\"8\""),
+                                                    QString(), QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
     QTest::newRow("shadow only") << a << QString() << QString() << false << none << 0 << 4 << 0
-                        << itemsCrlf({start + QStringLiteral(" SHADOW-WIDTH=\"4\""), QString(),
-                                      QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
+                                 << itemsCrlf({start + QStringLiteral(" SHADOW-WIDTH=\"4\""), QString(),
+                                               QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
     QTest::newRow("frame") << a << QStringLiteral("/p") << QString() << false << none << 0 << 0 << 2
-                  << itemsCrlf({start, QString(), QStringLiteral("SRC=\"a.jpg\" "), frame, QString()});
+                           << itemsCrlf({start, QString(), QStringLiteral("SRC=\"a.jpg\" "), frame, QString()});
     QTest::newRow("frame style none") << a << QStringLiteral("/p") << QString() << false << none << 0 << 0 << 0
-                             << itemsCrlf({start, QString(), QStringLiteral("SRC=\"a.jpg\">"), QString()});
-    QTest::newRow("address link") << a << QStringLiteral("/p") << QStringLiteral(" http://example.org/x.html ") << false
-                          << none << 0 << 0 << 0
-                          << itemsCrlf({QStringLiteral("<A HREF=\"http://example.org/x.html\">") + start, QString(),
-                                        QStringLiteral("SRC=\"a.jpg\"></A>"), QString()});
-    QTest::newRow("link in a sub-folder, backslashes") << a << QStringLiteral("/p") << QStringLiteral("\\p\\Sub\\N.html")
-                                              << false << none << 0 << 0 << 0
-                                              << itemsCrlf({QStringLiteral("<A HREF=\"Sub/N.html\">") + start,
-                                                            QString(), QStringLiteral("SRC=\"a.jpg\"></A>"),
+                                      << itemsCrlf({start, QString(), QStringLiteral("SRC=\"a.jpg\">"), QString()});
+    QTest::newRow("address link") << a << QStringLiteral("/p") << QStringLiteral(" http://example.org/x.html ")
+                                  << false << none << 0 << 0 << 0
+                                  << itemsCrlf({QStringLiteral("<A HREF=\"http://example.org/x.html\">") + start,
+                                                QString(), QStringLiteral("SRC=\"a.jpg\"></A>"), QString()});
+    QTest::newRow("link in a sub-folder, backslashes")
+        << a << QStringLiteral("/p") << QStringLiteral("\\p\\Sub\\N.html") << false << none << 0 << 0 << 0
+        << itemsCrlf({QStringLiteral("<A HREF=\"Sub/N.html\">") + start, QString(),
+                      QStringLiteral("SRC=\"a.jpg\"></A>"), QString()});
+    QTest::newRow("link with no page folder") << a << QString() << QStringLiteral("/p/n.html") << false << none << 0
+                                              << 0 << 0
+                                              << itemsCrlf({QStringLiteral("<A HREF=\"/p/n.html\">") + start,
+                                                            QString(), QStringLiteral("SRC=\"/p/a.jpg\"></A>"),
                                                             QString()});
-    // The page folder is matched in lower case, the link's folder as it is.
-    QTest::newRow("link folder in capitals") << a << QStringLiteral("/P") << QStringLiteral("/P/n.html") << false << none
-                                    << 0 << 0 << 0
-                                    << itemsCrlf({QStringLiteral("<A HREF=\"/P/n.html\">") + start, QString(),
-                                                  QStringLiteral("SRC=\"a.jpg\"></A>"), QString()});
-    QTest::newRow("link with no page folder") << a << QString() << QStringLiteral("/p/n.html") << false << none << 0 << 0
-                                     << 0
-                                     << itemsCrlf({QStringLiteral("<A HREF=\"/p/n.html\">") + start, QString(),
-                                                   QStringLiteral("SRC=\"/p/a.jpg\"></A>"), QString()});
-    QTest::newRow("link and frame") << a << QStringLiteral("/p") << QStringLiteral("/p/n.html") << false << none << 0 << 0
-                           << 2
-                           << itemsCrlf({QStringLiteral("<A HREF=\"n.html\">") + start, QString(),
-                                         QStringLiteral("SRC=\"a.jpg\" "), frame + QStringLiteral("</A>"),
-                                         QString()});
+    QTest::newRow("link, shadow and frame")
+        << a << QStringLiteral("/p") << QStringLiteral("/p/n.html") << false << none << 0 << 8 << 2
+        << itemsCrlf({QStringLiteral("<A HREF=\"n.html\">") + start + QStringLiteral(" SHADOW-WIDTH=\"8\""),
+                      QString(), QStringLiteral("SRC=\"a.jpg\" "), frame + QStringLiteral("</A>"), QString()});
     QTest::newRow("blank link") << a << QString() << QStringLiteral("  ") << false << none << 0 << 0 << 0
-                       << itemsCrlf({start, QString(), QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
+                                << itemsCrlf({start, QString(), QStringLiteral("SRC=\"/p/a.jpg\">"), QString()});
+    QTest::newRow("quote and > escaped")
+        << QStringLiteral("/p/say \"hi\".jpg") << QStringLiteral("/p") << QStringLiteral("/p/a>b.html") << false
+        << none << 0 << 0 << 0
+        << itemsCrlf({QStringLiteral("<A HREF=\"a%3Eb.html\">") + start, QString(),
+                      QStringLiteral("SRC=\"say %22hi%22.jpg\"></A>"), QString()});
+    QTest::newRow("percent alone written as it is")
+        << QStringLiteral("/p/100%.jpg") << QStringLiteral("/p") << QString() << false << none << 0 << 0 << 0
+        << itemsCrlf({start, QString(), QStringLiteral("SRC=\"100%.jpg\">"), QString()});
 }
 
 void TestPtkItems::pictureElement()
@@ -360,7 +743,7 @@ void TestPtkItems::pictureElement()
     // Written from the current bound, not from the bound in the page file.
     CImageItem item(path, colour, itemsFrame(frameStyle), width3D > 0, widthShadow > 0, QRect(0, 0, 400, 200),
                     transparent, link, nullptr);
-    item.m_CurrentBound = QRect(10, 20, 100, 50);
+    item.m_CurrentBound = QRect(20, 10, 300, 200);
     item.m_3DWidth = width3D;
     item.m_ShadowWidth = widthShadow;
     QCOMPARE(item.ElementText(pageFolder), expected);
@@ -373,6 +756,63 @@ void TestPtkItems::pictureElement()
         stream.flush();
         QCOMPARE(written, expected);
     }
+}
+
+void TestPtkItems::pathShortening_data()
+{
+    QTest::addColumn<QString>("pageFolder");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    const QString book = QStringLiteral("/Users/Me/Book_opf_files");
+    QTest::newRow("sub-folder keeps its case") << book << book + QStringLiteral("/Pics/A.JPG")
+                                               << QStringLiteral("Pics/A.JPG");
+    QTest::newRow("in the page folder") << book << book + QStringLiteral("/B.jpg") << QStringLiteral("B.jpg");
+    QTest::newRow("page folder further on") << book << QStringLiteral("/Volumes/Copy") + book + QStringLiteral("/C.jpg")
+                                            << QStringLiteral("/Volumes/Copy") + book + QStringLiteral("/C.jpg");
+    QTest::newRow("other letter case") << book << QStringLiteral("/users/me/book_opf_files/Page3.ptk")
+                                       << QStringLiteral("/users/me/book_opf_files/Page3.ptk");
+    QTest::newRow("a folder that only begins alike") << book << book + QStringLiteral("2/D.jpg")
+                                                     << book + QStringLiteral("2/D.jpg");
+    QTest::newRow("page folder with separator") << book + QStringLiteral("/") << book + QStringLiteral("/B.jpg")
+                                                << QStringLiteral("B.jpg");
+    QTest::newRow("no page folder") << QString() << book + QStringLiteral("/B.jpg") << book + QStringLiteral("/B.jpg");
+}
+
+void TestPtkItems::pathShortening()
+{
+    QFETCH(QString, pageFolder);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+
+    // The same value as picture path and as link.
+    CImageItem item(value, QColor(), _EImgFrame(), false, false, QRect(0, 0, 10, 10), false, value, nullptr);
+    const QString text = item.ElementText(pageFolder);
+    QCOMPARE(CUtil::GetURL(text, QStringLiteral("SRC")), expected);
+    QCOMPARE(CUtil::GetLink(text), expected);
+}
+
+void TestPtkItems::escapedValuesReadBack_data()
+{
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("double quotes") << QStringLiteral("/q/say \"hi\".jpg");
+    QTest::newRow("element ends") << QStringLiteral("/q/a>b<c.jpg");
+    QTest::newRow("an escape already there") << QStringLiteral("/q/x%22y \"z\".jpg");
+    QTest::newRow("nothing to escape") << QStringLiteral("/q/50% caf\u00e9.jpg");
+}
+
+void TestPtkItems::escapedValuesReadBack()
+{
+    QFETCH(QString, value);
+
+    CImageItem item(value, QColor(), itemsFrame(2), false, false, QRect(0, 0, 10, 10), false, value, nullptr);
+    const QString text = item.ElementText(QStringLiteral("/p"));
+    // Read back as the page reader does: the element is still whole.
+    QCOMPARE(CUtil::DecodeAttributeValue(CUtil::GetURL(text, QStringLiteral("SRC"))), value);
+    QCOMPARE(CUtil::DecodeAttributeValue(CUtil::GetLink(text)), value);
+    QCOMPARE(CUtil::GetFrame(text, QStringLiteral("FRAME")).style, 2);
+    QCOMPARE(text.count(QLatin1Char('>')), 3);
 }
 
 void TestPtkItems::annotationElement_data()
@@ -471,7 +911,6 @@ void TestPtkItems::load_data()
     QTest::newRow("smaller file at its own size") << "pic.jpg" << QSize(800, 600) << QSize(400, 300);
     QTest::newRow("larger in one direction") << "pic.jpg" << QSize(200, 600) << QSize(200, 600);
     QTest::newRow("same size") << "pic.jpg" << QSize(400, 300) << QSize(400, 300);
-    QTest::newRow("missing file") << "none.jpg" << QSize(100, 75) << QSize();
     QTest::newRow("not a picture") << "text.jpg" << QSize(100, 75) << QSize();
 }
 
@@ -560,44 +999,158 @@ void TestPtkItems::drawLeavesOutTransparentColour()
     source.fill(Qt::red);
     QPainter(&source).fillRect(0, 0, 20, 20, QColor(1, 2, 3));
 
-    CImageItem item(QString(), QColor(1, 2, 3), _EImgFrame(), false, false, QRect(10, 10, 40, 20), true, QString(),
+    // Drawn twice its size: scaling must not blend the key colour away.
+    CImageItem item(QString(), QColor(1, 2, 3), _EImgFrame(), false, false, QRect(10, 10, 80, 40), true, QString(),
                     nullptr);
     item.m_Picture = source;
-    QImage page = itemsPage(60, 40);
-    {
-        QPainter painter(&page);
-        item.Draw(painter, 60, 40);
+    QImage page = itemsDrawn(item, 100, 60);
+    for (int x = 10; x < 90; ++x) {
+        const QRgb pixel = page.pixel(x, 30);
+        QVERIFY2(pixel == qRgb(255, 255, 255) || pixel == qRgb(255, 0, 0), qPrintable(QString::number(x)));
     }
-    QCOMPARE(page.pixel(15, 20), qRgb(255, 255, 255));
-    QCOMPARE(page.pixel(45, 20), qRgb(255, 0, 0));
+    QCOMPARE(page.pixel(20, 30), qRgb(255, 255, 255));
+    QCOMPARE(page.pixel(70, 30), qRgb(255, 0, 0));
 
     // Without the flag the key colour is drawn as it is.
     item.m_Transparent = false;
-    page = itemsPage(60, 40);
-    {
-        QPainter painter(&page);
-        item.Draw(painter, 60, 40);
-    }
-    QCOMPARE(page.pixel(15, 20), qRgb(1, 2, 3));
+    page = itemsDrawn(item, 100, 60);
+    QCOMPARE(page.pixel(20, 30), qRgb(1, 2, 3));
 
-    // An invalid colour leaves nothing out.
+    // An invalid colour: the colour at the corner, where it reaches the edge.
     item.m_Transparent = true;
     item.m_TransparentColour = QColor();
-    page = itemsPage(60, 40);
-    {
-        QPainter painter(&page);
-        item.Draw(painter, 60, 40);
-    }
-    QCOMPARE(page.pixel(15, 20), qRgb(1, 2, 3));
+    page = itemsDrawn(item, 100, 60);
+    QCOMPARE(page.pixel(20, 30), qRgb(255, 255, 255));
+    QCOMPARE(page.pixel(70, 30), qRgb(255, 0, 0));
 
     // No picture: nothing drawn.
-    CImageItem empty(QString(), QColor(), _EImgFrame(), false, false, QRect(0, 0, 60, 40), false, QString(), nullptr);
-    page = itemsPage(60, 40);
+    const auto empty = itemsPicture(QString(), QRect(0, 0, 60, 40));
+    QCOMPARE(itemsDrawn(*empty, 60, 40), itemsPage(60, 40));
+}
+
+void TestPtkItems::reloadMakesTheDisplayAgain()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.filePath(QStringLiteral("pic.png"));
+    QImage source = itemsFilled(40, 20, Qt::red);
+    QPainter(&source).fillRect(0, 0, 20, 20, QColor(1, 2, 3));
+    QVERIFY(source.save(path));
+
+    CImageItem item(path, QColor(1, 2, 3), _EImgFrame(), false, false, QRect(0, 0, 40, 20), true, QString(), nullptr);
+    item.Reload();
+    QCOMPARE(item.m_Display.size(), QSize(40, 20));
+    QCOMPARE(qAlpha(item.m_Display.pixel(5, 5)), 0);
+    QCOMPARE(item.m_Display.pixel(30, 5), qRgb(255, 0, 0));
+
+    // The file changed on disk.
+    QVERIFY(itemsFilled(40, 20, Qt::blue).save(path));
+    item.Reload();
+    QCOMPARE(item.m_Display.pixel(5, 5), qRgb(0, 0, 255));
+    QCOMPARE(itemsDrawn(item, 40, 20).pixel(5, 5), qRgb(0, 0, 255));
+}
+
+void TestPtkItems::missingFileShowsTheErrorPicture()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.filePath(QStringLiteral("gone.jpg"));
+    const QRect bound(10, 10, 80, 60);
+    QImageReader reader(QStringLiteral("System/errorimage.bmp"));
+    reader.setScaledSize(bound.size());
+    const QImage expected = reader.read().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!expected.isNull());
+
+    const auto item = itemsPicture(path, bound);
+    item->Load(false);
+    QCOMPARE(item->m_Picture.convertToFormat(QImage::Format_RGB32), expected);
+    // The page file goes on naming the missing file.
+    QCOMPARE(item->m_Path, path);
+    QCOMPARE(CUtil::GetURL(item->ElementText(sandbox.path()), QStringLiteral("SRC")), QStringLiteral("gone.jpg"));
+    const QImage page = itemsDrawn(*item, 100, 80);
+    QCOMPARE(page.copy(bound), expected);
+
+    // Decoded when first drawn, as a page read for the book leaves it.
+    const auto deferred = itemsPicture(path, bound);
+    QCOMPARE(itemsDrawn(*deferred, 100, 80), page);
+}
+
+void TestPtkItems::drawEffects()
+{
+    // Bevel and shadow, each switched on without a width.
+    CImageItem item(QString(), QColor(), _EImgFrame(), true, true, QRect(20, 20, 60, 40), false, QString(), nullptr);
+    item.m_Picture = itemsFilled(60, 40, QColor(128, 128, 128));
+    const QImage page = itemsDrawn(item, 120, 100);
+    QCOMPARE(item.m_3DWidth, 8);
+    QCOMPARE(item.m_ShadowWidth, 8);
+    QVERIFY(!item.m_FirstDraw);
+
+    // Light from the top left; the middle untouched.
+    QCOMPARE(page.pixel(50, 40), qRgb(128, 128, 128));
+    QVERIFY(qRed(page.pixel(50, 20)) > 140);
+    QVERIFY(qRed(page.pixel(20, 40)) > 140);
+    QVERIFY(qRed(page.pixel(50, 59)) < 110);
+    QVERIFY(qRed(page.pixel(79, 40)) < 110);
+    // The shadow beyond the right and bottom edges fades outward.
+    QVERIFY(qAbs(qRed(page.pixel(80, 40)) - 129) <= 2);
+    QVERIFY(qAbs(qRed(page.pixel(50, 60)) - 129) <= 2);
+    QVERIFY(qAbs(qRed(page.pixel(88, 50)) - 179) <= 2);
+    QCOMPARE(page.pixel(89, 50), qRgb(255, 255, 255));
+    QCOMPARE(page.pixel(81, 21), qRgb(255, 255, 255));
+
+    // A redraw at the same size bevels nothing twice.
+    QCOMPARE(itemsDrawn(item, 120, 100), page);
+}
+
+void TestPtkItems::drawFrame()
+{
+    _EImgFrame frame = itemsFrame(2);
+    frame.width = 8;
+    CImageItem item(QString(), QColor(), frame, false, false, QRect(40, 40, 100, 50), false, QString(), nullptr);
+    item.m_Picture = itemsFilled(100, 50, Qt::green);
+    const QImage page = itemsDrawn(item, 300, 200);
+
+    QCOMPARE(item.m_CurrentBound, QRect(40, 40, 100, 50));
+    QCOMPARE(item.m_FrameImage->m_PictureRect.topLeft(), QPoint(40, 40));
+    QCOMPARE(page.pixel(90, 65), qRgb(0, 255, 0));
+    // The band around the picture, nothing further out.
+    for (const QPoint& band : {QPoint(35, 65), QPoint(90, 35), QPoint(144, 65), QPoint(90, 94)}) {
+        const QRgb pixel = page.pixel(band);
+        QVERIFY2(pixel != qRgb(255, 255, 255) && pixel != qRgb(0, 255, 0),
+                 qPrintable(QStringLiteral("%1,%2").arg(band.x()).arg(band.y())));
+    }
+    QCOMPARE(page.pixel(20, 65), qRgb(255, 255, 255));
+    QCOMPARE(page.pixel(90, 20), qRgb(255, 255, 255));
+}
+
+void TestPtkItems::selectionFrame()
+{
+    const auto item = itemsPicture(QString(), QRect(10, 10, 40, 20));
+    item->m_Picture = itemsFilled(40, 20, Qt::red);
+    const auto inverse = [](const QImage& page) {
+        int count = 0;
+        for (int x = 10; x < 50; ++x)
+            count += page.pixel(x, 10) == qRgb(0, 255, 255) ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(inverse(itemsDrawn(*item, 60, 40)), 0);
+
+    item->m_Selected = true;
+    QImage page = itemsPage(60, 40);
     {
         QPainter painter(&page);
-        empty.Draw(painter, 60, 40);
+        const QPen pen(Qt::magenta, 3);
+        painter.setPen(pen);
+        painter.setBrush(Qt::yellow);
+        item->Draw(painter, 60, 40);
+        // The painter's pen and brush as they were.
+        QCOMPARE(painter.pen(), pen);
+        QCOMPARE(painter.brush().color(), QColor(Qt::yellow));
     }
-    QCOMPARE(page, itemsPage(60, 40));
+    // Dotted, in the inverse of the picture.
+    const int dots = inverse(page);
+    QVERIFY(dots > 5 && dots < 40);
+    QCOMPARE(page.pixel(30, 20), qRgb(255, 0, 0));
 }
 
 void TestPtkItems::clones()
@@ -605,7 +1158,7 @@ void TestPtkItems::clones()
     QWidget editor;
     CImageItem picture(QStringLiteral("/p/a.jpg"), QColor(1, 2, 3), itemsFrame(3), true, true, QRect(0, 0, 400, 300),
                        true, QStringLiteral("n.html"), &editor);
-    picture.m_CurrentBound = QRect(5, 6, 200, 150);
+    picture.m_CurrentBound = QRect(5, 6, 300, 150);
     picture.m_3DWidth = 2;
     picture.m_ShadowWidth = 7;
     picture.m_Rotate = 90;
@@ -621,12 +1174,24 @@ void TestPtkItems::clones()
     QCOMPARE(image->m_PageBound, picture.m_PageBound);
     QCOMPARE(image->m_CurrentBound, picture.m_CurrentBound);
     QCOMPARE(image->m_Link, picture.m_Link);
+    QVERIFY(image->m_Transparent);
+    QCOMPARE(image->m_TransparentColour, QColor(1, 2, 3));
     QCOMPARE(image->m_Parent, &editor);
     QCOMPARE(image->parent(), nullptr);
     QVERIFY(!image->m_Selected);
+    QVERIFY(image->m_FirstDraw);
     QCOMPARE(image->m_Rotate, 90);
+    // The file is missing: the clone keeps the picture it was given.
     QCOMPARE(image->m_Picture.constBits(), picture.m_Picture.constBits());
-    // Same element, so the copy saves exactly as the original.
+    // The width rules run again on the copied widths: 2 on 300 pixels is
+    // doubled, and the frame sets the shadow to 2 % of the width.
+    QVERIFY(image->m_3DEffect && image->m_Shadow && image->m_HasFrame);
+    QCOMPARE(image->m_3DWidth, 4);
+    QCOMPARE(image->m_ShadowWidth, 6);
+    QCOMPARE(image->m_FrameStyle, CFrameImage::eFrameGradientToFlat);
+    // Otherwise the same element, so the copy saves as the original.
+    picture.m_3DWidth = 4;
+    picture.m_ShadowWidth = 6;
     QCOMPARE(image->ElementText(QStringLiteral("/p")), picture.ElementText(QStringLiteral("/p")));
 
     CAnnoItem note(QStringLiteral("80ff"), true, QStringLiteral("{\\rtf1 Hi}"), QRect(0, 0, 400, 100), true, true,
@@ -641,37 +1206,66 @@ void TestPtkItems::clones()
     QCOMPARE(annotation->m_PageBound, note.m_PageBound);
     QCOMPARE(annotation->m_CurrentBound, note.m_CurrentBound);
     QCOMPARE(annotation->m_Inline, true);
-    QCOMPARE(annotation->m_DisplayText, QStringLiteral("Hi"));
+    QCOMPARE(annotation->m_RichText, note.m_RichText);
+    QCOMPARE(annotation->m_DisplayText, note.m_DisplayText);
     QCOMPARE(annotation->m_Parent, &editor);
     QVERIFY(!annotation->m_Selected);
     QCOMPARE(annotation->ElementText(QStringLiteral("/p")), note.ElementText(QStringLiteral("/p")));
 }
 
-void TestPtkItems::annotationText_data()
+void TestPtkItems::copyReplacesTheClipboardItem()
 {
-    QTest::addColumn<QString>("rtf");
-    QTest::addColumn<QString>("expected");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const auto item = itemsPicture(QStringLiteral("/p/a.jpg"), QRect(0, 0, 30, 20));
+    item->m_Picture = itemsHalves(30, 20);
 
-    QTest::newRow("paragraphs, tables left out")
-        << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
-           "{\\*\\generator Writer 1.0;}\\f0\\fs24 Hello  world\\par\r\nSecond\\tab line\\par\r\n}"
-        << "Hello  world\nSecond\tline";
-    QTest::newRow("escapes") << "{\\rtf1 a\\{b\\}c\\\\d caf\\'e9}" << "a{b}c\\d caf\u00e9";
-    QTest::newRow("unicode and its fallback") << "{\\rtf1\\uc1 \\u8364?5 \\u-3913?}"
-                                              << QString::fromUtf8("\u20ac5 \uf0b7");
-    QTest::newRow("line break") << "{\\rtf1 one\\line two}" << "one\ntwo";
-    QTest::newRow("plain text") << "just text" << "just text";
-    QTest::newRow("nothing shown") << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\par }" << "";
-    QTest::newRow("unclosed group") << "{\\rtf1 abc{\\fonttbl{\\f0 Arial;}" << "abc";
+    // No item clipboard: nothing stored, the system clipboard untouched.
+    g_pPtkClipBoard = nullptr;
+    clipboard->setText(QStringLiteral("before"));
+    item->Copy();
+    QCOMPARE(clipboard->text(), QStringLiteral("before"));
+
+    CPtkClipBoard board;
+    g_pPtkClipBoard = &board;
+    board.setCutMark(true);
+    item->Copy();
+    const QPointer<CItem> first = board.getCopiedItem();
+    QVERIFY(first);
+    QVERIFY(first.data() != item.get());
+    QCOMPARE(static_cast<CImageItem*>(first.data())->m_Path, item->m_Path);
+    QVERIFY(!board.getCutMark());
+    QCOMPARE(clipboard->text(), QStringLiteral("Copy Image"));
+
+    // A second copy deletes the first; the clipboard deletes the last one.
+    item->Copy();
+    QVERIFY(first.isNull());
+    QVERIFY(board.getCopiedItem());
 }
 
-void TestPtkItems::annotationText()
+void TestPtkItems::dragCarriesThePicture()
 {
-    QFETCH(QString, rtf);
-    CAnnoItem item(QString(), true, rtf, QRect(0, 0, 100, 50), false, false, QString(), nullptr);
-    item.convertRTFFile();
-    QTEST(item.m_DisplayText, "expected");
-    QCOMPARE(item.m_Rtf, rtf);
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString path = sandbox.filePath(QStringLiteral("big.png"));
+    QVERIFY(itemsHalves(640, 480).save(path));
+    QWidget editor;
+    CImageItem item(path, QColor(), _EImgFrame(), false, false, QRect(0, 0, 64, 48), false, QString(), &editor);
+    item.Load(false);
+    QCOMPARE(item.m_Picture.size(), QSize(64, 48));
+
+    item.DragObject();
+    QCOMPARE(itemsDrag.count, 1);
+    QCOMPARE(itemsDrag.pixmap, QSize(32, 32));
+    QCOMPARE(itemsDrag.hotSpot, QPoint(-5, -7));
+    // The picture at its own size, not as decoded for the page.
+    QCOMPARE(itemsDrag.image, QSize(640, 480));
+    QCOMPARE(itemsDrag.source, &editor);
+
+    // No editor to drag from: nothing.
+    CImageItem loose(path, QColor(), _EImgFrame(), false, false, QRect(0, 0, 64, 48), false, QString(), nullptr);
+    loose.Load(false);
+    loose.DragObject();
+    QCOMPARE(itemsDrag.count, 1);
 }
 
 void TestPtkItems::annotationDraw_data()
@@ -687,7 +1281,8 @@ void TestPtkItems::annotationDraw_data()
     QTest::newRow("not a number is black") << "xyz" << false << false << QColor(0, 0, 0);
     QTest::newRow("transparent") << "A8FFFF" << true << false << QColor(Qt::white);
     QTest::newRow("transparent wins over translucent") << "0" << true << true << QColor(Qt::white);
-    QTest::newRow("translucent") << "0" << false << true << QColor(127, 127, 127);
+    // The page beneath (white here) shows through, tinted by the colour.
+    QTest::newRow("translucent") << "A8FFFF" << false << true << QColor(168, 255, 255);
 }
 
 void TestPtkItems::annotationDraw()

@@ -351,6 +351,29 @@ private slots:
         QCOMPARE(readFile(path), first);
     }
 
+    void readsAttributesByTheirNames()
+    {
+        // A name inside a value or inside a longer name is not the attribute;
+        // a flag is a whole style entry; written paths and links are decoded.
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(
+            path, pageWith("<IMG STYLE=\"top:0;left:0;width:10;height:10\" SRC=\"x-3d-width shadow-width.jpg\">\r\n"
+                           "<A HREF=\"x%3Ey.htm\"><IMG STYLE=\"top:0;left:0;width:10;height:10\" SRC=\"say %22hi%22.jpg\"></A>\r\n"
+                           "<DIV STYLE=\"top:0;left:0;width:10;height:10;background-color:#80ff\" TITLE=\"transparent\">\r\n"
+                           "<RTF>\r\n{\\rtf1 x}\r\n</RTF>\r\n</DIV>\r\n"
+                           "<DIV STYLE=\"top:0;left:0;width:10;height:10; Translucent \">\r\n</DIV>\r\n")));
+        CpwPtk* page = loaded(path);
+        QCOMPARE(page->ItemCount(), 4);
+        const auto* plain = static_cast<CImageItem*>(page->Item(0));
+        QVERIFY(!plain->m_3DEffect);
+        QVERIFY(!plain->m_Shadow);
+        QCOMPARE(plain->m_Path, file("x-3d-width shadow-width.jpg"));
+        QCOMPARE(page->Item(1)->m_Link, QStringLiteral("x>y.htm"));
+        QCOMPARE(static_cast<CImageItem*>(page->Item(1))->m_Path, file("say \"hi\".jpg"));
+        QVERIFY(!page->Item(2)->m_Transparent);
+        QVERIFY(page->Item(3)->m_Translucent);
+    }
+
     void readsNothingFromNothing_data()
     {
         QTest::addColumn<QString>("name");

@@ -243,15 +243,18 @@ void TestPtkUtil::getTag_data()
         << QStringLiteral("3D-WIDTH")
         << QStringLiteral("<IMG STYLE=\"top:1;left:2\" 3D-WIDTH=\"6\" SHADOW-WIDTH=\"8\"SRC=\"a.jpg\">")
         << QStringLiteral("6");
-    // Any "=" after the name switches to the quoted form, even a later
-    // attribute's: the left of this start tag reads the RTFSRC value.
-    QTest::newRow("= of a later attribute wins")
+    // A style entry keeps its own value although a later attribute has an "=".
+    QTest::newRow("style entry before a later attribute")
         << QStringLiteral("LEFT") << QStringLiteral("<DIV STYLE=\"top:5;left:7\" RTFSRC=\"notes.rtf\">")
-        << QStringLiteral("notes.rtf");
+        << QStringLiteral("7");
+    QTest::newRow("a name inside a longer name is not it")
+        << QStringLiteral("WIDTH") << QStringLiteral("<IMG 3D-WIDTH=\"6\" STYLE=\"top:1\">") << QString();
+    QTest::newRow("a name in a value is not it")
+        << QStringLiteral("3D-WIDTH") << QStringLiteral("<IMG STYLE=\"top:1\" SRC=\"x 3d-width.jpg\">") << QString();
     QTest::newRow("unquoted value after = loses the last character")
         << QStringLiteral("ROTATE") << QStringLiteral("<IMG ROTATE=90>") << QStringLiteral("90");
-    QTest::newRow("unquoted value at the very end loses a digit")
-        << QStringLiteral("ROTATE") << QStringLiteral("ROTATE=90") << QStringLiteral("9");
+    QTest::newRow("unquoted value at the very end")
+        << QStringLiteral("ROTATE") << QStringLiteral("ROTATE=90") << QStringLiteral("90");
     QTest::newRow("= as the last character")
         << QStringLiteral("ROTATE") << QStringLiteral("ROTATE=") << QString();
     QTest::newRow("frame part after the = of FRAME")
@@ -262,8 +265,8 @@ void TestPtkUtil::getTag_data()
         << QStringLiteral("#102030");
     QTest::newRow("quote in front of src cuts")
         << QStringLiteral("TYPE") << QStringLiteral("{type:free\" src:x}") << QStringLiteral("free");
-    QTest::newRow("quote after src does not cut")
-        << QStringLiteral("TYPE") << QStringLiteral("{type:free src\"x}") << QStringLiteral("free src\"x");
+    QTest::newRow("a quote ends the value")
+        << QStringLiteral("TYPE") << QStringLiteral("{type:free src\"x}") << QStringLiteral("free src");
 }
 
 void TestPtkUtil::getTag()
@@ -317,7 +320,9 @@ void TestPtkUtil::getURL_data()
     QTest::newRow("lower-case attribute") << QStringLiteral("<img src=\"B.png\">") << QStringLiteral("B.png");
     QTest::newRow("quotes before the name are skipped")
         << QStringLiteral("<IMG STYLE=\"x\" SRC=\"c.jpg\">") << QStringLiteral("c.jpg");
-    QTest::newRow("name at the start") << QStringLiteral("SRC=\"a.jpg\"") << QString();
+    QTest::newRow("name at the start") << QStringLiteral("SRC=\"a.jpg\"") << QStringLiteral("a.jpg");
+    QTest::newRow("a longer name ending in it")
+        << QStringLiteral("<DIV RTFSRC=\"n.rtf\"><IMG SRC=\"d.jpg\">") << QStringLiteral("d.jpg");
     QTest::newRow("closing quote missing") << QStringLiteral("<IMG SRC=\"a.jpg>") << QString();
     QTest::newRow("nothing between the quotes") << QStringLiteral("<IMG SRC=\"\">") << QString();
     QTest::newRow("missing") << QStringLiteral("<IMG STYLE=\"x\">") << QString();

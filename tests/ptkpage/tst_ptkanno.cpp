@@ -1,0 +1,783 @@
+#include "testsupport/TestSupport.h"
+
+#include <memory>
+
+#include <QClipboard>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QWidget>
+
+#include "annotation/RtfConverter.h"
+#include "annotation/RtfParser.h"
+#include "ptkpage/CAnnoItem.h"
+#include "ptkpage/CPtkClipBoard.h"
+#include "ptkpage/CUtil.h"
+
+namespace {
+
+const QString annoHead = QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\"/></head>"
+                                        "<body style=\"font-size:13pt;font-family:MS Shell Dlg\">");
+const QString annoTail = QStringLiteral("</body></html>");
+
+QString annoSpan(int points, const QString& text)
+{
+    return QStringLiteral("<span style=\"font-size:%1pt\">%2</span>").arg(points).arg(text);
+}
+
+QString annoParagraph(const QString& runs)
+{
+    return QStringLiteral("<p>") + runs + QStringLiteral("</p>");
+}
+
+QString annoConvert(const QString& rtf)
+{
+    RtfConverter converter;
+    RtfParser().parse(rtf, 0, &converter);
+    return converter.getText();
+}
+
+// Records every call a parse makes, in order.
+class AnnoRecordingTarget : public RtfTarget
+{
+public:
+    void PreProcess() override { m_Calls << QStringLiteral("pre"); }
+    void write(const QString& text) override { m_Calls << QStringLiteral("write ") + text; }
+    void setState(const RtfState& state) override { m_Calls << QStringLiteral("state %1").arg(state.fontSize); }
+    void endParagraph() override { m_Calls << QStringLiteral("par"); }
+    void PostProcess() override { m_Calls << QStringLiteral("post"); }
+
+    QStringList m_Calls;
+};
+
+QImage annoPage(int width, int height, const QColor& colour)
+{
+    QImage page(width, height, QImage::Format_RGB32);
+    page.fill(colour);
+    return page;
+}
+
+bool annoClose(const QColor& actual, const QColor& expected)
+{
+    return qAbs(actual.red() - expected.red()) <= 2 && qAbs(actual.green() - expected.green()) <= 2
+           && qAbs(actual.blue() - expected.blue()) <= 2;
+}
+
+// Dark pixels of page inside and outside rect.
+QPair<int, int> annoDarkPixels(const QImage& page, const QRect& rect)
+{
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) > 128)
+                continue;
+            if (rect.contains(x, y))
+                ++inside;
+            else
+                ++outside;
+        }
+    }
+    return {inside, outside};
+}
+
+QList<QDrag*> annoStartedDrags;
+
+void annoRecordDrag(QDrag* drag)
+{
+    annoStartedDrags << drag;
+}
+
+} // namespace
+
+class TestPtkAnno : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // RTF to rich text
+    void convert_data();
+    void convert();
+    void convertedTextReadsBack();
+    void parserDrivesTarget();
+
+    // The item
+    void constructAndConvert();
+    void displayMapping_data();
+    void displayMapping();
+    void rightSizeString_data();
+    void rightSizeString();
+    void backMapping();
+    void alignText_data();
+    void alignText();
+    void drawBackground_data();
+    void drawBackground();
+    void drawText();
+    void selectionFrame();
+    void cloneAndCopy();
+    void copyWithoutClipboard();
+    void drag();
+
+    // The page file element
+    void element_data();
+    void element();
+    void elementWrittenThroughStream();
+    void checkEmptyAnno_data();
+    void checkEmptyAnno();
+
+private:
+    CPtkClipBoard* m_SavedClipBoard = nullptr;
+};
+
+void TestPtkAnno::init()
+{
+    m_SavedClipBoard = g_pPtkClipBoard;
+    g_pPtkClipBoard = nullptr;
+    annoStartedDrags.clear();
+    CAnnoItem::m_StartDrag = &annoRecordDrag;
+}
+
+void TestPtkAnno::cleanup()
+{
+    g_pPtkClipBoard = m_SavedClipBoard;
+    CAnnoItem::m_StartDrag = &CAnnoItem::ExecDrag;
+}
+
+// ------------------------------------------------------------ RTF to rich text
+
+void TestPtkAnno::convert_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("default size is 12 pt") << "{\\rtf1 x}" << annoParagraph(annoSpan(12, "x"));
+    QTest::newRow("sizes in half points, paragraphs on par")
+        << "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+           "\\f0\\fs24 Big \\fs14 small\\par\r\nNext\\par\r\n}"
+        << annoParagraph(annoSpan(12, "Big ") + annoSpan(7, "small")) + annoParagraph(annoSpan(7, "Next"));
+    QTest::newRow("odd half points round down") << "{\\rtf1\\fs25 a}" << annoParagraph(annoSpan(12, "a"));
+    QTest::newRow("group end restores the size")
+        << "{\\rtf1\\fs20 a{\\fs40 b}c}" << annoParagraph(annoSpan(10, "a") + annoSpan(20, "b") + annoSpan(10, "c"));
+    QTest::newRow("plain resets the size") << "{\\rtf1\\fs40 a\\plain b}"
+                                           << annoParagraph(annoSpan(20, "a") + annoSpan(12, "b"));
+    QTest::newRow("markup characters escaped")
+        << "{\\rtf1 a<b>&\"c\\{\\}}" << annoParagraph(annoSpan(12, "a&lt;b&gt;&amp;&quot;c{}"));
+    QTest::newRow("empty paragraph kept with its size")
+        << "{\\rtf1\\fs20 a\\par\\par b}"
+        << annoParagraph(annoSpan(10, "a"))
+               + QStringLiteral("<p style=\"font-size:10pt;-qt-paragraph-type:empty\"><br /></p>")
+               + annoParagraph(annoSpan(10, "b"));
+    QTest::newRow("line break inside a paragraph") << "{\\rtf1 one\\line two}"
+                                                   << annoParagraph(annoSpan(12, "one<br />two"));
+    QTest::newRow("escapes and unicode")
+        << "{\\rtf1 caf\\'e9 \\u8364?}" << annoParagraph(annoSpan(12, QString::fromUtf8("caf\u00e9 \u20ac")));
+    QTest::newRow("hidden destination left out") << "{\\rtf1{\\*\\generator W;}v}" << annoParagraph(annoSpan(12, "v"));
+    QTest::newRow("unclosed group keeps what was read") << "{\\rtf1 abc" << annoParagraph(annoSpan(12, "abc"));
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestPtkAnno::convert()
+{
+    QFETCH(QString, rtf);
+    QFETCH(QString, body);
+    QCOMPARE(annoConvert(rtf), annoHead + body + annoTail);
+}
+
+void TestPtkAnno::convertedTextReadsBack()
+{
+    // The rich-text reader must see each paragraph, the empty one included,
+    // with the sizes the RTF gave.
+    QTextDocument document;
+    document.setHtml(annoConvert(QStringLiteral("{\\rtf1\\fs24 Hello \\fs40 big\\par\\fs16\\par World}")));
+    QStringList blocks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        blocks << block.text();
+    QCOMPARE(blocks, QStringList({"Hello big", "", "World"}));
+
+    const QTextBlock first = document.begin();
+    QList<qreal> sizes;
+    for (auto it = first.begin(); !it.atEnd(); ++it)
+        sizes << it.fragment().charFormat().fontPointSize();
+    QCOMPARE(sizes, QList<qreal>({12, 20}));
+    QCOMPARE(document.lastBlock().begin().fragment().charFormat().fontPointSize(), 8.0);
+}
+
+void TestPtkAnno::parserDrivesTarget()
+{
+    AnnoRecordingTarget target;
+    QVERIFY(RtfParser().parse(QStringLiteral("{\\rtf1\\fs20 ab{\\fs30 c}\\par d}"), 0, &target));
+    QCOMPARE(target.m_Calls, QStringList({"pre", "state 24", "state 20", "write ab", "state 30", "write c",
+                                          "state 20", "par", "write d", "state 24", "post"}));
+
+    // The start position is where reading begins; an unclosed group is
+    // reported but what was read is still told.
+    AnnoRecordingTarget partial;
+    QVERIFY(!RtfParser().parse(QStringLiteral("xx{\\rtf1 ab"), 2, &partial));
+    QCOMPARE(partial.m_Calls, QStringList({"pre", "state 24", "write ab", "post"}));
+
+    AnnoRecordingTarget hidden;
+    QVERIFY(!RtfParser().parse(QStringLiteral("{\\rtf1 a{\\*\\x {b}"), 0, &hidden));
+    QCOMPARE(hidden.m_Calls, QStringList({"pre", "state 24", "write a", "post"}));
+}
+
+// ------------------------------------------------------------------- the item
+
+void TestPtkAnno::constructAndConvert()
+{
+    QWidget editor;
+    const QRect bound(10, 20, 100, 50);
+    CAnnoItem note(QStringLiteral("80ff"), true, QStringLiteral("{\\rtf1\\fs20 x}"), bound, true, false,
+                   QStringLiteral("l.html"), &editor);
+    QCOMPARE(note.m_Type, int(CItem::eAnnotation));
+    QCOMPARE(note.m_PageBound, bound);
+    QCOMPARE(note.m_CurrentBound, bound);
+    QCOMPARE(note.m_ColourText, QStringLiteral("80ff"));
+    QVERIFY(note.m_Inline);
+    QVERIFY(note.m_Transparent);
+    QVERIFY(!note.m_Translucent);
+    QCOMPARE(note.m_Link, QStringLiteral("l.html"));
+    QCOMPARE(note.m_Parent, &editor);
+    QCOMPARE(note.parent(), nullptr);
+    QVERIFY(!note.m_Selected);
+    QVERIFY(note.m_RichText.isEmpty());
+    QVERIFY(note.m_DisplayText.isEmpty());
+
+    // Fitted before conversion: no display text yet.
+    note.HandleObjResize(300, 400, 600, 800);
+    QVERIFY(note.m_DisplayText.isEmpty());
+
+    note.convertRTFFile();
+    QCOMPARE(note.m_RichText, annoHead + annoParagraph(annoSpan(10, "x")) + annoTail);
+    // Converted at the fitted size: shown at half size.
+    QCOMPARE(note.m_DisplayText, annoHead + annoParagraph(annoSpan(5, "x")) + annoTail);
+    QCOMPARE(note.m_Rtf, QStringLiteral("{\\rtf1\\fs20 x}"));
+}
+
+void TestPtkAnno::displayMapping_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QRect>("expected");
+    QTest::addColumn<QStringList>("sizes");
+
+    QTest::newRow("half size") << QSize(300, 400) << QSize(600, 800) << QRect(20, 10, 101, 51)
+                               << QStringList({"6", "4"});
+    QTest::newRow("centred across") << QSize(500, 500) << QSize(600, 800) << QRect(88, 13, 126, 64)
+                                    << QStringList({"7", "4"});
+    QTest::newRow("equal sizes change nothing") << QSize(600, 800) << QSize(600, 800) << QRect(40, 20, 200, 100)
+                                                << QStringList({"marker"});
+    QTest::newRow("display without height") << QSize(300, 0) << QSize(600, 800) << QRect(40, 20, 200, 100)
+                                            << QStringList({"marker"});
+    QTest::newRow("page without width") << QSize(300, 400) << QSize(0, 800) << QRect(40, 20, 200, 100)
+                                        << QStringList({"marker"});
+}
+
+void TestPtkAnno::displayMapping()
+{
+    QFETCH(QSize, display);
+    QFETCH(QSize, page);
+    QFETCH(QRect, expected);
+    QFETCH(QStringList, sizes);
+
+    const QRect pageBound(40, 20, 200, 100);
+    CAnnoItem item(QString(), true, QStringLiteral("{\\rtf1\\fs24 a\\fs14 b}"), pageBound, false, false, QString(),
+                   nullptr);
+    item.convertRTFFile();
+    const QString richText = item.m_RichText;
+    item.m_DisplayText = QStringLiteral("marker");
+
+    item.HandleObjResize(display.width(), display.height(), page.width(), page.height());
+    QCOMPARE(item.m_CurrentBound, expected);
+    QCOMPARE(item.m_PageBound, pageBound);
+    QCOMPARE(item.m_RichText, richText);
+    if (sizes == QStringList({"marker"})) {
+        QCOMPARE(item.m_DisplayText, QStringLiteral("marker"));
+        return;
+    }
+    QCOMPARE(item.m_DisplayText, annoHead + annoParagraph(annoSpan(sizes[0].toInt(), "a") + annoSpan(sizes[1].toInt(), "b"))
+                                     + annoTail);
+}
+
+void TestPtkAnno::rightSizeString_data()
+{
+    QTest::addColumn<QSize>("current");
+    QTest::addColumn<QSize>("pageBound");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString body = QStringLiteral("<body style=\"font-size:13pt\">");
+    QTest::newRow("equal size keeps small sizes")
+        << QSize(200, 100) << QSize(200, 100) << body + "<span style=\"font-size:2pt\">"
+        << body + "<span style=\"font-size:2pt\">";
+    QTest::newRow("factor 1, blank and fraction dropped")
+        << QSize(200, 150) << QSize(200, 100) << body + "<span style=\"font-size: 10.6pt\">"
+        << body + "<span style=\"font-size:10pt\">";
+    QTest::newRow("doubled") << QSize(400, 200) << QSize(200, 100) << body + "<span style=\"font-size:12pt\">"
+                             << body + "<span style=\"font-size:24pt\">";
+    QTest::newRow("not a number becomes 4") << QSize(100, 50) << QSize(200, 100)
+                                            << body + "<span style=\"font-size:bigpt\">"
+                                            << body + "<span style=\"font-size:4pt\">";
+    QTest::newRow("two sizes after a shorter number")
+        << QSize(100, 50) << QSize(200, 100) << body + "<p style=\"font-size: 10.6pt;font-size:12pt\">"
+        << body + "<p style=\"font-size:5pt;font-size:6pt\">";
+    QTest::newRow("size without pt ends the rescaling")
+        << QSize(100, 50) << QSize(200, 100) << body + "font-size:12pt font-size:9em"
+        << body + "font-size:6pt font-size:9em";
+    QTest::newRow("without body style nothing changes")
+        << QSize(100, 50) << QSize(200, 100) << "<body><span style=\"font-size:12pt\">"
+        << "<body><span style=\"font-size:12pt\">";
+    QTest::newRow("body style without its end") << QSize(100, 50) << QSize(200, 100)
+                                                << "<body style=\"font-size:12pt\"" << "<body style=\"font-size:12pt\"";
+    QTest::newRow("page bound without width") << QSize(100, 50) << QSize(0, 100)
+                                              << body + "<span style=\"font-size:12pt\">"
+                                              << body + "<span style=\"font-size:12pt\">";
+    QTest::newRow("current bound without width") << QSize(0, 50) << QSize(200, 100)
+                                                 << body + "<span style=\"font-size:12pt\">"
+                                                 << body + "<span style=\"font-size:4pt\">";
+    QTest::newRow("huge size held in range") << QSize(400, 200) << QSize(200, 100)
+                                             << body + "<span style=\"font-size:1e300pt\">"
+                                             << body + "<span style=\"font-size:2147483647pt\">";
+}
+
+void TestPtkAnno::rightSizeString()
+{
+    QFETCH(QSize, current);
+    QFETCH(QSize, pageBound);
+    QFETCH(QString, text);
+
+    CAnnoItem item(QString(), false, QString(), QRect(QPoint(5, 5), pageBound), false, false, QString(), nullptr);
+    item.m_CurrentBound = QRect(QPoint(7, 9), current);
+    QTEST(item.GetRightSizeString(text), "expected");
+}
+
+void TestPtkAnno::backMapping()
+{
+    CAnnoItem item(QString(), true, QString(), QRect(0, 0, 120, 60), false, false, QString(), nullptr);
+
+    // Equal sizes keep the page bound for a page one pixel larger, so the
+    // position survives the trip there and back.
+    item.setCurrentBound(QRect(300, 400, 101, 51), 600, 800, 600, 800);
+    QCOMPARE(item.getCurrentBound(), QRect(300, 400, 101, 51));
+    QCOMPARE(item.m_PageBound, QRect(301, 401, 120, 60));
+    item.HandleObjResize(600, 800, 601, 801);
+    QCOMPARE(item.m_CurrentBound.topLeft(), QPoint(300, 400));
+
+    item.HandleObjOrgPos(300, 400, 600, 800);
+    QCOMPARE(item.m_PageBound, QRect(600, 800, 120, 60));
+
+    // Turned inside out: ignored.
+    const QRect before = item.m_CurrentBound;
+    const QRect pageBefore = item.m_PageBound;
+    item.setCurrentBound(QRect(QPoint(50, 10), QPoint(40, 20)), 300, 400, 600, 800);
+    QCOMPARE(item.m_CurrentBound, before);
+    QCOMPARE(item.m_PageBound, pageBefore);
+
+    // No effect at all.
+    int x = 7;
+    int y = 9;
+    item.GetResizObjPos(x, y);
+    item.HandleObjCurPos(1, 2);
+    QCOMPARE(QPoint(x, y), QPoint(7, 9));
+    QCOMPARE(item.m_CurrentBound, before);
+    QCOMPARE(item.m_PageBound, pageBefore);
+}
+
+void TestPtkAnno::alignText_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QPoint>("expected");
+
+    QTest::newRow("left") << 0 << QPoint(0, 30);
+    QTest::newRow("center") << 1 << QPoint(199, 30);
+    QTest::newRow("right") << 2 << QPoint(399, 30);
+    QTest::newRow("top") << 3 << QPoint(10, 0);
+    QTest::newRow("middle, box higher than the area") << 4 << QPoint(10, -25);
+    QTest::newRow("bottom") << 5 << QPoint(10, -51);
+    QTest::newRow("6 changes nothing") << 6 << QPoint(10, 30);
+    QTest::newRow("-1 changes nothing") << -1 << QPoint(10, 30);
+}
+
+void TestPtkAnno::alignText()
+{
+    QFETCH(int, align);
+    CAnnoItem item(QString(), true, QString(), QRect(0, 0, 40, 40), false, false, QString(), nullptr);
+    item.m_CurrentBound = QRect(10, 30, 101, 151);
+    item.m_AreaWidth = 500;
+    item.m_AreaHeight = 100;
+    item.AlignText(static_cast<AnnoAlign>(align));
+    QTEST(item.m_CurrentBound.topLeft(), "expected");
+    QCOMPARE(item.m_CurrentBound.size(), QSize(101, 151));
+    QCOMPARE(item.m_PageBound, QRect(0, 0, 40, 40));
+}
+
+void TestPtkAnno::drawBackground_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<bool>("translucent");
+    QTest::addColumn<QColor>("expected");
+
+    const QColor page(255, 200, 100);
+    QTest::newRow("empty colour is the default blue") << "" << false << false << QColor(0, 128, 255);
+    QTest::newRow("upper-case colour text") << "A8FFFF" << false << false << QColor(168, 255, 255);
+    QTest::newRow("written colour") << "80ff" << false << false << QColor(0, 128, 255);
+    QTest::newRow("not a number is black") << "xyz" << false << false << QColor(0, 0, 0);
+    QTest::newRow("translucent tints the page") << "80ff" << false << true << QColor(0, 128, 100);
+    QTest::newRow("transparent paints nothing") << "80ff" << true << false << page;
+    QTest::newRow("transparent wins over translucent") << "0" << true << true << page;
+}
+
+void TestPtkAnno::drawBackground()
+{
+    QFETCH(QString, colour);
+    QFETCH(bool, transparent);
+    QFETCH(bool, translucent);
+    QFETCH(QColor, expected);
+
+    const QColor pageColour(255, 200, 100);
+    CAnnoItem item(colour, true, QString(), QRect(10, 10, 40, 20), transparent, translucent, QString(), nullptr);
+    QImage page = annoPage(60, 40, pageColour);
+    {
+        QPainter painter(&page);
+        item.Draw(painter, 60, 40);
+        // The painter is left as it was found.
+        QCOMPARE(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
+    }
+    QCOMPARE(item.m_AreaWidth, 60);
+    QCOMPARE(item.m_AreaHeight, 40);
+    for (const QPoint inside : {QPoint(10, 10), QPoint(30, 20), QPoint(49, 29)})
+        QVERIFY2(annoClose(page.pixelColor(inside), expected), qPrintable(page.pixelColor(inside).name()));
+    for (const QPoint outside : {QPoint(9, 20), QPoint(50, 20), QPoint(30, 30), QPoint(30, 9)})
+        QCOMPARE(page.pixelColor(outside), pageColour);
+}
+
+void TestPtkAnno::drawText()
+{
+    QWidget editor;
+    const QString rtf = QStringLiteral("{\\rtf1\\fs48 WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW WWWWWWWWWW}");
+    CAnnoItem item(QStringLiteral("ffffff"), true, rtf, QRect(20, 20, 60, 40), false, false, QString(), &editor);
+    item.convertRTFFile();
+    QImage page = annoPage(100, 100, Qt::white);
+    {
+        QPainter painter(&page);
+        item.Draw(painter, 100, 100);
+    }
+    const auto [inside, outside] = annoDarkPixels(page, item.m_CurrentBound);
+    QVERIFY(inside > 20);
+    QCOMPARE(outside, 0);
+    // The text starts at the box's corner.
+    int firstRow = -1;
+    for (int y = 20; y < 60 && firstRow < 0; ++y) {
+        for (int x = 20; x < 80; ++x) {
+            if (qGray(page.pixel(x, y)) <= 128) {
+                firstRow = y;
+                break;
+            }
+        }
+    }
+    QVERIFY2(firstRow >= 20 && firstRow < 30, qPrintable(QString::number(firstRow)));
+
+    // Shown at a quarter of the page's size, the text takes less room.
+    CAnnoItem word(QStringLiteral("ffffff"), true, QStringLiteral("{\\rtf1\\fs48 WW}"), QRect(20, 20, 60, 40),
+                   false, false, QString(), &editor);
+    word.convertRTFFile();
+    QImage full = annoPage(100, 100, Qt::white);
+    {
+        QPainter painter(&full);
+        word.Draw(painter, 100, 100);
+    }
+    word.m_PageBound = QRect(20, 20, 240, 160);
+    word.m_DisplayText = word.GetRightSizeString(word.m_RichText);
+    QVERIFY(word.m_DisplayText.contains(QLatin1String("font-size:6pt")));
+    QImage quarter = annoPage(100, 100, Qt::white);
+    {
+        QPainter painter(&quarter);
+        word.Draw(painter, 100, 100);
+    }
+    const int fullDark = annoDarkPixels(full, word.m_CurrentBound).first;
+    const int quarterDark = annoDarkPixels(quarter, word.m_CurrentBound).first;
+    QVERIFY(quarterDark > 0);
+    QVERIFY2(quarterDark * 4 < fullDark, qPrintable(QStringLiteral("%1 %2").arg(quarterDark).arg(fullDark)));
+}
+
+void TestPtkAnno::selectionFrame()
+{
+    CAnnoItem item(QString(), true, QString(), QRect(10, 10, 40, 20), true, false, QString(), nullptr);
+    const QRect box = item.m_CurrentBound;
+
+    QImage page = annoPage(60, 40, Qt::white);
+    {
+        QPainter painter(&page);
+        painter.setPen(QPen(Qt::red, 3, Qt::SolidLine));
+        item.Draw(painter, 60, 40);
+    }
+    QCOMPARE(annoDarkPixels(page, QRect(0, 0, 60, 40)).first, 0);
+    QCOMPARE(page, annoPage(60, 40, Qt::white));
+
+    item.m_Selected = true;
+    {
+        QPainter painter(&page);
+        painter.setPen(QPen(Qt::red, 3, Qt::SolidLine));
+        painter.setBrush(Qt::green);
+        item.Draw(painter, 60, 40);
+        // Pen style and width come back; the colour was never changed.
+        QCOMPARE(painter.pen().style(), Qt::SolidLine);
+        QCOMPARE(painter.pen().width(), 3);
+        QCOMPARE(painter.pen().color(), QColor(Qt::red));
+        QCOMPARE(painter.brush().color(), QColor(Qt::green));
+    }
+    int onEdge = 0;
+    int gaps = 0;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        if (page.pixelColor(x, box.top()) == QColor(Qt::red))
+            ++onEdge;
+        else if (page.pixelColor(x, box.top()) == QColor(Qt::white))
+            ++gaps;
+    }
+    QVERIFY2(onEdge > 5 && gaps > 5, qPrintable(QStringLiteral("%1 %2").arg(onEdge).arg(gaps)));
+    QVERIFY(page.pixelColor(box.right(), box.center().y()) == QColor(Qt::red)
+            || page.pixelColor(box.right(), box.center().y() + 1) == QColor(Qt::red));
+    // Within the bound, one pixel wide, nothing filled.
+    for (int y = 0; y < 40; ++y)
+        QCOMPARE(page.pixelColor(box.right() + 1, y), QColor(Qt::white));
+    for (int y = box.top() + 1; y < box.bottom(); ++y)
+        QCOMPARE(page.pixelColor(box.left() + 1, y), QColor(Qt::white));
+}
+
+void TestPtkAnno::cloneAndCopy()
+{
+    QWidget editor;
+    auto note = std::make_unique<CAnnoItem>(QStringLiteral("80ff"), true, QStringLiteral("{\\rtf1\\fs24 Hi}"),
+                                            QRect(0, 0, 400, 100), true, true, QStringLiteral("n.html"), &editor);
+    note->HandleObjResize(300, 400, 600, 800);
+    note->convertRTFFile();
+    note->m_Selected = true;
+
+    std::unique_ptr<CItem> clone(note->Clone());
+    auto* copy = qobject_cast<CAnnoItem*>(clone.get());
+    QVERIFY(copy);
+    QVERIFY(copy != note.get());
+    QCOMPARE(copy->m_Type, int(CItem::eAnnotation));
+    QCOMPARE(copy->m_ColourText, note->m_ColourText);
+    QCOMPARE(copy->m_Inline, true);
+    QCOMPARE(copy->m_Rtf, note->m_Rtf);
+    QCOMPARE(copy->m_PageBound, note->m_PageBound);
+    QCOMPARE(copy->m_CurrentBound, note->m_CurrentBound);
+    QVERIFY(copy->m_CurrentBound != copy->m_PageBound);
+    QCOMPARE(copy->m_RichText, note->m_RichText);
+    QCOMPARE(copy->m_DisplayText, note->m_DisplayText);
+    QVERIFY(copy->m_DisplayText.contains(QLatin1String("font-size:6pt")));
+    QVERIFY(copy->m_Transparent && copy->m_Translucent);
+    QCOMPARE(copy->m_Link, note->m_Link);
+    QCOMPARE(copy->m_Parent, &editor);
+    QCOMPARE(copy->parent(), nullptr);
+    QVERIFY(!copy->m_Selected);
+    QCOMPARE(copy->ElementText(QStringLiteral("/p")), note->ElementText(QStringLiteral("/p")));
+
+    CPtkClipBoard clipBoard;
+    g_pPtkClipBoard = &clipBoard;
+    clipBoard.setCutMark(true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    note->Copy();
+    auto* held = qobject_cast<CAnnoItem*>(clipBoard.getCopiedItem());
+    QVERIFY(held);
+    QVERIFY(held != note.get());
+    QVERIFY(!clipBoard.getCutMark());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("annotate"));
+
+    // A second copy replaces the first; the copy outlives its source.
+    const QPointer<CAnnoItem> first(held);
+    note->Copy();
+    QVERIFY(first.isNull());
+    note.reset();
+    held = qobject_cast<CAnnoItem*>(clipBoard.getCopiedItem());
+    QVERIFY(held);
+    QCOMPARE(held->m_Rtf, QStringLiteral("{\\rtf1\\fs24 Hi}"));
+    QCOMPARE(held->m_CurrentBound, copy->m_CurrentBound);
+    g_pPtkClipBoard = nullptr;
+}
+
+void TestPtkAnno::copyWithoutClipboard()
+{
+    CAnnoItem note(QStringLiteral("80ff"), true, QStringLiteral("{\\rtf1 x}"), QRect(0, 0, 40, 40), false, false,
+                   QString(), nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+    note.Copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
+}
+
+void TestPtkAnno::drag()
+{
+    QWidget editor;
+    const QString rtf = QStringLiteral("{\\rtf1 a\tb\r\nc}");
+    CAnnoItem note(QStringLiteral("80ff"), true, rtf, QRect(40, 20, 200, 100), false, true, QStringLiteral("x.html"),
+                   &editor);
+    note.HandleObjResize(300, 400, 600, 800);
+    const QString expected = QStringLiteral("width=200;height=100;color=80ff;transparent=false\t\r") + rtf;
+    QCOMPARE(note.DragText(), expected);
+
+    note.DragObject();
+    QCOMPARE(annoStartedDrags.size(), 1);
+    QCOMPARE(annoStartedDrags.first()->source(), &editor);
+    QCOMPARE(annoStartedDrags.first()->mimeData()->text(), expected);
+
+    CAnnoItem orphan(QString(), true, rtf, QRect(0, 0, 10, 10), true, false, QString(), nullptr);
+    QCOMPARE(orphan.DragText(), QStringLiteral("width=10;height=10;color=;transparent=true\t\r") + rtf);
+    orphan.DragObject();
+    QCOMPARE(annoStartedDrags.size(), 1);
+}
+
+// --------------------------------------------------------- the page file element
+
+void TestPtkAnno::element_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<bool>("translucent");
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("pageFolder");
+    QTest::addColumn<QString>("expected");
+
+    const QString tag = QStringLiteral("<DIV STYLE=\"top:10;left:20;width:200;height:50");
+    const QString rtf = QStringLiteral("{\\rtf1 x}");
+    const auto element = [&](const QString& start, const QString& body) {
+        return start + QStringLiteral("\r\n<RTF>\r\n") + body + QStringLiteral("\r\n</RTF>\r\n</DIV>\r\n\r\n");
+    };
+    const auto linked = [&](const QString& start) {
+        return start + QStringLiteral("\r\n<RTF>\r\n") + rtf + QStringLiteral("\r\n</RTF>\r\n</DIV>\r\n</A>\r\n\r\n");
+    };
+
+    QTest::newRow("transparent, colour") << "80ff" << true << false << rtf << QString() << QString()
+                                         << element(tag + ";background-color:#80ff;transparent\">", rtf);
+    QTest::newRow("no flags") << "80ff" << false << false << rtf << QString() << QString()
+                              << element(tag + ";background-color:#80ff\">", rtf);
+    QTest::newRow("colour with # gets no second one") << "#A8FFFF" << false << false << rtf << QString() << QString()
+                                                      << element(tag + ";background-color:#A8FFFF\">", rtf);
+    QTest::newRow("no colour") << "" << false << false << rtf << QString() << QString() << element(tag + "\">", rtf);
+    QTest::newRow("both flags, transparent first") << "0" << true << true << rtf << QString() << QString()
+                                                   << element(tag + ";background-color:#0;transparent;translucent\">", rtf);
+    QTest::newRow("blank RTF, transparent: nothing, not even the link")
+        << "80ff" << true << false << " \r\n\t" << "/P/next.ptk" << "/P" << QString();
+    QTest::newRow("empty RTF, both flags: nothing") << "80ff" << true << true << "" << QString() << QString()
+                                                    << QString();
+    QTest::newRow("RTF showing nothing, transparent: nothing")
+        << "80ff" << true << false << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 \\par }" << QString()
+        << QString() << QString();
+    QTest::newRow("blank RTF, translucent only: written")
+        << "80ff" << false << true << "" << QString() << QString()
+        << element(tag + ";background-color:#80ff;translucent\">", "");
+    QTest::newRow("RTF kept byte for byte")
+        << "80ff" << false << false << "{\\rtf1 a <b> \"q\"\r\n\\par c}\n" << QString() << QString()
+        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a <b> \"q\"\r\n\\par c}\n");
+    QTest::newRow("element ends in the RTF are escaped")
+        << "80ff" << false << false << "{\\rtf1 a </div> b </RTF> c}" << QString() << QString()
+        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a \\'3c/div> b \\'3c/RTF> c}");
+    QTest::newRow("link in the page folder")
+        << "80ff" << false << false << rtf << "/P/next.ptk" << "/P"
+        << linked("<A HREF=\"next.ptk\">" + tag + ";background-color:#80ff\">");
+    QTest::newRow("link below the page folder, backslashes")
+        << "80ff" << false << false << rtf << " \\P\\sub\\next.ptk " << "/P/"
+        << linked("<A HREF=\"sub/next.ptk\">" + tag + ";background-color:#80ff\">");
+    QTest::newRow("link in another letter case keeps its path")
+        << "80ff" << false << false << rtf << "/p/Next.ptk" << "/P"
+        << linked("<A HREF=\"/p/Next.ptk\">" + tag + ";background-color:#80ff\">");
+    QTest::newRow("page folder further on in the link is elsewhere")
+        << "80ff" << false << false << rtf << "/backup/P/next.ptk" << "/P"
+        << linked("<A HREF=\"/backup/P/next.ptk\">" + tag + ";background-color:#80ff\">");
+    QTest::newRow("no page folder keeps the full path")
+        << "80ff" << false << false << rtf << "/P/next.ptk" << ""
+        << linked("<A HREF=\"/P/next.ptk\">" + tag + ";background-color:#80ff\">");
+    QTest::newRow("web address unchanged")
+        << "80ff" << false << false << rtf << "http://example.com/a?b=1" << "/P"
+        << linked("<A HREF=\"http://example.com/a?b=1\">" + tag + ";background-color:#80ff\">");
+    QTest::newRow("quote and > in the link encoded")
+        << "80ff" << false << false << rtf << "/q/a\"b>c.ptk" << "/P"
+        << linked("<A HREF=\"/q/a%22b%3Ec.ptk\">" + tag + ";background-color:#80ff\">");
+    QTest::newRow("white space link: no wrapper") << "80ff" << false << false << rtf << "  " << "/P"
+                                                 << element(tag + ";background-color:#80ff\">", rtf);
+}
+
+void TestPtkAnno::element()
+{
+    QFETCH(QString, colour);
+    QFETCH(bool, transparent);
+    QFETCH(bool, translucent);
+    QFETCH(QString, rtf);
+    QFETCH(QString, link);
+    QFETCH(QString, pageFolder);
+
+    CAnnoItem item(colour, true, rtf, QRect(0, 0, 400, 100), transparent, translucent, link, nullptr);
+    item.m_CurrentBound = QRect(QPoint(20, 10), QPoint(219, 59));
+    QTEST(item.ElementText(pageFolder), "expected");
+    QCOMPARE(item.m_Rtf, rtf);
+    QCOMPARE(item.m_Link, link);
+}
+
+void TestPtkAnno::elementWrittenThroughStream()
+{
+    // Without an editor there is no page folder: the link keeps its path.
+    const QString rtf = QStringLiteral("{\\rtf1 see </RTF> here}");
+    CAnnoItem item(QStringLiteral("80ff"), true, rtf, QRect(20, 10, 200, 50), false, false,
+                   QStringLiteral("/P/n.ptk"), nullptr);
+    QString written;
+    QTextStream stream(&written);
+    item.WriteObject(stream);
+    stream.flush();
+    QCOMPARE(written, item.ElementText(QString()));
+    QVERIFY(written.startsWith(QLatin1String("<A HREF=\"/P/n.ptk\"><DIV STYLE=")));
+
+    // The RTF block reads back whole and shows the same text.
+    const QString block = CUtil::GetAnnoContent(written);
+    QCOMPARE(block, QStringLiteral("\r\n{\\rtf1 see \\'3c/RTF> here}\r\n"));
+    CAnnoItem original(QString(), true, rtf, QRect(0, 0, 10, 10), false, false, QString(), nullptr);
+    CAnnoItem read(QString(), true, block, QRect(0, 0, 10, 10), false, false, QString(), nullptr);
+    original.convertRTFFile();
+    read.convertRTFFile();
+    QCOMPARE(read.m_RichText, original.m_RichText);
+    QVERIFY(read.m_RichText.contains(QLatin1String("see &lt;/RTF&gt; here")));
+}
+
+void TestPtkAnno::checkEmptyAnno_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<bool>("empty");
+
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("white space") << " \r\n\t " << true;
+    QTest::newRow("tables and paragraph marks only")
+        << "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\deflang1033{\\fonttbl{\\f0\\fswiss Arial;}}"
+           "{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs24 \\par \\par }"
+        << true;
+    QTest::newRow("blanks, tabs and line breaks only") << "{\\rtf1   \\tab \\line }" << true;
+    QTest::newRow("non-breaking spaces only") << "{\\rtf1 \\~\\~\\par }" << true;
+    QTest::newRow("one character") << "{\\rtf1\\fs24 x\\par }" << false;
+    QTest::newRow("escaped character") << "{\\rtf1 \\'e9}" << false;
+    QTest::newRow("plain text") << "a" << false;
+}
+
+void TestPtkAnno::checkEmptyAnno()
+{
+    QFETCH(QString, rtf);
+    QFETCH(bool, empty);
+
+    QString text = rtf;
+    QCOMPARE(CUtil::CheckEmptyAnno(text, false).isEmpty(), empty);
+    QCOMPARE(CUtil::CheckEmptyAnno(text, true), empty ? QString() : rtf);
+    QCOMPARE(text, rtf);
+}
+
+BREVADO_TEST_CLASS(TestPtkAnno)
+
+#include "tst_ptkanno.moc"
