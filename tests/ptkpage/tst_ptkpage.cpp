@@ -29,6 +29,7 @@
 #include "ptkpage/CpwPtk.h"
 #include "ptkpage/PtkElementScan.h"
 #include "ptkpage/PtkInit.h"
+#include "ptkpage/RtfShownText.h"
 
 namespace {
 
@@ -372,6 +373,60 @@ private slots:
         QCOMPARE(static_cast<CImageItem*>(page->Item(1))->m_Path, file("say \"hi\".jpg"));
         QVERIFY(!page->Item(2)->m_Transparent);
         QVERIFY(page->Item(3)->m_Translucent);
+    }
+
+    void readsBevelAndShadowWidthsAsTheItemSettlesThem_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<int>("bevel");
+        QTest::addColumn<int>("shadow");
+        QTest::newRow("above the cap") << QByteArray(" 3D-WIDTH=\"20\"") << 8 << 0;
+        QTest::newRow("empty value") << QByteArray(" 3D-WIDTH=\"\"") << 8 << 0;
+        QTest::newRow("small, doubled") << QByteArray(" SHADOW-WIDTH=\"3\"") << 0 << 6;
+        QTest::newRow("within the cap") << QByteArray(" 3D-WIDTH=\"5\" SHADOW-WIDTH=\"6\"") << 5 << 6;
+    }
+
+    void readsBevelAndShadowWidthsAsTheItemSettlesThem()
+    {
+        QFETCH(QByteArray, attributes);
+        QFETCH(int, bevel);
+        QFETCH(int, shadow);
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(
+            path, pageWith("<IMG STYLE=\"top:0;left:0;width:300;height:200\"" + attributes + "\r\nSRC=\"a.jpg\">\r\n")));
+        CpwPtk* page = loaded(path);
+        QCOMPARE(page->ItemCount(), 1);
+        const auto* item = static_cast<CImageItem*>(page->Item(0));
+        QCOMPARE(item->m_3DEffect, bevel > 0);
+        QCOMPARE(item->m_Shadow, shadow > 0);
+        QCOMPARE(item->m_3DEffect ? item->m_3DWidth : 0, bevel);
+        QCOMPARE(item->m_Shadow ? item->m_ShadowWidth : 0, shadow);
+    }
+
+    void whatTheFileCannotCarryReadsBack()
+    {
+        // A path with a double quote, a link with ">" and RTF that holds the
+        // element's own end marker survive a save and a read.
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, QByteArray()));
+        CpwPtk* page = loaded(path);
+        const QString picture = file("say \"hi\" <now>.jpg");
+        page->InsertItem(new CImageItem(picture, QColor(), _EImgFrame(), false, false, QRect(10, 20, 100, 50), false,
+                                        QStringLiteral("see>this.htm"), nullptr));
+        page->InsertItem(new CAnnoItem(QStringLiteral("80ff"), true, QStringLiteral("{\\rtf1 a </DIV> b </RTF> c}"),
+                                       QRect(0, 100, 200, 50), false, false, QString(), nullptr));
+        page->InsertItem(new CAnnoItem(QStringLiteral("ffffff"), true, QStringLiteral("{\\rtf1 after}"),
+                                       QRect(0, 200, 200, 50), false, false, QString(), nullptr));
+        QVERIFY(page->SavePtkFile(QString()));
+
+        CpwPtk* again = loaded(path);
+        QCOMPARE(again->ItemCount(), 3);
+        QCOMPARE(static_cast<CImageItem*>(again->Item(0))->m_Path, picture);
+        QCOMPARE(again->Item(0)->m_Link, QStringLiteral("see>this.htm"));
+        const auto* note = static_cast<CAnnoItem*>(again->Item(1));
+        QVERIFY(note->m_Rtf.contains(QStringLiteral("\\'3c/DIV>")));
+        QVERIFY(RtfShownText(note->m_Rtf).contains(QStringLiteral("a </DIV> b </RTF> c")));
+        QCOMPARE(static_cast<CAnnoItem*>(again->Item(2))->m_ColourText, QStringLiteral("ffffff"));
     }
 
     void readsNothingFromNothing_data()
