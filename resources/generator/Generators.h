@@ -19,6 +19,7 @@ bool GenerateSymbols(const ResContext& ctx);
 bool GenerateSound(const ResContext& ctx);
 bool GenerateTemplates(const ResContext& ctx);
 bool GenerateCursors(const ResContext& ctx);
+bool GenerateToolbar(const ResContext& ctx);
 
 constexpr double kPi = 3.14159265358979323846;
 

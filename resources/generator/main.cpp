@@ -25,6 +25,7 @@ const Generator kGenerators[] = {
     {"sound", resgen::GenerateSound},
     {"templates", resgen::GenerateTemplates},
     {"cursors", resgen::GenerateCursors},
+    {"toolbar", resgen::GenerateToolbar},
 };
 
 } // namespace

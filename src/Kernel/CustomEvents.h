@@ -30,11 +30,15 @@ constexpr QEvent::Type FrameReady = QEvent::Type(1117);         // animation thr
 constexpr QEvent::Type OpenPendingDocument = QEvent::Type(1118); // to the main window
 constexpr QEvent::Type NavigationEnded = QEvent::Type(1200);    // book view to the main window
 constexpr QEvent::Type AfterOpen = QEvent::Type(1201);
+// To the main window: open the path the event carries (a CCustomEvent).
+constexpr QEvent::Type OpenDocumentPath = QEvent::Type(1202);
 constexpr QEvent::Type StartAutoFlipTimer = QEvent::Type(1203);
 constexpr QEvent::Type SwitchAutoFlip = QEvent::Type(1204);
 constexpr QEvent::Type SavePageFile = QEvent::Type(1205);
 constexpr QEvent::Type RedrawPagePicture = QEvent::Type(1206);
+constexpr QEvent::Type CloseAnnotationEditorUnfocused = QEvent::Type(1207); // to the tool window
 constexpr QEvent::Type CloseAnnotationEditor = QEvent::Type(1208);
+constexpr QEvent::Type CloseMainWindow = QEvent::Type(1209);            // to the main window
 
 // Messages in a worker thread's own queue: 1000 + command. A worker takes the
 // message at the head of its queue only while its number lies in this range.

@@ -3,63 +3,164 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLayout>
+#include <QMouseEvent>
 #include <QRect>
+#include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
+#include "Kernel/CAudioPlay.h"
 #include "Kernel/CustomEvents.h"
+#include "Kernel/FileImageServices.h"
+#include "annotation/CAnnoTool.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
+#include "filecommands/CMainFrameImp.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFullScreen.h"
 #include "flipview/CPageWidget.h"
+#include "mainwindow/CMacToolButton.h"
+#include "mainwindow/CStatusWidget.h"
+#include "mainwindow/CToolBar.h"
+#include "model/OpfPackageFile.h"
 #include "ptkpage/CpwPtk.h"
+#include "settings/CProcMenu.h"
 
 CMainFrame* mainFrame = nullptr;
 
 namespace {
 
-constexpr int kTickMs = 300;
+constexpr int frameTickMs = 300;
+// The music thread notices a stop within one of its 20 ms polls; one that
+// has not ended after this long is reported and left to its own destructor.
+constexpr int frameMusicStopLimitMs = 5000;
 
 } // namespace
 
-CMainFrame::CMainFrame(QApplication* application, QWidget* parent)
-    : QMainWindow(parent), m_Application(application)
+CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* name)
+    : QMainWindow(parent)
 {
-    m_Ticker = new QTimer(this);
-    m_Ticker->setInterval(kTickMs);
-    connect(m_Ticker, &QTimer::timeout, this, &CMainFrame::COK);
-    m_Ticker->start();
-    m_pView = new CCustomFlipview(this, "FlipView");
-    setCentralWidget(m_pView);
-    m_pDocument = new CIndexOpf(m_pView);
-    m_pDocument->Hold();
-    m_pProvider = std::make_unique<CopfFileCP>(m_pDocument->GetFlipdoc());
+    if (name != nullptr)
+        setObjectName(QString::fromLatin1(name));
+
+    // The toolbar sits in the top area before the menus are built; its
+    // pictures are read before its buttons are made.
+    m_pToolBar = new CToolBar(this);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    InitToolbarImageData();
+
+    m_pImp = new CMainFrameImp(this);
+    auto* receiver = new CProcMenu;
+    m_pReceiver = receiver;
+    receiver->m_pMainFrame = this;
+    CApplication::m_RepMenu = receiver;
+    m_pImp->Initialize();
+
+    setupFileActions();
+    setupFolderActions();
+    setupEditActions();
+    setupViewActions();
+    setupFlipToActions();
+    setupToolsActions();
+    setupDiscwrightActions();
+    setupOptionsActions();
+    setupHelpActions();
+
+    // The toolbar stays where it was made, at the top.
+    setDockOptions(QMainWindow::DockOptions());
+    m_pToolBar->setMovable(false);
+    m_pToolBar->setFloatable(false);
+    m_pToolBar->setAllowedAreas(Qt::TopToolBarArea);
+    setupToolBar();
+
+    m_pStatusWidget = new CStatusWidget(statusBar(), this);
+    statusBar()->addWidget(m_pStatusWidget, 1);
+
+    m_pFlipView = new CCustomFlipview(this, "CustomFlipview");
+    setCentralWidget(m_pFlipView);
+    m_pOpf = new CIndexOpf(m_pFlipView);
+    m_pOpf->Hold();
+    m_pContentProvider = new CopfFileCP(m_pOpf->GetFlipdoc());
+    m_pImp->Bind(m_pFlipView, m_pOpf, m_pContentProvider);
+    m_pImp->m_Opened = [this](const QString& path, bool folder) {
+        m_CurrentFile = path;
+        m_FolderAlbum = folder ? 1 : 0;
+        m_Modified = false;
+        m_JustOpened = 1;
+        // What the album makes possible shows at once, not at the first turn.
+        setToolBarState();
+        RefreshMenus();
+    };
+    BindBookView(application);
+    m_pFlipView->SetOpf(m_pOpf);
+
+    // Nothing shows through the window: the book view covers it whole.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    m_pTimer = new QTimer(this);
+    m_pTimer->setInterval(frameTickMs);
+    connect(m_pTimer, &QTimer::timeout, this, &CMainFrame::COK);
+    m_pTimer->start();
+
+    m_pAnnoEdit = new RtfEditField(m_pFlipView);
+    m_pAnnoEdit->hide();
+    m_pAnnoTool = new CAnnoTool(application, this, Qt::Window | Qt::WindowStaysOnTopHint);
+    m_pAnnoTool->m_MainFrame = this;
+    m_pAnnoTool->resize(800, 70);
+    m_pAnnoTool->setFixedSize(800, 70);
+    m_pAnnoTool->doConnections(m_pAnnoEdit);
+    m_pAnnoTool->setWindowTitle(QStringLiteral("Annotation"));
+    m_pAnnoEdit->m_AnnoTool = m_pAnnoTool;
+
+    receiver->m_pFlipview = m_pFlipView;
+    if (layout() != nullptr)
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+
+    setToolBarState();
+    RefreshMenus();
+    m_pImp->DrawBatchSelectImage();
     SetAlbumWindow(this);
 }
 
 CMainFrame::~CMainFrame()
 {
-    if (!m_Closed) {
-        m_pView->OnDestroy();
-        m_pView->CloseView();
+    // A window deleted without a close still lets its book go first.
+    if (m_WindowState != 3) {
+        m_pFlipView->OnDestroy();
+        m_pFlipView->CloseView();
     }
-    m_pDocument->SetContentProvider(nullptr);
-    m_pProvider.reset();
-    m_pDocument->Release();
-    // The view goes with the window's children, after the animator member:
-    // the animator no longer calls it.
-    m_Animator.SetStageCtrl(nullptr);
-    m_pView->m_pAnimator = nullptr;
-    // The one full-screen viewer, when a command made it, and the free-form
-    // pages' shared renderer.
     delete CPageWidget::m_FullScreen;
+    CPageWidget::m_FullScreen = nullptr;
+    delete m_pAudioPlay;
+    m_pAudioPlay = nullptr;
     delete CpwPtk::m_ptk;
     CpwPtk::m_ptk = nullptr;
+    delete m_pAnnoEdit;
+    m_pAnnoEdit = nullptr;
+    m_pOpf->SetContentProvider(nullptr);
+    delete m_pContentProvider;
+    m_pContentProvider = nullptr;
+    m_pOpf->Release();
+    ClearToolbarImageData();
+    delete m_pImp;
+    m_pImp = nullptr;
+    if (CApplication::m_RepMenu == m_pReceiver)
+        CApplication::m_RepMenu = nullptr;
+    delete m_pReceiver;
+    m_pReceiver = nullptr;
+    // The view goes with the window's children, after the animator member:
+    // the animator no longer calls it.
+    m_FlipAnimator.SetStageCtrl(nullptr);
+    m_pFlipView->m_pAnimator = nullptr;
     if (AlbumWindow() == this)
         SetAlbumWindow(nullptr);
     if (mainFrame == this)
@@ -68,47 +169,60 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::init(QApplication* application)
 {
-    m_Application = application;
-    m_Animator.m_pApplication = application;
-    m_Animator.CreateAnimator(m_pView);
+    BindBookView(application);
+}
+
+void CMainFrame::BindBookView(QApplication* application)
+{
+    m_pApp = application;
+    m_FlipAnimator.m_pApplication = application;
+    m_FlipAnimator.CreateAnimator(m_pFlipView);
     QRect rect(10, 10, 400, 400);
-    m_pView->CustomCreateCtrl(&m_Animator, &rect);
-    m_pView->SetOpf(m_pDocument);
+    m_pFlipView->CustomCreateCtrl(&m_FlipAnimator, &rect);
+    m_pFlipView->show();
 }
 
 bool CMainFrame::OpenAlbum(const QString& path)
 {
-    m_pView->CloseBook();
-    // The old album goes first: its contents, covers and special pages.
-    m_pDocument->CPL_ReleasingContents(m_pProvider.get());
-    m_pDocument->UnInit(-1);
-    m_pDocument->SetContentProvider(nullptr);
-    const bool opened = QFileInfo(path).isDir() ? m_pProvider->OpenFolder(path) == 1
-                                                : m_pProvider->OpenOpfFile(path);
-    m_pDocument->SetContentProvider(m_pProvider.get());
-    m_AlbumPath = opened ? path : QString();
-    m_Modified = false;
-    return opened;
+    return QFileInfo(path).isDir() ? m_pImp->impFolderOpen(false, path, true) : m_pImp->OpenExistedFile(0, path);
 }
 
 CFlipdoc* CMainFrame::BookDocument() const
 {
-    return m_pView != nullptr ? m_pView->GetFlipdoc() : nullptr;
+    return m_pFlipView != nullptr ? m_pFlipView->GetFlipdoc() : nullptr;
 }
 
 void CMainFrame::setModified(bool modified)
 {
-    // Shown in the title once the window's title follows the album.
     m_Modified = modified;
+    if (COpfFile* package = m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr)
+        package->SetModified(modified);
 }
+
+bool CMainFrame::isModified() const
+{
+    const COpfFile* package = m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr;
+    return m_Modified || (package != nullptr && package->IsModified());
+}
+
+void CMainFrame::OpenExistedFile(int index)
+{
+    if (m_pImp != nullptr)
+        m_pImp->OpenExistedFile(index);
+}
+
+// ---------------------------------------------------------------- tick and events
 
 void CMainFrame::COK()
 {
-    if (!m_Application)
-        return;
-    QCoreApplication::postEvent(m_Application, new QEvent(CustomEvent::Empty));
-    auto* application = qobject_cast<CApplication*>(m_Application);
-    if (application && application->m_RedrawBase) {
+    if (m_pApp != nullptr)
+        QCoreApplication::postEvent(m_pApp, new QEvent(CustomEvent::Empty));
+    if (m_JustOpened != 0) {
+        m_JustOpened = 0;
+        QCoreApplication::postEvent(this, new QEvent(CustomEvent::AfterOpen));
+    }
+    auto* application = qobject_cast<CApplication*>(m_pApp);
+    if (application != nullptr && application->m_RedrawBase) {
         // The book's base is redrawn here once the book view exists.
         application->m_RedrawBase = false;
     }
@@ -120,45 +234,158 @@ void CMainFrame::slotDiscwrightExit()
     setFocus();
 }
 
+bool CMainFrame::event(QEvent* event)
+{
+    // A closed window takes nothing more, except its own deletion.
+    if (m_WindowState == 3 && event->type() != QEvent::DeferredDelete)
+        return true;
+    return QMainWindow::event(event);
+}
+
 void CMainFrame::customEvent(QEvent* event)
 {
     switch (int(event->type())) {
-    case CustomEvent::OpenPendingDocument: {
-        if (isMinimized())
-            setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        // A new album and the sample album come with the album commands; an
-        // album file or a folder opens now. The document stays pending.
-        auto* application = qobject_cast<CApplication*>(m_Application);
-        const QString pending = application ? application->m_PendingDocument : QString();
-        if (!pending.isEmpty() && QFileInfo::exists(pending))
-            OpenAlbum(pending);
+    case int(CustomEvent::OpenPendingDocument):
+        OpenPendingDocument();
+        break;
+    case int(CustomEvent::NavigationEnded):
+        // Automatic flipping goes on after each turn once it is built.
+        setToolBarState();
+        RefreshMenus();
+        if (m_pImp != nullptr)
+            m_pImp->DrawBatchSelectImage();
+        break;
+    case int(CustomEvent::AfterOpen):
+        if (m_pImp != nullptr)
+            m_pImp->AfterOpenBook();
+        break;
+    case int(CustomEvent::OpenDocumentPath): {
+        const auto* open = dynamic_cast<const CCustomEvent*>(event);
+        if (open != nullptr && m_pImp != nullptr && !open->m_Text.isEmpty())
+            m_pImp->OpenExistedFile(0, open->m_Text);
         break;
     }
-    case CustomEvent::NavigationEnded:
-        // Menus, toolbar and automatic flipping follow a turn once they exist.
+    case int(CustomEvent::SwitchAutoFlip):
+        ProcessAutoFlipping();
+        break;
+    case int(CustomEvent::CloseMainWindow):
+        close();
         break;
     default:
-        QMainWindow::customEvent(event);
         break;
     }
 }
 
+void CMainFrame::OpenPendingDocument()
+{
+    if (isMinimized()) {
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        show();
+        raise();
+    }
+    auto* application = qobject_cast<CApplication*>(QCoreApplication::instance());
+    QString pending = application != nullptr ? application->m_PendingDocument : QString();
+    if (pending == QLatin1String("New Book")) {
+        // The new-book command arrives with the album commands.
+        return;
+    }
+    if (pending == QLatin1String("Sample Book"))
+        pending = MakeFullPath(QStringLiteral("Ruv Ezirudo/ruvezirudo.opf"), QDir::currentPath());
+    if (pending.isEmpty() || m_pImp == nullptr)
+        return;
+    const QFileInfo target(QDir::current(), pending);
+    if (target.isDir())
+        m_pImp->impFolderOpen(false, target.filePath(), true);
+    else if (target.isFile())
+        m_pImp->OpenExistedFile(0, target.filePath());
+}
+
+void CMainFrame::mousePressEvent(QMouseEvent* /*event*/)
+{
+    if (m_AutoFlip != 0)
+        StopAutoFlipOnActivity();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_AutoFlip != 0 && m_pImp != nullptr)
+        StopAutoFlipOnActivity();
+    if (m_pImp != nullptr)
+        m_pImp->DrawBatchSelectImage();
+}
+
+void CMainFrame::StopAutoFlipOnActivity()
+{
+    ToggleAutoFlipButton();
+    QCoreApplication::postEvent(this, new QEvent(CustomEvent::SwitchAutoFlip));
+}
+
+void CMainFrame::ProcessAutoFlipping()
+{
+    // Automatic flipping arrives with the view commands; nothing runs that
+    // would have to be started or stopped.
+}
+
+// ---------------------------------------------------------------- annotations
+
+bool CMainFrame::isAnnoEditable() const
+{
+    return (m_pAnnoEdit != nullptr && m_pAnnoEdit->isVisible())
+           || (m_pAnnoTool != nullptr && m_pAnnoTool->isVisible());
+}
+
+void CMainFrame::HideAnnotation()
+{
+    if (m_pAnnoTool != nullptr && m_pAnnoEdit != nullptr && isAnnoEditable())
+        m_pAnnoTool->HideAnnotation();
+}
+
+void CMainFrame::HideAnnotationByEvent()
+{
+    if (m_pAnnoTool != nullptr && m_pAnnoEdit != nullptr && isAnnoEditable())
+        QCoreApplication::postEvent(m_pAnnoTool, new QEvent(CustomEvent::CloseAnnotationEditor));
+}
+
+// ---------------------------------------------------------------- close
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // Still to come before these: stopping automatic flipping, the save prompt
-    // (which may refuse the close) and the music.
-    if (!m_Closed) {
-        m_pView->CloseBook();
-        m_pView->OnDestroy();
-        m_pView->CloseView();
-        m_Closed = true;
+    if (m_AutoFlip != 0 && m_pImp != nullptr)
+        StopAutoFlipOnActivity();
+
+    // An annotation being edited keeps its text: the edit ends before the
+    // album is asked about.
+    HideAnnotation();
+
+    const COpfFile* package = m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr;
+    if (m_pImp != nullptr && package != nullptr && isModified() && m_pImp->CheckSavingBook() == 0) {
+        event->ignore();
+        return;
     }
-    if (CApplication::m_app)
+
+    if (m_pAudioPlay != nullptr) {
+        m_pAudioPlay->stop();
+        const QDeadlineTimer limit(frameMusicStopLimitMs);
+        while (!m_pAudioPlay->isFinished() && !limit.hasExpired())
+            QThread::msleep(20);
+        if (!m_pAudioPlay->isFinished())
+            qWarning("CMainFrame: the music thread did not end within %d ms", frameMusicStopLimitMs);
+        delete m_pAudioPlay;
+        m_pAudioPlay = nullptr;
+    }
+
+    m_pFlipView->CloseBook();
+    QCoreApplication::processEvents();
+    m_pFlipView->OnDestroy();
+    m_pFlipView->CloseView();
+    if (CApplication::m_app != nullptr)
         CApplication::m_app->EndLoadScheduler();
-    m_Ticker->stop();
-    if (m_Application) {
+    m_WindowState = 3;
+    m_pTimer->stop();
+    if (m_pApp != nullptr) {
         QEvent stopIdleTimer(CustomEvent::StopIdleTimer);
-        QCoreApplication::sendEvent(m_Application, &stopIdleTimer);
+        QCoreApplication::sendEvent(m_pApp, &stopIdleTimer);
     }
     event->accept();
 }

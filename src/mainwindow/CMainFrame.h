@@ -1,81 +1,268 @@
 #ifndef BREVADO_MAINWINDOW_CMAINFRAME_H
 #define BREVADO_MAINWINDOW_CMAINFRAME_H
 
-#include <memory>
-
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QString>
 
 #include "document/IAlbumWindow.h"
 #include "flipview/CFlipAnimator.h"
 
+class CAnnoTool;
+class CAudioPlay;
 class CCustomFlipview;
 class CIndexOpf;
+class CMacToolButton;
+class CMainFrameImp;
+class CStatusWidget;
+class CToolBar;
 class CopfFileCP;
+class IContent;
+class QAction;
 class QApplication;
 class QCloseEvent;
 class QEvent;
+class QMenu;
+class QMouseEvent;
+class QResizeEvent;
 class QTimer;
 class QWidget;
+class RtfEditField;
 
-// The program's one main window. The entry function makes it (mainFrame),
-// calls init, makes it the application's main widget and shows it maximised.
-// It makes the book view (its central widget) with its animator, the album
-// document and the package content provider. Its 300 ms tick keeps the
-// GUI-thread requests served; event 1118 opens the application's pending
-// album file or picture folder. It is the album window the pages ask for
-// the album's path and modified flag. Menus, toolbar and the album commands arrive
-// with the main-window step; so far it holds what start-up, showing an album
-// and shut-down need.
+// The program's one main window around the book view: its menu bar of nine
+// menus, its toolbar of sixteen picture buttons, the status-bar marks, the
+// album document and content provider, the 300 ms tick, the annotation
+// editor and its tool window. The entry function makes it (mainFrame), calls
+// init, makes it the application's main widget and shows it maximised. It is
+// the album window the pages ask for the album's path and modified flag.
 class CMainFrame : public QMainWindow, public IAlbumWindow
 {
     Q_OBJECT
 
 public:
-    explicit CMainFrame(QApplication* application, QWidget* parent = nullptr);
+    explicit CMainFrame(QApplication* application, QWidget* parent = nullptr, const char* name = nullptr);
     ~CMainFrame() override;
 
-    // Keeps the application object, binds the animator to the book view and
-    // attaches the album document; called once by the entry function before
-    // the window becomes the main widget.
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Keeps the application object and binds the animator to the book view
+    // again; called once by the entry function.
     void init(QApplication* application);
     // Opens an album file, or a folder of pictures as an album, into the
     // book view; false when it cannot be read (the reader has said why).
     bool OpenAlbum(const QString& path);
 
-    CCustomFlipview* View() const { return m_pView; }
+    CCustomFlipview* View() const { return m_pFlipView; }
 
-    QString AlbumPath() const override { return m_AlbumPath; }
-    bool HasBookView() const override { return m_pView != nullptr; }
+    QString AlbumPath() const override { return m_CurrentFile; }
+    bool HasBookView() const override { return m_pFlipView != nullptr; }
     CFlipdoc* BookDocument() const override;
     void setModified(bool modified) override;
-    bool isModified() const { return m_Modified; }
+    bool isModified() const;
 
-    // The 300 ms tick: posts an empty event to the application object, which
-    // serves a waiting GUI-thread request, and honours a base-redraw request.
-    void COK();
+    // --- Menus (CMainFrameMenus.cpp) ---
+    void setupFileActions();
+    void setupFolderActions();
+    void setupEditActions();
+    void setupViewActions();
+    void setupFlipToActions();
+    void setupToolsActions();
+    void setupDiscwrightActions();
+    void setupOptionsActions();
+    void setupHelpActions();
+    // The id filed under a menu key; -1 when none is.
+    int MenuId(const QString& key) const;
+    // The menu entry (an action, a submenu's or a top menu's) of an id; null
+    // when none.
+    QAction* MenuAction(int id) const;
+    // Recomputes the enabling and check marks of the items under a top menu
+    // or submenu entry.
+    void SetMenuState(int id);
+    // SetMenuState for the File, Folder, Edit, View, Flip To, Tools and
+    // Options menus, in this order.
+    void RefreshMenus();
+
+    // --- Toolbar and status marks (CMainFrameToolBar.cpp) ---
+    void setupToolBar();
+    // Recomputes picture state and enabling of buttons 4 to 15.
+    void setToolBarState();
+    // Flips the automatic-flipping switch; button 14 held while on.
+    void ToggleAutoFlipButton();
+
+    // Starts or stops automatic flipping as m_AutoFlip says.
+    void ProcessAutoFlipping();
+    // Stops automatic flipping on the user's activity: the switch off,
+    // button 14 back to normal, event 1204 posted.
+    void StopAutoFlipOnActivity();
+
+    // Editing an annotation in place.
+    bool isAnnoEditable() const;
+    void HideAnnotation();
+    void HideAnnotationByEvent();
 
 public slots:
+    // The 300 ms tick: wakes the application object, and runs the after-open
+    // step at the first tick after an album was opened.
+    void COK();
     // Brings the window back maximised and focused when the CD-making program
     // hands control back.
     void slotDiscwrightExit();
+    // Opens the recent album of File menu entry index.
+    void OpenExistedFile(int index);
+    // Highlighting or choosing a top menu.
+    void slotMenuActivated(QAction* action);
+
+    // --- Menu command slots (CMainFrameMenus.cpp and CMainFrameSlots.cpp) ---
+    // File menu.
+    void slotFileNew();
+    void slotFileOpen();
+    void slotFileSave();
+    void slotFileSaveAs();
+    void slotFilePrint();
+    // Folder menu.
+    void slotFolderNew();
+    void slotFolderOpen();
+    void slotFolderDelete();
+    void slotFolderCopyFrom();
+    void slotLeftPageSaveAs();
+    void slotRightPageSaveAs();
+    void slotLeftPageMoveTo();
+    void slotRightPageMoveTo();
+    void slotLeftPageRename();
+    void slotRightPageRename();
+    void slotLeftPageDelete();
+    void slotRightPageDelete();
+    // Edit menu.
+    void slotEditSelectObjects();
+    void slotEditLeftPageSelect();
+    void slotEditRightPageSelect();
+    void slotEditAllSelect();
+    void slotEditLeftPageDeselect();
+    void slotEditRightPageDeselect();
+    void slotEditAllDeselect();
+    void slotEditBatchRotate();
+    void slotEditBatchSizeChange();
+    void slotEditBatchCopyFilesTo();
+    void slotEditBatchMoveFilesTo();
+    void slotEditBatchDeleteFiles();
+    void slotEditLeftPageCut();
+    void slotEditRightPageCut();
+    void slotEditSelectionCut();
+    void slotEditLeftPageCopy();
+    void slotEditRightPageCopy();
+    void slotEditSelectionCopy();
+    void slotEditPaste();
+    void slotEditLeftPageRotate_90();
+    void slotEditLeftPageRotate90();
+    void slotEditLeftPageRotate180();
+    void slotEditLeftPageRotateAny();
+    void slotEditRightPageRotate_90();
+    void slotEditRightPageRotate90();
+    void slotEditRightPageRotate180();
+    void slotEditRightPageRotateAny();
+    void slotEditLeftPageSizeChange();
+    void slotEditRightPageSizeChange();
+    void slotEditLeftPageAnnotation();
+    void slotEditRightPageAnnotation();
+    void slotLeftPageMultiMediaObject();
+    void slotRightPageMultiMediaObject();
+    void slotEditLeftPageInsertPage();
+    void slotEditRightPageInsertPage();
+    void slotEditInsertOverviewPage();
+    void slotEditInsertContentsPage();
+    void slotEditInsertIndexPage();
+    void slotEditDeleteLeftPage();
+    void slotEditDeleteRightPage();
+    void slotEditLeftPageProperty();
+    void slotEditRightPageProperty();
+    // View menu.
+    void slotViewLeftPagePreview();
+    void slotViewRightPagePreview();
+    void slotViewLeftPageInformation();
+    void slotViewRightPageInformation();
+    void slotViewEntire2PageMode();
+    void slotViewEntireCenterfoldMode();
+    void slotViewLeftPage2PageMode();
+    void slotViewLeftPageCenterfoldMode();
+    void slotViewRightPage2PageMode();
+    void slotViewRightPageCenterfoldMode();
+    void slotViewRefresh();
+    void slotViewToolbar();
+    // Flip To menu; its special-page items go to the page-command receiver.
+    void slotFlipToUndo();
+    void slotFlipToRedo();
+    void slotFlipToPageNo();
+    void slotFlipToFileName();
+    // Tools, CD, Options and Help menus.
+    void slotToolsFlippingControl();
+    void slotToolsAutoFlipping();
+    void slotToolsKeepAspectRatio();
+    void slotCreateAlbumCD();
+    void slotAudio();
+    void slotOptionsAutoFlipping();
+    void slotOptionsMoreOptions();
+    void slotOptionsRefreshThumbnails();
+    void slotHelpContents();
+    void slotHelpMoreInformation();
+    void slotHelpAbout();
 
 protected:
+    bool event(QEvent* event) override;
     void customEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
-    QApplication* m_Application = nullptr;
-    QTimer* m_Ticker = nullptr;
-    CFlipAnimator m_Animator;
-    // A child: the central widget.
-    CCustomFlipview* m_pView = nullptr;
+public:
+    QTimer* m_pTimer = nullptr;
+    // The open album file, or the folder of a folder album; empty while none.
+    QString m_CurrentFile;
+    int m_FolderAlbum = 0;
+    int m_SelectObjects = 0;
+    int m_AutoFlip = 0;
+    QMenu* m_pFileMenu = nullptr;
+    // A child of the book view.
+    RtfEditField* m_pAnnoEdit = nullptr;
+    CAnnoTool* m_pAnnoTool = nullptr;
+    // The running background music; null when none runs.
+    CAudioPlay* m_pAudioPlay = nullptr;
+    CStatusWidget* m_pStatusWidget = nullptr;
     // Held while the window lives.
-    CIndexOpf* m_pDocument = nullptr;
-    std::unique_ptr<CopfFileCP> m_pProvider;
-    bool m_Closed = false;
-    // The open album's file or folder; empty while none is open.
-    QString m_AlbumPath;
+    CIndexOpf* m_pOpf = nullptr;
+    CopfFileCP* m_pContentProvider = nullptr;
+    // A child: the central widget.
+    CCustomFlipview* m_pFlipView = nullptr;
+    CFlipAnimator m_FlipAnimator;
+    QApplication* m_pApp = nullptr;
+    CMainFrameImp* m_pImp = nullptr;
+    // Recent-album entry index -> menu id of its File menu entry.
+    QHash<int, int> m_MenuFileList;
+    // The flip history: position -> content; m_FlipToIndex the current one.
+    QHash<int, IContent*> m_FlipToList;
+    // Menu key -> menu id.
+    QHash<QString, int> m_MenuIdList;
+    // Menu id -> its entry; ids are given out from 1 as entries are filed.
+    QHash<int, QAction*> m_MenuActions;
+    int m_FlipToIndex = -1;
+    int m_JustOpened = 0;
+    int m_KeepAspectRatio = 1;
+    // Button number 1..16 -> button; the toolbar owns the buttons.
+    QHash<int, CMacToolButton*> m_ToolButtonList;
+    // -1 while open; 3 once a close has been accepted.
+    int m_WindowState = -1;
+    CToolBar* m_pToolBar = nullptr;
+
+private:
+    void BindBookView(QApplication* application);
+    // Reads the text of an event 1202.
+    void OpenPendingDocument();
+
     bool m_Modified = false;
+    // The page-command receiver the window made (CApplication::m_RepMenu
+    // while nothing replaced it); owned.
+    QObject* m_pReceiver = nullptr;
 };
 
 // The main window; null until the entry function makes it and again once it

@@ -76,6 +76,34 @@ void TstResources::pictureLoads_data()
     QTest::newRow("back cover") << "BackCover.jpg" << QSize(500, 700) << QSize(900, 1200) << 0 << 130;
     QTest::newRow("missing picture") << "errorimage.bmp" << QSize(100, 80) << QSize(320, 240) << 60 << 250;
     QTest::newRow("unreadable page") << "invpage.bmp" << QSize(120, 160) << QSize(400, 520) << 60 << 250;
+
+    // Toolbar buttons: light when available, lighter still and greyed when not,
+    // clearly darker while pressed.
+    struct Button
+    {
+        const char* name;
+        int width;
+    };
+    const Button buttons[] = {{"New", 40},      {"Open", 40},      {"Folder", 40},   {"CopyFrom", 40},
+                              {"CopyL", 20},    {"CopyR", 20},     {"Paste", 40},    {"InsertL", 20},
+                              {"InsertR", 20},  {"AnnotateL", 20}, {"AnnotateR", 20}, {"Overview", 40},
+                              {"Audio", 40},    {"Autoflip", 40},  {"Select", 40},   {"Burn", 40}};
+    struct ButtonState
+    {
+        const char* suffix;
+        int lowestMean;
+        int highestMean;
+    };
+    const ButtonState states[] = {{"_Inactive", 190, 240}, {"_Active", 160, 225}, {"_Clicked", 90, 155}};
+    for (const Button& button : buttons) {
+        const QSize size(button.width, 40);
+        for (const ButtonState& state : states) {
+            const QString key = QLatin1String(button.name) + QLatin1String(state.suffix);
+            QTest::newRow(qPrintable(QStringLiteral("toolbar ") + key))
+                << QStringLiteral("Toolbar/%1.png").arg(key) << size << size << state.lowestMean << state.highestMean;
+        }
+    }
+    QTest::newRow("batch mark") << "Toolbar/SelectImage.png" << QSize(16, 16) << QSize(16, 16) << 40 << 160;
 }
 
 void TstResources::pictureLoads()

@@ -1,0 +1,148 @@
+#include "mainwindow/CMainFrame.h"
+
+#include <QColor>
+#include <QString>
+
+#include "Kernel/CApplication.h"
+#include "document/CopfFileCP.h"
+#include "flipview/CRepMenu.h"
+#include "mainwindow/CMacToolButton.h"
+#include "mainwindow/CToolBar.h"
+
+QHash<QString, QPixmap> g_intImageList;
+
+namespace {
+
+// Whether the command behind a button is built. None is yet: the album
+// commands (1 to 4, 16), the page commands (5 to 12) and the view commands
+// (13 to 15) arrive in their own steps, each switching its buttons on here.
+bool toolbarCommandBuilt(int /*number*/)
+{
+    return false;
+}
+
+// The names of the sixteen buttons in toolbar order, with their pictures'
+// sizes: the one-page buttons are half tiles.
+struct ToolbarPicture
+{
+    const char* m_Name;
+    int m_Width;
+};
+
+const ToolbarPicture toolbarPictures[] = {
+    {"New", 40},       {"Open", 40},      {"Folder", 40},     {"CopyFrom", 40},
+    {"CopyL", 20},     {"CopyR", 20},     {"Paste", 40},      {"InsertL", 20},
+    {"InsertR", 20},   {"AnnotateL", 20}, {"AnnotateR", 20},  {"Overview", 40},
+    {"Audio", 40},     {"Autoflip", 40},  {"Select", 40},     {"Burn", 40},
+};
+
+constexpr int toolbarPictureHeight = 40;
+const char* const toolbarStateSuffixes[] = {"_Inactive", "_Active", "_Clicked"};
+
+constexpr int toolbarFirstAlbumButton = 4;
+constexpr int toolbarLastAlbumButton = 15;
+constexpr int toolbarOverviewButton = 12;
+constexpr int toolbarAutoFlipButton = 14;
+
+} // namespace
+
+void InitToolbarImageData()
+{
+    g_intImageList.clear();
+    for (const ToolbarPicture& entry : toolbarPictures) {
+        for (const char* suffix : toolbarStateSuffixes) {
+            const QString key = QLatin1String(entry.m_Name) + QLatin1String(suffix);
+            const QString file = QStringLiteral("System/Toolbar/%1.png").arg(key);
+            QPixmap picture(file);
+            if (picture.isNull()) {
+                qWarning("InitToolbarImageData: cannot read %s", qPrintable(file));
+                picture = QPixmap(entry.m_Width, toolbarPictureHeight);
+                picture.fill(QColor(200, 200, 200));
+            }
+            g_intImageList.insert(key, picture);
+        }
+    }
+}
+
+void ClearToolbarImageData()
+{
+    g_intImageList.clear();
+}
+
+void CMainFrame::setupToolBar()
+{
+    struct Row
+    {
+        const char* m_Name;
+        const char* m_Text;
+        QObject* m_Receiver;
+        const char* m_Slot;
+        bool m_Momentary;
+    };
+    QObject* const window = this;
+    QObject* const pages = CApplication::m_RepMenu;
+    const Row rows[] = {
+        {"New", "Create a new book", window, SLOT(slotFileNew()), true},
+        {"Open", "Open a book", window, SLOT(slotFileOpen()), true},
+        {"Folder", "Open a folder", window, SLOT(slotFolderOpen()), true},
+        {"CopyFrom", "Copy file from...", window, SLOT(slotFolderCopyFrom()), true},
+        {"CopyL", "Copy left page", window, SLOT(slotEditLeftPageCopy()), true},
+        {"CopyR", "Copy right page", window, SLOT(slotEditRightPageCopy()), true},
+        {"Paste", "Paste page", window, SLOT(slotEditPaste()), true},
+        {"InsertL", "Insert image object on left page", window, SLOT(slotLeftPageMultiMediaObject()), true},
+        {"InsertR", "Insert image object on right page", window, SLOT(slotRightPageMultiMediaObject()), true},
+        {"AnnotateL", "Insert annotation on left page", window, SLOT(slotEditLeftPageAnnotation()), true},
+        {"AnnotateR", "Insert annotation on right page", window, SLOT(slotEditRightPageAnnotation()), true},
+        {"Overview", "Flip to overview", pages, SLOT(FlipToOverview()), true},
+        {"Audio", "Enable or disable background music", window, SLOT(slotAudio()), false},
+        {"Autoflip", "Auto flipping", window, SLOT(slotToolsAutoFlipping()), false},
+        {"Select", "Select objects", window, SLOT(slotEditSelectObjects()), false},
+        {"Burn", "Burn CD", window, SLOT(slotCreateAlbumCD()), true},
+    };
+
+    int number = 0;
+    for (const Row& row : rows) {
+        ++number;
+        const QString name = QLatin1String(row.m_Name);
+        const QString text = QLatin1String(row.m_Text);
+        auto* button = new CMacToolButton(this, name, g_intImageList.value(name + QLatin1String("_Active")), text,
+                                          text, row.m_Receiver, row.m_Slot, m_pToolBar, nullptr, row.m_Momentary);
+        // Nothing to copy or paste before a page has been shown.
+        if (number >= 5 && number <= 7)
+            button->setEnabled(false);
+        // A button is offered only once the command behind it is built.
+        if (!toolbarCommandBuilt(number)) {
+            button->setEnabled(false);
+            button->setToolButton(0);
+        }
+        m_ToolButtonList.insert(number, button);
+    }
+}
+
+void CMainFrame::setToolBarState()
+{
+    if (m_pFlipView == nullptr)
+        return;
+    const bool albumOpen = m_pContentProvider != nullptr && m_pContentProvider->getOpfFile() != nullptr;
+    // New, Open, Folder and Burn are never changed here. Of the others a
+    // button whose command is not built stays disabled rather than offering
+    // a command that does nothing. The full rules (page buttons, paste,
+    // music, automatic flipping, select mode) come with the menu-state step.
+    for (int number = toolbarFirstAlbumButton; number <= toolbarLastAlbumButton; ++number) {
+        CMacToolButton* button = m_ToolButtonList.value(number);
+        if (button == nullptr)
+            continue;
+        const bool available = albumOpen && number == toolbarOverviewButton && toolbarCommandBuilt(number);
+        button->setToolButton(available ? 1 : 0);
+        button->setEnabled(available);
+    }
+}
+
+void CMainFrame::ToggleAutoFlipButton()
+{
+    CMacToolButton* button = m_ToolButtonList.value(toolbarAutoFlipButton);
+    if (button == nullptr)
+        return;
+    m_AutoFlip ^= 1;
+    button->setToolButton(m_AutoFlip == 0 ? 1 : 2);
+}

@@ -1,0 +1,5 @@
+#include "settings/CProcMenu.h"
+
+CProcMenu::CProcMenu() = default;
+
+CProcMenu::~CProcMenu() = default;

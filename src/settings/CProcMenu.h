@@ -1,0 +1,28 @@
+#ifndef BREVADO_SETTINGS_CPROCMENU_H
+#define BREVADO_SETTINGS_CPROCMENU_H
+
+#include "flipview/CRepMenu.h"
+
+class QWidget;
+
+// The one page-command receiver of the program (CApplication::m_RepMenu),
+// made by the main window. So far it adds nothing to its base: the page
+// commands (turning to the special pages, the page clipboard, deletion,
+// insertion, rotating and resizing page pictures, page properties) arrive
+// with the page-command step.
+class CProcMenu : public CRepMenu
+{
+    Q_OBJECT
+
+public:
+    CProcMenu();
+    ~CProcMenu() override;
+
+    CProcMenu(const CProcMenu&) = delete;
+    CProcMenu& operator=(const CProcMenu&) = delete;
+
+    // The main window; not owned.
+    QWidget* m_pMainFrame = nullptr;
+};
+
+#endif

@@ -1,0 +1,96 @@
+#ifndef BREVADO_TESTS_MAINWINDOW_MAINWINDOWFIXTURE_H
+#define BREVADO_TESTS_MAINWINDOW_MAINWINDOWFIXTURE_H
+
+#include <memory>
+
+#include <QDir>
+#include <QEvent>
+#include <QObject>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Kernel/CApplication.h"
+#include "mainwindow/CMainFrame.h"
+
+// Counts the events of one type that reach the object it watches.
+class WindowEventCounter : public QObject
+{
+public:
+    WindowEventCounter(QObject* watched, QEvent::Type type) : m_Type(type) { watched->installEventFilter(this); }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == m_Type)
+            ++m_Count;
+        return false;
+    }
+
+    QEvent::Type m_Type;
+    int m_Count = 0;
+};
+
+// What the main window's tests share: a window made fresh for each test in
+// the program's application object, a temporary folder, and folder albums of
+// small pictures to open. A test class derives from it and calls the four
+// steps from its own initTestCase, cleanupTestCase, init and cleanup.
+class MainWindowFixture
+{
+public:
+    static CApplication* App() { return qobject_cast<CApplication*>(QCoreApplication::instance()); }
+
+    // A small JPEG at path, its folder made first.
+    static void WritePicture(const QString& path)
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(picture.save(path, "JPG"));
+    }
+
+protected:
+    // The window is closed and deleted by the tests without the program
+    // ending.
+    void SetUpCase()
+    {
+        m_QuitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void TearDownCase() { QGuiApplication::setQuitOnLastWindowClosed(m_QuitOnLastWindowClosed); }
+
+    void SetUp()
+    {
+        m_Dir = std::make_unique<QTemporaryDir>();
+        m_Frame = new CMainFrame(App());
+        mainFrame = m_Frame;
+    }
+
+    void TearDown()
+    {
+        delete m_Frame;
+        m_Frame = nullptr;
+        mainFrame = nullptr;
+        m_Dir.reset();
+    }
+
+    // A folder album of two pictures in the temporary folder; its path.
+    QString PictureFolder(const QString& name = QStringLiteral("Photos"))
+    {
+        const QString folder = m_Dir->filePath(name);
+        WritePicture(folder + QStringLiteral("/a.jpg"));
+        WritePicture(folder + QStringLiteral("/b.jpg"));
+        return folder;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_Dir;
+    CMainFrame* m_Frame = nullptr;
+
+private:
+    bool m_QuitOnLastWindowClosed = true;
+};
+
+#endif
