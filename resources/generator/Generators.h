@@ -20,6 +20,8 @@ bool GenerateSound(const ResContext& ctx);
 bool GenerateTemplates(const ResContext& ctx);
 bool GenerateCursors(const ResContext& ctx);
 bool GenerateToolbar(const ResContext& ctx);
+bool GenerateCoverTemplate(const ResContext& ctx);
+bool GenerateSampleAlbum(const ResContext& ctx);
 
 constexpr double kPi = 3.14159265358979323846;
 

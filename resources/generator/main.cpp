@@ -9,8 +9,8 @@
 namespace {
 
 // Build-time tool that draws and writes the program's built-in pictures and sounds into
-// the runtime folder ("System/", "Template/"). Everything is made from fixed seeds, so
-// two runs write identical files.
+// the runtime folder ("System/", "Template/") and, beside them, the sample album.
+// Everything is made from fixed seeds, so two runs write identical files.
 struct Generator
 {
     const char* m_Name;
@@ -26,6 +26,8 @@ const Generator kGenerators[] = {
     {"templates", resgen::GenerateTemplates},
     {"cursors", resgen::GenerateCursors},
     {"toolbar", resgen::GenerateToolbar},
+    {"cover template", resgen::GenerateCoverTemplate},
+    {"sample album", resgen::GenerateSampleAlbum},
 };
 
 } // namespace

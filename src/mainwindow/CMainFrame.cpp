@@ -91,15 +91,21 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pOpf->Hold();
     m_pContentProvider = new CopfFileCP(m_pOpf->GetFlipdoc());
     m_pImp->Bind(m_pFlipView, m_pOpf, m_pContentProvider);
-    m_pImp->m_Opened = [this](const QString& path, bool folder) {
+    m_pImp->m_Opened = [this](const QString& path, bool folder, bool addToRecent) {
+        if (addToRecent)
+            AddFileToMenuFileList(path);
         m_CurrentFile = path;
         m_FolderAlbum = folder ? 1 : 0;
         m_Modified = false;
         m_JustOpened = 1;
+        setWindowTitle(QCoreApplication::applicationName() + QStringLiteral("  ")
+                       + (folder ? QStringLiteral("Folder : ") : QStringLiteral("Book : ")) + path);
         // What the album makes possible shows at once, not at the first turn.
         setToolBarState();
         RefreshMenus();
     };
+    m_pImp->m_AlbumPath = [this] { return m_CurrentFile; };
+    m_pImp->m_IsFolderAlbum = [this] { return m_FolderAlbum != 0; };
     BindBookView(application);
     m_pFlipView->SetOpf(m_pOpf);
 
@@ -201,14 +207,9 @@ void CMainFrame::setModified(bool modified)
 
 bool CMainFrame::isModified() const
 {
+    // The open package holds the flag; without one the window keeps it.
     const COpfFile* package = m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr;
-    return m_Modified || (package != nullptr && package->IsModified());
-}
-
-void CMainFrame::OpenExistedFile(int index)
-{
-    if (m_pImp != nullptr)
-        m_pImp->OpenExistedFile(index);
+    return package != nullptr ? package->IsModified() : m_Modified;
 }
 
 // ---------------------------------------------------------------- tick and events

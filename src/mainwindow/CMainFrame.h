@@ -84,6 +84,12 @@ public:
     // Options menus, in this order.
     void RefreshMenus();
 
+    // The recent albums: an opened album comes to the top of the list and of
+    // the File menu's entries, and the list is written to the settings file.
+    void AddFileToMenuFileList(const QString& path);
+    // Moves entry index to the top (replaced by newPath when not empty).
+    void ChangeFileListIndex(int index, const QString& newPath);
+
     // --- Toolbar and status marks (CMainFrameToolBar.cpp) ---
     void setupToolBar();
     // Recomputes picture state and enabling of buttons 4 to 15.

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The File menu shows at most this many recent albums.
+constexpr int menuMaxRecent = 10;
+
 using menuSlotPtr = void (CMainFrame::*)();
 using menuReceiverSlotPtr = void (CRepMenu::*)();
 
@@ -211,6 +214,25 @@ void menuCheck(const CMainFrame& frame, const char* key, bool checked)
     }
 }
 
+// The text of recent entry number (from 1) for path: the builder's entries
+// have two blanks after the point, those the album commands add later one.
+// A "&" in a path is shown, not taken for a mnemonic.
+QString menuRecentLabel(int number, const QString& path, const char* separator)
+{
+    QString label = QString::number(number) + QLatin1String(separator) + path;
+    label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return label;
+}
+
+// Appends recent entry position to the File menu, opening that position.
+void menuAppendRecentEntry(CMainFrame& frame, QMenu* menu, int position, const QString& label)
+{
+    QAction* entry = menu->addAction(label);
+    entry->setData(position);
+    QObject::connect(entry, &QAction::triggered, &frame, [&frame, position] { frame.OpenExistedFile(position); });
+    frame.m_MenuFileList.insert(position, menuFileEntry(frame, entry, QString()));
+}
+
 // The recent-album entries: "n.  path", at most ten, after one separator.
 void menuAddRecentEntries(CMainFrame& frame, QMenu* menu)
 {
@@ -218,16 +240,9 @@ void menuAddRecentEntries(CMainFrame& frame, QMenu* menu)
     if (paths.isEmpty())
         return;
     menu->addSeparator();
-    const int shown = qMin(int(paths.size()), 10);
-    for (int i = 0; i < shown; ++i) {
-        // A "&" in a path is shown, not taken for a mnemonic.
-        QString label = QString::number(i + 1) + QStringLiteral(".  ") + paths.at(i);
-        label.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* entry = menu->addAction(label);
-        entry->setData(i);
-        QObject::connect(entry, &QAction::triggered, &frame, [&frame, i] { frame.OpenExistedFile(i); });
-        frame.m_MenuFileList.insert(i, menuFileEntry(frame, entry, QString()));
-    }
+    const int shown = qMin(int(paths.size()), menuMaxRecent);
+    for (int i = 0; i < shown; ++i)
+        menuAppendRecentEntry(frame, menu, i, menuRecentLabel(i + 1, paths.at(i), ".  "));
 }
 
 } // namespace
@@ -604,4 +619,66 @@ void CMainFrame::slotMenuActivated(QAction* action)
     const int id = m_MenuActions.key(action, -1);
     if (id > 0)
         SetMenuState(id);
+}
+
+// ---------------------------------------------------------------- recent albums
+
+void CMainFrame::ChangeFileListIndex(int index, const QString& newPath)
+{
+    if (m_pImp == nullptr || index < 0 || index >= m_pImp->m_UrlList.size())
+        return;
+    QStringList& list = m_pImp->m_UrlList;
+    const QString top = newPath.isEmpty() ? list.at(index) : newPath;
+    for (int k = index - 1; k >= 0; --k) {
+        if (QAction* entry = MenuAction(m_MenuFileList.value(k + 1, -1)))
+            entry->setText(menuRecentLabel(k + 2, list.at(k), ". "));
+        list[k + 1] = list.at(k);
+    }
+    if (QAction* entry = MenuAction(m_MenuFileList.value(0, -1)))
+        entry->setText(menuRecentLabel(1, top, ". "));
+    list[0] = top;
+}
+
+void CMainFrame::AddFileToMenuFileList(const QString& path)
+{
+    if (m_pImp == nullptr || m_pFileMenu == nullptr || path.isEmpty())
+        return;
+    QStringList& list = m_pImp->m_UrlList;
+    const int found = int(list.indexOf(path));
+    if (found >= 0) {
+        ChangeFileListIndex(found, QString());
+    } else {
+        list.append(path);
+        const int shown = int(m_MenuFileList.size());
+        if (shown < menuMaxRecent) {
+            if (shown == 0)
+                m_pFileMenu->addSeparator();
+            menuAppendRecentEntry(*this, m_pFileMenu, shown, menuRecentLabel(shown + 1, path, ". "));
+            if (shown > 0)
+                ChangeFileListIndex(shown, QString());
+        } else {
+            ChangeFileListIndex(menuMaxRecent - 1, path);
+            if (list.size() > menuMaxRecent)
+                list.removeLast();
+        }
+    }
+    m_pImp->WriteConfigUrls();
+}
+
+void CMainFrame::OpenExistedFile(int index)
+{
+    if (m_pImp == nullptr)
+        return;
+    const QString path = m_pImp->m_UrlList.value(index);
+    if (path.isEmpty())
+        return;
+    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        m_pImp->impFolderOpen(false, path, false);
+    else
+        m_pImp->OpenExistedFile(index, QString());
+    // A chosen entry comes to the top whatever its open achieved.
+    if (index != 0) {
+        ChangeFileListIndex(index, QString());
+        m_pImp->WriteConfigUrls();
+    }
 }

@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/Main.h"
+#include "model/CContent.h"
 #include "mainwindow/CMainFrame.h"
 
 // Counts the events of one type that reach the object it watches.
@@ -54,13 +56,19 @@ public:
 protected:
     // The window is closed and deleted by the tests without the program
     // ending.
+    // The albums the window opens have pages of the program's page kinds.
     void SetUpCase()
     {
         m_QuitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
         QGuiApplication::setQuitOnLastWindowClosed(false);
+        RegisterPageKinds();
     }
 
-    void TearDownCase() { QGuiApplication::setQuitOnLastWindowClosed(m_QuitOnLastWindowClosed); }
+    void TearDownCase()
+    {
+        UnRegisterPageFactory();
+        QGuiApplication::setQuitOnLastWindowClosed(m_QuitOnLastWindowClosed);
+    }
 
     void SetUp()
     {

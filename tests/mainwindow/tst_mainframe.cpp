@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -18,6 +20,10 @@
 #include "annotation/CAnnoTool.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
+#include "filecommands/ConfigFile.h"
+#include "filecommands/frmPromptSave.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/ModalDialogDriver.h"
 #include "flipview/CCustomFlipview.h"
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CMainFrame.h"
@@ -90,6 +96,8 @@ private slots:
 
     void init()
     {
+        QFile::remove(GetConfigFile());
+        TestSupport::prompter().reset();
         SetUp();
         App()->m_PendingDocument.clear();
     }
@@ -99,6 +107,23 @@ private slots:
         TearDown();
         QCOMPARE(AlbumWindow(), nullptr);
         App()->m_PendingDocument.clear();
+    }
+
+    // The window made again after the settings file was given lines.
+    void remakeWithSettings(const QByteArray& typedUrls)
+    {
+        QVERIFY(TestSupport::writeFile(GetConfigFile(), "[Typed URLs]\r\n" + typedUrls));
+        delete m_Frame;
+        m_Frame = new CMainFrame(App());
+        mainFrame = m_Frame;
+    }
+
+    QStringList recentLabels() const
+    {
+        QStringList labels;
+        for (int i = 0; i < m_Frame->m_MenuFileList.size(); ++i)
+            labels << m_Frame->MenuAction(m_Frame->m_MenuFileList.value(i))->text();
+        return labels;
     }
 
     void startsWithoutAnAlbum()
@@ -212,6 +237,139 @@ private slots:
                           Qt::NoModifier);
         QCoreApplication::sendEvent(m_Frame, &again);
         QCOMPARE(m_Frame->m_AutoFlip, 0);
+    }
+
+    void readsTheRecentAlbumsInFileOrder()
+    {
+        remakeWithSettings("url2=/b.opf\r\nurl3=\r\nurl1=/a.opf\r\n");
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, QStringList({"/b.opf", "/a.opf"}));
+        QCOMPARE(recentLabels(), QStringList({"1.  /b.opf", "2.  /a.opf"}));
+    }
+
+    void anOpenedAlbumComesToTheTopOfTheRecentAlbums()
+    {
+        // A fresh settings file: the first album opened is written there.
+        const QString album = PictureFolder();
+        QVERIFY(m_Frame->OpenAlbum(album));
+        QCOMPARE(recentLabels(), QStringList{"1. " + album});
+        const QByteArray settings = TestSupport::readFile(GetConfigFile());
+        QVERIFY2(settings.contains("[Typed URLs]\r\nurl1=" + album.toUtf8() + "\r\n"), settings.constData());
+
+        remakeWithSettings("url1=/a.opf\r\nurl2=/b.opf\r\nurl3=/c.opf\r\n");
+        m_Frame->AddFileToMenuFileList(QStringLiteral("/c.opf"));
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, QStringList({"/c.opf", "/a.opf", "/b.opf"}));
+        QCOMPARE(recentLabels(), QStringList({"1. /c.opf", "2. /a.opf", "3. /b.opf"}));
+        QVERIFY(TestSupport::readFile(GetConfigFile()).contains("url1=/c.opf\r\nurl2=/a.opf\r\nurl3=/b.opf\r\n"));
+    }
+
+    void aFullListDropsItsOldestEntry()
+    {
+        QByteArray lines;
+        for (int i = 0; i < 10; ++i)
+            lines += QStringLiteral("url%1=/p%2.opf\r\n").arg(i + 1).arg(i).toUtf8();
+        remakeWithSettings(lines);
+        m_Frame->AddFileToMenuFileList(QStringLiteral("/n.opf"));
+        QStringList expected{QStringLiteral("/n.opf")};
+        for (int i = 0; i < 9; ++i)
+            expected << QStringLiteral("/p%1.opf").arg(i);
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, expected);
+        QCOMPARE(recentLabels().first(), QStringLiteral("1. /n.opf"));
+        QCOMPARE(recentLabels().last(), QStringLiteral("10. /p8.opf"));
+        const QByteArray settings = TestSupport::readFile(GetConfigFile());
+        QVERIFY(!settings.contains("/p9.opf"));
+        QVERIFY(settings.contains("url10=/p8.opf"));
+    }
+
+    void aChosenEntryComesToTheTopEvenWhenItsAlbumIsGone()
+    {
+        remakeWithSettings("url1=/a.opf\r\nurl2=/b.opf\r\nurl3=/c.opf\r\nurl4=/d.opf\r\n");
+        m_Frame->MenuAction(m_Frame->m_MenuFileList.value(2))->trigger();
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, QStringList({"/c.opf", "/a.opf", "/b.opf", "/d.opf"}));
+        QCOMPARE(recentLabels().first(), QStringLiteral("1. /c.opf"));
+    }
+
+    void aPathTheSettingsCannotHoldAddsNoKeys()
+    {
+        m_Frame->AddFileToMenuFileList(QStringLiteral("/x;url9=/evil.opf"));
+        m_Frame->AddFileToMenuFileList(QStringLiteral("/y\nurl8=/evil.opf"));
+        m_Frame->AddFileToMenuFileList(QStringLiteral("/fine.opf"));
+        const QByteArray settings = TestSupport::readFile(GetConfigFile());
+        QVERIFY2(!settings.contains("evil"), settings.constData());
+        QVERIFY(settings.contains("url1=/fine.opf"));
+
+        // Read back, the list holds what could be kept, in its order.
+        remakeWithSettings(settings.mid(settings.indexOf("\r\n") + 2));
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, QStringList{QStringLiteral("/fine.opf")});
+    }
+
+    void aModifiedFolderAlbumIsSavedUnasked()
+    {
+        const QString folder = PictureFolder();
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        QCOMPARE(m_Frame->windowTitle(), QCoreApplication::applicationName() + "  Folder : " + folder);
+        m_Frame->setModified(true);
+        QVERIFY(m_Frame->close());
+        QVERIFY(QFileInfo::exists(folder + "/brvdo.opf"));
+        QCOMPARE(TestSupport::readFile(folder + "/brvdo_opf_files/fileList.lst"), QByteArray("a.jpg\r\nb.jpg\r\n"));
+        QCOMPARE(TestSupport::prompter().calls().size(), 0);
+    }
+
+    void theSavePromptSavesCancelsOrLetsGo_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("Save") << "Save" << true << true;
+        QTest::newRow("Don't Save") << "Don't Save" << true << false;
+        QTest::newRow("Cancel") << "Cancel" << false << false;
+    }
+
+    void theSavePromptSavesCancelsOrLetsGo()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
+        // A book: a folder album saved as a package of its own, opened.
+        const QString book = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        QVERIFY(m_Frame->m_pContentProvider->SaveOpfFile(book, false));
+        QVERIFY(m_Frame->OpenAlbum(book));
+        const QByteArray before = TestSupport::readFile(book);
+        QVERIFY(TestSupport::writeFile(book, before + "\n"));
+        m_Frame->setModified(true);
+
+        ModalDialogDriver<frmPromptSave> driver([button](frmPromptSave* prompt) {
+            for (QPushButton* candidate : prompt->findChildren<QPushButton*>()) {
+                if (candidate->text() == button)
+                    candidate->click();
+            }
+        });
+        QCOMPARE(m_Frame->close(), closes);
+        QVERIFY(driver.seen());
+        // A written package is the album again, without the extra line.
+        QCOMPARE(TestSupport::readFile(book) != before + "\n", written);
+        QCOMPARE(m_Frame->isModified(), !closes);
+    }
+
+    void aFolderGetsItsCoverAndAModifiedAlbumIsAskedAboutFirst()
+    {
+        RecordingImp* imp = recordingImp();
+        const QString first = PictureFolder(QStringLiteral("First"));
+        QVERIFY(m_Frame->OpenAlbum(first));
+        QVERIFY(QFileInfo::exists(first + "/brvdo_opf_files/_fdname.ptk"));
+
+        // Cancelled: the new folder has its cover, the old album stays open.
+        const QString second = PictureFolder(QStringLiteral("Second"));
+        m_Frame->setModified(true);
+        imp->m_Answer = 0;
+        QVERIFY(!m_Frame->OpenAlbum(second));
+        QCOMPARE(imp->m_Prompts, 1);
+        QCOMPARE(m_Frame->m_CurrentFile, first);
+        QVERIFY(QFileInfo::exists(second + "/brvdo_opf_files/_fdname.ptk"));
+
+        imp->m_Answer = 1;
+        QVERIFY(m_Frame->OpenAlbum(second));
+        QCOMPARE(m_Frame->m_CurrentFile, second);
     }
 
     void aCancelledSavePromptKeepsTheWindowAndItsAlbum()

@@ -68,7 +68,7 @@ cd "$runtime"
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0" "$program" "$album" \
     >"$scratch/program.log" 2>&1 &
 program_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --limit 1 --name '^Brevado$') || fail "no window"
+window=$(timeout 30 xdotool search --sync --onlyvisible --limit 1 --name '^Brevado( |$)') || fail "no window"
 xdotool windowsize "$window" 1200 860 windowmove "$window" 0 0
 sleep 2
 

@@ -2,11 +2,21 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
 #include <QtTest>
+
+#include "document/CopfFileCP.h"
+#include "model/IOpfPage.h"
+#include "model/PageMediaTypes.h"
+#include "ptkpage/CAnnoItem.h"
+#include "ptkpage/CItem.h"
+#include "ptkpage/CpwPtk.h"
+#include "ptkpage/RtfShownText.h"
 
 // The built-in pictures and the page-turn sound the build generates into System/: each
 // must load, have a sensible size and the looks the program relies on (shade towards
@@ -21,6 +31,8 @@ private Q_SLOTS:
     void pagesShadeTowardsBinding();
     void deskTilesSeamlessly();
     void pageTurnSound();
+    void coverTemplateIsAPage();
+    void sampleAlbumOpens();
 };
 
 namespace {
@@ -56,6 +68,25 @@ quint32 U32(const QByteArray& bytes, int at)
 quint16 U16(const QByteArray& bytes, int at)
 {
     return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+// The sample album lies beside System/ in the generated runtime folder, which the
+// working folder of the tests does not copy.
+QString RuntimeFolder()
+{
+    const QString given = qEnvironmentVariable("BREVADO_TEST_RUNTIME_DIR");
+    return given.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../runtime") : given;
+}
+
+// The text of a page file's title box (its first item), read by the page reader.
+QString PageTitle(const QString& path, int* items)
+{
+    CpwPtk page(nullptr);
+    page.OpenPtkFile(path);
+    *items = page.ItemCount();
+    if (page.ItemCount() == 0 || page.Item(0)->m_Type != CItem::eAnnotation)
+        return QString();
+    return RtfShownText(static_cast<CAnnoItem*>(page.Item(0))->m_Rtf);
 }
 
 } // namespace
@@ -213,6 +244,71 @@ void TstResources::pageTurnSound()
     // Starts and ends at rest, so playing it does not click.
     QVERIFY(std::abs(qFromLittleEndian<qint16>(samples)) < 200);
     QVERIFY(std::abs(qFromLittleEndian<qint16>(samples + 2 * (count - 1))) < 200);
+}
+
+// The cover template: a page file of CR LF lines whose title box shows the marker once.
+void TstResources::coverTemplateIsAPage()
+{
+    const QString path = QDir::current().filePath(QStringLiteral("System/_fdname.ptk"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QCOMPARE(bytes.count("##Folder Name##"), 1);
+
+    CpwPtk page(nullptr);
+    page.OpenPtkFile(path);
+    QVERIFY(!page.m_InvalidPage);
+    QCOMPARE(page.m_PageWidth, 800);
+    QCOMPARE(page.m_PageHeight, 600);
+    int items = 0;
+    QCOMPARE(PageTitle(path, &items), QStringLiteral("##Folder Name##"));
+    QCOMPARE(items, 2);
+}
+
+// The sample album opens through the content provider with all its pages: front cover
+// (its cover page showing the album's name), overview, contents, the eight pictures,
+// index and back cover; the covers share the cloth picture beside the package.
+void TstResources::sampleAlbumOpens()
+{
+    const QString folder = RuntimeFolder() + QStringLiteral("/Ruv Ezirudo");
+    CopfFileCP provider(nullptr);
+    QVERIFY2(provider.OpenOpfFile(folder + QStringLiteral("/ruvezirudo.opf")), qPrintable(folder));
+    QCOMPARE(provider.Count(), 13);
+
+    QStringList types;
+    QStringList urls;
+    for (int i = 0; i < provider.Count(); ++i) {
+        IContentProxy* proxy = nullptr;
+        types << provider.GetItem(i, proxy)->getMediaType();
+        QString url;
+        QCOMPARE(provider.GetItem(i, url, proxy), 1);
+        urls << url;
+    }
+    QStringList expected{kPtkMediaType, kOverviewMediaType, kTocMediaType};
+    for (int i = 0; i < 8; ++i)
+        expected << kPtkMediaType;
+    expected << kIndexMediaType << kPtkMediaType;
+    QCOMPARE(types, expected);
+
+    const QString companion = QFileInfo(folder).absoluteFilePath() + QStringLiteral("/ruvezirudo_opf_files/");
+    QCOMPARE(QFileInfo(urls.first()).absoluteFilePath(), companion + QStringLiteral("_fdname.ptk"));
+    int items = 0;
+    QCOMPARE(PageTitle(urls.first(), &items), QStringLiteral("Ruv Ezirudo"));
+    QCOMPARE(items, 2);
+
+    for (int i = 3; i < 11; ++i) {
+        QCOMPARE(QFileInfo(urls.at(i)).absolutePath() + QLatin1Char('/'), companion);
+        const QImage picture(urls.at(i));
+        QVERIFY2(!picture.isNull(), qPrintable(urls.at(i)));
+        QVERIFY(picture.width() >= 640 && picture.height() >= 480);
+    }
+    for (int i : {0, 12}) {
+        IContentProxy* proxy = nullptr;
+        QCOMPARE(QFileInfo(provider.GetItem(i, proxy)->getResourceFile()).absoluteFilePath(),
+                 companion + QStringLiteral("cloth.jpg"));
+    }
 }
 
 BREVADO_TEST_CLASS(TstResources)

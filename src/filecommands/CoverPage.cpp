@@ -1,0 +1,130 @@
+#include "filecommands/CoverPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "ptkpage/CUtil.h"
+
+namespace {
+
+const QLatin1String coverMarker("##Folder Name##");
+const QLatin1String coverPageName("_fdname.ptk");
+
+bool coverIsSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+QString coverWithoutTrailingSeparator(const QString& path)
+{
+    return !path.isEmpty() && coverIsSeparator(path.back()) ? path.chopped(1) : path;
+}
+
+// The folder's own name: what follows its last separator.
+QString coverLastComponent(const QString& folder)
+{
+    qsizetype at = folder.size();
+    while (at > 0 && !coverIsSeparator(folder.at(at - 1)))
+        --at;
+    return folder.mid(at);
+}
+
+QString coverHexEscape(char16_t code)
+{
+    return QStringLiteral("\\'%1").arg(int(code), 2, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString CoverNameAsRtf(const QString& name)
+{
+    QString rtf;
+    rtf.reserve(name.size() + 16);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        switch (c) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            rtf += QLatin1Char('\\');
+            rtf += QChar(c);
+            break;
+        // Raw, these could close the annotation's element or open another
+        // one, and the name would add items to the page.
+        case u'<':
+        case u'>':
+            rtf += coverHexEscape(c);
+            break;
+        case u'\r':
+            // CR LF is one break.
+            if (i + 1 < name.size() && name.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            Q_FALLTHROUGH();
+        case u'\n':
+        case u'\u2028':
+        case u'\u2029':
+            rtf += QLatin1String("\\par ");
+            break;
+        case u'\t':
+            rtf += QLatin1String("\\tab ");
+            break;
+        default:
+            if (c < 0x20 || c == 0x7f)
+                rtf += coverHexEscape(c);
+            else if (c > 0x7f)
+                // Signed 16-bit as RTF writes it, with "?" for readers
+                // that know no Unicode.
+                rtf += QStringLiteral("\\u%1?").arg(int(static_cast<qint16>(c)));
+            else
+                rtf += QChar(c);
+        }
+    }
+    return rtf;
+}
+
+QStringList CoverPageLines(const QStringList& templateLines, const QString& name)
+{
+    const QString shown = CoverNameAsRtf(name);
+    QStringList lines = templateLines;
+    for (QString& line : lines) {
+        const qsizetype at = line.indexOf(coverMarker);
+        if (at >= 0)
+            line.replace(at, coverMarker.size(), shown);
+    }
+    return lines;
+}
+
+void CreateCoverPtkFile(const QString& dir, const QString& name, bool folderAlbum)
+{
+    const QString folder = coverWithoutTrailingSeparator(dir);
+    const QString companion = folderAlbum ? folder + QLatin1String("/brvdo_opf_files")
+                                          : folder + QLatin1Char('/') + name + QLatin1String("_opf_files");
+    QString target = companion + QLatin1Char('/') + coverPageName;
+
+    // A link counts as a cover too, even one that leads nowhere.
+    const QFileInfo existing(target);
+    if (existing.exists() || existing.isSymLink())
+        return;
+
+    if (!QFileInfo(companion).isDir()) {
+        QDir().mkdir(QDir(companion).absolutePath());
+        if (!QFileInfo(companion).isDir()) {
+            const QString documents = QDir::homePath() + QLatin1String("/Documents");
+            QDir().mkpath(documents);
+            target = documents + QLatin1Char('/') + coverPageName;
+        }
+    }
+
+    QFile templateFile(coverWithoutTrailingSeparator(QDir::currentPath()) + QLatin1String("/System/")
+                       + coverPageName);
+    if (!templateFile.open(QIODevice::ReadOnly))
+        return;
+    QTextStream stream(&templateFile);
+    QStringList lines;
+    CUtil::LoadFromStream(stream, lines);
+
+    const QString shown = name.isEmpty() ? coverLastComponent(folder) : name;
+    CUtil::SaveToFile(CoverPageLines(lines, shown), target);
+}
