@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMainWindow>
+#include <QCoreApplication>
+#include <QWidget>
 
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +14,8 @@
 #include "document/CFlipdoc.h"
 #include "filecommands/CoverPage.h"
 #include "filecommands/frmFolderSaving.h"
+#include "filecommands/frmNewBook.h"
+#include "filecommands/frmSaveReplace.h"
 #include "filecommands/frmPromptSave.h"
 #include "model/CAttributeItem.h"
 #include "model/IContent.h"
@@ -22,18 +25,40 @@
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/ConfigFile.h"
+#include "Kernel/cusdef.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CP.h"
+#include "model/IPluginPageFactory.h"
+#include "pagekinds/CPluginPageWidget.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CpwPtk.h"
+#include "settings/CMacAttributeSet.h"
 
 namespace {
 
 const QString impRecentSection = QStringLiteral("Typed URLs");
 // How long after an album shows the book opens at page 1.
 constexpr int impOpenBookDelayMs = 200;
+const QString impPtkMediaType = QStringLiteral("application/x-ptk");
+
+// The folder part of a path as written, and its name up to the last ".".
+QString impFolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+QString impBaseNameOf(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
 
 } // namespace
 
-CMainFrameImp::CMainFrameImp(QMainWindow* mainFrame)
-    : m_pMainFrame(mainFrame)
+CMainFrameImp::CMainFrameImp(Host* host)
+    : m_MainFrame(host)
 {
 }
 
@@ -46,6 +71,8 @@ void CMainFrameImp::Bind(CCustomFlipview* view, CIndexOpf* document, CopfFileCP*
     m_pProvider = provider;
 }
 
+// ---------------------------------------------------------------- recent albums
+
 void CMainFrameImp::Initialize()
 {
     const CIniFile ini;
@@ -56,7 +83,7 @@ void CMainFrameImp::Initialize()
     const QStringList names = keys.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& name : names) {
         QString path;
-        ini.GetPrivateProfileString(impRecentSection, name, QString(), path, file);
+        ini.GetPrivateProfileString(impRecentSection, name.trimmed(), QString(), path, file);
         if (!path.isEmpty())
             m_UrlList.append(path);
     }
@@ -78,52 +105,269 @@ void CMainFrameImp::WriteConfigUrls()
     CIniFile().WritePrivateProfileSection(impRecentSection, entries.join(QLatin1Char(';')), GetConfigFile());
 }
 
+// ---------------------------------------------------------------- shared steps
+
+bool CMainFrameImp::LeaveAlbum()
+{
+    if (m_pView != nullptr && !m_pView->IsBookClosed())
+        m_pView->CloseBook();
+    const COpfFile* package = m_pProvider != nullptr ? m_pProvider->getOpfFile() : nullptr;
+    return package == nullptr || !package->IsModified() || CheckSavingBook() != 0;
+}
+
+void CMainFrameImp::DetachDocument()
+{
+    m_pDocument->CPL_ReleasingContents(m_pProvider);
+    m_pDocument->UnInit(-1);
+    m_pDocument->SetContentProvider(nullptr);
+}
+
+bool CMainFrameImp::ReadPackage(const QString& path)
+{
+    // The provider reads into a model of its own and keeps the album it has
+    // when the read fails: attached again, the old album is back as it was,
+    // under its own path, so that a later save writes it and not an empty
+    // album over the unreadable file.
+    DetachDocument();
+    const bool opened = m_pProvider->OpenOpfFile(path);
+    m_pDocument->SetContentProvider(m_pProvider);
+    if (!opened)
+        return false;
+    if (s_DefaultAttributeSet != nullptr)
+        s_DefaultAttributeSet->Reset();
+    m_MainFrame->SetAlbum(path, false);
+    m_pView->repaint();
+    return true;
+}
+
+void CMainFrameImp::SavePagesOnView()
+{
+    if (m_pView == nullptr)
+        return;
+    for (CPageWidget* face : {m_pView->LeftFacePageWidget(), m_pView->RightFacePageWidget()}) {
+        auto* page = qobject_cast<CpwPtk*>(face);
+        if (page == nullptr || !page->m_Modified)
+            continue;
+        IPluginPageFactory* kind = page->PageFactory();
+        if (kind != nullptr && kind->GetSupportedMime() == impPtkMediaType && page->Editor() != nullptr)
+            page->Editor()->Save();
+    }
+}
+
+bool CMainFrameImp::WritePackage(const QString& path, bool copy)
+{
+    if (m_pProvider->SaveOpfFile(path, copy))
+        return true;
+    ReportSaveFailure(path);
+    return false;
+}
+
+void CMainFrameImp::ReportSaveFailure(const QString& path)
+{
+    Prompter().message(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, IPrompter::Icon::Warning,
+                       g_sCaption, QStringLiteral("The album could not be saved to \"%1\".").arg(path),
+                       {QStringLiteral("OK")}, 0, 0);
+}
+
+// ---------------------------------------------------------------- books
+
+void CMainFrameImp::impFileNew()
+{
+    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+        return;
+    frmNewBook dialog(m_MainFrame->Window(), nullptr, true);
+    dialog.setFixedSize(dialog.size());
+    if (dialog.exec() != 1)
+        return;
+    if (!LeaveAlbum())
+        return;
+    const QString path = dialog.GetFileName();
+    if (s_DefaultAttributeSet != nullptr)
+        s_DefaultAttributeSet->Reset();
+    m_MainFrame->SetAlbum(path, false);
+
+    m_pDocument->CPL_ReleasingContents(m_pProvider);
+    m_pDocument->SetContentProvider(nullptr);
+    CreateCoverPtkFile(impFolderOf(path), impBaseNameOf(path), false);
+    m_pProvider->CreateOpfFile(path);
+    m_pDocument->SetContentProvider(m_pProvider);
+    m_pDocument->UnInit(-1);
+    m_pDocument->CPL_NewContents(m_pProvider);
+    m_pView->repaint();
+
+    // Written at once: the album exists on disk from its first moment.
+    const bool written = WritePackage(path, false);
+    m_MainFrame->AddToRecent(path);
+    m_MainFrame->SetAlbumModified(!written);
+    m_MainFrame->RefreshCommands();
+    m_MainFrame->ShowAlbumCaption(path, false);
+}
+
+void CMainFrameImp::impFileOpen()
+{
+    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+        return;
+    const QString current = m_MainFrame->AlbumPath();
+    const QString start = current.isEmpty() ? QStringLiteral("/") : current;
+    const QString path = Prompter().openFileName(nullptr, QStringLiteral("Open opf File"), start,
+                                                 QStringLiteral("Opf (*.opf *.OPF *.Opf)"), nullptr);
+    if (path.isEmpty() || !LeaveAlbum())
+        return;
+    if (!ReadPackage(path))
+        return;
+    m_MainFrame->AddToRecent(path);
+    m_MainFrame->SetAlbumModified(false);
+    m_MainFrame->RefreshCommands();
+    m_MainFrame->MarkJustOpened();
+    m_MainFrame->ShowAlbumCaption(path, false);
+}
+
 bool CMainFrameImp::OpenExistedFile(int index, const QString& path)
 {
+    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+        return false;
     const QString target = path.isEmpty() ? m_UrlList.value(index) : path;
     if (target.isEmpty())
         return false;
-    // A recent entry may name a folder album.
-    return Open(target, QFileInfo(target).isDir(), true);
+    if (!QFileInfo::exists(target)) {
+        Prompter().message(nullptr, IPrompter::Icon::Information, g_sCaption,
+                           target
+                               + QStringLiteral("does not exist.\nPlease check the path to make sure it was "
+                                                "typed correctly."),
+                           {QStringLiteral("OK")}, 0, 0);
+        return false;
+    }
+    if (QFileInfo(target).isDir())
+        return impFolderOpen(false, target, false);
+    if (!LeaveAlbum() || !ReadPackage(target))
+        return false;
+    m_MainFrame->RefreshCommands();
+    m_MainFrame->MarkJustOpened();
+    m_MainFrame->ShowAlbumCaption(target, false);
+    return true;
+}
+
+void CMainFrameImp::impFileSave()
+{
+    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+        return;
+    frmFolderSaving busy(m_MainFrame->Window(), nullptr, false);
+    busy.lblFolderSaving->setText(QStringLiteral("Saving Opf file and contents..."));
+    busy.show();
+    SavePagesOnView();
+    const bool written = WritePackage(m_MainFrame->AlbumPath(), false);
+    busy.close();
+    if (written)
+        m_MainFrame->SetAlbumModified(false);
+}
+
+void CMainFrameImp::impFileSaveAs()
+{
+    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+        return;
+    int filterIndex = -1;
+    QString path = macGetSaveFileName(g_sCaption, QStringLiteral("Complete(*.opf + Contents);; Links only(*.opf file)"),
+                                      nullptr, nullptr, "Save As", QStringLiteral("Save As"), filterIndex);
+    const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (path.isEmpty() || fileName.startsWith(QLatin1Char('.')) || path.startsWith(QLatin1Char('.')))
+        return;
+    if (!CUtil::CheckLegalFilename(m_MainFrame->Window(), fileName))
+        return;
+    // A name that already ends in ".opf", in any case, keeps its name.
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || fileName.mid(dot + 1).compare(QLatin1String("opf"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".opf");
+    if (QFileInfo::exists(path)) {
+        frmSaveReplace replace(m_MainFrame->Window(), nullptr, true);
+        replace.setFileName(path);
+        if (replace.exec() == 0)
+            return;
+    }
+    SavePagesOnView();
+
+    bool written = false;
+    if (filterIndex == 0) {
+        // Copying shows its own progress.
+        written = WritePackage(path, true);
+    } else {
+        frmFolderSaving busy(m_MainFrame->Window(), nullptr, false);
+        busy.lblFolderSaving->setText(QStringLiteral("Saving Opf file..."));
+        busy.show();
+        written = WritePackage(path, false);
+        busy.close();
+    }
+    if (!written)
+        return;
+    if (path.compare(m_MainFrame->AlbumPath(), Qt::CaseInsensitive) != 0) {
+        m_MainFrame->AddToRecent(path);
+        m_MainFrame->SetAlbum(path, false);
+    }
+    m_MainFrame->SetAlbumModified(false);
+    m_MainFrame->ShowAlbumCaption(path, false);
+}
+
+// ---------------------------------------------------------------- folder albums
+
+void CMainFrameImp::impFolderNew()
+{
+    if (m_MainFrame == nullptr)
+        return;
+    const QString current = m_MainFrame->AlbumPath();
+    const QString start = current.isEmpty() ? QDir::currentPath() : current;
+    const QString folder = Prompter().saveFileName(nullptr, QStringLiteral("Create a new folder"), start, QString(),
+                                                   nullptr);
+    if (folder.isEmpty())
+        return;
+    if (!CUtil::CheckLegalFilename(m_MainFrame->Window(), folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1)))
+        return;
+    if (QFileInfo::exists(folder))
+        return;
+    QDir().mkdir(folder);
+    impFolderOpen(false, folder, true);
 }
 
 bool CMainFrameImp::impFolderOpen(bool ask, const QString& path, bool addToRecent)
 {
-    // Choosing a folder in a dialog arrives with the folder commands.
-    if (ask || path.isEmpty())
+    if (m_MainFrame == nullptr || m_pProvider == nullptr)
         return false;
-    return Open(path, true, addToRecent);
-}
-
-bool CMainFrameImp::Open(const QString& path, bool folder, bool addToRecent)
-{
-    if (m_pView == nullptr || m_pDocument == nullptr || m_pProvider == nullptr)
+    QString folder = path;
+    if (ask) {
+        const QString current = m_MainFrame->AlbumPath();
+        folder = Prompter().existingDirectory(nullptr, QStringLiteral("Open Folder"),
+                                              current.isEmpty() ? QDir::currentPath() : current);
+    }
+    if (folder.isEmpty())
         return false;
-    // A folder gets its cover page before anything else, so that it is there
-    // even when the user keeps the old album.
-    if (folder)
-        CreateCoverPtkFile(path, QString(), true);
-    // The album open now is saved, or kept when the user cancels.
+    // The folder's cover page comes first, so that it is there even when
+    // the user keeps the old album.
+    CreateCoverPtkFile(folder, QString(), true);
     const COpfFile* package = m_pProvider->getOpfFile();
     if (package != nullptr && package->IsModified() && CheckSavingBook() == 0)
         return false;
-    m_pView->CloseBook();
-    // The old album goes first: its contents, covers and special pages.
-    m_pDocument->CPL_ReleasingContents(m_pProvider);
-    m_pDocument->UnInit(-1);
-    m_pDocument->SetContentProvider(nullptr);
-    const bool opened = folder ? m_pProvider->OpenFolder(path) == 1 : m_pProvider->OpenOpfFile(path);
+
+    DetachDocument();
+    const bool opened = m_pProvider->OpenFolder(folder) == 1;
     m_pDocument->SetContentProvider(m_pProvider);
-    if (opened && m_Opened)
-        m_Opened(path, folder, addToRecent);
-    return opened;
+    if (!opened)
+        return false;
+    if (s_DefaultAttributeSet != nullptr)
+        s_DefaultAttributeSet->Reset();
+    m_MainFrame->SetAlbum(folder, true);
+    m_pView->repaint();
+    m_MainFrame->SetAlbumModified(false);
+    m_MainFrame->RefreshCommands();
+    if (ask || addToRecent)
+        m_MainFrame->AddToRecent(folder);
+    m_MainFrame->MarkJustOpened();
+    m_MainFrame->ShowAlbumCaption(folder, true);
+    return true;
 }
 
 bool CMainFrameImp::impFolderSave()
 {
-    if (m_pMainFrame == nullptr || !m_AlbumPath)
+    if (m_MainFrame == nullptr)
         return true;
-    QString folder = m_AlbumPath();
+    QString folder = m_MainFrame->AlbumPath();
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         folder.chop(1);
     if (!QFileInfo(folder).isDir())
@@ -131,8 +375,9 @@ bool CMainFrameImp::impFolderSave()
     const QString companion = folder + QStringLiteral("/brvdo_opf_files");
     QDir().mkpath(companion);
 
-    frmFolderSaving busy(m_pMainFrame, nullptr, false);
-    CUtil::CenterForm(&busy, m_pMainFrame);
+    frmFolderSaving busy(m_MainFrame->Window(), nullptr, false);
+    if (m_MainFrame->Window() != nullptr)
+        CUtil::CenterForm(&busy, m_MainFrame->Window());
     busy.show();
 
     bool written = true;
@@ -149,18 +394,20 @@ bool CMainFrameImp::impFolderSave()
     if (m_pDocument != nullptr) {
         IContent* main = m_pDocument->GetMainContent();
         for (int i = 0; main != nullptr && i < main->GetContentCount(); ++i) {
-            QString path = UrlOf(main->GetContent(i));
-            if (path.isEmpty())
+            QString page = UrlOf(main->GetContent(i));
+            if (page.isEmpty())
                 continue;
-            if (path.startsWith(inside))
-                path = path.mid(inside.size());
-            lines << path;
+            if (page.startsWith(inside))
+                page = page.mid(inside.size());
+            lines << page;
         }
     }
     CUtil::SaveToFile(lines, companion + QStringLiteral("/fileList.lst"));
     busy.close();
     return written;
 }
+
+// ---------------------------------------------------------------- steps around an album's life
 
 void CMainFrameImp::AfterOpenBook()
 {
@@ -185,13 +432,14 @@ void CMainFrameImp::AfterOpenBook()
 
 int CMainFrameImp::CheckSavingBook()
 {
-    const QString path = m_AlbumPath ? m_AlbumPath() : QString();
-    const bool folder = path.isEmpty() ? (m_IsFolderAlbum && m_IsFolderAlbum()) : QFileInfo(path).isDir();
+    const QString path = m_MainFrame != nullptr ? m_MainFrame->AlbumPath() : QString();
+    const bool folder = path.isEmpty() ? (m_MainFrame != nullptr && m_MainFrame->IsFolderAlbum())
+                                       : QFileInfo(path).isDir();
     if (folder)
         return impFolderSave() ? 1 : 0;
 
-    frmPromptSave prompt(m_pMainFrame, nullptr, true,
-                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frmPromptSave prompt(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, nullptr, true,
+                         frmPromptSave::TitleOnlyFlags());
     prompt.setFixedSize(prompt.size());
     const int answer = prompt.exec();
     if (answer == 0)
@@ -210,20 +458,13 @@ int CMainFrameImp::CheckSavingBook()
     return 1;
 }
 
-QString CMainFrameImp::getTitleString() const
-{
-    return QStringLiteral("Mac Brevado 3 Orbis  ");
-}
-
-void CMainFrameImp::ReportSaveFailure(const QString& path)
-{
-    Prompter().message(m_pMainFrame, IPrompter::Icon::Warning, g_sCaption,
-                       QStringLiteral("The album could not be saved to \"%1\".").arg(path), {QStringLiteral("OK")}, 0,
-                       0);
-}
-
 void CMainFrameImp::DrawBatchSelectImage()
 {
     // The batch marks arrive with the view commands; nothing is batch
     // selected before them.
+}
+
+QString CMainFrameImp::getTitleString() const
+{
+    return QStringLiteral("Mac Brevado 3 Orbis  ");
 }

@@ -1,8 +1,6 @@
 #ifndef BREVADO_FILECOMMANDS_CMAINFRAMEIMP_H
 #define BREVADO_FILECOMMANDS_CMAINFRAMEIMP_H
 
-#include <functional>
-
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,19 +8,47 @@
 class CCustomFlipview;
 class CIndexOpf;
 class CopfFileCP;
-class QMainWindow;
+class QWidget;
 
 // The main window's command implementation object: what its menu items and
-// toolbar buttons run. So far it holds the recent-album list read from the
-// settings file and opens an album file or a folder album through the
-// content provider; the album commands (new, open with a dialog, save, save
-// as, recent albums kept up to date) arrive with the album-command step.
+// toolbar buttons run. So far: making, opening and saving albums (books and
+// folder albums), the recent-album list in the settings file, the save step
+// before an album is left and the step after one is opened.
 class CMainFrameImp : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CMainFrameImp(QMainWindow* mainFrame);
+    // What the commands ask of the window that holds the album; the main
+    // window implements it (tests their own).
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        // The open album's package file, or its folder; empty before one.
+        virtual QString AlbumPath() const = 0;
+        virtual bool IsFolderAlbum() const = 0;
+        // Takes path as the open album's path and kind.
+        virtual void SetAlbum(const QString& path, bool folder) = 0;
+        // "<title>  Book : <path>" or "<title>  Folder : <path>".
+        virtual void ShowAlbumCaption(const QString& path, bool folder) = 0;
+        // Puts path at the top of the recent albums.
+        virtual void AddToRecent(const QString& path) = 0;
+        // The after-open step runs at the next tick.
+        virtual void MarkJustOpened() = 0;
+        virtual void SetAlbumModified(bool modified) = 0;
+        // Menus, toolbar and batch marks follow the album.
+        virtual void RefreshCommands() = 0;
+        // The parent of the commands' dialogs.
+        virtual QWidget* Window() = 0;
+
+    protected:
+        Host() = default;
+        Host(const Host&) = default;
+        Host& operator=(const Host&) = default;
+    };
+
+    explicit CMainFrameImp(Host* host);
     ~CMainFrameImp() override;
 
     CMainFrameImp(const CMainFrameImp&) = delete;
@@ -31,24 +57,44 @@ public:
     // What the window lends the commands: its book view, album document and
     // content provider.
     void Bind(CCustomFlipview* view, CIndexOpf* document, CopfFileCP* provider);
-    // Told after an album file or folder has been opened: its path, whether
-    // it is a folder album and whether it joins the recent albums.
-    std::function<void(const QString& path, bool folder, bool addToRecent)> m_Opened;
+
+    // --- Recent albums ---
 
     // Reads the recent-album list, section "Typed URLs" of the settings file.
     void Initialize();
     // Writes the whole list back to that section.
     void WriteConfigUrls();
-    // Opens the album file path, or recent album index when path is empty;
-    // false when it cannot be read (the reader has said why).
+
+    // --- Books ---
+
+    // File > New Book: the new-book dialog, then a new album written at once.
+    void impFileNew();
+    // File > Open Book: the open dialog, then the package.
+    void impFileOpen();
+    // File > Save of a book: the pages on view, then the package in place.
+    void impFileSave();
+    // File > Save As: the save dialog, then the package (its files copied
+    // with "Complete").
+    void impFileSaveAs();
+    // Opens the album at path, or recent album index when path is empty: a
+    // folder as a folder album, any other file as a package. False when
+    // nothing was opened.
     bool OpenExistedFile(int index, const QString& path = QString());
-    // Opens a folder of pictures as a folder album (without a dialog when
-    // ask is false); addToRecent puts it at the top of the recent albums.
+
+    // --- Folder albums ---
+
+    // Folder > New: names a new folder and opens it.
+    void impFolderNew();
+    // Opens a folder of pictures as a folder album (the folder chooser when
+    // ask); addToRecent puts it at the top of the recent albums.
     bool impFolderOpen(bool ask, const QString& path, bool addToRecent);
     // Saves the open folder album inside its folder: "brvdo.opf" and the
     // list of its page files "brvdo_opf_files/fileList.lst". False, after
     // telling the user, when the package could not be written.
     bool impFolderSave();
+
+    // --- Steps around an album's life ---
+
     // The step after an album has been opened: the book opens at page 1
     // when the album says so.
     virtual void AfterOpenBook();
@@ -57,24 +103,30 @@ public:
     // on, 0 when the user cancels or the album could not be saved (it then
     // stays modified).
     virtual int CheckSavingBook();
-    // The program's title text.
-    QString getTitleString() const;
     // Redraws the status-bar marks of batch-selected face pages.
     virtual void DrawBatchSelectImage();
+    // The program's title text.
+    QString getTitleString() const;
 
-    // Tells the user the album could not be written to path.
-    void ReportSaveFailure(const QString& path);
-
-    QMainWindow* m_pMainFrame = nullptr;
-    // Whether the open album is a folder album, and its path; kept in step
-    // by the window.
-    std::function<QString()> m_AlbumPath;
-    std::function<bool()> m_IsFolderAlbum;
+    Host* m_MainFrame = nullptr;
     // Album paths, most recent first.
     QStringList m_UrlList;
 
 private:
-    bool Open(const QString& path, bool folder, bool addToRecent);
+    // Leaves the open album: closes the book and runs the save step; false
+    // when the user keeps it.
+    bool LeaveAlbum();
+    // Lets the document go of the provider's album and detaches it.
+    void DetachDocument();
+    // Reads the package at path into the provider and shows it; false when
+    // it could not be read (the old album stays open under its own path).
+    bool ReadPackage(const QString& path);
+    // Saves the free-form and picture pages on view that hold changes.
+    void SavePagesOnView();
+    // Writes the album to path (its files copied when copy); false, after
+    // telling the user, when the package could not be written.
+    bool WritePackage(const QString& path, bool copy);
+    void ReportSaveFailure(const QString& path);
 
     CCustomFlipview* m_pView = nullptr;
     CIndexOpf* m_pDocument = nullptr;

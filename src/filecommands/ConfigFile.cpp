@@ -8,3 +8,24 @@ QString GetConfigFile()
     QDir().mkpath(folder);
     return folder + QStringLiteral("/Config.ini");
 }
+
+namespace {
+
+QString configHomeFolder(const char* name)
+{
+    const QString folder = QDir::homePath() + QLatin1Char('/') + QLatin1String(name);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+QString GetTemporaryDir()
+{
+    return configHomeFolder("Tmp");
+}
+
+QString GetMyDocumentsDir()
+{
+    return configHomeFolder("Documents");
+}

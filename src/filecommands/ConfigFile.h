@@ -7,5 +7,9 @@
 // the home folder. The folder is made (the whole path) when missing; the
 // file is not touched.
 QString GetConfigFile();
+// "Tmp" and "Documents" in the home folder, made (the whole path) when
+// missing.
+QString GetTemporaryDir();
+QString GetMyDocumentsDir();
 
 #endif

@@ -162,6 +162,9 @@ void CP::ReleaseThruContent()
         DropContainer();
     }
     m_Flags |= CPF_RELEASING;
+    // The content lets go of the page and may be gone before a request of
+    // the load thread still on its way reaches the page.
+    m_Content = nullptr;
     if (m_Widget && (m_Widget->m_Flags & CPageWidget::PWF_SELF_HELD)) {
         m_Widget->m_Flags &= ~CPageWidget::PWF_SELF_HELD;
         ReleaseWidget();
@@ -386,6 +389,10 @@ int CP::getImageLoaded()
 void CP::SynBeforeThreadedLoad()
 {
     CScope scope(this);
+    // A page its content has let go of belongs to no album any more: its
+    // content and document may be gone while this request was on its way.
+    if (m_Flags & CPF_RELEASING)
+        return;
     m_PassFileStamp = PageFileStamp();
     DrawPageNumber();
     DrawPageFileName();
@@ -396,6 +403,8 @@ void CP::SynBeforeThreadedLoad()
 void CP::SynAfterThreadedLoad()
 {
     CScope scope(this);
+    if (m_Flags & CPF_RELEASING)
+        return;
     if (m_Widget)
         m_Widget->AfterLoaded();
 }

@@ -91,21 +91,6 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pOpf->Hold();
     m_pContentProvider = new CopfFileCP(m_pOpf->GetFlipdoc());
     m_pImp->Bind(m_pFlipView, m_pOpf, m_pContentProvider);
-    m_pImp->m_Opened = [this](const QString& path, bool folder, bool addToRecent) {
-        if (addToRecent)
-            AddFileToMenuFileList(path);
-        m_CurrentFile = path;
-        m_FolderAlbum = folder ? 1 : 0;
-        m_Modified = false;
-        m_JustOpened = 1;
-        setWindowTitle(QCoreApplication::applicationName() + QStringLiteral("  ")
-                       + (folder ? QStringLiteral("Folder : ") : QStringLiteral("Book : ")) + path);
-        // What the album makes possible shows at once, not at the first turn.
-        setToolBarState();
-        RefreshMenus();
-    };
-    m_pImp->m_AlbumPath = [this] { return m_CurrentFile; };
-    m_pImp->m_IsFolderAlbum = [this] { return m_FolderAlbum != 0; };
     BindBookView(application);
     m_pFlipView->SetOpf(m_pOpf);
 
@@ -191,6 +176,29 @@ void CMainFrame::BindBookView(QApplication* application)
 bool CMainFrame::OpenAlbum(const QString& path)
 {
     return QFileInfo(path).isDir() ? m_pImp->impFolderOpen(false, path, true) : m_pImp->OpenExistedFile(0, path);
+}
+
+void CMainFrame::SetAlbum(const QString& path, bool folder)
+{
+    m_CurrentFile = path;
+    m_FolderAlbum = folder ? 1 : 0;
+    // A new album starts its own flip history.
+    m_FlipToList.clear();
+    m_FlipToIndex = -1;
+}
+
+void CMainFrame::ShowAlbumCaption(const QString& path, bool folder)
+{
+    setWindowTitle(QCoreApplication::applicationName() + QStringLiteral("  ")
+                   + (folder ? QStringLiteral("Folder : ") : QStringLiteral("Book : ")) + path);
+}
+
+void CMainFrame::RefreshCommands()
+{
+    setToolBarState();
+    RefreshMenus();
+    if (m_pImp != nullptr)
+        m_pImp->DrawBatchSelectImage();
 }
 
 CFlipdoc* CMainFrame::BookDocument() const
@@ -287,7 +295,8 @@ void CMainFrame::OpenPendingDocument()
     auto* application = qobject_cast<CApplication*>(QCoreApplication::instance());
     QString pending = application != nullptr ? application->m_PendingDocument : QString();
     if (pending == QLatin1String("New Book")) {
-        // The new-book command arrives with the album commands.
+        if (m_pImp != nullptr)
+            m_pImp->impFileNew();
         return;
     }
     if (pending == QLatin1String("Sample Book"))

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "document/IAlbumWindow.h"
+#include "filecommands/CMainFrameImp.h"
 #include "flipview/CFlipAnimator.h"
 
 class CAnnoTool;
@@ -14,7 +15,6 @@ class CAudioPlay;
 class CCustomFlipview;
 class CIndexOpf;
 class CMacToolButton;
-class CMainFrameImp;
 class CStatusWidget;
 class CToolBar;
 class CopfFileCP;
@@ -36,7 +36,7 @@ class RtfEditField;
 // editor and its tool window. The entry function makes it (mainFrame), calls
 // init, makes it the application's main widget and shows it maximised. It is
 // the album window the pages ask for the album's path and modified flag.
-class CMainFrame : public QMainWindow, public IAlbumWindow
+class CMainFrame : public QMainWindow, public IAlbumWindow, public CMainFrameImp::Host
 {
     Q_OBJECT
 
@@ -61,6 +61,16 @@ public:
     CFlipdoc* BookDocument() const override;
     void setModified(bool modified) override;
     bool isModified() const;
+
+    // What the album commands ask of the window.
+    bool IsFolderAlbum() const override { return m_FolderAlbum != 0; }
+    void SetAlbum(const QString& path, bool folder) override;
+    void ShowAlbumCaption(const QString& path, bool folder) override;
+    void AddToRecent(const QString& path) override { AddFileToMenuFileList(path); }
+    void MarkJustOpened() override { m_JustOpened = 1; }
+    void SetAlbumModified(bool modified) override { setModified(modified); }
+    void RefreshCommands() override;
+    QWidget* Window() override { return this; }
 
     // --- Menus (CMainFrameMenus.cpp) ---
     void setupFileActions();

@@ -257,8 +257,8 @@ void CMainFrame::setupFileActions()
     QMenu* menu = menuAddTop(*this, "&File", "File");
     menuAddRows(*this, menu,
                 {
-                    menuItem("&New Book", "New", "FileNew", &CMainFrame::slotFileNew, nullptr, false, "Ctrl+N"),
-                    menuItem("&Open Book", "Open", "FileOpen", &CMainFrame::slotFileOpen, nullptr, false, "Ctrl+O"),
+                    menuItem("&New Book", "New", "FileNew", &CMainFrame::slotFileNew, nullptr, true, "Ctrl+N"),
+                    menuItem("&Open Book", "Open", "FileOpen", &CMainFrame::slotFileOpen, nullptr, true, "Ctrl+O"),
                     menuSeparator(),
                     menuItem("&Save", "Save", "FileSave", &CMainFrame::slotFileSave, "File-Save", false, "Ctrl+S"),
                     menuItem("Save &As...", "Save As", "FileSaveAs", &CMainFrame::slotFileSaveAs, "File-Save As", false,
@@ -275,8 +275,8 @@ void CMainFrame::setupFolderActions()
     menuAddRows(
         *this, menu,
         {
-            menuItem("New Folder...", "New Folder...", "FolderNew", &CMainFrame::slotFolderNew, nullptr, false),
-            menuItem("Open Folder...", "Open Folder...", "FolderOpen", &CMainFrame::slotFolderOpen, nullptr, false),
+            menuItem("New Folder...", "New Folder...", "FolderNew", &CMainFrame::slotFolderNew, nullptr, true),
+            menuItem("Open Folder...", "Open Folder...", "FolderOpen", &CMainFrame::slotFolderOpen, nullptr, true),
             menuItem("Delete Folder...", "Delete Folder...", "FolderDelete", &CMainFrame::slotFolderDelete, nullptr,
                      false),
             menuSeparator(),
@@ -578,6 +578,8 @@ void CMainFrame::SetMenuState(int id)
     const bool albumInView = album && m_pFlipView != nullptr;
 
     if (id == MenuId(QStringLiteral("File"))) {
+        menuEnable(*this, "File-Save", album);
+        menuEnable(*this, "File-Save As", album);
         menuEnable(*this, "File-Print", album && menuReceiverServes("PrintAllPages()"));
     } else if (id == MenuId(QStringLiteral("View"))) {
         menuEnable(*this, "View-Toolbar", m_pToolBar != nullptr);

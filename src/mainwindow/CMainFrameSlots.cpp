@@ -1,5 +1,7 @@
 #include "mainwindow/CMainFrame.h"
 
+#include <QFileInfo>
+
 #include "Kernel/CApplication.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
@@ -36,12 +38,41 @@ void slotsRunOnPage(CCustomFlipview* view, CPageWidget* face, void (CRepMenu::*c
 
 // ---------------------------------------------------------------- File
 
-// The album commands (new, open with a dialog, save, save as) are not built
-// yet; their items stay disabled.
-void CMainFrame::slotFileNew() {}
-void CMainFrame::slotFileOpen() {}
-void CMainFrame::slotFileSave() {}
-void CMainFrame::slotFileSaveAs() {}
+void CMainFrame::slotFileNew()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impFileNew();
+}
+
+void CMainFrame::slotFileOpen()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impFileOpen();
+}
+
+void CMainFrame::slotFileSave()
+{
+    if (m_pImp == nullptr)
+        return;
+    if (!m_CurrentFile.isEmpty()) {
+        // The kind follows the path: a folder album saved as a book is one.
+        m_FolderAlbum = QFileInfo(m_CurrentFile).isDir() ? 1 : 0;
+        if (m_FolderAlbum != 0)
+            m_pImp->impFolderSave();
+        else
+            m_pImp->impFileSave();
+    } else if (m_FolderAlbum != 0) {
+        m_pImp->impFolderSave();
+    } else {
+        m_pImp->impFileSaveAs();
+    }
+}
+
+void CMainFrame::slotFileSaveAs()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impFileSaveAs();
+}
 
 void CMainFrame::slotFilePrint()
 {
@@ -51,9 +82,19 @@ void CMainFrame::slotFilePrint()
 
 // ---------------------------------------------------------------- Folder
 
-// The folder commands are not built yet; their items stay disabled.
-void CMainFrame::slotFolderNew() {}
-void CMainFrame::slotFolderOpen() {}
+void CMainFrame::slotFolderNew()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impFolderNew();
+}
+
+void CMainFrame::slotFolderOpen()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impFolderOpen(true, QString(), true);
+}
+
+// The other folder commands are not built yet; their items stay disabled.
 void CMainFrame::slotFolderDelete() {}
 void CMainFrame::slotFolderCopyFrom() {}
 void CMainFrame::slotLeftPageSaveAs() {}

@@ -13,12 +13,13 @@ QHash<QString, QPixmap> g_intImageList;
 
 namespace {
 
-// Whether the command behind a button is built. None is yet: the album
-// commands (1 to 4, 16), the page commands (5 to 12) and the view commands
-// (13 to 15) arrive in their own steps, each switching its buttons on here.
-bool toolbarCommandBuilt(int /*number*/)
+// Whether the command behind a button is built: so far New, Open and
+// Folder. Copying pictures in (4), the CD (16), the page commands (5 to 12)
+// and the view commands (13 to 15) arrive in their own steps, each
+// switching its buttons on here.
+bool toolbarCommandBuilt(int number)
 {
-    return false;
+    return number >= 1 && number <= 3;
 }
 
 // The names of the sixteen buttons in toolbar order, with their pictures'

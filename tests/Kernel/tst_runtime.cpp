@@ -515,13 +515,13 @@ private slots:
         QVERIFY(!App()->m_RedrawBase);
 
         // 1118 brings a minimised window back; the pending document stays.
-        App()->m_PendingDocument = QStringLiteral("New Book");
+        App()->m_PendingDocument = QStringLiteral("no such album");
         frame.showMinimized();
         QVERIFY(frame.isMinimized());
         QEvent open(CustomEvent::OpenPendingDocument);
         QCoreApplication::sendEvent(&frame, &open);
         QVERIFY(!frame.isMinimized());
-        QCOMPARE(App()->m_PendingDocument, QStringLiteral("New Book"));
+        QCOMPARE(App()->m_PendingDocument, QStringLiteral("no such album"));
         App()->m_PendingDocument.clear();
 
         // Closing the window stops the idle tick.

@@ -36,15 +36,19 @@ CApplication* App()
 }
 
 // Notes each 1118 that reaches the main window, with the pending document it
-// finds, and each 1115 that reaches the application object.
+// finds, and each 1115 that reaches the application object. The window does
+// not act on them here: what it opens is its own tests' business (a new
+// album would run its dialog).
 class EventLog : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (int(event->type()) == int(CustomEvent::OpenPendingDocument) && watched == mainFrame)
+        if (int(event->type()) == int(CustomEvent::OpenPendingDocument) && watched == mainFrame) {
             m_Opened << App()->m_PendingDocument;
-        else if (int(event->type()) == int(CustomEvent::EndProgram) && watched == App()) {
+            return true;
+        }
+        if (int(event->type()) == int(CustomEvent::EndProgram) && watched == App()) {
             ++m_EndRequests;
             return true; // the test's own main window stays
         }

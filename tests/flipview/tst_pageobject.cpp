@@ -403,6 +403,22 @@ private slots:
         QVERIFY(view.m_Changes.isEmpty());
     }
 
+    // A request of the load thread that reaches a page after its content let
+    // go of it and went away touches neither the content nor the document.
+    void aPageLetGoServesNoLateRequest()
+    {
+        CContentUrl* node = m_Book->MakeNode(QStringLiteral("late.jpg"), 2);
+        QPointer<CP> page(node->GetPage(m_Book->Doc(), 2, 0));
+        CPageWidget* face = page->HoldWidget();
+        m_Book->ReleaseNode(node);
+        QVERIFY(!page.isNull());
+        QVERIFY(page->m_Content == nullptr);
+        page->SynBeforeThreadedLoad();
+        page->SynAfterThreadedLoad();
+        CP::ReleaseWidget(face);
+        QTRY_VERIFY_WITH_TIMEOUT(page.isNull(), kTimeoutMs);
+    }
+
     // A view that stops listening before the load starts, while another
     // page waits: the scheduler drops the page and the queue's widget hold
     // goes back unused.

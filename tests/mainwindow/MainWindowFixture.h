@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QObject>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +16,9 @@
 
 #include "Kernel/CApplication.h"
 #include "Kernel/Main.h"
+#include "filecommands/ConfigFile.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/TestSupport.h"
 #include "model/CContent.h"
 #include "mainwindow/CMainFrame.h"
 
@@ -70,8 +74,11 @@ protected:
         QGuiApplication::setQuitOnLastWindowClosed(m_QuitOnLastWindowClosed);
     }
 
+    // Each test starts without recent albums and with no prompts recorded.
     void SetUp()
     {
+        QFile::remove(GetConfigFile());
+        TestSupport::prompter().reset();
         m_Dir = std::make_unique<QTemporaryDir>();
         m_Frame = new CMainFrame(App());
         mainFrame = m_Frame;

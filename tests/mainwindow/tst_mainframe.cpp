@@ -21,6 +21,7 @@
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
 #include "filecommands/ConfigFile.h"
+#include "filecommands/frmNewBook.h"
 #include "filecommands/frmPromptSave.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/ModalDialogDriver.h"
@@ -83,7 +84,6 @@ private:
     {
         auto* imp = new RecordingImp(m_Frame);
         imp->Bind(m_Frame->m_pFlipView, m_Frame->m_pOpf, m_Frame->m_pContentProvider);
-        imp->m_Opened = m_Frame->m_pImp->m_Opened;
         delete m_Frame->m_pImp;
         m_Frame->m_pImp = imp;
         return imp;
@@ -96,8 +96,6 @@ private slots:
 
     void init()
     {
-        QFile::remove(GetConfigFile());
-        TestSupport::prompter().reset();
         SetUp();
         App()->m_PendingDocument.clear();
     }
@@ -169,7 +167,6 @@ private slots:
         QTest::newRow("a missing path") << QStringLiteral("gone") << false;
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("the sample album missing") << QStringLiteral("Sample Book") << false;
-        QTest::newRow("a new album (not built yet)") << QStringLiteral("New Book") << false;
     }
 
     void opensThePendingDocument()
@@ -189,6 +186,16 @@ private slots:
             QCOMPARE(m_Frame->m_FolderAlbum, 1);
             QCOMPARE(m_Frame->m_JustOpened, 1);
         }
+    }
+
+    void aPendingNewBookRunsTheNewBookCommandOnly()
+    {
+        ModalDialogDriver<frmNewBook> driver([](frmNewBook* dialog) { dialog->btnCancel->click(); });
+        App()->m_PendingDocument = QStringLiteral("New Book");
+        QEvent open(CustomEvent::OpenPendingDocument);
+        QCoreApplication::sendEvent(m_Frame, &open);
+        QVERIFY(driver.seen());
+        QVERIFY(m_Frame->m_CurrentFile.isEmpty());
     }
 
     void opensAPathCarriedByItsEvent()

@@ -101,14 +101,14 @@ void menusAddRows()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("need");
 
-    menusItem("&File", "&New Book", "New", "FileNew", "", menusNotBuilt, "Ctrl+N");
-    menusItem("&File", "&Open Book", "Open", "FileOpen", "", menusNotBuilt, "Ctrl+O");
-    menusItem("&File", "&Save", "Save", "FileSave", "File-Save", menusNotBuilt, "Ctrl+S");
-    menusItem("&File", "Save &As...", "Save As", "FileSaveAs", "File-Save As", menusNotBuilt, "Ctrl+Shift+S");
+    menusItem("&File", "&New Book", "New", "FileNew", "", menusAlways, "Ctrl+N");
+    menusItem("&File", "&Open Book", "Open", "FileOpen", "", menusAlways, "Ctrl+O");
+    menusItem("&File", "&Save", "Save", "FileSave", "File-Save", menusAlbum, "Ctrl+S");
+    menusItem("&File", "Save &As...", "Save As", "FileSaveAs", "File-Save As", menusAlbum, "Ctrl+Shift+S");
     menusItem("&File", "&Print", "Print", "FilePrint", "File-Print", menusReceiver, "Ctrl+P");
 
-    menusItem("Fol&der", "New Folder...", "New Folder...", "FolderNew", "", menusNotBuilt);
-    menusItem("Fol&der", "Open Folder...", "Open Folder...", "FolderOpen", "", menusNotBuilt);
+    menusItem("Fol&der", "New Folder...", "New Folder...", "FolderNew", "", menusAlways);
+    menusItem("Fol&der", "Open Folder...", "Open Folder...", "FolderOpen", "", menusAlways);
     menusItem("Fol&der", "Delete Folder...", "Delete Folder...", "FolderDelete", "", menusNotBuilt);
     menusItem("Fol&der", "Copy From...", "Copy From...", "FolderCopyFrom", "Folder-Copy From", menusNotBuilt);
     menusSubmenu("Fol&der", "Save As", "Folder-Save As", menusNotBuilt);

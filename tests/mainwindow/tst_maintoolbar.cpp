@@ -242,15 +242,16 @@ private slots:
         QVERIFY(m_Frame->m_pToolBar->geometry().bottom() < m_Frame->m_pFlipView->geometry().top());
     }
 
-    void noButtonIsOfferedBeforeItsCommandIsBuilt()
+    void onlyButtonsWithBuiltCommandsAreOffered()
     {
-        // None of the commands behind the buttons is built yet: each button
-        // is disabled and shows "_Inactive" rather than doing nothing.
+        // New, Open and Folder work; a button whose command is not built
+        // yet is disabled and shows "_Inactive" rather than doing nothing.
         for (int number = 1; number <= 16; ++number) {
             CMacToolButton* target = button(number);
-            QVERIFY2(!target->isEnabled(), qPrintable(target->m_Name));
-            QCOMPARE(target->m_State, 0);
-            const QString key = target->m_Name + QLatin1String("_Inactive");
+            const bool built = number <= 3;
+            QCOMPARE(target->isEnabled(), built);
+            QCOMPARE(target->m_State, built ? 1 : 0);
+            const QString key = target->m_Name + QLatin1String(built ? "_Active" : "_Inactive");
             QVERIFY2(toolbarShows(target, toolbarPicture(key)), qPrintable(key));
         }
     }

@@ -1,0 +1,231 @@
+#include "MainWindowFixture.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
+#include "testsupport/ModalDialogDriver.h"
+#include "testsupport/TestSupport.h"
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "Kernel/CApplication.h"
+#include "document/CIndexOpf.h"
+#include "document/CopfFileCP.h"
+#include "filecommands/CMainFrameImp.h"
+#include "filecommands/ConfigFile.h"
+#include "filecommands/frmNewBook.h"
+#include "filecommands/frmPromptSave.h"
+#include "model/IContent.h"
+#include "model/OpfPackageFile.h"
+
+namespace {
+
+using TestSupport::readFile;
+
+int albumPages(CMainFrame* frame)
+{
+    return frame->m_pOpf->GetMainContent()->GetContentCount();
+}
+
+} // namespace
+
+// Making, opening and saving albums through the window's commands, with the
+// dialogs answered as a user would.
+class TestAlbumCommands : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetUpCase(); }
+    void cleanupTestCase() { TearDownCase(); }
+
+    void init() { SetUp(); }
+
+    void cleanup() { TearDown(); }
+
+    void aNewBookIsWrittenAtOnce()
+    {
+        const QString folder = m_Dir->filePath(QStringLiteral("P"));
+        QVERIFY(QDir().mkpath(folder));
+        ModalDialogDriver<frmNewBook> driver([folder](frmNewBook* dialog) {
+            dialog->txtBookName->setText(QStringLiteral("Trip"));
+            dialog->SetLocation(folder);
+            dialog->btnOk->click();
+        });
+        m_Frame->slotFileNew();
+        QVERIFY(driver.seen());
+
+        const QString book = folder + QStringLiteral("/Trip.opf");
+        QVERIFY(QFileInfo(book).isFile());
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Trip_opf_files/_fdname.ptk")));
+        QCOMPARE(m_Frame->m_CurrentFile, book);
+        QCOMPARE(m_Frame->m_FolderAlbum, 0);
+        QCOMPARE(m_Frame->windowTitle(), QCoreApplication::applicationName() + "  Book : " + book);
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, QStringList{book});
+        QVERIFY(readFile(GetConfigFile()).contains("url1=" + book.toUtf8()));
+        // A new album gets no after-open step.
+        QCOMPARE(m_Frame->m_JustOpened, 0);
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    void aMissingPathIsNamedAndChangesNothing()
+    {
+        const QString missing = m_Dir->filePath(QStringLiteral("gone.opf"));
+        QVERIFY(!m_Frame->m_pImp->OpenExistedFile(0, missing));
+        const CScriptedPrompter::Call call = TestSupport::prompter().lastCall();
+        QCOMPARE(call.kind, CScriptedPrompter::Kind::Message);
+        QCOMPARE(call.text, missing + "does not exist.\nPlease check the path to make sure it was typed correctly.");
+        QVERIFY(m_Frame->m_CurrentFile.isEmpty());
+    }
+
+    void saveAsNamesAndCopiesAsChosen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("a bare name, complete") << "Trip" << "Trip.opf" << true;
+        QTest::newRow("links only") << "Trip" << "Trip.opf" << false;
+        QTest::newRow("already .opf") << "My.Trip.opf" << "My.Trip.opf" << false;
+        QTest::newRow("capitals") << "Trip.OPF" << "Trip.OPF" << false;
+    }
+
+    void saveAsNamesAndCopiesAsChosen()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(bool, complete);
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        const QString target = m_Dir->filePath(QStringLiteral("Books"));
+        QVERIFY(QDir().mkpath(target));
+        TestSupport::prompter().answerFile(target + "/" + typed,
+                                           complete ? QString() : QStringLiteral("Links only(*.opf file)"));
+        m_Frame->slotFileSaveAs();
+
+        const QString book = target + "/" + saved;
+        QVERIFY2(QFileInfo(book).isFile(), qPrintable(book));
+        QVERIFY(!QFileInfo::exists(book + ".opf"));
+        const QString companion = target + "/" + QFileInfo(saved).completeBaseName() + "_opf_files";
+        QCOMPARE(QFileInfo::exists(companion + "/a.jpg"), complete);
+        QCOMPARE(m_Frame->m_CurrentFile, book);
+        QCOMPARE(m_Frame->m_pImp->m_UrlList.first(), book);
+
+        // Read back, the album holds its pages.
+        const int pages = albumPages(m_Frame);
+        QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
+        QCOMPARE(albumPages(m_Frame), pages);
+    }
+
+    void saveAsRefusesAnEmptyOrHiddenName_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("cancel") << QString();
+        QTest::newRow("hidden") << ".Trip";
+    }
+
+    void saveAsRefusesAnEmptyOrHiddenName()
+    {
+        QFETCH(QString, answer);
+        const QString folder = PictureFolder();
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        const QStringList before = QDir(m_Dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        TestSupport::prompter().answerFile(answer.isEmpty() ? QString() : m_Dir->filePath(answer));
+        m_Frame->slotFileSaveAs();
+        QCOMPARE(QDir(m_Dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+        QCOMPARE(m_Frame->m_CurrentFile, folder);
+    }
+
+    void anUnreadablePackageLeavesTheOldAlbumOpen()
+    {
+        const QString folder = PictureFolder();
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        const int pages = albumPages(m_Frame);
+        const QString broken = m_Dir->filePath(QStringLiteral("broken.opf"));
+        QVERIFY(TestSupport::writeFile(broken, "<package>not closed"));
+
+        QVERIFY(!m_Frame->m_pImp->OpenExistedFile(0, broken));
+        QCOMPARE(m_Frame->m_CurrentFile, folder);
+        QCOMPARE(albumPages(m_Frame), pages);
+        // Saving now writes the album it shows, where it belongs, and leaves
+        // the unreadable file alone.
+        m_Frame->slotFileSave();
+        QCOMPARE(readFile(broken), QByteArray("<package>not closed"));
+        QVERIFY(QFileInfo::exists(folder + "/brvdo.opf"));
+    }
+
+    void aBookThatCannotBeWrittenStaysOpenAndModified()
+    {
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        const QString book = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        TestSupport::prompter().answerFile(book, QStringLiteral("Links only(*.opf file)"));
+        m_Frame->slotFileSaveAs();
+        QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
+        const QByteArray written = readFile(book);
+        m_Frame->setModified(true);
+
+        // A disk that takes nothing more: the save in the prompt fails.
+        ModalDialogDriver<frmPromptSave> driver([](frmPromptSave* prompt) { prompt->btnSave->click(); });
+        rlimit saved {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = saved;
+        none.rlim_cur = 0;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+        const bool closed = m_Frame->close();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(driver.seen());
+        QVERIFY(!closed);
+        QVERIFY(m_Frame->isModified());
+        QCOMPARE(readFile(book), written);
+        QVERIFY(TestSupport::prompter().lastCall().text.contains(book));
+    }
+
+    void aFolderAlbumListsItsPagesRelativeToItsFolder()
+    {
+        const QString folder = PictureFolder(QStringLiteral("Trip"));
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        WritePicture(folder + QStringLiteral("/sub/b.png"));
+        const QString elsewhere = m_Dir->filePath(QStringLiteral("Q/c.jpg"));
+        WritePicture(elsewhere);
+        IContent* main = m_Frame->m_pOpf->GetMainContent();
+        for (const QString& page : {folder + QStringLiteral("/sub/b.png"), elsewhere})
+            m_Frame->m_pOpf->Guarded_AddContent(0, main, main->GetContentCount(), page,
+                                                QStringLiteral("application/x-ptk"), QString(), QString());
+        m_Frame->slotFileSave();
+        QCOMPARE(readFile(folder + QStringLiteral("/brvdo_opf_files/fileList.lst")),
+                 "a.jpg\r\nb.jpg\r\nsub/b.png\r\n" + elsewhere.toUtf8() + "\r\n");
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/brvdo.opf")));
+    }
+
+    void openChangeSaveReopen()
+    {
+        // A book made from a folder album, changed, saved and opened again.
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        const QString book = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        TestSupport::prompter().answerFile(book, QStringLiteral("Links only(*.opf file)"));
+        m_Frame->slotFileSaveAs();
+        QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
+        const int pages = albumPages(m_Frame);
+
+        const QString extra = m_Dir->filePath(QStringLiteral("extra.jpg"));
+        WritePicture(extra);
+        m_Frame->m_pOpf->Guarded_AddContent(0, m_Frame->m_pOpf->GetMainContent(), pages, extra,
+                                            QStringLiteral("application/x-ptk"), QString(), QString());
+        m_Frame->setModified(true);
+        m_Frame->slotFileSave();
+        QVERIFY(!m_Frame->isModified());
+
+        QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
+        QCOMPARE(albumPages(m_Frame), pages + 1);
+    }
+};
+
+BREVADO_TEST_CLASS(TestAlbumCommands)
+
+#include "tst_albumcommands.moc"
