@@ -188,6 +188,9 @@ void CMainFrameImp::impFileNew()
 
     m_pDocument->CPL_ReleasingContents(m_pProvider);
     m_pDocument->SetContentProvider(nullptr);
+    // The album is written into its folder at once; made first, it can take
+    // the companion folder with the cover page too.
+    QDir().mkpath(impFolderOf(path));
     CreateCoverPtkFile(impFolderOf(path), impBaseNameOf(path), false);
     m_pProvider->CreateOpfFile(path);
     m_pDocument->SetContentProvider(m_pProvider);

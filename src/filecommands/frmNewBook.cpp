@@ -31,6 +31,17 @@ QPushButton* newBookButton(QWidget* parent, const char* name, const QRect& place
     return button;
 }
 
+void newBookFitCaption(QLabel* caption, QWidget* field)
+{
+    const int needed = caption->sizeHint().width();
+    const int overflow = needed - caption->width();
+    if (overflow <= 0)
+        return;
+    caption->resize(needed, caption->height());
+    const QRect place = field->geometry();
+    field->setGeometry(place.adjusted(overflow, 0, 0, 0));
+}
+
 } // namespace
 
 frmNewBook::frmNewBook(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
@@ -72,6 +83,11 @@ frmNewBook::frmNewBook(QWidget* parent, const char* name, bool modal, Qt::Window
 
     languageChange();
     resize(458, 235);
+    // The form's places were made for narrower type: a caption that does not
+    // fit its place pushes the field beside it right, which keeps its right
+    // edge, so that no text is cut or covered.
+    newBookFitCaption(TextLabel2, txtBookName);
+    newBookFitCaption(TextLabel1_2, lblBookLocation);
 
     txtBookName->setText(QStringLiteral("Book"));
     SetLocation(QDir::homePath() + QStringLiteral("/Documents"));

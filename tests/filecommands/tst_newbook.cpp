@@ -98,6 +98,21 @@ void TestNewBook::form()
         QString text;
         QRect place;
     };
+    // How far a caption outgrew its place, and so pushed its field.
+    const auto newBookGrowth = [](const frmNewBook& form, const char* name) {
+        for (QLabel* caption : {form.TextLabel2, form.TextLabel1_2}) {
+            if (caption->objectName() == QLatin1String(name))
+                return qMax(0, caption->sizeHint().width() - (caption == form.TextLabel2 ? 70 : 80));
+        }
+        return 0;
+    };
+    const auto newBookPush = [&](const frmNewBook& form, const char* name) {
+        if (qstrcmp(name, "txtBookName") == 0)
+            return newBookGrowth(form, "TextLabel2");
+        if (qstrcmp(name, "lblBookLocation") == 0)
+            return newBookGrowth(form, "TextLabel1_2");
+        return 0;
+    };
     const Expected widgets[] = {
         {"TextLabel1", &dialog,
          QStringLiteral("Please select a book name and location for the book you are creating.  All book resource "
@@ -117,7 +132,12 @@ void TestNewBook::form()
         auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(expected.name));
         QVERIFY2(widget, expected.name);
         QCOMPARE(widget->parentWidget(), expected.parent);
-        QCOMPARE(widget->geometry(), expected.place);
+        // A caption grows to show its whole text, pushing its field right;
+        // both keep their place otherwise.
+        const QRect place = widget->geometry();
+        QCOMPARE(place.topLeft(), expected.place.topLeft() + QPoint(newBookPush(dialog, expected.name), 0));
+        QCOMPARE(place.height(), expected.place.height());
+        QCOMPARE(place.right(), expected.place.right() + newBookGrowth(dialog, expected.name));
         QString text;
         if (auto* label = qobject_cast<QLabel*>(widget))
             text = label->text();

@@ -50,8 +50,8 @@ private slots:
 
     void aNewBookIsWrittenAtOnce()
     {
-        const QString folder = m_Dir->filePath(QStringLiteral("P"));
-        QVERIFY(QDir().mkpath(folder));
+        // A location that does not exist yet is made for the album.
+        const QString folder = m_Dir->filePath(QStringLiteral("P/Albums"));
         ModalDialogDriver<frmNewBook> driver([folder](frmNewBook* dialog) {
             dialog->txtBookName->setText(QStringLiteral("Trip"));
             dialog->SetLocation(folder);
