@@ -1,5 +1,7 @@
 #include "filecommands/CMainFrameImp.h"
 
+#include <utility>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -13,6 +15,8 @@
 #include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
 #include "filecommands/CoverPage.h"
+#include "filecommands/frmCopyReplace.h"
+#include "filecommands/frmFileOperation.h"
 #include "filecommands/frmFolderSaving.h"
 #include "filecommands/frmNewBook.h"
 #include "filecommands/frmSaveReplace.h"
@@ -60,6 +64,12 @@ QString impBaseNameOf(const QString& path)
 CMainFrameImp::CMainFrameImp(Host* host)
     : m_MainFrame(host)
 {
+    m_CopyProgressFactory = [this](int count, qint64 totalBytes, const QString& destName) {
+        auto* window = new frmFileOperation(OperationCopy, count, totalBytes, destName, m_MainFrame->Window(),
+                                            nullptr, false, {});
+        window->setFixedSize(window->size());
+        return std::unique_ptr<IFileOperationProgress>(window);
+    };
 }
 
 CMainFrameImp::~CMainFrameImp() = default;
@@ -470,4 +480,46 @@ void CMainFrameImp::DrawBatchSelectImage()
 QString CMainFrameImp::getTitleString() const
 {
     return QStringLiteral("Mac Brevado 3 Orbis  ");
+}
+
+// ---------------------------------------------------------------- copying files
+
+void CMainFrameImp::CopyFilesInit(int count, qint64 totalBytes, const QString& destName)
+{
+    m_CopyProgress.reset();
+    if (m_CopyProgressFactory)
+        m_CopyProgress = m_CopyProgressFactory(count, totalBytes, destName);
+}
+
+void CMainFrameImp::CopyFilesUpdate(int index, qint64 bytesDone, const QString& path, bool& stop)
+{
+    if (!m_CopyProgress)
+        return;
+    m_CopyProgress->setItemName(QFileInfo(path).completeBaseName());
+    m_CopyProgress->setOperation(index + 1, bytesDone);
+    if (m_CopyProgress->stopRequested())
+        stop = true;
+}
+
+void CMainFrameImp::CopyFilesFinish()
+{
+    m_CopyProgress.reset();
+}
+
+IFileCopyHost::ReplaceAnswer CMainFrameImp::AskCopyReplace(const QString& folder, const QString& name,
+                                                           const QString& extension, bool several,
+                                                           bool* applyToAll)
+{
+    frmCopyReplace prompt(m_MainFrame->Window(), nullptr, true);
+    prompt.setProperties(folder, name, extension, several);
+    const int answer = prompt.exec();
+    *applyToAll = prompt.m_ApplyAll;
+    if (answer == 1)
+        return Replace;
+    return answer < 0 ? Stop : DontReplace;
+}
+
+void CMainFrameImp::SetCopyProgressFactory(CopfFileCP::ProgressFactory factory)
+{
+    m_CopyProgressFactory = std::move(factory);
 }

@@ -1,20 +1,26 @@
 #ifndef BREVADO_FILECOMMANDS_CMAINFRAMEIMP_H
 #define BREVADO_FILECOMMANDS_CMAINFRAMEIMP_H
 
+#include <memory>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include "document/CopfFileCP.h"
+#include "ptkpage/IFileCopyHost.h"
+
 class CCustomFlipview;
 class CIndexOpf;
-class CopfFileCP;
+class IFileOperationProgress;
 class QWidget;
 
 // The main window's command implementation object: what its menu items and
 // toolbar buttons run. So far: making, opening and saving albums (books and
 // folder albums), the recent-album list in the settings file, the save step
-// before an album is left and the step after one is opened.
-class CMainFrameImp : public QObject
+// before an album is left and the step after one is opened; the progress
+// and replace prompt of files copied into a folder.
+class CMainFrameImp : public QObject, public IFileCopyHost
 {
     Q_OBJECT
 
@@ -108,6 +114,21 @@ public:
     // The program's title text.
     QString getTitleString() const;
 
+    // --- Copying files into a folder ---
+
+    // Makes the copy progress window (hidden until the first step) for the
+    // run, in place of one still open.
+    void CopyFilesInit(int count, qint64 totalBytes, const QString& destName) override;
+    // Advances the window to item index + 1 and names the file (without its
+    // last extension); stop becomes true once the window's Stop was pressed.
+    void CopyFilesUpdate(int index, qint64 bytesDone, const QString& path, bool& stop) override;
+    void CopyFilesFinish() override;
+    // The replace prompt frmCopyReplace, over the main window.
+    ReplaceAnswer AskCopyReplace(const QString& folder, const QString& name, const QString& extension,
+                                 bool several, bool* applyToAll) override;
+    // What makes the copy progress window; tests put their own in.
+    void SetCopyProgressFactory(CopfFileCP::ProgressFactory factory);
+
     Host* m_MainFrame = nullptr;
     // Album paths, most recent first.
     QStringList m_UrlList;
@@ -131,6 +152,9 @@ private:
     CCustomFlipview* m_pView = nullptr;
     CIndexOpf* m_pDocument = nullptr;
     CopfFileCP* m_pProvider = nullptr;
+    CopfFileCP::ProgressFactory m_CopyProgressFactory;
+    // The progress window of the running copy; null between runs.
+    std::unique_ptr<IFileOperationProgress> m_CopyProgress;
 };
 
 #endif

@@ -59,6 +59,7 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     InitToolbarImageData();
 
     m_pImp = new CMainFrameImp(this);
+    CpwPtk::SetFileCopyHost(m_pImp);
     auto* receiver = new CProcMenu;
     m_pReceiver = receiver;
     receiver->m_pMainFrame = this;
@@ -142,6 +143,8 @@ CMainFrame::~CMainFrame()
     m_pContentProvider = nullptr;
     m_pOpf->Release();
     ClearToolbarImageData();
+    if (CpwPtk::FileCopyHost() == m_pImp)
+        CpwPtk::SetFileCopyHost(nullptr);
     delete m_pImp;
     m_pImp = nullptr;
     if (CApplication::m_RepMenu == m_pReceiver)

@@ -13,6 +13,7 @@
 
 class CItem;
 class CPtkPgWidget;
+class IFileCopyHost;
 class QTextStream;
 struct PtkPageState;
 
@@ -99,22 +100,36 @@ public:
     // True for an existing path (a folder counts) whose extension after the
     // last ".", lower-cased, is "ptk", "jpg", "jpeg", "tif", "bmp" or "png".
     static bool isPtkFile(const QString& path);
+    // Copies files into destFolder under their own names, in order, byte for
+    // byte, and replaces files with the paths of the copies made. The main
+    // window's progress is opened and closed in every call, and shows a step
+    // per file with showProgress; its Stop ends the run after that file.
+    // With askReplace an existing file is asked about ("Replace", "Don't
+    // Replace", "Stop"; with several files "Apply to all", which settles the
+    // later clashes of this call): a file not replaced is not listed, nor
+    // are the files after "Stop" or after "Don't Replace" applied to all. A
+    // file that is its own destination is listed without being copied or
+    // asked about. failed, when given, receives the sources whose copy could
+    // not be made. Without a main window nothing is shown and an existing
+    // file is kept when askReplace asks for a question.
+    static void CopyFiles(QStringList& files, const QString& destFolder, bool showProgress, bool askReplace,
+                          QStringList* failed = nullptr);
     // Copies a page file into an existing folder under its own name: a
-    // picture file byte for byte; a free-form page file line by line (empty
-    // lines dropped, every line ending in CR LF) with the SRC of every picture
-    // element reduced to the bare file name and those pictures copied beside
-    // it (copyPictures true), or with relative SRC values made absolute against
-    // the page's folder so that the copy still finds its pictures where they
-    // are (copyPictures false). Only regular picture files go along (a link
-    // only when it leads to one); a picture whose name another picture of
-    // the page, a different file or any link already in the folder holds
-    // gets a numbered name ("a_2.jpg"). A target that is a link is never
-    // written through: the copy answers false.
+    // picture file through CopyFiles; a free-form page file line by line
+    // (empty lines dropped, every line ending in CR LF) with the SRC of every
+    // picture element reduced to the bare file name and those pictures copied
+    // beside it (copyPictures true), or with relative SRC values made
+    // absolute against the page's folder so that the copy still finds its
+    // pictures where they are (copyPictures false). Only regular picture
+    // files go along (a link only when it leads to one); a picture whose name
+    // another picture of the page, a different file or any link already in
+    // the folder holds gets a numbered name ("a_2.jpg"), so the pictures of a
+    // page never meet the replace prompt. A target that is a link is never
+    // written through. With askReplace an existing page file at the target is
+    // asked about as a picture is; when it is kept, nothing is copied.
     // A file given as its own destination is left as it is. Answers whether
     // the copy of the page file itself is in place; a missing source or
-    // folder, or a kind that isPtkFile does not accept, writes nothing. The
-    // replace prompt and the progress of the file commands are not served
-    // yet: the copy runs as if showProgress and askReplace were false.
+    // folder, or a kind that isPtkFile does not accept, writes nothing.
     static bool CopyPtkFile(const QString& source, const QString& destFolder, bool copyPictures,
                             bool showProgress, bool askReplace);
     // The same, giving the copy the file name destName (a bare file name) in
@@ -126,6 +141,16 @@ public:
     // free-form page file source there with its pictures would write, and
     // every picture it names is in place, so that it can stand for that copy.
     static bool IsPtkFileCopy(const QString& source, const QString& destFolder, const QString& destName);
+    // For a free-form page file 1 plus the number of its lines that begin
+    // with "<IMG" (in any case), once trimmed; 1 for a picture file or a
+    // page file that cannot be read; 0 for an empty or missing path, another
+    // kind, or when there is no main window.
+    static int GetNumOfFiles(const QString& path);
+
+    // The main window's side of copying files (not owned; null when there is
+    // no main window).
+    static void SetFileCopyHost(IFileCopyHost* host);
+    static IFileCopyHost* FileCopyHost();
 
     // --- Items ---
 

@@ -14,11 +14,80 @@
 #include "Kernel/AtomicFile.h"
 #include "Kernel/FileImageServices.h"
 #include "ptkpage/CUtil.h"
+#include "ptkpage/IFileCopyHost.h"
 #include "ptkpage/PtkPictureSources.h"
 
 namespace {
 
 const QString PageKind = QStringLiteral("ptk");
+
+IFileCopyHost* s_FileCopyHost = nullptr;
+
+// The name of a folder alone, as the copy's progress and prompt show it.
+QString FolderName(const QString& folder)
+{
+    return QFileInfo(QDir::cleanPath(folder)).fileName();
+}
+
+// Something stands at path, be it only a link that leads nowhere: a copy
+// there would replace it.
+bool Occupied(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool SameFile(const QString& first, const QString& second)
+{
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
+}
+
+// The replace prompt for the existing file at target. Without a main window
+// there is no one to ask, and the file is kept.
+IFileCopyHost::ReplaceAnswer AskReplace(const QString& target, bool several, bool* applyToAll)
+{
+    *applyToAll = false;
+    if (s_FileCopyHost == nullptr)
+        return IFileCopyHost::DontReplace;
+    const QFileInfo info(target);
+    return s_FileCopyHost->AskCopyReplace(FolderName(info.path()), info.completeBaseName(), info.suffix(),
+                                          several, applyToAll);
+}
+
+// One run of copies into a folder, with the main window's progress (unless
+// withProgress is false): opened when the run is made, closed when it goes,
+// however the run ends.
+class CopyRun
+{
+public:
+    CopyRun(int count, qint64 totalBytes, const QString& destFolder, bool withProgress = true)
+        : m_Host(withProgress ? s_FileCopyHost : nullptr)
+    {
+        if (m_Host != nullptr)
+            m_Host->CopyFilesInit(count, totalBytes, FolderName(destFolder));
+    }
+    ~CopyRun()
+    {
+        if (m_Host != nullptr)
+            m_Host->CopyFilesFinish();
+    }
+    CopyRun(const CopyRun&) = delete;
+    CopyRun& operator=(const CopyRun&) = delete;
+
+    // Shows file index (from 0) of the run handled; true when the user asked
+    // to stop.
+    bool Step(int index, qint64 bytesDone, const QString& source)
+    {
+        bool stop = false;
+        if (m_Host != nullptr)
+            m_Host->CopyFilesUpdate(index, bytesDone, source, stop);
+        return stop;
+    }
+
+private:
+    IFileCopyHost* m_Host;
+};
 
 bool isPictureKind(const QString& kind)
 {
@@ -193,7 +262,8 @@ bool readCopySource(const QString& source, const QString& destFolder, const QStr
     return true;
 }
 
-bool copyPage(const QString& source, const QString& destFolder, const QString& destName, bool copyPictures)
+bool copyPage(const QString& source, const QString& destFolder, const QString& destName, bool copyPictures,
+              bool showProgress = false, bool askReplace = false)
 {
     const bool pageFile = kindOf(source) == PageKind;
     QByteArray page;
@@ -207,17 +277,38 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
     // Rewriting a page onto itself would change the page in place instead of
     // making a copy; it already is the copy the caller asks for.
     const QFileInfo sourceInfo(source);
-    if (sourceInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+    if (SameFile(source, target))
         return true;
+
+    // A page kept at the target keeps its pictures too: the pictures of the
+    // copy would belong to a page that is not there.
+    bool applyToAll = false;
+    if (askReplace && Occupied(target) && AskReplace(target, false, &applyToAll) != IFileCopyHost::Replace)
+        return false;
 
     const PagePlan plan = planPageCopy(page, sourceInfo, destFolder, destName, copyPictures);
     const bool written = WriteFileAtomically(target, plan.text);
 
     // A failed page write does not hold back the pictures: they are files of
-    // their own, and a caller that tries again finds them in place.
-    const QDir destination(destFolder);
+    // their own, and a caller that tries again finds them in place. They
+    // have names of their own in the folder and are never asked about. A
+    // copy without progress (an album saved with its files, which shows its
+    // own) opens none.
+    if (plan.pictures.isEmpty())
+        return written;
+    qint64 total = 0;
     for (const QueuedPicture& item : plan.pictures)
+        total += QFileInfo(item.source).size();
+    CopyRun run(int(plan.pictures.size()), total, destFolder, showProgress);
+    const QDir destination(destFolder);
+    qint64 done = 0;
+    for (int i = 0; i < plan.pictures.size(); ++i) {
+        const QueuedPicture& item = plan.pictures.at(i);
         CopyFileBytes(item.source, destination.filePath(item.name));
+        done += QFileInfo(item.source).size();
+        if (showProgress && run.Step(i, done, item.source))
+            break;
+    }
     return written;
 }
 
@@ -230,14 +321,62 @@ bool CpwPtk::isPtkFile(const QString& path)
     return isAcceptedKind(kindOf(path));
 }
 
+void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showProgress, bool askReplace,
+                       QStringList* failed)
+{
+    qint64 total = 0;
+    for (const QString& file : std::as_const(files))
+        total += QFileInfo(file).size();
+    CopyRun run(int(files.size()), total, destFolder);
+
+    const QString folder = WithTrailingSeparator(destFolder);
+    const bool several = files.size() > 1;
+    QStringList copied;
+    bool replaceAll = false;
+    bool skipAll = false;
+    qint64 done = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& source = files.at(i);
+        // "Don't Replace" applied to all copies nothing more: the user keeps
+        // the folder as it stands.
+        if (skipAll)
+            continue;
+        const QString target = folder + QFileInfo(source).fileName();
+        const bool inPlace = SameFile(source, target);
+        if (askReplace && !replaceAll && !inPlace && Occupied(target)) {
+            bool applyToAll = false;
+            const IFileCopyHost::ReplaceAnswer answer = AskReplace(target, several, &applyToAll);
+            if (answer == IFileCopyHost::Stop)
+                break;
+            if (answer != IFileCopyHost::Replace) {
+                skipAll = applyToAll;
+                continue;
+            }
+            replaceAll = applyToAll;
+        }
+
+        if (inPlace || CopyFileBytes(source, target))
+            copied << target;
+        else if (failed != nullptr)
+            *failed << source;
+        done += QFileInfo(source).size();
+        if (showProgress && run.Step(i, done, source))
+            break;
+    }
+    files = copied;
+}
+
 bool CpwPtk::CopyPtkFile(const QString& source, const QString& destFolder, bool copyPictures,
                          bool showProgress, bool askReplace)
 {
-    // Neither the replace prompt nor the progress of the file commands is
-    // served yet; the copy runs as if both were off.
-    Q_UNUSED(showProgress)
-    Q_UNUSED(askReplace)
-    return copyPage(source, destFolder, QFileInfo(QDir::cleanPath(source)).fileName(), copyPictures);
+    const QString name = QFileInfo(QDir::cleanPath(source)).fileName();
+    if (kindOf(source) == PageKind)
+        return copyPage(source, destFolder, name, copyPictures, showProgress, askReplace);
+    if (!readCopySource(source, destFolder, name, nullptr))
+        return false;
+    QStringList files{source};
+    CopyFiles(files, destFolder, showProgress, askReplace);
+    return !files.isEmpty();
 }
 
 bool CpwPtk::CopyPtkFileAs(const QString& source, const QString& destFolder, const QString& destName,
@@ -256,4 +395,35 @@ bool CpwPtk::IsPtkFileCopy(const QString& source, const QString& destFolder, con
         return false;
     const PagePlan plan = planPageCopy(page, QFileInfo(source), destFolder, destName, true);
     return plan.pictures.isEmpty() && existing.readAll() == plan.text;
+}
+
+int CpwPtk::GetNumOfFiles(const QString& path)
+{
+    if (path.isEmpty() || s_FileCopyHost == nullptr || !QFileInfo::exists(path))
+        return 0;
+    const QString kind = kindOf(path);
+    if (isPictureKind(kind))
+        return 1;
+    if (kind != PageKind)
+        return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    int files = 1;
+    const QStringList lines = ReadPtkLines(file.readAll());
+    for (const QString& line : lines) {
+        if (line.trimmed().startsWith(QLatin1String("<IMG"), Qt::CaseInsensitive))
+            ++files;
+    }
+    return files;
+}
+
+void CpwPtk::SetFileCopyHost(IFileCopyHost* host)
+{
+    s_FileCopyHost = host;
+}
+
+IFileCopyHost* CpwPtk::FileCopyHost()
+{
+    return s_FileCopyHost;
 }

@@ -1,6 +1,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,22 +36,33 @@ void TstPrompter::widgetPrompterAnswersTheButtonPressed_data()
 {
     QTest::addColumn<QString>("press"); // a button text, or empty to close with Escape
     QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("checkBox"); // offered when not empty
+    QTest::addColumn<bool>("tick");
 
-    QTest::newRow("first") << QStringLiteral("Yes") << 0;
-    QTest::newRow("last") << QStringLiteral("Cancel") << 2;
-    QTest::newRow("escape gives the escape button") << QString() << 1;
+    QTest::newRow("first") << QStringLiteral("Yes") << 0 << QString() << false;
+    QTest::newRow("last, check box ticked") << QStringLiteral("Cancel") << 2 << QStringLiteral("Apply to all")
+                                            << true;
+    QTest::newRow("escape gives the escape button") << QString() << 1 << QStringLiteral("Apply to all") << false;
 }
 
 void TstPrompter::widgetPrompterAnswersTheButtonPressed()
 {
     QFETCH(QString, press);
     QFETCH(int, expected);
+    QFETCH(QString, checkBox);
+    QFETCH(bool, tick);
 
     bool seen = false;
     QTimer::singleShot(0, this, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         seen = box->text() == QLatin1String("Save changes?");
+        QCOMPARE(box->checkBox() != nullptr, !checkBox.isEmpty());
+        if (box->checkBox() != nullptr) {
+            QCOMPARE(box->checkBox()->text(), checkBox);
+            QVERIFY(!box->checkBox()->isChecked());
+            box->checkBox()->setChecked(tick);
+        }
         if (press.isEmpty()) {
             QTest::keyClick(box, Qt::Key_Escape);
             return;
@@ -62,12 +74,19 @@ void TstPrompter::widgetPrompterAnswersTheButtonPressed()
         }
     });
     CWidgetPrompter prompter;
-    const int answer = prompter.message(nullptr, IPrompter::Icon::Question, QStringLiteral("Brevado"),
-                                        QStringLiteral("Save changes?"),
-                                        {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")},
-                                        0, 1);
+    const QStringList buttons{QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")};
+    bool ticked = !tick;
+    const int answer = checkBox.isEmpty()
+                           ? prompter.message(nullptr, IPrompter::Icon::Question, QStringLiteral("Brevado"),
+                                              QStringLiteral("Save changes?"), buttons, 0, 1)
+                           : prompter.messageWithCheckBox(nullptr, IPrompter::Icon::Question,
+                                                          QStringLiteral("Brevado"),
+                                                          QStringLiteral("Save changes?"), buttons, 0, 1, checkBox,
+                                                          &ticked);
     QVERIFY(seen);
     QCOMPARE(answer, expected);
+    if (!checkBox.isEmpty())
+        QCOMPARE(ticked, tick);
 }
 
 void TstPrompter::scriptedPrompterAnswersInOrderAndRecords()

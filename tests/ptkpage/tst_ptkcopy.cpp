@@ -3,13 +3,18 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "document/IFileOperationProgress.h"
+#include "filecommands/CMainFrameImp.h"
 #include "ptkpage/CpwPtk.h"
+#include "testsupport/CScriptedPrompter.h"
 
 namespace {
 
@@ -98,6 +103,102 @@ struct PageFixture
     QString page;
 };
 
+// The main window's command object serving the copies, over a window stub:
+// each progress window it makes writes what it shows into log ("open",
+// "step", "close"), and the replace prompt is answered by the scripted
+// prompter. Installed as the copy's main window while it lives.
+class CopyHost : public CMainFrameImp::Host
+{
+public:
+    class RecordingProgress : public IFileOperationProgress
+    {
+    public:
+        explicit RecordingProgress(CopyHost* host) : m_Host(host) {}
+        ~RecordingProgress() override { m_Host->log << QStringLiteral("close"); }
+        RecordingProgress(const RecordingProgress&) = delete;
+        RecordingProgress& operator=(const RecordingProgress&) = delete;
+
+        void setOperation(int done, qint64 bytesDone) override
+        {
+            m_Host->log << QStringLiteral("step %1 %2 %3").arg(done).arg(bytesDone).arg(m_Name);
+            m_Stop = m_Stop || done == m_Host->stopDuringStep;
+        }
+        void setItemName(const QString& name) override { m_Name = name; }
+        bool stopRequested() const override { return m_Stop; }
+
+    private:
+        CopyHost* m_Host;
+        QString m_Name;
+        bool m_Stop = false;
+    };
+
+    CopyHost()
+        : imp(this)
+        , m_Previous(CpwPtk::FileCopyHost())
+    {
+        imp.SetCopyProgressFactory([this](int count, qint64 bytes, const QString& destination) {
+            log << QStringLiteral("open %1 %2 %3").arg(count).arg(bytes).arg(destination);
+            return std::unique_ptr<IFileOperationProgress>(new RecordingProgress(this));
+        });
+        CpwPtk::SetFileCopyHost(&imp);
+        TestSupport::prompter().reset();
+    }
+    ~CopyHost() override
+    {
+        CpwPtk::SetFileCopyHost(m_Previous);
+        TestSupport::prompter().reset();
+    }
+    CopyHost(const CopyHost&) = delete;
+    CopyHost& operator=(const CopyHost&) = delete;
+
+    // The names the progress showed, one per step.
+    QStringList steppedNames() const
+    {
+        QStringList names;
+        for (const QString& line : log) {
+            if (line.startsWith(QLatin1String("step ")))
+                names << line.section(QLatin1Char(' '), 3);
+        }
+        return names;
+    }
+
+    QString AlbumPath() const override { return {}; }
+    bool IsFolderAlbum() const override { return false; }
+    void SetAlbum(const QString&, bool) override {}
+    void ShowAlbumCaption(const QString&, bool) override {}
+    void AddToRecent(const QString&) override {}
+    void MarkJustOpened() override {}
+    void SetAlbumModified(bool) override {}
+    void RefreshCommands() override {}
+    QWidget* Window() override { return nullptr; }
+
+    QStringList log;
+    // The progress window's Stop is pressed while it shows this step (from 1).
+    int stopDuringStep = 0;
+    CMainFrameImp imp;
+
+private:
+    IFileCopyHost* m_Previous;
+};
+
+// Queues the replace prompt's answers: a button text, "+all" ticking
+// "Apply to all".
+void answerPrompts(const QStringList& answers)
+{
+    for (const QString& answer : answers) {
+        const bool all = answer.endsWith(QLatin1String("+all"));
+        TestSupport::prompter().answerButton(all ? answer.chopped(4) : answer, all);
+    }
+}
+
+QStringList pathsIn(const QString& folder, const QStringList& names)
+{
+    QStringList paths;
+    for (const QString& name : names)
+        paths << folder + QLatin1Char('/') + name;
+    return paths;
+}
+
 } // namespace
 
 // Copying free-form page files with the pictures they name, and which files
@@ -123,6 +224,16 @@ private slots:
     void copyOntoItselfLeavesTheFile();
     void nothingWritten_data();
     void nothingWritten();
+    void copyFilesProgress();
+    void copyFilesAnswers_data();
+    void copyFilesAnswers();
+    void applyToAllHoldsForOneCall();
+    void copyFilesListsOnlyCopies();
+    void copyFilesCountsBeyondTwoGigabytes();
+    void pageCopyAsksBeforeReplacing_data();
+    void pageCopyAsksBeforeReplacing();
+    void numberOfFiles_data();
+    void numberOfFiles();
 };
 
 void TstPtkCopy::isPtkFile_data()
@@ -449,6 +560,298 @@ void TstPtkCopy::nothingWritten()
     QVERIFY(filesIn(fixture.dest).isEmpty());
     QVERIFY(!QFileInfo::exists(fixture.dest + QStringLiteral("/new")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("p.ptk")));
+}
+
+void TstPtkCopy::copyFilesProgress()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    QVERIFY(QDir().mkpath(dest));
+    writeFile(sandbox.filePath(QStringLiteral("a.jpg")), "12345");
+    writeFile(sandbox.filePath(QStringLiteral("b.png")), "123");
+    const QStringList sources = pathsIn(sandbox.path(), {QStringLiteral("a.jpg"), QStringLiteral("b.png")});
+    CopyHost host;
+
+    // An empty list still opens and closes the progress.
+    QStringList files;
+    CpwPtk::CopyFiles(files, dest, true, true);
+    QVERIFY(files.isEmpty());
+    QCOMPARE(host.log, QStringList({QStringLiteral("open 0 0 dest"), QStringLiteral("close")}));
+
+    // Without progress steps the window is never shown.
+    host.log.clear();
+    files = sources;
+    CpwPtk::CopyFiles(files, dest, false, true);
+    QCOMPARE(files, pathsIn(dest, {QStringLiteral("a.jpg"), QStringLiteral("b.png")}));
+    QCOMPARE(host.log, QStringList({QStringLiteral("open 2 8 dest"), QStringLiteral("close")}));
+
+    // A step per file, named without its extension; a folder given with a
+    // trailing "/" gives the same targets.
+    host.log.clear();
+    files = sources;
+    CpwPtk::CopyFiles(files, dest + QLatin1Char('/'), true, false);
+    QCOMPARE(files, pathsIn(dest, {QStringLiteral("a.jpg"), QStringLiteral("b.png")}));
+    QCOMPARE(host.log, QStringList({QStringLiteral("open 2 8 dest"), QStringLiteral("step 1 5 a"),
+                                    QStringLiteral("step 2 8 b"), QStringLiteral("close")}));
+    QCOMPARE(readFile(dest + QStringLiteral("/a.jpg")), QByteArray("12345"));
+    QVERIFY(TestSupport::prompter().calls().isEmpty());
+}
+
+void TstPtkCopy::copyFilesAnswers_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("clashing"); // already in the folder
+    QTest::addColumn<bool>("askReplace");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("stopDuringStep");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("replaced"); // clashing files holding the new bytes
+    QTest::addColumn<int>("prompts");
+
+    const QStringList three{"a.jpg", "b.jpg", "c.jpg"};
+    const QStringList five{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};
+    QTest::newRow("one file offers no Apply to all")
+        << QStringList{"a.jpg"} << QStringList{"a.jpg"} << true << QStringList{"Replace"} << 0
+        << QStringList{"a.jpg"} << QStringList{"a.jpg"} << 1;
+    QTest::newRow("Replace applied to all") << three << three << true << QStringList{"Replace+all"} << 0 << three
+                                            << three << 1;
+    QTest::newRow("Don't Replace passes over that file only")
+        << three << QStringList{"a.jpg", "c.jpg"} << true << QStringList{"Don't Replace", "Replace"} << 0
+        << QStringList{"b.jpg", "c.jpg"} << QStringList{"c.jpg"} << 2;
+    QTest::newRow("Don't Replace applied to all copies nothing more")
+        << three << QStringList{"a.jpg", "c.jpg"} << true << QStringList{"Don't Replace+all"} << 0
+        << QStringList() << QStringList() << 1;
+    QTest::newRow("Stop at the third of five")
+        << five << QStringList{"c.jpg"} << true << QStringList{"Stop"} << 0 << QStringList{"a.jpg", "b.jpg"}
+        << QStringList() << 1;
+    QTest::newRow("Stop in the progress window during the third")
+        << five << QStringList() << true << QStringList() << 3 << QStringList{"a.jpg", "b.jpg", "c.jpg"}
+        << QStringList() << 0;
+    QTest::newRow("no question without askReplace")
+        << three << QStringList{"b.jpg"} << false << QStringList() << 0 << three << QStringList{"b.jpg"} << 0;
+}
+
+void TstPtkCopy::copyFilesAnswers()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, clashing);
+    QFETCH(bool, askReplace);
+    QFETCH(QStringList, answers);
+    QFETCH(int, stopDuringStep);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, replaced);
+    QFETCH(int, prompts);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    QVERIFY(QDir().mkpath(dest));
+    for (const QString& name : files)
+        writeFile(sandbox.filePath(name), "new " + name.toUtf8());
+    for (const QString& name : clashing)
+        writeFile(dest + QLatin1Char('/') + name, "old");
+    CopyHost host;
+    host.stopDuringStep = stopDuringStep;
+    answerPrompts(answers);
+
+    QStringList copied = pathsIn(sandbox.path(), files);
+    CpwPtk::CopyFiles(copied, dest, true, askReplace);
+
+    QCOMPARE(copied, pathsIn(dest, listed));
+    const QList<CScriptedPrompter::Call>& calls = TestSupport::prompter().calls();
+    QCOMPARE(calls.size(), prompts);
+    for (const CScriptedPrompter::Call& call : calls) {
+        QCOMPARE(call.title, QStringLiteral("Copy"));
+        QCOMPARE(call.checkBox, files.size() > 1 ? QStringLiteral("Apply to all") : QString());
+    }
+    for (const QString& name : files) {
+        const QString target = dest + QLatin1Char('/') + name;
+        if (clashing.contains(name))
+            QCOMPARE(readFile(target), replaced.contains(name) ? "new " + name.toUtf8() : QByteArray("old"));
+        else
+            QCOMPARE(QFileInfo::exists(target), listed.contains(name));
+    }
+    // A step for each file listed, and the progress closed however the run
+    // ended.
+    QStringList listedNames;
+    for (const QString& name : listed)
+        listedNames << QFileInfo(name).completeBaseName();
+    QCOMPARE(host.steppedNames(), listedNames);
+    QVERIFY(host.log.first().startsWith(QStringLiteral("open %1 ").arg(files.size())));
+    QCOMPARE(host.log.last(), QStringLiteral("close"));
+}
+
+void TstPtkCopy::applyToAllHoldsForOneCall()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    const QStringList names{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+    for (const QString& name : names) {
+        writeFile(sandbox.filePath(name), "new");
+        writeFile(dest + QLatin1Char('/') + name, "old");
+    }
+    CopyHost host;
+    answerPrompts({QStringLiteral("Replace+all"), QStringLiteral("Don't Replace"), QStringLiteral("Replace")});
+
+    QStringList files = pathsIn(sandbox.path(), names);
+    CpwPtk::CopyFiles(files, dest, false, true);
+    QCOMPARE(TestSupport::prompter().calls().size(), 1);
+    files = pathsIn(sandbox.path(), names);
+    CpwPtk::CopyFiles(files, dest, false, true);
+    QCOMPARE(TestSupport::prompter().calls().size(), 3);
+    QCOMPARE(files, pathsIn(dest, {QStringLiteral("b.jpg")}));
+
+    // A file that is its own target is in place: listed, never asked about.
+    TestSupport::prompter().reset();
+    files = pathsIn(dest, names);
+    CpwPtk::CopyFiles(files, dest, false, true);
+    QCOMPARE(files, pathsIn(dest, names));
+    QVERIFY(TestSupport::prompter().calls().isEmpty());
+    QCOMPARE(readFile(dest + QStringLiteral("/a.jpg")), QByteArray("new"));
+}
+
+void TstPtkCopy::copyFilesListsOnlyCopies()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    writeFile(sandbox.filePath(QStringLiteral("a.jpg")), "a");
+    writeFile(sandbox.filePath(QStringLiteral("c.jpg")), "c");
+    // A folder where the copy of c.jpg would go cannot be written over.
+    QVERIFY(QDir().mkpath(dest + QStringLiteral("/c.jpg")));
+    CopyHost host;
+
+    const QStringList sources = pathsIn(sandbox.path(), {QStringLiteral("a.jpg"), QStringLiteral("gone.jpg"),
+                                                         QStringLiteral("c.jpg")});
+    QStringList files = sources;
+    QStringList failed;
+    CpwPtk::CopyFiles(files, dest, true, false, &failed);
+    QCOMPARE(files, pathsIn(dest, {QStringLiteral("a.jpg")}));
+    QCOMPARE(failed, QStringList({sources.at(1), sources.at(2)}));
+    QVERIFY(QFileInfo(dest + QStringLiteral("/c.jpg")).isDir());
+
+    // Into a folder that does not exist nothing is copied or listed.
+    files = sources;
+    failed.clear();
+    CpwPtk::CopyFiles(files, sandbox.filePath(QStringLiteral("none")), true, false, &failed);
+    QVERIFY(files.isEmpty());
+    QCOMPARE(failed, sources);
+}
+
+void TstPtkCopy::copyFilesCountsBeyondTwoGigabytes()
+{
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    writeFile(dest + QStringLiteral("/big.jpg"), "old");
+    // A sparse file: its size is counted, its bytes never read.
+    QFile big(sandbox.filePath(QStringLiteral("big.jpg")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    const qint64 size = qint64(3) << 30;
+    QVERIFY(big.resize(size));
+    big.close();
+    CopyHost host;
+    answerPrompts({QStringLiteral("Stop")});
+
+    QStringList files{big.fileName()};
+    CpwPtk::CopyFiles(files, dest, true, true);
+    QVERIFY(files.isEmpty());
+    QCOMPARE(host.log, QStringList({QStringLiteral("open 1 %1 dest").arg(size), QStringLiteral("close")}));
+    QCOMPARE(readFile(dest + QStringLiteral("/big.jpg")), QByteArray("old"));
+}
+
+void TstPtkCopy::pageCopyAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("copied");
+
+    QTest::newRow("Replace") << "Replace" << true;
+    QTest::newRow("Don't Replace") << "Don't Replace" << false;
+    QTest::newRow("Stop") << "Stop" << false;
+    QTest::newRow("prompt closed") << "" << false;
+}
+
+void TstPtkCopy::pageCopyAsksBeforeReplacing()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, copied);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const PageFixture fixture(sandbox.path());
+    const QString target = fixture.dest + QStringLiteral("/p.ptk");
+    writeFile(target, "old page");
+    // Another file of the picture's name: the picture takes a numbered name
+    // instead of meeting the prompt.
+    writeFile(fixture.dest + QStringLiteral("/a.jpg"), "another a");
+    CopyHost host;
+    if (!answer.isEmpty())
+        answerPrompts({answer});
+
+    QCOMPARE(CpwPtk::CopyPtkFile(fixture.page, fixture.dest, true, true, true), copied);
+
+    const QList<CScriptedPrompter::Call>& calls = TestSupport::prompter().calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().text, QStringLiteral("Preparing copy to \"dest\"\n\nAn item named \"p\" with extension "
+                                                "\".ptk\" already exists in this location. Do you want to replace "
+                                                "it with the one you are moving?"));
+    QVERIFY(calls.first().checkBox.isEmpty());
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/a.jpg")), QByteArray("another a"));
+    if (!copied) {
+        // The page kept at the target keeps its pictures out too.
+        QCOMPARE(readFile(target), QByteArray("old page"));
+        QCOMPARE(filesIn(fixture.dest), QStringList({QStringLiteral("a.jpg"), QStringLiteral("p.ptk")}));
+        QVERIFY(host.log.isEmpty());
+        return;
+    }
+    QCOMPARE(readFile(target), crlf(fixture.lines(QStringLiteral("a_2.jpg"), QStringLiteral("b.png"))));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/a_2.jpg")), QByteArray("picture a"));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/b.png")), QByteArray("picture b"));
+    QCOMPARE(host.steppedNames(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(host.log.last(), QStringLiteral("close"));
+
+    // A picture page is a picture file copied as CopyFiles copies it.
+    TestSupport::prompter().reset();
+    answerPrompts({QStringLiteral("Don't Replace")});
+    QVERIFY(!CpwPtk::CopyPtkFile(fixture.pics + QStringLiteral("/a.jpg"), fixture.dest, true, true, true));
+    QCOMPARE(TestSupport::prompter().calls().size(), 1);
+    QVERIFY(TestSupport::prompter().lastCall().text.contains(QLatin1String("named \"a\" with extension \".jpg\"")));
+    QCOMPARE(readFile(fixture.dest + QStringLiteral("/a.jpg")), QByteArray("another a"));
+}
+
+void TstPtkCopy::numberOfFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("mainWindow");
+    QTest::addColumn<int>("files");
+
+    // A line opening with a link before its picture element is not counted.
+    QTest::newRow("page and its lines opening a picture") << "pages/p.ptk" << true << 2;
+    QTest::newRow("picture file") << "pics/a.jpg" << true << 1;
+    QTest::newRow("page that cannot be read") << "pages/x.ptk" << true << 1;
+    QTest::newRow("another kind") << "pages/notes.rtf" << true << 0;
+    QTest::newRow("missing file") << "pages/gone.ptk" << true << 0;
+    QTest::newRow("empty path") << "" << true << 0;
+    QTest::newRow("no main window") << "pages/p.ptk" << false << 0;
+}
+
+void TstPtkCopy::numberOfFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, mainWindow);
+    QFETCH(int, files);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const PageFixture fixture(sandbox.path());
+    QVERIFY(QDir().mkpath(fixture.pages + QStringLiteral("/x.ptk")));
+    std::unique_ptr<CopyHost> host;
+    if (mainWindow)
+        host = std::make_unique<CopyHost>();
+
+    QCOMPARE(CpwPtk::GetNumOfFiles(path.isEmpty() ? path : sandbox.filePath(path)), files);
 }
 
 BREVADO_TEST_CLASS(TstPtkCopy)

@@ -166,6 +166,9 @@ private slots:
     void selectionFrame();
     void clones();
     void copyReplacesTheClipboardItem();
+    void clipboardOwnsBothItems();
+    void clipboardPageTests_data();
+    void clipboardPageTests();
     void dragCarriesThePicture();
     void annotationDraw_data();
     void annotationDraw();
@@ -1240,6 +1243,81 @@ void TestPtkItems::copyReplacesTheClipboardItem()
     item->Copy();
     QVERIFY(first.isNull());
     QVERIFY(board.getCopiedItem());
+}
+
+void TestPtkItems::clipboardOwnsBothItems()
+{
+    const auto picture = [] { return itemsPicture(QStringLiteral("/p/a.jpg"), QRect(0, 0, 30, 20)).release(); };
+    QPointer<CItem> copied;
+    QPointer<CItem> firstCarried;
+    QPointer<CItem> secondCarried;
+    {
+        CPtkClipBoard board;
+        copied = picture();
+        board.setCopiedItem(copied);
+        firstCarried = picture();
+        board.setCrossPageSelection(firstCarried);
+
+        // A new item carried across the spread deletes the one before, and
+        // an editor holding it sees it gone; the copied item stays.
+        secondCarried = picture();
+        board.setCrossPageSelection(secondCarried);
+        QVERIFY(firstCarried.isNull());
+        QCOMPARE(board.getCrossPageSelection(), secondCarried.data());
+        QCOMPARE(board.getCopiedItem(), copied.data());
+
+        // Copying or cutting a whole page empties the item clipboard.
+        board.setCopiedItem(nullptr);
+        QVERIFY(copied.isNull());
+        QVERIFY(!board.getCopiedItem());
+        copied = picture();
+        board.setCopiedItem(copied);
+    }
+    // The clipboard's end deletes what it holds.
+    QVERIFY(copied.isNull());
+    QVERIFY(secondCarried.isNull());
+}
+
+void TestPtkItems::clipboardPageTests_data()
+{
+    QTest::addColumn<bool>("sibling"); // CheckMoveToSibling, else CheckIfInPage
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("inside");
+
+    // A page of 100 x 80, the point in its own coordinates.
+    QTest::newRow("page top-left") << false << QPoint(0, 0) << true;
+    QTest::newRow("page bottom-right") << false << QPoint(99, 79) << true;
+    QTest::newRow("page right of it") << false << QPoint(100, 0) << false;
+    QTest::newRow("page below it") << false << QPoint(0, 80) << false;
+    QTest::newRow("page left of it") << false << QPoint(-1, 5) << false;
+    // A facing page at (400, 20), 300 x 500, the point in its parent's.
+    QTest::newRow("sibling top-left") << true << QPoint(400, 20) << true;
+    QTest::newRow("sibling bottom-right") << true << QPoint(699, 519) << true;
+    QTest::newRow("sibling right of it") << true << QPoint(700, 20) << false;
+    QTest::newRow("sibling left of it") << true << QPoint(399, 300) << false;
+}
+
+void TestPtkItems::clipboardPageTests()
+{
+    QFETCH(bool, sibling);
+    QFETCH(QPoint, point);
+    QFETCH(bool, inside);
+
+    QWidget view;
+    view.resize(1000, 600);
+    auto* page = new QWidget(&view);
+    page->setGeometry(0, 0, 100, 80);
+    auto* facing = new QWidget(&view);
+    facing->setGeometry(400, 20, 300, 500);
+
+    if (sibling) {
+        QCOMPARE(CPtkClipBoard::CheckMoveToSibling(page, facing, point), inside);
+        QVERIFY(!CPtkClipBoard::CheckMoveToSibling(nullptr, facing, point));
+        QVERIFY(!CPtkClipBoard::CheckMoveToSibling(page, nullptr, point));
+    } else {
+        QCOMPARE(CPtkClipBoard::CheckIfInPage(page, point), inside);
+        QVERIFY(!CPtkClipBoard::CheckIfInPage(nullptr, point));
+    }
 }
 
 void TestPtkItems::dragCarriesThePicture()

@@ -2,12 +2,12 @@
 
 void CScriptedPrompter::answerButton(int index)
 {
-    m_Buttons.enqueue({index, QString()});
+    m_Buttons.enqueue({index, QString(), false});
 }
 
-void CScriptedPrompter::answerButton(const QString& buttonText)
+void CScriptedPrompter::answerButton(const QString& buttonText, bool checked)
 {
-    m_Buttons.enqueue({-1, buttonText});
+    m_Buttons.enqueue({-1, buttonText, checked});
 }
 
 void CScriptedPrompter::answerFile(const QString& path, const QString& selectedFilter)
@@ -65,15 +65,27 @@ void CScriptedPrompter::record(Kind kind, Icon icon, const QString& title, const
     m_Calls.append(call);
 }
 
-int CScriptedPrompter::message(QWidget*, Icon icon, const QString& title, const QString& text,
-                               const QStringList& buttons, int, int escapeButton)
+int CScriptedPrompter::message(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                               const QStringList& buttons, int defaultButton, int escapeButton)
+{
+    bool unused = false;
+    return messageWithCheckBox(parent, icon, title, text, buttons, defaultButton, escapeButton, QString(),
+                               &unused);
+}
+
+int CScriptedPrompter::messageWithCheckBox(QWidget*, Icon icon, const QString& title, const QString& text,
+                                           const QStringList& buttons, int, int escapeButton,
+                                           const QString& checkBoxText, bool* checked)
 {
     record(Kind::Message, icon, title, text, buttons);
+    m_Calls.last().checkBox = checkBoxText;
+    *checked = false;
     if (m_Buttons.isEmpty()) {
         ++m_Unanswered;
         return escapeButton;
     }
     const ButtonAnswer answer = m_Buttons.dequeue();
+    *checked = answer.checked && !checkBoxText.isEmpty();
     if (answer.index >= 0)
         return answer.index;
     // A button named by a text that the box does not offer counts as closing it.

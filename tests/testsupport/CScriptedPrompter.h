@@ -24,6 +24,8 @@ public:
         QString title;
         QString text;
         QStringList buttons;
+        // The check box a message box offered; empty for none.
+        QString checkBox;
         QString filter;
         // A save panel's request as it was made.
         SavePanelOptions savePanel;
@@ -34,7 +36,8 @@ public:
     // a file answer; its selectedFilter names the format the user picked, and
     // a null one leaves the first format shown.
     void answerButton(int index);
-    void answerButton(const QString& buttonText);
+    // checked is the state a box with a check box is left with.
+    void answerButton(const QString& buttonText, bool checked = false);
     void answerFile(const QString& path, const QString& selectedFilter = QString());
     void answerFiles(const QStringList& paths, const QString& selectedFilter = QString());
     void answerDirectory(const QString& path);
@@ -49,6 +52,9 @@ public:
 
     int message(QWidget* parent, Icon icon, const QString& title, const QString& text,
                 const QStringList& buttons, int defaultButton, int escapeButton) override;
+    int messageWithCheckBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                            const QStringList& buttons, int defaultButton, int escapeButton,
+                            const QString& checkBoxText, bool* checked) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter, QString* selectedFilter) override;
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
@@ -66,6 +72,7 @@ private:
     {
         int index = -1;
         QString text;
+        bool checked = false;
     };
     struct FileAnswer
     {

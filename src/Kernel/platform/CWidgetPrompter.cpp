@@ -1,5 +1,6 @@
 #include "Kernel/platform/CWidgetPrompter.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -28,6 +29,15 @@ constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDi
 int CWidgetPrompter::message(QWidget* parent, Icon icon, const QString& title, const QString& text,
                              const QStringList& buttons, int defaultButton, int escapeButton)
 {
+    bool unused = false;
+    return messageWithCheckBox(parent, icon, title, text, buttons, defaultButton, escapeButton, QString(),
+                               &unused);
+}
+
+int CWidgetPrompter::messageWithCheckBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                                         const QStringList& buttons, int defaultButton, int escapeButton,
+                                         const QString& checkBoxText, bool* checked)
+{
     QMessageBox box(toMessageBoxIcon(icon), title, text, QMessageBox::NoButton, parent);
     QList<QPushButton*> pushButtons;
     for (const QString& label : buttons)
@@ -36,7 +46,10 @@ int CWidgetPrompter::message(QWidget* parent, Icon icon, const QString& title, c
         box.setDefaultButton(pushButtons.at(defaultButton));
     if (escapeButton >= 0 && escapeButton < pushButtons.size())
         box.setEscapeButton(pushButtons.at(escapeButton));
+    if (!checkBoxText.isEmpty())
+        box.setCheckBox(new QCheckBox(checkBoxText, &box));
     box.exec();
+    *checked = box.checkBox() != nullptr && box.checkBox()->isChecked();
     const int chosen = pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     return chosen >= 0 ? chosen : escapeButton;
 }

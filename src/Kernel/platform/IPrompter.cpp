@@ -35,3 +35,11 @@ void IPrompter::critical(QWidget* parent, const QString& title, const QString& t
 {
     message(parent, Icon::Critical, title, text, {QStringLiteral("OK")}, 0, 0);
 }
+
+int IPrompter::messageWithCheckBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                                   const QStringList& buttons, int defaultButton, int escapeButton,
+                                   const QString& /*checkBoxText*/, bool* checked)
+{
+    *checked = false;
+    return message(parent, icon, title, text, buttons, defaultButton, escapeButton);
+}

@@ -27,6 +27,13 @@ public:
     virtual int message(QWidget* parent, Icon icon, const QString& title, const QString& text,
                         const QStringList& buttons, int defaultButton, int escapeButton) = 0;
 
+    // The same box with a check box labelled checkBoxText below the text,
+    // shown unchecked; checked receives its state when the box closes. A
+    // prompter without one shows the plain box and answers unchecked.
+    virtual int messageWithCheckBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                                    const QStringList& buttons, int defaultButton, int escapeButton,
+                                    const QString& checkBoxText, bool* checked);
+
     // Each chooser answers an empty result (or an invalid colour, or false
     // through ok) when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
