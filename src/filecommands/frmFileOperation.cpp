@@ -67,10 +67,11 @@ frmFileOperation::frmFileOperation(OperationType type, int steps, qint64 totalBy
     btnStop->setGeometry(320, 20, 70, 31);
     btnStop->setDefault(true);
 
-    textLabel10 = makeLabel(this, "textLabel10", QRect(20, 65, 50, 20));
-    lblItem = makeLabel(this, "lblItem", QRect(70, 65, 240, 20));
-    textLabel12 = makeLabel(this, "textLabel12", QRect(20, 90, 50, 20));
-    lblSize = makeLabel(this, "lblSize", QRect(70, 90, 240, 20));
+    // Room for the longest caption, "Copied", with the values clear of it.
+    textLabel10 = makeLabel(this, "textLabel10", QRect(20, 65, 60, 20));
+    lblItem = makeLabel(this, "lblItem", QRect(84, 65, 226, 20));
+    textLabel12 = makeLabel(this, "textLabel12", QRect(20, 90, 60, 20));
+    lblSize = makeLabel(this, "lblSize", QRect(84, 90, 226, 20));
 
     languageChange();
     resize(QSize(400, 120).expandedTo(minimumSizeHint()));
