@@ -181,15 +181,18 @@ _ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* /*thread*/)
 
     // Read apart from the page, then put in place at once: the GUI thread
     // may draw the page meanwhile, and sees either the old items or the new.
+    // Taking the old items out and putting the new ones in is one step, so
+    // that a read of the same page on another thread (printing) cannot put
+    // its items in between and leave both sets on the page.
+    QMutexLocker lock(&m_ItemsLock);
     PtkPageState state = State();
+    lock.unlock();
     CPtkReader(state, QSize(width(), height()), Editor(), m_DecodeOnDraw).OpenPtkFile(path.trimmed());
-    QList<CItem*> old;
-    {
-        QMutexLocker lock(&m_ItemsLock);
-        old = m_Items.values();
-        m_Items.clear();
-    }
+    lock.relock();
+    const QList<CItem*> old = m_Items.values();
+    m_Items.clear();
     Apply(state);
+    lock.unlock();
     widgetDeleteItems(old);
     return eLoaded;
 }

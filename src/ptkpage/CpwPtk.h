@@ -3,8 +3,8 @@
 
 #include <QImage>
 #include <QMap>
-#include <QMutex>
 #include <QPixmap>
+#include <QRecursiveMutex>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -47,6 +47,14 @@ public:
     // Copies the rendered page into the raster, or draws it with the
     // painter, at the point; 0 when there is nothing to draw.
     int DrawOnTo(CFlipImage* target, QPoint at, QPainter* painter) override;
+    // Prints the page as its file holds it: unsaved edits are written and the
+    // file read again first. The background goes into page, the items (a
+    // picture page: its picture, placed as on the page) into client. 1 when
+    // the page's own content was printed, 0 for a page without size or items.
+    int PrintOnTo(QPainter* painter, QRect page, QRect client) override;
+    // Prints the items into rect, fitted to its size; each item is shown as
+    // before afterwards.
+    void PrintPtkPage(QPainter& painter, QRect rect);
     void RefreshBackground() override;
     // Reads the page file again and redraws the page (after its pictures
     // changed on disk).
@@ -163,7 +171,8 @@ public:
     // The editor; null until BeforeLoading made it.
     CPtkPgWidget* Editor() const;
     // Guards the items and the page image against the swap of a load.
-    QMutex& ItemsLock() const { return m_ItemsLock; }
+    // Recursive, so that printing can hold it across a read of its own.
+    QRecursiveMutex& ItemsLock() const { return m_ItemsLock; }
     // Fits the items to a display size when they were fitted to another;
     // the caller holds ItemsLock.
     void FitItems(QSize display);
@@ -213,7 +222,7 @@ private:
     QMap<int, CItem*> m_Items;
     // The display size the items are fitted to.
     QSize m_FittedSize;
-    mutable QMutex m_ItemsLock;
+    mutable QRecursiveMutex m_ItemsLock;
 };
 
 #endif
