@@ -26,6 +26,10 @@ class CMacCursor
 public:
     // The theme cursor shown over a page and over the canvas window.
     static constexpr int kPageCursor = -19687;
+    // The theme cursors the page editor shows over items and their resize
+    // handles.
+    static constexpr int kThemePointingHandCursor = 10;
+    static constexpr int kThemeResizeLeftRightCursor = 17;
 
     CMacCursor() = delete;
 

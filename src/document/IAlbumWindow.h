@@ -26,6 +26,20 @@ public:
     // Sets or clears the open album's modified flag.
     virtual void setModified(bool modified) = 0;
 
+    // The editing switches the page editors read: "Select Objects" (items
+    // are edited with the mouse instead of turning pages) and "Keep Aspect
+    // Ratio when Resize Pictures".
+    virtual bool SelectObjects() const { return false; }
+    virtual bool KeepAspectRatio() const { return true; }
+    // Whether the annotation editor or its tool window is up; closing it at
+    // once (its text kept) or by a posted event.
+    virtual bool isAnnoEditable() const { return false; }
+    virtual void HideAnnotation() {}
+    virtual void HideAnnotationByEvent() {}
+    // Menus, toolbar and batch marks follow a change of the selection or the
+    // item clipboard.
+    virtual void setMenuToolBarState() {}
+
 protected:
     IAlbumWindow() = default;
     IAlbumWindow(const IAlbumWindow&) = default;

@@ -114,9 +114,14 @@ public:
     void StopAutoFlipOnActivity();
 
     // Editing an annotation in place.
-    bool isAnnoEditable() const;
-    void HideAnnotation();
-    void HideAnnotationByEvent();
+    bool isAnnoEditable() const override;
+    void HideAnnotation() override;
+    void HideAnnotationByEvent() override;
+
+    // The editing switches the page editors read.
+    bool SelectObjects() const override { return m_SelectObjects != 0; }
+    bool KeepAspectRatio() const override { return m_KeepAspectRatio != 0; }
+    void setMenuToolBarState() override;
 
 public slots:
     // The 300 ms tick: wakes the application object, and runs the after-open

@@ -316,7 +316,7 @@ void CMainFrame::setupEditActions()
         *this, menu,
         {
             menuItem("Select Objects", "Select Objects", "EditSelectObject", &CMainFrame::slotEditSelectObjects,
-                     "Edit-Select Objects", false),
+                     "Edit-Select Objects", true),
             menuSubmenu("Batch", "Edit-Batch", false),
             menuSubmenu("Select", "Edit-Batch-Select", false),
             menuItem("Left Page", "Left Page", "EditLeftPageSelect", &CMainFrame::slotEditLeftPageSelect,
@@ -599,6 +599,9 @@ void CMainFrame::SetMenuState(int id)
         menuEnable(*this, "Flip To-Undo", albumInView && m_FlipToIndex > 0);
         menuEnable(*this, "Flip To-Redo",
                    albumInView && m_FlipToIndex >= 0 && m_FlipToIndex + 1 < int(m_FlipToList.size()));
+    } else if (id == MenuId(QStringLiteral("Edit"))) {
+        menuEnable(*this, "Edit-Select Objects", true);
+        menuCheck(*this, "Edit-Select Objects", m_SelectObjects != 0);
     } else if (id == MenuId(QStringLiteral("Tools"))) {
         menuEnable(*this, "Tools-Ratio", true);
         menuCheck(*this, "Tools-Ratio", m_KeepAspectRatio == 1);

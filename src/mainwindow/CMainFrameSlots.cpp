@@ -108,10 +108,16 @@ void CMainFrame::slotRightPageDelete() {}
 
 // ---------------------------------------------------------------- Edit
 
-// The select-objects mode, batch selection, the page and item clipboard,
-// rotating and resizing, annotations, pictures, inserting, deleting and page
-// properties are not built yet; their items stay disabled.
-void CMainFrame::slotEditSelectObjects() {}
+void CMainFrame::slotEditSelectObjects()
+{
+    m_SelectObjects = m_SelectObjects != 0 ? 0 : 1;
+    setToolBarState();
+    RefreshMenus();
+}
+
+// Batch selection, the page and item clipboard, rotating and resizing,
+// annotations, pictures, inserting, deleting and page properties are not
+// built yet; their items stay disabled.
 void CMainFrame::slotEditLeftPageSelect() {}
 void CMainFrame::slotEditRightPageSelect() {}
 void CMainFrame::slotEditAllSelect() {}

@@ -13,13 +13,13 @@ QHash<QString, QPixmap> g_intImageList;
 
 namespace {
 
-// Whether the command behind a button is built: so far New, Open and
-// Folder. Copying pictures in (4), the CD (16), the page commands (5 to 12)
-// and the view commands (13 to 15) arrive in their own steps, each
-// switching its buttons on here.
+// Whether the command behind a button is built: so far New, Open, Folder
+// and the select-objects switch (15). Copying pictures in (4), the CD (16),
+// the page commands (5 to 12) and the other view commands (13, 14) arrive in
+// their own steps, each switching its buttons on here.
 bool toolbarCommandBuilt(int number)
 {
-    return number >= 1 && number <= 3;
+    return (number >= 1 && number <= 3) || number == 15;
 }
 
 // The names of the sixteen buttons in toolbar order, with their pictures'
@@ -44,6 +44,7 @@ constexpr int toolbarFirstAlbumButton = 4;
 constexpr int toolbarLastAlbumButton = 15;
 constexpr int toolbarOverviewButton = 12;
 constexpr int toolbarAutoFlipButton = 14;
+constexpr int toolbarSelectButton = 15;
 
 } // namespace
 
@@ -133,10 +134,24 @@ void CMainFrame::setToolBarState()
         CMacToolButton* button = m_ToolButtonList.value(number);
         if (button == nullptr)
             continue;
+        if (number == toolbarSelectButton) {
+            // Held while items are edited with the mouse.
+            button->setEnabled(true);
+            button->setToolButton(m_SelectObjects != 0 ? 2 : 1);
+            continue;
+        }
         const bool available = albumOpen && number == toolbarOverviewButton && toolbarCommandBuilt(number);
         button->setToolButton(available ? 1 : 0);
         button->setEnabled(available);
     }
+}
+
+void CMainFrame::setMenuToolBarState()
+{
+    setToolBarState();
+    RefreshMenus();
+    if (m_pImp != nullptr)
+        m_pImp->DrawBatchSelectImage();
 }
 
 void CMainFrame::ToggleAutoFlipButton()

@@ -80,6 +80,10 @@ public:
     // The rich text at the current display's scale: what is drawn and what
     // the annotation editor is given.
     QString m_DisplayText;
+
+protected:
+    // The box is shown one pixel larger than its mapped page bound.
+    int DisplayExtra() const override { return 1; }
 };
 
 #endif

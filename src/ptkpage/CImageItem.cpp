@@ -444,6 +444,11 @@ void CImageItem::Draw(QPainter& painter, int width, int height)
     m_FirstDraw = false;
 }
 
+QSize CImageItem::OwnSize() const
+{
+    return m_FileSize.isValid() && !m_FileSize.isEmpty() ? m_FileSize : m_Picture.size();
+}
+
 void CImageItem::DrawSelectionFrame(QPainter& painter)
 {
     if (!m_Selected)

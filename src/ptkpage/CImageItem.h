@@ -119,6 +119,10 @@ public:
     // edges, when on.
     void DrawShadow(QPainter& painter, int n, bool on);
 
+    // The picture's own proportions: its file's size, or the decoded
+    // picture's when the file was not read.
+    QSize OwnSize() const;
+
     QString m_Path;
     QColor m_TransparentColour;
     // The picture as drawn: scaled to the picture rectangle, bevel applied,

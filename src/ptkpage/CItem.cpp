@@ -1,5 +1,7 @@
 #include "ptkpage/CItem.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -113,6 +115,39 @@ void CItem::MapPositionToPage(int dW, int dH, int pW, int pH)
         return;
     m_PageBound.moveTo(RoundToInt((m_CurrentBound.left() - dx) / scale),
                        RoundToInt((m_CurrentBound.top() - dy) / scale));
+}
+
+void CItem::MapSizeToPage(int dW, int dH, int pW, int pH)
+{
+    if (dW < 1 || dH < 1 || pW < 1 || pH < 1)
+        return;
+    // At equal sizes the editor maps the page as one pixel larger.
+    if (dW == pW && dH == pH) {
+        ++pW;
+        ++pH;
+    }
+    double scale = 1.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    const int extra = DisplayExtra();
+    if (!DisplayMapping(dW, dH, pW, pH, scale, dx, dy)) {
+        m_PageBound.setSize(QSize(std::max(m_CurrentBound.width() - extra, 1),
+                                  std::max(m_CurrentBound.height() - extra, 1)));
+        return;
+    }
+    // The stored length whose mapped length is the shown one (or the least
+    // above it, where the scale skips it): mapping back and forth again
+    // then changes nothing, however often it is done.
+    const auto stored = [scale, extra](int shown) {
+        const int wanted = std::max(shown - extra, 1);
+        int length = std::max(RoundToInt(wanted / scale), 1);
+        while (length > 1 && RoundToInt(length * scale) > wanted)
+            --length;
+        while (RoundToInt(length * scale) < wanted)
+            ++length;
+        return length;
+    };
+    m_PageBound.setSize(QSize(stored(m_CurrentBound.width()), stored(m_CurrentBound.height())));
 }
 
 QRect CItem::MappedPageBound(double scale, double dx, double dy, int extra) const

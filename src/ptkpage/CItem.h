@@ -48,6 +48,10 @@ public:
     // previous bound the current one, the current bound rect. Nothing
     // changes when either rectangle is turned inside out.
     void resizeItem(const QRect& area, const QRect& rect);
+    // Carries the current bound's size into the page bound after a resize,
+    // so that the display mapping for a page of pW x pH shown at dW x dH
+    // gives that size back (the page bound's position is left alone).
+    void MapSizeToPage(int dW, int dH, int pW, int pH);
 
     // value + 0.5, truncated toward zero (clamped to the int range).
     static int RoundToInt(double value);
@@ -116,6 +120,8 @@ public:
     bool m_FirstDraw = true;
 
 protected:
+    // The pixels the display mapping adds to the mapped width and height.
+    virtual int DisplayExtra() const { return 0; }
     // The back mapping shared by every kind: the page bound's left and top
     // from the current bound's; its size stays. Nothing changes where the
     // display mapping maps nothing.

@@ -2,17 +2,32 @@
 #define BREVADO_PTKPAGE_CPTKPGWIDGET_H
 
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include "flipview/CPgWidget.h"
+#include "ptkpage/CItem.h"
 
 class CpwPtk;
 class QEvent;
+class QMouseEvent;
 class QPainter;
+class QResizeEvent;
 
-// The on-screen widget of a free-form or picture page lying open in the
-// book. It renders its page widget's page (background, then the items or
-// the invalid-page picture) and saves the page on request. Selecting and
-// editing the items arrive with the page editor.
+// The editor of a free-form or picture page lying open in the book: a child
+// of the book view laid over the face page. It draws the page (background,
+// then the items in stacking order) into its page widget's back buffer and
+// shows it, keeps one selected item that the mouse moves and resizes within
+// the page, copies, cuts, pastes and restacks items, carries one across the
+// spread onto the facing page, and has the page file written when the page
+// changed. Editing works while the main window's "Select Objects" switch is
+// on; otherwise the mouse turns pages as over any page.
+//
+// The items belong to the page widget; the editor points at them only
+// through guarded pointers, since a load, a cut or the clipboard may delete
+// them. GUI thread only.
 class CPtkPgWidget : public CPgWidget
 {
     Q_OBJECT
@@ -26,18 +41,132 @@ public:
     CPtkPgWidget& operator=(const CPtkPgWidget&) = delete;
 
     CpwPtk* PageWidget() const;
-    // Renders the page at the page widget's size (this widget's when the
-    // page widget has none) into the page widget's page image.
+
+    // --- Drawing ---
+
+    // Renders the whole page at the page widget's size (this widget's when
+    // the page widget has none) into the back buffer and the page image.
     void DrawPage();
-    // Draws the invalid-page picture centred, for an unreadable page.
+    // Background and every item into the painter.
+    void RedrawPage(QPainter& painter);
+    // The background, and the invalid-page picture centred for an unreadable
+    // page.
     void CleanPage(QPainter& painter);
-    // Writes the page file.
+    void DrawImage(QPainter& painter, CItem* item);
+    void DrawAnnotation(QPainter& painter, CItem* item);
+    // Fits every item to the display size, then redraws into the painter.
+    void HandleObjectResize(QPainter& painter, QSize size);
+
+    // --- Selection ---
+
+    // An item is selected here or on the facing free-form page.
+    bool hasSelection();
+    // Drops the selection and shows the page without it; alsoFacing does
+    // the same on the facing free-form page.
+    void ReleaseSelection(bool alsoFacing);
+    // The selected item, null when none (or when it was deleted).
+    CItem* Selected() const { return m_Selected.data(); }
+    // Takes a press that reached the book view on this page: a context click
+    // or a release of the selection. True when the view must ignore it.
+    int ProcessDeactive() override;
+
+    // --- Saving ---
+
+    // Writes the page file at once when the page holds changes.
     void Save() override;
+    // Hiding the editor of a changed page writes its file before it goes.
+    void setVisible(bool visible) override;
+
+    // --- Clipboard and stacking ---
+
+    void Copy() override;
+    void Cut();
+    void Paste() override;
+    void PasteItem();
+    void SetToFront();
+    void SetToBack();
+    // Removes and deletes the selected item, without redrawing.
+    void DeleteDragSelection();
+    // The key of item (null: the selected one), or -1 when it is not on the
+    // page.
+    int GetSelectionIndex(CItem* item = nullptr);
+
+    // --- The facing page ---
+
+    // The facing free-form page's editor, or null.
+    CPtkPgWidget* GetSiblingPage();
+    // The facing editor exists and edits a free-form or picture page.
+    bool isPtkSibling();
+    // One step of an item carried across the spread, on this (the
+    // receiving) editor; parentPos is in the book view's coordinates and the
+    // painter is open on the originating editor's back buffer.
+    void ProcessAcrossPageDrag(QPainter& painter, QPoint parentPos, bool back);
+    // Takes the carried item off this editor's page.
+    void ProcessDragNoSelDrawing(QPainter& painter, bool back);
+    // Chooses which corner of the arriving item r hangs on the pointer p.
+    void ProcessDragStartPos(QPoint p, QRect r);
+    void ResetDragState();
+
+    // --- Pointer ---
+
+    // The topmost item under p, or null.
+    CItem* GetCurrentSelectedItem(QPoint p);
+    // Hover feedback; true when the pointer is over an item.
+    bool SetMouseCursor(QPoint p);
+    void MoveObject(QPainter& painter, int left, int top, int right, int bottom, QPoint pos, QRect pageRect);
+    void ResizeObject(QPainter& painter, QPoint pos);
+    void MoveToSiblingPage(QPainter& painter, QPoint parentPos);
+
+    // Corner codes of a carried item: which corner hangs on the pointer.
+    enum DragCorner { NoCorner = 0, TopLeft = 1, BottomLeft = 2, TopRight = 3, BottomRight = 4 };
+
+    bool m_FirstResize = true;
+    bool m_Resizing = false;
+    bool m_Pressed = false;
+    // The last pointer position found in an item's resize area.
+    QPoint m_ResizeHandle;
+    // The selected item's rectangle as it follows the pointer; not kept
+    // inside the page.
+    QRect m_TrackRect;
+    int m_DragCorner = NoCorner;
+    QPointer<CItem> m_Selected;
+    QPoint m_LastPos;
+    // The selection has been handed to the facing page during this drag.
+    bool m_MovedToSibling = false;
+    // This editor shows an item carried over from the facing page.
+    bool m_HoldsDragItem = false;
+    bool m_ContextClick = false;
+    // The annotation open in the annotation editor.
+    QPointer<CItem> m_EditedAnno;
 
 protected:
     // SavePageFile writes the page file; RedrawPagePicture re-renders the
     // book's page picture 20 ms later.
     void customEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // Shows a change: the page redrawn into the back buffer, the page image
+    // taken from it and the widget repainted; changed also marks the page
+    // modified and re-renders the book's page picture.
+    void Redisplay(bool changed);
+    // The back buffer copied into the page image, and the widget repainted.
+    void ShowBackBuffer();
+    // Marks the page's content changed for the album.
+    void MarkContentChanged();
+    // Posts SavePageFile to this editor.
+    void PostSave();
+    // The page widget's size, this widget's where it has none.
+    QSize DrawingSize() const;
+    // The stored page size, the page widget's where the file gives none.
+    QSize ReferenceSize() const;
+    // The item now selected (null for none), its flag set and the previous
+    // one's cleared.
+    void Select(CItem* item);
 };
 
 #endif

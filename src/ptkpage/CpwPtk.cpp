@@ -68,6 +68,43 @@ void CpwPtk::InsertItem(CItem* item)
     m_Items.insert(int(m_Items.size()), item);
 }
 
+void CpwPtk::InsertItemAt(CItem* item, int key)
+{
+    if (item == nullptr)
+        return;
+    QMutexLocker lock(&m_ItemsLock);
+    QList<CItem*> items = m_Items.values();
+    items.insert(qBound(0, key, int(items.size())), item);
+    m_Items.clear();
+    for (int index = 0; index < items.size(); ++index)
+        m_Items.insert(index, items.at(index));
+}
+
+CItem* CpwPtk::TakeItem(int key)
+{
+    QMutexLocker lock(&m_ItemsLock);
+    QList<CItem*> items = m_Items.values();
+    if (key < 0 || key >= items.size())
+        return nullptr;
+    CItem* item = items.takeAt(key);
+    m_Items.clear();
+    for (int index = 0; index < items.size(); ++index)
+        m_Items.insert(index, items.at(index));
+    return item;
+}
+
+int CpwPtk::ItemKey(const CItem* item) const
+{
+    if (item == nullptr)
+        return -1;
+    QMutexLocker lock(&m_ItemsLock);
+    for (auto it = m_Items.cbegin(); it != m_Items.cend(); ++it) {
+        if (it.value() == item)
+            return it.key();
+    }
+    return -1;
+}
+
 void CpwPtk::CleanWidgetList()
 {
     QList<CItem*> old;
@@ -127,7 +164,14 @@ void CpwPtk::FitItems(QSize display)
 {
     if (display == m_FittedSize)
         return;
-    const bool pageSize = display == QSize(m_PageWidth, m_PageHeight);
+    const QSize stored(m_PageWidth, m_PageHeight);
+    if (m_PicturePage) {
+        if (CItem* picture = m_Items.value(0, nullptr))
+            PlaceStandAlonePicture(picture, display, stored);
+        m_FittedSize = display;
+        return;
+    }
+    const bool pageSize = display == stored;
     for (CItem* item : std::as_const(m_Items)) {
         if (pageSize)
             item->m_CurrentBound = item->m_PageBound;
@@ -135,6 +179,35 @@ void CpwPtk::FitItems(QSize display)
             item->HandleObjResize(display.width(), display.height(), m_PageWidth, m_PageHeight);
     }
     m_FittedSize = display;
+}
+
+void CpwPtk::ResizeItems(QSize display, QSize reference)
+{
+    if (m_PicturePage) {
+        if (CItem* picture = m_Items.value(0, nullptr))
+            PlaceStandAlonePicture(picture, display, reference);
+    } else {
+        const bool pageSize = display == reference;
+        for (CItem* item : std::as_const(m_Items)) {
+            if (pageSize)
+                item->HandleObjResize(display.width(), display.height(), display.width() + 1, display.height() + 1);
+            else
+                item->HandleObjResize(display.width(), display.height(), reference.width(), reference.height());
+        }
+    }
+    m_FittedSize = display;
+}
+
+void CpwPtk::PlaceStandAlonePicture(CItem* item, QSize display, QSize stored)
+{
+    if (item == nullptr)
+        return;
+    if (display.width() > stored.width() && display.height() > stored.height()) {
+        item->m_CurrentBound = QRect((display.width() - stored.width()) / 2, (display.height() - stored.height()) / 2,
+                                     stored.width(), stored.height());
+        return;
+    }
+    item->HandleObjResize(display.width(), display.height(), stored.width(), stored.height());
 }
 
 // ---------------------------------------------------------------- state

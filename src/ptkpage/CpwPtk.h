@@ -168,6 +168,14 @@ public:
     CItem* Item(int key) const;
     // Puts item on top of the others; the widget owns it from then on.
     void InsertItem(CItem* item);
+    // Puts item under key (0 at the bottom, at most the count), moving the
+    // items from there up by one; the widget owns it from then on.
+    void InsertItemAt(CItem* item, int key);
+    // Takes the item under key off the page, moving the items above it down
+    // by one; the caller owns it. Null when there is none.
+    CItem* TakeItem(int key);
+    // The key of item, or -1 when it is not on the page.
+    int ItemKey(const CItem* item) const;
     // The editor; null until BeforeLoading made it.
     CPtkPgWidget* Editor() const;
     // Guards the items and the page image against the swap of a load.
@@ -176,6 +184,14 @@ public:
     // Fits the items to a display size when they were fitted to another;
     // the caller holds ItemsLock.
     void FitItems(QSize display);
+    // Fits the items to a new display size as the editor does on a resize:
+    // each from its page bound, at the stored size as for a page one pixel
+    // larger so that it is computed afresh; reference is the stored size
+    // (the widget's where the file gives none). The caller holds ItemsLock.
+    void ResizeItems(QSize display, QSize reference);
+    // A picture page's picture on a display larger than the picture both ways
+    // stands centred at its own size; otherwise it is scaled to the display.
+    static void PlaceStandAlonePicture(CItem* item, QSize display, QSize stored);
 
     // The page size as stored in the page file; for a picture page the
     // picture's size; for an unreadable page the invalid-page picture's.
@@ -194,11 +210,16 @@ public:
     bool m_AnnotationsConverted = false;
     bool m_Modified = false;
     bool m_PicturePage = false;
+    // Set while an annotation of the page is open in the annotation editor.
+    bool m_AnnotationEditing = false;
     // "System/invpage.bmp" with its background made transparent; null until
     // needed.
     QImage m_InvalidPicture;
     // The page as the editor last rendered it, at the widget's size.
     QImage m_PageImage;
+    // The editor's back buffer, which each editing step draws the page into
+    // before the page image is taken from it; GUI thread only.
+    QImage m_PagePixmap;
     // Set by each read that built the items anew, cleared once their
     // annotations are converted.
     bool m_ItemsReadAnew = false;

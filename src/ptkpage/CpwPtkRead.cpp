@@ -326,8 +326,7 @@ void CPtkReader::SetStandAloneImage(const QString& path)
     m_State.m_PageHeight = size.height();
     item->m_PageBound = QRect(QPoint(0, 0), size);
     item->m_CurrentBound = item->m_PageBound;
-    const QSize fit = FitSize();
-    item->HandleObjResize(fit.width(), fit.height(), size.width(), size.height());
+    CpwPtk::PlaceStandAlonePicture(item, FitSize(), size);
     if (!m_DecodeOnDraw) {
         item->Load(false);
         if (item->m_Picture.isNull()) {

@@ -128,7 +128,7 @@ void menusAddRows()
     menusItem("Fol&der > Delete", "Right Page", "Right Page", "RightPageDelete", "Folder-Delete-Right",
               menusNotBuilt);
 
-    menusItem("&Edit", "Select Objects", "Select Objects", "EditSelectObject", "Edit-Select Objects", menusNotBuilt);
+    menusItem("&Edit", "Select Objects", "Select Objects", "EditSelectObject", "Edit-Select Objects", menusAlways);
     menusSubmenu("&Edit", "Batch", "Edit-Batch", menusNotBuilt);
     menusSubmenu("&Edit > Batch", "Select", "Edit-Batch-Select", menusNotBuilt);
     menusItem("&Edit > Batch > Select", "Left Page", "Left Page", "EditLeftPageSelect", "Edit-Batch-Select-Left",

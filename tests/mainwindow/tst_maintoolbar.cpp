@@ -244,11 +244,12 @@ private slots:
 
     void onlyButtonsWithBuiltCommandsAreOffered()
     {
-        // New, Open and Folder work; a button whose command is not built
-        // yet is disabled and shows "_Inactive" rather than doing nothing.
+        // New, Open, Folder and the select-objects switch work; a button
+        // whose command is not built yet is disabled and shows "_Inactive"
+        // rather than doing nothing.
         for (int number = 1; number <= 16; ++number) {
             CMacToolButton* target = button(number);
-            const bool built = number <= 3;
+            const bool built = number <= 3 || number == 15;
             QCOMPARE(target->isEnabled(), built);
             QCOMPARE(target->m_State, built ? 1 : 0);
             const QString key = target->m_Name + QLatin1String(built ? "_Active" : "_Inactive");
@@ -264,10 +265,30 @@ private slots:
         openAlbum();
         QCOMPARE(button(1)->m_State, 2);
         QVERIFY(button(16)->isEnabled());
-        for (int number = 4; number <= 15; ++number) {
+        for (int number = 4; number <= 14; ++number) {
             QVERIFY2(!button(number)->isEnabled(), qPrintable(button(number)->m_Name));
             QCOMPARE(button(number)->m_State, 0);
         }
+        QVERIFY(button(15)->isEnabled());
+    }
+
+    void selectObjectsSwitchHoldsItsButtonAndMark()
+    {
+        QAction* item = m_Frame->MenuAction(m_Frame->MenuId(QStringLiteral("Edit-Select Objects")));
+        QVERIFY(item != nullptr);
+        QCOMPARE(m_Frame->m_SelectObjects, 0);
+        QVERIFY(!m_Frame->SelectObjects());
+
+        // The button and the menu item turn the same switch; the button is
+        // shown held while it is on.
+        QTest::mouseClick(button(15), Qt::LeftButton);
+        QVERIFY(m_Frame->SelectObjects());
+        QCOMPARE(button(15)->m_State, 2);
+        QVERIFY(item->isChecked());
+        item->trigger();
+        QVERIFY(!m_Frame->SelectObjects());
+        QCOMPARE(button(15)->m_State, 1);
+        QVERIFY(!item->isChecked());
     }
 
     void aPressShowsClickedOnlyOnMomentaryButtons_data()

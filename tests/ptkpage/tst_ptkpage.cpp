@@ -510,8 +510,10 @@ private slots:
             QCOMPARE(QSize(page->m_PageWidth, page->m_PageHeight), shown.size());
             QVERIFY(!page->m_InvalidPicture.isNull());
         } else {
+            // A picture smaller than the page both ways stands centred at
+            // its own size, never enlarged.
             QCOMPARE(page->ItemCount(), 1);
-            QCOMPARE(page->Item(0)->m_CurrentBound, QRect(0, 0, 80, 60));
+            QCOMPARE(page->Item(0)->m_CurrentBound, QRect(20, 15, 40, 30));
         }
         QVERIFY(!page->m_PageImage.isNull());
     }
