@@ -107,9 +107,7 @@ void CPtkPgWidget::DrawPage()
     if (size.isEmpty())
         return;
 
-    QImage& back = page->m_PagePixmap;
-    if (back.size() != size)
-        back = QImage(size, QImage::Format_RGB32);
+    QImage& back = BackBuffer(size);
     back.fill(Qt::white);
     QPainter painter(&back);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -193,6 +191,18 @@ void CPtkPgWidget::HandleObjectResize(QPainter& painter, QSize size)
     RedrawPage(painter);
 }
 
+QImage& CPtkPgWidget::BackBuffer(QSize size)
+{
+    // Only the GUI thread draws into it, so no lock is needed; a new size
+    // starts white.
+    QImage& back = PageWidget()->m_PagePixmap;
+    if (back.size() != size) {
+        back = QImage(size, QImage::Format_RGB32);
+        back.fill(Qt::white);
+    }
+    return back;
+}
+
 void CPtkPgWidget::ShowBackBuffer()
 {
     CpwPtk* page = PageWidget();
@@ -216,12 +226,8 @@ void CPtkPgWidget::Redisplay(bool changed)
     const QSize size = DrawingSize();
     if (size.isEmpty())
         return;
-    if (page->m_PagePixmap.size() != size) {
-        page->m_PagePixmap = QImage(size, QImage::Format_RGB32);
-        page->m_PagePixmap.fill(Qt::white);
-    }
     {
-        QPainter painter(&page->m_PagePixmap);
+        QPainter painter(&BackBuffer(size));
         RedrawPage(painter);
     }
     if (changed)
@@ -249,9 +255,8 @@ void CPtkPgWidget::resizeEvent(QResizeEvent* event)
     // The first size is the one the page was read and fitted at.
     if (m_FirstResize) {
         m_FirstResize = false;
-        page->m_PagePixmap = QImage(size, QImage::Format_RGB32);
-        page->m_PagePixmap.fill(Qt::white);
-        QPainter painter(&page->m_PagePixmap);
+        page->m_PagePixmap = QImage();
+        QPainter painter(&BackBuffer(size));
         CleanPage(painter);
         painter.end();
         CPgWidget::resizeEvent(event);
@@ -264,10 +269,8 @@ void CPtkPgWidget::resizeEvent(QResizeEvent* event)
         CPgWidget::resizeEvent(event);
         return;
     }
-    page->m_PagePixmap = QImage(size, QImage::Format_RGB32);
-    page->m_PagePixmap.fill(Qt::white);
     {
-        QPainter painter(&page->m_PagePixmap);
+        QPainter painter(&BackBuffer(size));
         HandleObjectResize(painter, size);
     }
     ShowBackBuffer();
@@ -624,11 +627,7 @@ void CPtkPgWidget::ProcessAcrossPageDrag(QPainter& painter, QPoint parentPos, bo
     if (back) {
         RedrawPage(painter);
     } else {
-        if (page->m_PagePixmap.size() != DrawingSize()) {
-            page->m_PagePixmap = QImage(DrawingSize(), QImage::Format_RGB32);
-            page->m_PagePixmap.fill(Qt::white);
-        }
-        QPainter own(&page->m_PagePixmap);
+        QPainter own(&BackBuffer(DrawingSize()));
         RedrawPage(own);
     }
     ShowBackBuffer();
@@ -871,11 +870,7 @@ void CPtkPgWidget::mouseMoveEvent(QMouseEvent* event)
     const QSize size = DrawingSize();
     if (size.isEmpty())
         return;
-    if (page->m_PagePixmap.size() != size) {
-        page->m_PagePixmap = QImage(size, QImage::Format_RGB32);
-        page->m_PagePixmap.fill(Qt::white);
-    }
-    QPainter painter(&page->m_PagePixmap);
+    QPainter painter(&BackBuffer(size));
     if (m_Resizing) {
         ResizeObject(painter, pos);
         return;

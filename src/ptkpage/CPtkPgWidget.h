@@ -12,6 +12,7 @@
 
 class CpwPtk;
 class QEvent;
+class QImage;
 class QMouseEvent;
 class QPainter;
 class QResizeEvent;
@@ -154,6 +155,8 @@ private:
     // taken from it and the widget repainted; changed also marks the page
     // modified and re-renders the book's page picture.
     void Redisplay(bool changed);
+    // The page widget's back buffer at size; the page widget must exist.
+    QImage& BackBuffer(QSize size);
     // The back buffer copied into the page image, and the widget repainted.
     void ShowBackBuffer();
     // Marks the page's content changed for the album.
