@@ -131,6 +131,10 @@ void CPtkPgWidget::DrawPage()
 
     QMutexLocker lock(&page->ItemsLock());
     page->m_PageImage = back.copy();
+    // Only a page open on the face is edited; the others keep the page
+    // image alone, and an editing step draws its buffer anew.
+    if (!isVisible())
+        back = QImage();
 }
 
 void CPtkPgWidget::RedrawPage(QPainter& painter)
@@ -347,10 +351,13 @@ void CPtkPgWidget::setVisible(bool visible)
     // The page is leaving the face of the book: its changes are written
     // before it goes.
     CpwPtk* page = PageWidget();
-    if (page != nullptr && page->Content() != nullptr && page->m_Modified) {
+    if (page == nullptr)
+        return;
+    if (page->Content() != nullptr && page->m_Modified) {
         QEvent save(CustomEvent::SavePageFile);
         QCoreApplication::sendEvent(this, &save);
     }
+    page->m_PagePixmap = QImage();
 }
 
 void CPtkPgWidget::PostSave()
