@@ -236,6 +236,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // --- The picture file services of the page editors
+    // (CMainFrameFileServices.cpp) ---
+    void SelectedFilePreview(QString path) override;
+    void SelectedFileInformation(QString path) override;
+    void SelectedFileSaveAs(QString path) override;
+    void SelectedImageFilePrint(QString path) override;
+    void SelectedImageFileEdit(QString path) override;
+    void SelectedFileSetLink(QString file, QString& link) override;
+    void SelectedFileMoveTo(QString path, QString& newPath, int& choice) override;
+    void SelectedFileRename(QString path, QString& newPath, bool left) override;
+    bool MoveFileToTrash(const QString& path) override;
+
 public:
     QTimer* m_pTimer = nullptr;
     // The open album file, or the folder of a folder album; empty while none.
