@@ -7,6 +7,7 @@
 #include "Kernel/RegisteredService.h"
 
 class CFlipdoc;
+class QImage;
 class QWidget;
 
 // What the pages ask of the window that holds the open album: where the
@@ -67,6 +68,21 @@ public:
     virtual void SelectedFileRename(QString /*path*/, QString& /*newPath*/, bool /*left*/) {}
     // Moves the file into the user's trash; true when it has left its place.
     virtual bool MoveFileToTrash(const QString& /*path*/) { return false; }
+    // The picture dialogs of the rotate and size change commands. The angle
+    // dialog shows picture and answers false when cancelled; otherwise the
+    // clockwise angle, whether the canvas grows and the background (RGB).
+    virtual bool AskRotation(const QImage& /*picture*/, double& /*angle*/, bool& /*grow*/, int& /*colour*/)
+    {
+        return false;
+    }
+    // The size dialog for a picture of width x height: false when
+    // cancelled; otherwise the new size, whether it is a percentage (and
+    // which), and whether the original is kept as a ".bak" file.
+    virtual bool AskNewSize(int /*width*/, int /*height*/, int& /*newWidth*/, int& /*newHeight*/,
+                            bool& /*percentMode*/, double& /*percentage*/, bool& /*backup*/)
+    {
+        return false;
+    }
 
 protected:
     IAlbumWindow() = default;

@@ -247,6 +247,9 @@ protected:
     void SelectedFileMoveTo(QString path, QString& newPath, int& choice) override;
     void SelectedFileRename(QString path, QString& newPath, bool left) override;
     bool MoveFileToTrash(const QString& path) override;
+    bool AskRotation(const QImage& picture, double& angle, bool& grow, int& colour) override;
+    bool AskNewSize(int width, int height, int& newWidth, int& newHeight, bool& percentMode, double& percentage,
+                    bool& backup) override;
 
 public:
     QTimer* m_pTimer = nullptr;

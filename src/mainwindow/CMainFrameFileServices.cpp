@@ -20,6 +20,8 @@
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
 #include "pagekinds/CPluginPageWidget.h"
+#include "tools/CImageResize.h"
+#include "tools/CImageRotate.h"
 
 // These services are the least the page editors need: the information and
 // rename dialogs, the save-as format choice and the move panel are plain
@@ -184,4 +186,15 @@ void CMainFrame::SelectedFileRename(QString path, QString& newPath, bool left)
 bool CMainFrame::MoveFileToTrash(const QString& path)
 {
     return CMainFrameImp::MoveToTrash(path);
+}
+
+bool CMainFrame::AskRotation(const QImage& picture, double& angle, bool& grow, int& colour)
+{
+    return CImageRotate::Ask(this, picture, angle, grow, colour);
+}
+
+bool CMainFrame::AskNewSize(int width, int height, int& newWidth, int& newHeight, bool& percentMode,
+                            double& percentage, bool& backup)
+{
+    return CImageResize::Ask(this, width, height, newWidth, newHeight, percentMode, percentage, backup);
 }

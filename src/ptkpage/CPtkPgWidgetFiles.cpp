@@ -15,8 +15,6 @@
 #include "document/IAlbumWindow.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CpwPtk.h"
-#include "tools/CImageResize.h"
-#include "tools/CImageRotate.h"
 
 namespace {
 
@@ -233,11 +231,13 @@ void CPtkPgWidget::SelectedImageRotate(int angle)
     if (angle == 90 || angle == 180 || angle == 270) {
         turned.reset(rotateimage(&pixmap, angle, true, -1));
     } else {
-        QImage shown = pixmap.toImage();
-        CImageRotate dialog(&shown, window(), nullptr, true);
-        if (dialog.exec() != 1)
+        IAlbumWindow* album = AlbumWindow();
+        double degrees = 0.0;
+        bool grow = true;
+        int colour = 0xffffff;
+        if (album == nullptr || !album->AskRotation(pixmap.toImage(), degrees, grow, colour))
             return;
-        turned.reset(rotateimage(&pixmap, dialog.angle(), dialog.resize(), dialog.colour()));
+        turned.reset(rotateimage(&pixmap, degrees, grow, colour));
     }
     if (!turned || turned->isNull())
         return;
@@ -285,17 +285,20 @@ void CPtkPgWidget::slotSizeChange()
     QImage image;
     if (!image.load(path))
         return;
-    CImageResize dialog(image.width(), image.height(), window(), nullptr, true);
-    if (dialog.exec() != 1)
+    IAlbumWindow* album = AlbumWindow();
+    int newWidth = image.width();
+    int newHeight = image.height();
+    bool percentMode = false;
+    double percentage = 100.0;
+    bool backup = true;
+    if (album == nullptr
+        || !album->AskNewSize(image.width(), image.height(), newWidth, newHeight, percentMode, percentage, backup))
         return;
-    if (dialog.backup() != 0 && BackupFile(path).isEmpty())
+    if (backup && BackupFile(path).isEmpty())
         return;
-
-    int newWidth = dialog.newWidth();
-    int newHeight = dialog.newHeight();
-    if (dialog.percentMode() != 0) {
-        newWidth = static_cast<int>(image.width() * dialog.percentage() / 100.0);
-        newHeight = static_cast<int>(image.height() * dialog.percentage() / 100.0);
+    if (percentMode) {
+        newWidth = static_cast<int>(image.width() * percentage / 100.0);
+        newHeight = static_cast<int>(image.height() * percentage / 100.0);
     }
     if (newWidth < 1 || newHeight < 1)
         return;

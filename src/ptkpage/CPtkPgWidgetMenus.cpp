@@ -90,8 +90,10 @@ void CPtkPgWidget::contextMenuEvent(QContextMenuEvent* event)
         event->ignore();
         return;
     }
-    if (AlbumWindow() == nullptr)
+    if (AlbumWindow() == nullptr) {
+        event->ignore();
         return;
+    }
     // The page-command receiver's paste goes to the page the menu was opened
     // on, as for the book view's page menus.
     if (CRepMenu* receiver = CApplication::m_RepMenu)

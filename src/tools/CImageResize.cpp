@@ -158,3 +158,17 @@ void CImageResize::SetRunner(Runner runner)
 {
     resizeRunner() = std::move(runner);
 }
+
+bool CImageResize::Ask(QWidget* parent, int width, int height, int& newWidth, int& newHeight, bool& percentMode,
+                       double& percentage, bool& backup)
+{
+    CImageResize dialog(width, height, parent, nullptr, true);
+    if (dialog.exec() != 1)
+        return false;
+    newWidth = dialog.newWidth();
+    newHeight = dialog.newHeight();
+    percentMode = dialog.percentMode() != 0;
+    percentage = dialog.percentage();
+    backup = dialog.backup() != 0;
+    return true;
+}

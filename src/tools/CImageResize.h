@@ -50,6 +50,11 @@ public:
     using Runner = std::function<int(CImageResize& dialog)>;
     static void SetRunner(Runner runner);
 
+    // Runs the dialog for a picture of width x height over parent; false
+    // when cancelled, else its answers.
+    static bool Ask(QWidget* parent, int width, int height, int& newWidth, int& newHeight, bool& percentMode,
+                    double& percentage, bool& backup);
+
 private:
     int m_Width;
     int m_Height;

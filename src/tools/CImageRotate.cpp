@@ -149,3 +149,15 @@ void CImageRotate::showPreview()
     if (turned)
         m_Preview->setPixmap(*turned);
 }
+
+bool CImageRotate::Ask(QWidget* parent, const QImage& picture, double& angle, bool& grow, int& colour)
+{
+    QImage shown = picture;
+    CImageRotate dialog(&shown, parent, nullptr, true);
+    if (dialog.exec() != 1)
+        return false;
+    angle = dialog.angle();
+    grow = dialog.resize();
+    colour = dialog.colour();
+    return true;
+}

@@ -42,6 +42,10 @@ public:
     using Runner = std::function<int(CImageRotate& dialog)>;
     static void SetRunner(Runner runner);
 
+    // Runs the dialog for picture over parent; false when cancelled, else
+    // its answers.
+    static bool Ask(QWidget* parent, const QImage& picture, double& angle, bool& grow, int& colour);
+
 private:
     void choseColour();
     void showPreview();

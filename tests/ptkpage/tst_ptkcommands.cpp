@@ -88,6 +88,15 @@ public:
         choice = m_MoveChoice;
     }
     bool MoveFileToTrash(const QString& path) override { return CMainFrameImp::MoveToTrash(path); }
+    bool AskRotation(const QImage& picture, double& angle, bool& grow, int& colour) override
+    {
+        return CImageRotate::Ask(this, picture, angle, grow, colour);
+    }
+    bool AskNewSize(int width, int height, int& newWidth, int& newHeight, bool& percentMode, double& percentage,
+                    bool& backup) override
+    {
+        return CImageResize::Ask(this, width, height, newWidth, newHeight, percentMode, percentage, backup);
+    }
 
     CFlipdoc* m_Document = nullptr;
     int m_Edits = 0;
@@ -99,6 +108,18 @@ public:
     QString m_RenameTo;
     QString m_MoveTo;
     int m_MoveChoice = -1;
+};
+
+// Records the colour the colour dialog opens on.
+class CommandsColourPrompter : public CScriptedPrompter
+{
+public:
+    QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) override
+    {
+        m_Initial = initial;
+        return CScriptedPrompter::color(parent, initial, title, withAlpha);
+    }
+    QColor m_Initial;
 };
 
 class CommandsSaves : public QObject
@@ -386,10 +407,14 @@ private slots:
         CPtkPgWidget* editor = page->Editor();
         auto* annotation = static_cast<CAnnoItem*>(page->Item(0));
         editor->m_Selected = annotation;
+        CommandsColourPrompter colours;
+        IPrompter* saved = SetPrompter(&colours);
+        const auto restore = qScopeGuard([saved] { SetPrompter(saved); });
         if (answer.isValid())
-            prompter().answerColor(answer);
+            colours.answerColor(answer);
         editor->slotAnnoBgColor();
-        QCOMPARE(prompter().lastCall().kind, CScriptedPrompter::Kind::Color);
+        QCOMPARE(colours.calls().size(), 1);
+        QCOMPARE(colours.m_Initial, QColor(0, 128, 255));
         QCOMPARE(annotation->m_ColourText, stored);
         const bool changed = stored != QLatin1String("80ff");
         QCOMPARE(page->m_Modified, changed);
