@@ -236,6 +236,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+public:
     // --- The picture file services of the page editors
     // (CMainFrameFileServices.cpp) ---
     void SelectedFilePreview(QString path) override;

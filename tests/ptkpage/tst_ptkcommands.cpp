@@ -625,6 +625,7 @@ private slots:
         QTest::addColumn<QSize>("result");
         QTest::newRow("50 percent, backup") << true << true << QSize() << QSize(100, 50);
         QTest::newRow("pixels, no backup") << false << false << QSize(80, 30) << QSize(80, 30);
+        QTest::newRow("width, proportions kept") << false << true << QSize(100, 0) << QSize(100, 50);
     }
 
     void aSizeChange()
@@ -638,13 +639,14 @@ private slots:
         const QString path = m_Dir->filePath(QStringLiteral("p0.png"));
         editor->m_Selected = page->Item(0);
         CImageResize::SetRunner([=](CImageResize& dialog) {
-            dialog.setKeepAspectRatio(false);
+            // Only a width given: the height follows the proportions.
+            dialog.setKeepAspectRatio(wanted.height() == 0);
             dialog.setPercentMode(percent);
             dialog.setPercentage(50.0);
-            if (wanted.isValid()) {
+            if (wanted.width() > 0)
                 dialog.setNewWidth(wanted.width());
+            if (wanted.height() > 0)
                 dialog.setNewHeight(wanted.height());
-            }
             dialog.setBackup(backup);
             return 1;
         });
