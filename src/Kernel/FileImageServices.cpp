@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -175,6 +176,24 @@ QString NumberedFileName(const QString& fileName, int n)
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString number = QLatin1Char('_') + QString::number(n);
     return dot <= 0 ? fileName + number : fileName.left(dot) + number + fileName.mid(dot);
+}
+
+QString BackupFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QString();
+    const QFileInfo info(path);
+    const QString name = info.fileName() + QStringLiteral(".bak");
+    const QDir folder = info.dir();
+    QString backup = folder.filePath(name);
+    // A numbered name is tried only while the names before it are taken; the
+    // count is bounded so that a folder of backups cannot stall the command.
+    for (int n = 2; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n) {
+        if (n > 100000)
+            return QString();
+        backup = folder.filePath(NumberedFileName(name, n));
+    }
+    return CopyFileBytes(path, backup) ? backup : QString();
 }
 
 QPixmap* rotateimage(QPixmap* source, double degrees, bool grow, int colour)

@@ -40,6 +40,13 @@ bool SameFileContents(const QString& first, const QString& second);
 // "beach.jpg" gives "beach_2.jpg", "notes" gives "notes_2".
 QString NumberedFileName(const QString& fileName, int n);
 
+// Copies a file before it is rewritten: to its own path with ".bak"
+// appended ("photo.jpg.bak"), or, where an earlier backup holds that name, to
+// the first free of "photo.jpg_2.bak", "photo.jpg_3.bak", ... beside it, so
+// that no earlier backup is lost. Answers the backup's path, empty when no
+// copy could be made.
+QString BackupFile(const QString& path);
+
 // A new pixmap, owned and deleted by the caller, showing the source turned by
 // the angle (clockwise on the screen for a positive angle) on the background
 // colour (an RGB value in the low 24 bits). With grow the pixmap is large

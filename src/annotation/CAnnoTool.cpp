@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "Kernel/CustomEvents.h"
+#include "annotation/RtfWriter.h"
 
 RtfEditField::RtfEditField(QWidget* parent)
     : QTextEdit(parent)
@@ -10,6 +11,11 @@ RtfEditField::RtfEditField(QWidget* parent)
 }
 
 RtfEditField::~RtfEditField() = default;
+
+void RtfEditField::saveText(QString& rtf, double sizeFactor)
+{
+    rtf = RtfWriter::Write(*document(), sizeFactor);
+}
 
 CAnnoTool::CAnnoTool(QApplication* /*application*/, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)

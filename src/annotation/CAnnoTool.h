@@ -22,6 +22,10 @@ public:
     RtfEditField(const RtfEditField&) = delete;
     RtfEditField& operator=(const RtfEditField&) = delete;
 
+    // The editor's text exported as RTF into rtf, its point sizes multiplied
+    // by sizeFactor (1: as shown).
+    void saveText(QString& rtf, double sizeFactor = 1.0);
+
     // Not owned.
     CAnnoTool* m_AnnoTool = nullptr;
     QWidget* m_EditedPage = nullptr;

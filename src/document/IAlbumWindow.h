@@ -1,11 +1,14 @@
 #ifndef BREVADO_DOCUMENT_IALBUMWINDOW_H
 #define BREVADO_DOCUMENT_IALBUMWINDOW_H
 
+#include <QRect>
 #include <QString>
 
 #include "Kernel/RegisteredService.h"
 
 class CFlipdoc;
+class QImage;
+class QWidget;
 
 // What the pages ask of the window that holds the open album: where the
 // album lies, the document its book view shows, and marking the album
@@ -39,6 +42,47 @@ public:
     // Menus, toolbar and batch marks follow a change of the selection or the
     // item clipboard.
     virtual void setMenuToolBarState() {}
+
+    // --- Annotation editing and the picture file services the page editors
+    // ask for. The defaults do nothing: without a main window an editor's
+    // command changes no file and opens no editor.
+
+    // Opens the annotation editor over annotationRect (in the coordinates of
+    // the window's book view) with richText on the colour colourText
+    // (hexadecimal RGB; empty for the new-annotation blue).
+    virtual void EditAnnotation(QWidget* /*pageEditor*/, QString& /*richText*/, QRect& /*pageRect*/,
+                                QRect& /*annotationRect*/, QString /*colourText*/) {}
+    virtual void SelectedFilePreview(QString /*path*/) {}
+    virtual void SelectedFileInformation(QString /*path*/) {}
+    virtual void SelectedFileSaveAs(QString /*path*/) {}
+    virtual void SelectedImageFilePrint(QString /*path*/) {}
+    virtual void SelectedImageFileEdit(QString /*path*/) {}
+    // Leaves link as it is.
+    virtual void SelectedFileSetLink(QString /*file*/, QString& /*link*/) {}
+    // Moves the file into a folder the user picks; newPath and choice (0:
+    // the picture leaves the page, 1: the item follows the file) are left
+    // as given when the user cancels or declines.
+    virtual void SelectedFileMoveTo(QString /*path*/, QString& /*newPath*/, int& /*choice*/) {}
+    // Renames the file in its folder; newPath is left as given on cancel.
+    // left tells on which face page the file's page lies.
+    virtual void SelectedFileRename(QString /*path*/, QString& /*newPath*/, bool /*left*/) {}
+    // Moves the file into the user's trash; true when it has left its place.
+    virtual bool MoveFileToTrash(const QString& /*path*/) { return false; }
+    // The picture dialogs of the rotate and size change commands. The angle
+    // dialog shows picture and answers false when cancelled; otherwise the
+    // clockwise angle, whether the canvas grows and the background (RGB).
+    virtual bool AskRotation(const QImage& /*picture*/, double& /*angle*/, bool& /*grow*/, int& /*colour*/)
+    {
+        return false;
+    }
+    // The size dialog for a picture of width x height: false when
+    // cancelled; otherwise the new size, whether it is a percentage (and
+    // which), and whether the original is kept as a ".bak" file.
+    virtual bool AskNewSize(int /*width*/, int /*height*/, int& /*newWidth*/, int& /*newHeight*/,
+                            bool& /*percentMode*/, double& /*percentage*/, bool& /*backup*/)
+    {
+        return false;
+    }
 
 protected:
     IAlbumWindow() = default;

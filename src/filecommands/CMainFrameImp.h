@@ -64,6 +64,13 @@ public:
     // content provider.
     void Bind(CCustomFlipview* view, CIndexOpf* document, CopfFileCP* provider);
 
+    // --- The trash ---
+
+    // Moves a file or folder into the user's trash (the freedesktop.org
+    // layout under $XDG_DATA_HOME/Trash: the file in files/, where it came
+    // from in info/<name>.trashinfo). True when it has left its place.
+    static bool MoveToTrash(const QString& path);
+
     // --- Recent albums ---
 
     // Reads the recent-album list, section "Typed URLs" of the settings file.

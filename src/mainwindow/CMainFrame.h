@@ -237,6 +237,22 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 public:
+    // --- The picture file services of the page editors
+    // (CMainFrameFileServices.cpp) ---
+    void SelectedFilePreview(QString path) override;
+    void SelectedFileInformation(QString path) override;
+    void SelectedFileSaveAs(QString path) override;
+    void SelectedImageFilePrint(QString path) override;
+    void SelectedImageFileEdit(QString path) override;
+    void SelectedFileSetLink(QString file, QString& link) override;
+    void SelectedFileMoveTo(QString path, QString& newPath, int& choice) override;
+    void SelectedFileRename(QString path, QString& newPath, bool left) override;
+    bool MoveFileToTrash(const QString& path) override;
+    bool AskRotation(const QImage& picture, double& angle, bool& grow, int& colour) override;
+    bool AskNewSize(int width, int height, int& newWidth, int& newHeight, bool& percentMode, double& percentage,
+                    bool& backup) override;
+
+public:
     QTimer* m_pTimer = nullptr;
     // The open album file, or the folder of a folder album; empty while none.
     QString m_CurrentFile;

@@ -991,12 +991,12 @@ void CPtkPgWidget::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    // The annotation editor opens with the editor commands; until then a
-    // double click only selects the annotation.
+    // A double click on an annotation opens it in the annotation editor.
     CItem* item = GetCurrentSelectedItem(event->position().toPoint());
     if (item != nullptr && item->m_Type == CItem::eAnnotation) {
         ReleaseSelection(true);
         m_Selected = item;
+        slotEditAnnotation();
     }
 }
 

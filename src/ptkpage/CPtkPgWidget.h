@@ -8,11 +8,15 @@
 #include <QSize>
 
 #include "flipview/CPgWidget.h"
+#include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CItem.h"
 
+class CImageItem;
 class CpwPtk;
 class QEvent;
 class QImage;
+class QContextMenuEvent;
+class QMenu;
 class QMouseEvent;
 class QPainter;
 class QResizeEvent;
@@ -139,6 +143,83 @@ public:
     bool m_ContextClick = false;
     // The annotation open in the annotation editor.
     QPointer<CItem> m_EditedAnno;
+
+    // --- Context menus and item commands (CPtkPgWidgetMenus.cpp,
+    // CPtkPgWidgetCommands.cpp, CPtkPgWidgetFiles.cpp) ---
+
+    // Fill the book view's popup menu with the picture or the annotation
+    // menu for item; nothing without a main window or an item.
+    void CreateImagePopupMenu(CItem* item);
+    void CreateAnnoPopupMenu(CItem* item);
+
+    // Aligns the selected annotation in the area it is drawn in.
+    void AnnotationAlign(AnnoAlign align);
+    // Takes the annotation editor's text back into the annotation open in
+    // it, stored at the page's own scale.
+    void saveModifiedText(QWidget* editor);
+    // The open annotation follows the annotation editor to r (in the
+    // coordinates of this editor's parent).
+    void MoveItemToEditPos(QRect r);
+    // Shows the page anew without marking it changed.
+    void RefreshPage();
+    // Turns the selected picture's file clockwise by angle degrees (90, 180,
+    // 270), or by an angle the user picks (-1).
+    void SelectedImageRotate(int angle);
+
+public slots:
+    void slotCutSelection();
+    void slotCopySelection();
+    void slotPasteSelection();
+    void slotDeleteSelection();
+    void slotBringToFront();
+    void slotSendToBack();
+    void slotSelectedFilePreview();
+    void slotSelectedFileInformation();
+    void slotEditImageEdit();
+    void slotSelectedFilePrint();
+    void slotSelectedFileSaveAs();
+    void slotMovePictureFile();
+    void slotRenamePictureFile();
+    void slotDeletePictureFile();
+    void slotRotateLeftBy90();
+    void slotRotateRightBy90();
+    void slotRotate180();
+    void slotRotate();
+    void slotSizeChange();
+    void slotSetLink();
+    void slotEditAnnotation();
+    void slotAlignLeft();
+    void slotAlignCenter();
+    void slotAlignRight();
+    void slotAlignTop();
+    void slotAlignMiddle();
+    void slotAlignBottom();
+    void slotAnnoTransparent();
+    void slotAnnoTranslucent();
+    void slotAnnoBgColor();
+    // hide() is QWidget's own slot.
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Whether the popup menu's Paste has anything to paste: a cut or copied
+    // page, or an item on the item clipboard.
+    static bool CanPaste();
+    // Adds "Bring To Front" and "Send To Back" for item, enabled by its place
+    // in the stack.
+    void AddStackingEntries(QMenu* menu, CItem* item);
+    // The "Edit" submenu's clipboard entries.
+    void AddClipboardEntries(QMenu* menu);
+    // The selected annotation, or null.
+    CAnnoItem* SelectedAnnotation() const;
+    // The selected picture, or null.
+    CImageItem* SelectedPicture() const;
+    // After the selected picture left the page: a picture page is written at
+    // once, the page is shown changed and the album told.
+    void AfterPictureRemoved();
+    // The page is marked modified when its file is a page or picture file.
+    void MarkModifiedForPageFile();
 
 protected:
     // SavePageFile writes the page file; RedrawPagePicture re-renders the

@@ -23,6 +23,12 @@ public:
 
     // The main window; not owned.
     QWidget* m_pMainFrame = nullptr;
+
+public slots:
+    // Pastes by what the system clipboard says was copied last: "Copy
+    // Image" pastes the item clipboard into the page the last menu was
+    // opened on. The page lists' pastes are not here yet.
+    void Paste() override;
 };
 
 #endif

@@ -1,0 +1,99 @@
+#include "MainWindowFixture.h"
+
+#include "testsupport/Files.h"
+
+#include <QImageReader>
+
+#include "filecommands/CMainFrameImp.h"
+
+// The picture file services the page editors ask of the main window: moving
+// a picture file into another folder and saving it under another name or
+// format.
+class TestFileServices : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetUpCase(); }
+    void cleanupTestCase() { TearDownCase(); }
+    void init() { SetUp(); }
+    void cleanup() { TearDown(); }
+
+    void aMoveCopiesThenRemoves()
+    {
+        const QString source = m_Dir->filePath(QStringLiteral("a.jpg"));
+        WritePicture(source);
+        const QByteArray bytes = TestSupport::readFile(source);
+        const QString folder = m_Dir->filePath(QStringLiteral("dest"));
+        QVERIFY(QDir().mkpath(folder));
+        CScriptedPrompter& prompter = TestSupport::prompter();
+
+        // Cancelled at the folder: the caller's values stay.
+        QString newPath;
+        int choice = -1;
+        m_Frame->SelectedFileMoveTo(source, newPath, choice);
+        QVERIFY(newPath.isEmpty());
+        QCOMPARE(choice, -1);
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Select a folder to move files into"));
+
+        // Into its own folder: told, nothing moves.
+        prompter.answerDirectory(m_Dir->path());
+        prompter.answerButton(0);
+        m_Frame->SelectedFileMoveTo(source, newPath, choice);
+        QCOMPARE(prompter.lastCall().text, QStringLiteral("Cannot move file:") + source
+                                               + QStringLiteral("\nThe source and destination filenames are the same."));
+        QVERIFY(newPath.isEmpty());
+        QVERIFY(QFileInfo::exists(source));
+
+        // Moved, the item to follow it.
+        prompter.answerDirectory(folder);
+        prompter.answerButton(QStringLiteral("Keep the pictures and link to new location of files"));
+        m_Frame->SelectedFileMoveTo(source, newPath, choice);
+        QCOMPARE(newPath, folder + QStringLiteral("/a.jpg"));
+        QCOMPARE(choice, 1);
+        QVERIFY(!QFileInfo::exists(source));
+        QCOMPARE(TestSupport::readFile(newPath), bytes);
+    }
+
+    void saveAsCopiesOrConverts()
+    {
+        const QString source = m_Dir->filePath(QStringLiteral("a.jpg"));
+        WritePicture(source);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+
+        const QString copy = m_Dir->filePath(QStringLiteral("b.JPG"));
+        prompter.answerFile(copy);
+        m_Frame->SelectedFileSaveAs(source);
+        QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(source));
+
+        const QString converted = m_Dir->filePath(QStringLiteral("c.png"));
+        prompter.answerFile(converted);
+        m_Frame->SelectedFileSaveAs(source);
+        QCOMPARE(QImageReader::imageFormat(converted), QByteArray("png"));
+        QCOMPARE(QImage(converted).size(), QSize(64, 48));
+        QCOMPARE(prompter.unansweredCount(), 0);
+    }
+
+    void theTrashKeepsWhereAFileCameFrom()
+    {
+        const QString data = m_Dir->filePath(QStringLiteral("data"));
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        const QString first = m_Dir->filePath(QStringLiteral("x/n a.jpg"));
+        const QString second = m_Dir->filePath(QStringLiteral("y/n a.jpg"));
+        QVERIFY(TestSupport::writeFile(first, "1"));
+        QVERIFY(TestSupport::writeFile(second, "2"));
+        QVERIFY(m_Frame->MoveFileToTrash(first));
+        QVERIFY(CMainFrameImp::MoveToTrash(second));
+        QVERIFY(!CMainFrameImp::MoveToTrash(first));
+        qputenv("XDG_DATA_HOME", saved);
+        QCOMPARE(TestSupport::readFile(data + QStringLiteral("/Trash/files/n a.jpg")), QByteArray("1"));
+        QCOMPARE(TestSupport::readFile(data + QStringLiteral("/Trash/files/n a_2.jpg")), QByteArray("2"));
+        const QByteArray info = TestSupport::readFile(data + QStringLiteral("/Trash/info/n a_2.jpg.trashinfo"));
+        QVERIFY2(info.contains("Path=" + QUrl::toPercentEncoding(second, "/") + "\n"), info.constData());
+    }
+};
+
+BREVADO_TEST_CLASS(TestFileServices)
+
+#include "tst_fileservices.moc"
