@@ -197,8 +197,15 @@ void RtfWriter::EscapeChar(QChar c, QString& out)
     out += QLatin1Char(rtfHexDigits[byte & 0xf]);
 }
 
-QString RtfWriter::EscapeText(const QString& text)
+QString RtfWriter::EscapeText(const QString& plain)
 {
+    // Control characters other than line breaks and tabs are no text; they
+    // go first, so that what follows an escape is what is written after it.
+    QString text = plain;
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7f;
+    });
     QString rtf;
     rtf.reserve(text.size() + 16);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -207,8 +214,16 @@ QString RtfWriter::EscapeText(const QString& text)
         case u'\\':
         case u'{':
         case u'}':
-            rtf += QLatin1Char('\\');
-            rtf += c;
+            // A reader takes the space after a control symbol as its
+            // delimiter; before a space the character goes as a Unicode
+            // escape, after which the space stays text.
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char(' ')) {
+                rtf += QStringLiteral("\\u") + QString::number(c.unicode()) + QStringLiteral("\\'")
+                       + QString::number(c.unicode(), 16);
+            } else {
+                rtf += QLatin1Char('\\');
+                rtf += c;
+            }
             break;
         case u'\r':
             // CR LF is one break.
@@ -224,8 +239,7 @@ QString RtfWriter::EscapeText(const QString& text)
             rtf += QStringLiteral("\\tab ");
             break;
         default:
-            if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
-                EscapeChar(c, rtf);
+            EscapeChar(c, rtf);
         }
     }
     return rtf;

@@ -40,10 +40,11 @@ public:
     // without Unicode, its code-page-1252 byte or "\'3f"; others as
     // themselves.
     static void EscapeChar(QChar c, QString& out);
-    // Plain text as RTF body text: backslashes and braces escaped, line
+    // Plain text as RTF body text: backslashes and braces escaped (as
+    // Unicode escapes before a space, which would otherwise end the escape), line
     // breaks as "\par ", tabs as "\tab ", control characters left out and
     // the rest as EscapeChar writes it.
-    static QString EscapeText(const QString& text);
+    static QString EscapeText(const QString& plain);
 
     QString m_Body;
     RtfColor* m_Colors = nullptr;

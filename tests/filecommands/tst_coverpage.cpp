@@ -180,6 +180,7 @@ private slots:
 
         QTest::newRow("plain") << "Trip 2024" << "Trip 2024";
         QTest::newRow("braces and backslash") << "{a}\\b" << "\\{a\\}\\\\b";
+        QTest::newRow("space after a brace stays") << "{a} b\\ c" << "\\{a\\u125\\'7d b\\u92\\'5c c";
         QTest::newRow("angle brackets") << "<DIV>" << "\\u60\\'3cDIV>";
         QTest::newRow("line ends, one break each") << "a\r\nb\nc\rd" << "a\\par b\\par c\\par d";
         QTest::newRow("tab") << QStringLiteral("a\tb") << "a\\tab b";
