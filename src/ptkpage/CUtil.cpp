@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLatin1String>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <QWidget>
 
