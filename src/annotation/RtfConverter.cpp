@@ -1,84 +1,187 @@
 #include "annotation/RtfConverter.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "annotation/RtfState.h"
 
 namespace {
 
-// Sizes outside what a text box can show would only make the layout crawl.
-constexpr int rtfConverterSmallestPoints = 1;
-constexpr int rtfConverterLargestPoints = 1638;
-
-QString rtfConverterSizeStyle(int points)
+QString rtfAlignAttribute(int alignment)
 {
-    return QString::asprintf("font-size:%dpt", points);
+    switch (alignment) {
+    case 2:
+        return QStringLiteral(" align=\"right\"");
+    case 4:
+        return QStringLiteral(" align=\"center\"");
+    case 8:
+        return QStringLiteral(" align=\"justify\"");
+    default:
+        return QString();
+    }
+}
+
+// Text as element content.
+QString rtfEscapedText(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&'))
+            escaped += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            escaped += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            escaped += QStringLiteral("&gt;");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// A font name as it stands inside the style attribute: a document's own
+// name could otherwise end the attribute or the element, or, with ";", add
+// properties of its own.
+QString rtfFamilyValue(const QString& name)
+{
+    QString value;
+    value.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == QLatin1Char('&'))
+            value += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            value += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            value += QStringLiteral("&gt;");
+        else if (c == QLatin1Char('"'))
+            value += QStringLiteral("&quot;");
+        else if (c != QLatin1Char(';'))
+            value += c;
+    }
+    return value;
+}
+
+// The whole points of a size; a size no int holds is cut rather than left
+// undefined.
+qint64 rtfPoints(double size)
+{
+    if (!std::isfinite(size))
+        return 0;
+    return static_cast<qint64>(std::clamp(size, -1e9, 1e9));
 }
 
 } // namespace
 
 RtfConverter::RtfConverter() = default;
 
-RtfConverter::~RtfConverter() = default;
-
-QString RtfConverter::getText() const
+RtfConverter::~RtfConverter()
 {
-    return QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\"/></head>"
-                          "<body style=\"font-size:13pt;font-family:MS Shell Dlg\">")
-           + m_Body + QStringLiteral("</body></html>");
+    delete m_State;
 }
 
-void RtfConverter::PreProcess()
+void RtfConverter::Export(RtfTarget*) {}
+
+void RtfConverter::setBullet() {}
+
+int RtfConverter::PreProcess()
 {
-    m_Body.clear();
-    m_Paragraph.clear();
-    m_SpanPointSize = 0;
+    delete m_State;
+    m_State = new RtfState;
+    return 1;
+}
+
+void RtfConverter::setState(RtfState* state, bool)
+{
+    WriteBuffer(state);
+    delete m_State;
+    m_State = state;
 }
 
 void RtfConverter::write(const QString& text)
 {
-    if (text.isEmpty())
+    m_Buffer += text;
+}
+
+int RtfConverter::PostProcess()
+{
+    WriteBuffer(nullptr);
+    m_Result = QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\"/></head>"
+                              "<body style=\"font-size:13pt;font-family:MS Shell Dlg\">")
+               + m_Result + QStringLiteral("</body></html>");
+    return 1;
+}
+
+QString RtfConverter::getText()
+{
+    return m_Result;
+}
+
+void RtfConverter::CleanVariable()
+{
+    m_Result.clear();
+    m_ParaOpen = 1;
+    m_PrevParaOpen = 1;
+    m_InList = 0;
+}
+
+void RtfConverter::WriteBuffer(const RtfState* next)
+{
+    if (m_Buffer.isEmpty() || m_State == nullptr)
         return;
-    if (m_SpanPointSize != m_PointSize) {
-        closeSpan();
-        m_Paragraph += QStringLiteral("<span style=\"") + rtfConverterSizeStyle(m_PointSize)
-                       + QStringLiteral("\">");
-        m_SpanPointSize = m_PointSize;
-    }
-    QString escaped = text.toHtmlEscaped();
-    escaped.replace(QChar(QChar::LineSeparator), QLatin1String("<br />"));
-    m_Paragraph += escaped;
-}
-
-void RtfConverter::setState(const RtfState& state)
-{
-    m_PointSize = std::clamp(state.fontSize / 2, rtfConverterSmallestPoints, rtfConverterLargestPoints);
-}
-
-void RtfConverter::endParagraph()
-{
-    closeSpan();
-    if (m_Paragraph.isEmpty()) {
-        // The rich-text reader drops an empty paragraph unless it is marked
-        // as one; its size gives the blank line its height.
-        m_Body += QStringLiteral("<p style=\"") + rtfConverterSizeStyle(m_PointSize)
-                  + QStringLiteral(";-qt-paragraph-type:empty\"><br /></p>");
+    const bool firstOutput = m_Result.isEmpty();
+    const bool bullet = m_State->m_Bullet != -1;
+    m_PrevParaOpen = m_ParaOpen;
+    if (m_Buffer.endsWith(QLatin1String("\r\n"))) {
+        m_Buffer.chop(2);
+        m_ParaOpen = 0;
     } else {
-        m_Body += QStringLiteral("<p>") + m_Paragraph + QStringLiteral("</p>");
+        m_ParaOpen = 1;
+        if (bullet) {
+            qsizetype lead = 0;
+            while (lead < m_Buffer.size() && m_Buffer.at(lead).isSpace())
+                ++lead;
+            m_Buffer.remove(0, lead);
+        }
     }
-    m_Paragraph.clear();
-}
+    const bool textEmpty = m_Buffer.isEmpty();
+    if (textEmpty)
+        m_Buffer = QStringLiteral(" ");
 
-void RtfConverter::PostProcess()
-{
-    // The closing \par of the last line opens no further paragraph.
-    closeSpan();
-    if (!m_Paragraph.isEmpty())
-        endParagraph();
-}
+    QString output;
+    const bool opensParagraph = m_PrevParaOpen == 0 || firstOutput;
+    if (bullet && !textEmpty && m_InList == 0)
+        output += QStringLiteral("<ul type=\"disc\"><li") + rtfAlignAttribute(m_State->m_Alignment) + QLatin1Char('>');
+    else if (opensParagraph)
+        output += QStringLiteral("<p") + rtfAlignAttribute(m_State->m_Alignment) + QLatin1Char('>');
 
-void RtfConverter::closeSpan()
-{
-    if (m_SpanPointSize == 0)
-        return;
-    m_Paragraph += QStringLiteral("</span>");
-    m_SpanPointSize = 0;
+    if (!bullet || !textEmpty || (m_PrevParaOpen == 0 && m_ParaOpen == 0 && !m_State->isEqual(next))) {
+        output += QStringLiteral("<span style=\"font-size:") + QString::number(rtfPoints(m_State->m_FontSize))
+                  + QStringLiteral("pt;font-family:") + rtfFamilyValue(m_State->m_FontName);
+        if (m_State->m_Bold)
+            output += QStringLiteral(";font-weight:600");
+        if (m_State->m_Italic)
+            output += QStringLiteral(";font-style:italic");
+        if (m_State->m_Underline && !textEmpty)
+            output += QStringLiteral(";text-decoration:underline");
+        if (m_State->m_Color != QColor(0, 0, 0))
+            output += QStringLiteral(";color:#%1%2%3")
+                          .arg(m_State->m_Color.red(), 2, 16, QLatin1Char('0'))
+                          .arg(m_State->m_Color.green(), 2, 16, QLatin1Char('0'))
+                          .arg(m_State->m_Color.blue(), 2, 16, QLatin1Char('0'));
+        output += QStringLiteral("\">") + rtfEscapedText(m_Buffer) + QStringLiteral("</span>");
+    }
+
+    if (bullet && !textEmpty)
+        m_InList = 1;
+    else if (opensParagraph && m_ParaOpen == 0)
+        output += QStringLiteral("</p>\r\n");
+
+    if (output.isEmpty())
+        output = m_Buffer;
+    if (bullet && m_ParaOpen == 0 && m_InList == 1) {
+        m_InList = 0;
+        output += QStringLiteral("</li></ul>");
+    }
+    m_Result += output;
+    m_Buffer.clear();
 }

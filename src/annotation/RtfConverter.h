@@ -5,36 +5,43 @@
 
 #include "annotation/RtfTarget.h"
 
-// Builds Qt rich text of what an RtfParser reads: one paragraph per RTF
-// paragraph, each run of text a span carrying its font size in whole points.
-// Make one for a conversion, hand it to RtfParser::parse, then take getText().
+class RtfState;
+
+// The sink that turns what the RTF reader reads into the toolkit's rich
+// text: the text written between two states (a run) becomes one span, inside
+// a paragraph or, for a bullet paragraph, a one-item bulleted list. Make one
+// per document, hand it to RtfParser::parse and take getText().
 class RtfConverter : public RtfTarget
 {
 public:
     RtfConverter();
-    ~RtfConverter() override;
+    virtual ~RtfConverter();
 
     RtfConverter(const RtfConverter&) = delete;
     RtfConverter& operator=(const RtfConverter&) = delete;
 
-    // The whole document; its body holds the paragraphs converted so far.
-    QString getText() const;
-
-    void PreProcess() override;
+    void Export(RtfTarget* target) override;
+    int PostProcess() override;
+    int PreProcess() override;
+    void setState(RtfState* state, bool paragraph) override;
     void write(const QString& text) override;
-    void setState(const RtfState& state) override;
-    void endParagraph() override;
-    void PostProcess() override;
+    void setBullet() override;
+    // The rich-text document, after PostProcess.
+    QString getText() override;
+    // Empties the result and restarts the paragraph structure.
+    void CleanVariable();
 
 private:
-    void closeSpan();
+    // Turns the buffered run into elements under m_State; next is the state
+    // that follows it (null at the end).
+    void WriteBuffer(const RtfState* next);
 
-    QString m_Body;
-    // The open paragraph's runs.
-    QString m_Paragraph;
-    // The size of the text that follows, and of the open span (0: none open).
-    int m_PointSize = 12;
-    int m_SpanPointSize = 0;
+    QString m_Buffer;
+    RtfState* m_State = nullptr;
+    QString m_Result;
+    int m_ParaOpen = 1;
+    int m_PrevParaOpen = 1;
+    int m_InList = 0;
 };
 
 #endif

@@ -1,270 +1,285 @@
 #include "annotation/RtfParser.h"
 
 #include <algorithm>
+#include <limits>
 
-#include <QStringList>
+#include <QDate>
+#include <QHash>
+#include <QTime>
+
+#include "annotation/RtfColor.h"
+#include "annotation/RtfFont.h"
+#include "annotation/RtfModule.h"
+#include "annotation/RtfState.h"
+#include "annotation/RtfStyleSheet.h"
+#include "annotation/RtfTarget.h"
 
 namespace {
 
-bool rtfParserIsLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
+// Based-on chains longer than any real style table are cut here.
+constexpr int rtfLongestStyleChain = 32;
 
-bool rtfParserIsDigit(QChar c)
+// Destinations whose content is never shown.
+bool rtfIsSkippedGroup(const QString& word)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-int rtfParserHexDigit(QChar c)
-{
-    if (rtfParserIsDigit(c))
-        return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        return c.unicode() - 'A' + 10;
-    return -1;
-}
-
-struct RtfParserWord
-{
-    QString name;
-    bool hasParameter = false;
-    int parameter = 0;
-    qsizetype end = 0; // just after the word, its parameter and its delimiting blank
-};
-
-// The control word at start (a backslash followed by a letter).
-RtfParserWord rtfParserReadWord(const QString& rtf, qsizetype start)
-{
-    RtfParserWord word;
-    const qsizetype n = rtf.size();
-    qsizetype i = start + 1;
-    while (i < n && rtfParserIsLetter(rtf[i]))
-        ++i;
-    word.name = rtf.mid(start + 1, i - start - 1);
-    bool negative = false;
-    if (i + 1 < n && rtf[i] == QLatin1Char('-') && rtfParserIsDigit(rtf[i + 1])) {
-        negative = true;
-        ++i;
-    }
-    // A parameter beyond any sensible value is held at one; reading it on
-    // would overflow.
-    long long value = 0;
-    while (i < n && rtfParserIsDigit(rtf[i])) {
-        word.hasParameter = true;
-        value = std::min(value * 10 + (rtf[i].unicode() - '0'), 100000000LL);
-        ++i;
-    }
-    word.parameter = static_cast<int>(negative ? -value : value);
-    if (i < n && rtf[i] == QLatin1Char(' '))
-        ++i;
-    word.end = i;
-    return word;
-}
-
-// Groups whose content is never shown: optional destinations ("{\*") and the
-// document's tables, pictures and page decorations.
-bool rtfParserIsHiddenGroup(const QString& rtf, qsizetype start)
-{
-    const qsizetype n = rtf.size();
-    qsizetype i = start + 1;
-    while (i < n && (rtf[i] == QLatin1Char('\r') || rtf[i] == QLatin1Char('\n')))
-        ++i;
-    if (i + 1 >= n || rtf[i] != QLatin1Char('\\'))
-        return false;
-    if (rtf[i + 1] == QLatin1Char('*'))
-        return true;
-    if (!rtfParserIsLetter(rtf[i + 1]))
-        return false;
-    static const QStringList hidden{
-        QStringLiteral("fonttbl"),   QStringLiteral("colortbl"),  QStringLiteral("stylesheet"),
-        QStringLiteral("info"),      QStringLiteral("pict"),      QStringLiteral("object"),
-        QStringLiteral("header"),    QStringLiteral("headerl"),   QStringLiteral("headerr"),
-        QStringLiteral("headerf"),   QStringLiteral("footer"),    QStringLiteral("footerl"),
-        QStringLiteral("footerr"),   QStringLiteral("footerf"),   QStringLiteral("footnote"),
-        QStringLiteral("listtable"), QStringLiteral("listoverridetable"), QStringLiteral("rsidtbl"),
-        QStringLiteral("fldinst"),   QStringLiteral("xmlnstbl"),  QStringLiteral("themedata"),
-        QStringLiteral("latentstyles")};
-    return hidden.contains(rtfParserReadWord(rtf, i).name);
-}
-
-// Just after the group that opens at start; -1 when it does not close.
-qsizetype rtfParserSkipGroup(const QString& rtf, qsizetype start)
-{
-    const qsizetype n = rtf.size();
-    int depth = 0;
-    for (qsizetype i = start; i < n; ++i) {
-        const QChar c = rtf[i];
-        if (c == QLatin1Char('\\')) {
-            ++i; // an escaped brace or backslash does not count
-        } else if (c == QLatin1Char('{')) {
-            ++depth;
-        } else if (c == QLatin1Char('}') && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return -1;
-}
-
-// Characters that control words stand for.
-QChar rtfParserSpecialCharacter(const QString& name)
-{
-    static const struct
-    {
-        QLatin1String name;
-        char16_t character;
-    } specials[] = {
-        {QLatin1String("emdash"), 0x2014},    {QLatin1String("endash"), 0x2013},
-        {QLatin1String("bullet"), 0x2022},    {QLatin1String("lquote"), 0x2018},
-        {QLatin1String("rquote"), 0x2019},    {QLatin1String("ldblquote"), 0x201c},
-        {QLatin1String("rdblquote"), 0x201d},
+    static const QSet<QString> skipped = {
+        "macpict", "pmmetafile", "wmetafile", "dibitmap", "wbitmap", "header",  "headerl", "headerr", "headerf",
+        "footer",  "footerl",    "footerr",   "footerf",  "field",   "xe",      "tc",      "object",
     };
-    for (const auto& special : specials) {
-        if (name == special.name)
-            return QChar(special.character);
-    }
-    return QChar();
+    return skipped.contains(word);
+}
+
+// Control words that stand for one character.
+QString rtfSymbol(const QString& word)
+{
+    static const QHash<QString, QString> symbols = {
+        {"tab", QString(QChar(0x0009))},      {"emdash", QString(QChar(0x2014))},
+        {"endash", QString(QChar(0x2013))},   {"bullet", QString(QChar(0x2022))},
+        {"lquote", QString(QChar(0x2018))},   {"rquote", QString(QChar(0x2019))},
+        {"ldblquote", QString(QChar(0x201c))}, {"rdblquote", QString(QChar(0x201d))},
+        {"{", QStringLiteral("{")},           {"}", QStringLiteral("}")},
+        {"\\", QStringLiteral("\\")},         {"par", QStringLiteral("\r\n")},
+        {"\n", QStringLiteral("\r\n")},       {"\r", QStringLiteral("\r\n")},
+        {QString(QChar(0x0003)), QStringLiteral("\r\n")},
+    };
+    return symbols.value(word);
+}
+
+int rtfFlag(int number)
+{
+    return number == 1 ? 1 : 0;
 }
 
 } // namespace
 
 RtfParser::RtfParser() = default;
 
-RtfParser::~RtfParser() = default;
+RtfParser::~RtfParser()
+{
+    qDeleteAll(m_States);
+    qDeleteAll(m_StyleSheets);
+    delete m_ColorTable;
+    delete m_FontTable;
+}
 
-bool RtfParser::parse(const QString& rtf, int start, RtfTarget* target)
+RtfState* RtfParser::top() const
+{
+    return m_States.isEmpty() ? nullptr : m_States.last();
+}
+
+void RtfParser::sendState()
+{
+    if (RtfState* state = top())
+        m_Target->setState(state->Clone(), true);
+}
+
+void RtfParser::send(const QString& text)
+{
+    m_Target->write(text);
+}
+
+void RtfParser::parse(const QString& text, int start, RtfTarget* target)
 {
     if (target == nullptr)
-        return false;
+        return;
+    m_Text = text;
+    m_End = static_cast<int>(std::min<qsizetype>(m_Text.size(), std::numeric_limits<int>::max()));
+    m_Pos = std::clamp(start, 0, m_End);
     m_Target = target;
-    m_Groups = {Group()};
-    m_Run.clear();
-    m_Skip = 0;
-    int depth = 0;
+    if (m_Target->PreProcess() == 0)
+        return;
 
-    m_Target->PreProcess();
-    m_Target->setState(m_Groups.last().state);
-    const qsizetype n = rtf.size();
-    qsizetype i = std::clamp<qsizetype>(start, 0, n);
-    while (i < n) {
-        const QChar c = rtf[i];
-        if (c == QLatin1Char('{')) {
-            m_Skip = 0;
-            if (rtfParserIsHiddenGroup(rtf, i)) {
-                const qsizetype end = rtfParserSkipGroup(rtf, i);
-                if (end < 0) {
-                    ++depth; // its content runs to the end of the text
-                    break;
-                }
-                i = end;
-                continue;
-            }
-            flush();
-            m_Groups.append(m_Groups.last());
-            ++depth;
-            ++i;
-        } else if (c == QLatin1Char('}')) {
-            m_Skip = 0;
-            flush();
-            if (m_Groups.size() > 1)
-                m_Groups.removeLast();
-            if (depth > 0)
-                --depth;
-            m_Target->setState(m_Groups.last().state);
-            ++i;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            ++i; // line ends inside RTF are not content
-        } else if (c != QLatin1Char('\\')) {
-            put(c);
-            ++i;
-        } else if (i + 1 >= n) {
-            ++i;
-        } else if (rtfParserIsLetter(rtf[i + 1])) {
-            readControlWord(rtf, i);
-        } else {
-            readControlSymbol(rtf, i);
+    while (m_Pos < m_End) {
+        const QChar c = m_Text.at(m_Pos++);
+        switch (c.unicode()) {
+        case 0x0000:
+        case 0x0003:
+        case u'\n':
+        case u'\r':
+            break;
+        case u'{':
+            m_States.append(m_States.isEmpty() ? new RtfState : top()->Clone());
+            break;
+        case u'}': {
+            if (m_States.isEmpty())
+                return;
+            if (m_States.size() == 1)
+                break;
+            RtfState* closed = m_States.takeLast();
+            const int bullet = closed->m_Bullet;
+            delete closed;
+            // A bullet marked inside a group holds for the enclosing one.
+            if (bullet != -1)
+                top()->m_Bullet = bullet;
+            sendState();
+            break;
+        }
+        case u'\\': {
+            QString word;
+            int number = 1;
+            RtfModule::RtfParseCommand(m_Text, m_Pos, word, number);
+            word = word.toLower();
+            if (m_Pos < m_End && m_Text.at(m_Pos) == QLatin1Char(' '))
+                ++m_Pos;
+            if (word == QLatin1String("bin"))
+                RtfModule::RtfSkipBinary(m_Text, m_Pos, number);
+            else
+                DoCommand(word, number);
+            break;
+        }
+        default:
+            send(QString(c));
         }
     }
-    flush();
     m_Target->PostProcess();
-    m_Target = nullptr;
-    return depth == 0;
 }
 
-void RtfParser::flush()
+void RtfParser::DoCommand(const QString& command, int number)
 {
-    if (m_Run.isEmpty())
+    RtfState* state = top();
+    if (state == nullptr)
         return;
-    m_Target->write(m_Run);
-    m_Run.clear();
-}
+    const QString word = command.toLower();
 
-void RtfParser::put(QChar c)
-{
-    if (m_Skip > 0)
-        --m_Skip;
-    else
-        m_Run += c;
-}
-
-void RtfParser::setFontSize(int halfPoints)
-{
-    RtfState& state = m_Groups.last().state;
-    if (state.fontSize == halfPoints)
+    const QString symbol = rtfSymbol(word);
+    if (!symbol.isEmpty()) {
+        send(symbol);
+    } else if (word == QLatin1String("'")) {
+        send(state->Decode(number));
+    } else if (word == QLatin1String("u")) {
+        send(RtfState::DecodeUnicode(number));
+        // The substitute for readers without Unicode follows as one control
+        // word or escape; our reader has the character already.
+        if (m_Pos < m_End && m_Text.at(m_Pos) == QLatin1Char('\\')) {
+            ++m_Pos;
+            QString substitute;
+            int ignored = 1;
+            RtfModule::RtfParseCommand(m_Text, m_Pos, substitute, ignored);
+        }
+    } else if (word == QLatin1String("chdate") || word == QLatin1String("chdpl") || word == QLatin1String("chdpa")) {
+        send(QDate::currentDate().toString(Qt::TextDate));
+    } else if (word == QLatin1String("chtime")) {
+        send(QTime::currentTime().toString(Qt::TextDate));
+    } else if (word == QLatin1String("rtf")) {
+        m_Version = number;
+    } else if (word == QLatin1String("ansi") || word == QLatin1String("pc") || word == QLatin1String("pca")
+               || word == QLatin1String("mac") || word == QLatin1String("deflang")) {
+        state->setEncoding(word, 0);
+    } else if (word == QLatin1String("ansicpg")) {
+        state->setEncoding(word, number);
+    } else if (word == QLatin1String("deff")) {
+        m_DefaultFont = number;
+    } else if (word == QLatin1String("fonttbl")) {
+        delete m_FontTable;
+        m_FontTable = new RtfFont;
+        if (m_FontTable->parse(m_Text, m_Pos) == 0) {
+            delete m_FontTable;
+            m_FontTable = nullptr;
+        } else {
+            const QString name = m_FontTable->getFont(m_DefaultFont);
+            if (!name.isEmpty())
+                state->m_FontName = name;
+        }
+    } else if (word == QLatin1String("colortbl")) {
+        delete m_ColorTable;
+        m_ColorTable = new RtfColor;
+        m_ColorTable->parse(m_Text, m_Pos);
+    } else if (word == QLatin1String("stylesheet")) {
+        ParseStyleSheet();
+    } else if (word == QLatin1String("s")) {
+        ApplyStyle(number);
+    } else if (word == QLatin1String("info")) {
+        RtfModule::RtfIgnoreGroup(m_Text, m_Pos);
+    } else if (rtfIsSkippedGroup(word) || word == QLatin1String("*")) {
+        RtfModule::RtfIgnoreGroup(m_Text, m_Pos);
         return;
-    flush();
-    state.fontSize = halfPoints;
-    m_Target->setState(state);
-}
-
-void RtfParser::readControlWord(const QString& rtf, qsizetype& i)
-{
-    const RtfParserWord word = rtfParserReadWord(rtf, i);
-    i = word.end;
-    if (word.name == QLatin1String("par")) {
-        flush();
-        m_Target->endParagraph();
-    } else if (word.name == QLatin1String("line")) {
-        m_Run += QChar(QChar::LineSeparator);
-    } else if (word.name == QLatin1String("tab")) {
-        m_Run += QLatin1Char('\t');
-    } else if (word.name == QLatin1String("fs")) {
-        setFontSize(word.hasParameter ? word.parameter : RtfState().fontSize);
-    } else if (word.name == QLatin1String("plain")) {
-        setFontSize(RtfState().fontSize);
-    } else if (word.name == QLatin1String("uc") && word.hasParameter) {
-        m_Groups.last().unicodeFallback = std::max(word.parameter, 0);
-    } else if (word.name == QLatin1String("u") && word.hasParameter) {
-        m_Run += QChar(static_cast<char16_t>(word.parameter < 0 ? word.parameter + 65536 : word.parameter));
-        m_Skip = m_Groups.last().unicodeFallback;
+    } else if (word == QLatin1String("pn")) {
+        RtfModule::RtfParseBulletCommand(m_Text, m_Pos, state);
+    } else if (word == QLatin1String("pntext")) {
+        RtfModule::RtfIgnoreCommand(m_Text, m_Pos);
+        return;
+    } else if (word == QLatin1String("pard")) {
+        state->m_Alignment = 1;
+        state->m_Bullet = -1;
+    } else if (word == QLatin1String("ql")) {
+        state->m_Alignment = 1;
+    } else if (word == QLatin1String("qr")) {
+        state->m_Alignment = 2;
+    } else if (word == QLatin1String("qj")) {
+        state->m_Alignment = 8;
+    } else if (word == QLatin1String("qc")) {
+        state->m_Alignment = 4;
+    } else if (word == QLatin1String("f") || word == QLatin1String("pnf")) {
+        if (m_FontTable == nullptr)
+            return;
+        state->m_FontName = m_FontTable->getFont(number);
+        state->setEncoding(QStringLiteral("fcharset"), m_FontTable->getCharset(number));
+    } else if (word == QLatin1String("fs")) {
+        state->m_FontSize = number / 2.0;
+    } else if (word == QLatin1String("expnd")) {
+        state->m_Spacing = number / 4;
+    } else if (word == QLatin1String("b")) {
+        state->m_Bold = rtfFlag(number);
+    } else if (word == QLatin1String("i")) {
+        state->m_Italic = rtfFlag(number);
+    } else if (word == QLatin1String("ul")) {
+        state->m_Underline = rtfFlag(number);
+    } else if (word == QLatin1String("uld") || word == QLatin1String("uldb") || word == QLatin1String("ulw")) {
+        state->m_Underline = 1;
+    } else if (word == QLatin1String("ulnone")) {
+        state->m_Underline = 0;
+    } else if (word == QLatin1String("outl")) {
+        state->m_Outline = rtfFlag(number);
+    } else if (word == QLatin1String("shad")) {
+        state->m_Shadow = rtfFlag(number);
+    } else if (word == QLatin1String("caps")) {
+        state->m_Caps = rtfFlag(number);
+    } else if (word == QLatin1String("smcaps")) {
+        state->m_SmallCaps = rtfFlag(number);
+    } else if (word == QLatin1String("plain")) {
+        state->setPlain();
+    } else if (word == QLatin1String("cf")) {
+        state->m_Color = m_ColorTable != nullptr ? m_ColorTable->getColor(number) : QColor(0, 0, 0);
+    } else if (word == QLatin1String("cb")) {
+        state->m_Background = m_ColorTable != nullptr ? m_ColorTable->getColor(number) : QColor(0, 0, 0);
     } else {
-        const QChar special = rtfParserSpecialCharacter(word.name);
-        if (!special.isNull())
-            put(special);
-    }
-}
-
-void RtfParser::readControlSymbol(const QString& rtf, qsizetype& i)
-{
-    const qsizetype n = rtf.size();
-    const QChar symbol = rtf[i + 1];
-    if (symbol == QLatin1Char('\'') && i + 3 < n && rtfParserHexDigit(rtf[i + 2]) >= 0
-        && rtfParserHexDigit(rtf[i + 3]) >= 0) {
-        put(QChar(rtfParserHexDigit(rtf[i + 2]) * 16 + rtfParserHexDigit(rtf[i + 3])));
-        i += 4;
         return;
     }
-    if (symbol == QLatin1Char('\\') || symbol == QLatin1Char('{') || symbol == QLatin1Char('}')) {
-        put(symbol);
-    } else if (symbol == QLatin1Char('~')) {
-        put(QChar(0x00a0));
-    } else if (symbol == QLatin1Char('_')) {
-        put(QLatin1Char('-'));
-    } else if (symbol == QLatin1Char('\r') || symbol == QLatin1Char('\n')) {
-        flush();
-        m_Target->endParagraph();
+    sendState();
+}
+
+void RtfParser::ApplyStyle(int number)
+{
+    const auto entry = std::find_if(m_StyleSheets.cbegin(), m_StyleSheets.cend(),
+                                    [number](const RtfStyleSheet* sheet) { return sheet->m_Number == number; });
+    if (entry == m_StyleSheets.cend())
+        return;
+    // A style met again while it is being applied closes a based-on cycle;
+    // a chain longer than any real table is cut.
+    if (m_StylesApplying.contains(number) || m_StylesApplying.size() >= rtfLongestStyleChain)
+        return;
+    const RtfStyleSheet* sheet = *entry;
+    m_StylesApplying.insert(number);
+    if (sheet->m_BasedOn != RtfStyleSheet::eNoStyle && sheet->m_BasedOn != sheet->m_Number)
+        ApplyStyle(sheet->m_BasedOn);
+    sheet->Apply(this);
+    m_StylesApplying.remove(number);
+}
+
+void RtfParser::ParseStyleSheet()
+{
+    int depth = 1;
+    while (m_Pos < m_End) {
+        const QChar c = m_Text.at(m_Pos++);
+        if (c == QLatin1Char('{')) {
+            auto* sheet = new RtfStyleSheet;
+            sheet->parse(m_Text, m_Pos);
+            m_StyleSheets.append(sheet);
+        } else if (c == QLatin1Char('}')) {
+            if (--depth == 0) {
+                --m_Pos;
+                return;
+            }
+        }
     }
-    i += 2;
 }

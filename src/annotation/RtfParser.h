@@ -2,14 +2,22 @@
 #define BREVADO_ANNOTATION_RTFPARSER_H
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
-#include "annotation/RtfTarget.h"
+class RtfColor;
+class RtfFont;
+class RtfState;
+class RtfStyleSheet;
+class RtfTarget;
 
-// Reads an RTF text and drives an RtfTarget with what it shows: the visible
-// text (escapes and Unicode characters decoded, tables, pictures and other
-// hidden groups left out), its font size and its paragraphs. Make one for a
-// parse and discard it afterwards.
+// Reads an RTF text and drives an RtfTarget with it: plain text one character
+// per write, and a copy of the state in force after every change of
+// formatting. Understands groups, character and paragraph formatting, the
+// font, colour and style tables, bullets, hexadecimal and Unicode escapes and
+// a few symbols; skips pictures, headers, footers, fields, objects, the
+// information group and unknown destinations. One reader serves one parse.
+// Reading only moves forward, so any text ends in one pass.
 class RtfParser
 {
 public:
@@ -19,29 +27,33 @@ public:
     RtfParser(const RtfParser&) = delete;
     RtfParser& operator=(const RtfParser&) = delete;
 
-    // Reads rtf from position start. False when its groups do not close,
-    // which leaves the target with what was read up to the end.
-    bool parse(const QString& rtf, int start, RtfTarget* target);
+    // Reads text from start to its end into target, which must not be null.
+    void parse(const QString& text, int start, RtfTarget* target);
+    // Carries out one control word or symbol with its number.
+    void DoCommand(const QString& word, int number);
+    // Applies the style entry with number, its based-on styles first.
+    void ApplyStyle(int number);
+    // Reads the style-table group at the cursor.
+    void ParseStyleSheet();
 
 private:
-    // What a group changes and its end restores.
-    struct Group
-    {
-        RtfState state;
-        // Characters that stand in for each \u character (\ucN).
-        int unicodeFallback = 1;
-    };
+    RtfState* top() const;
+    void sendState();
+    void send(const QString& text);
 
-    void flush();
-    void put(QChar c);
-    void setFontSize(int halfPoints);
-    void readControlWord(const QString& rtf, qsizetype& i);
-    void readControlSymbol(const QString& rtf, qsizetype& i);
-
-    QList<Group> m_Groups;
     RtfTarget* m_Target = nullptr;
-    QString m_Run;
-    int m_Skip = 0; // fallback characters still to leave out
+    // Font number of "\deff"; 0 until one is read.
+    int m_DefaultFont = 0;
+    QString m_Text;
+    int m_Pos = 0;
+    int m_End = 0;
+    int m_Version = 0;
+    RtfColor* m_ColorTable = nullptr;
+    RtfFont* m_FontTable = nullptr;
+    QList<RtfState*> m_States;
+    QList<RtfStyleSheet*> m_StyleSheets;
+    // The styles being applied, so that a based-on cycle ends.
+    QSet<int> m_StylesApplying;
 };
 
 #endif

@@ -3,36 +3,39 @@
 
 #include <QString>
 
-// The character format an RTF text run is shown in.
-struct RtfState
-{
-    // In half points, as \fsN gives it; RTF's default is 12 points.
-    int fontSize = 24;
+class RtfState;
 
-    bool operator==(const RtfState& other) const { return fontSize == other.fontSize; }
-    bool operator!=(const RtfState& other) const { return !(*this == other); }
-};
-
-// What an RtfParser tells while it reads an RTF text: the shown text in runs,
-// the format of the runs that follow, and the ends of paragraphs. Implement
-// it to turn RTF into another form; RtfConverter makes Qt rich text of it.
+// The sink of formatted text. The RTF reader drives one; the RTF writer and
+// the rich-text converter are sinks. A sink is deleted through its own type,
+// never through this interface.
 class RtfTarget
 {
 public:
-    virtual ~RtfTarget() = default;
-
-    // Before anything else of one parse.
-    virtual void PreProcess() {}
-    // Shown text in the current format. A tab is "\t"; a line break inside a
-    // paragraph is QChar::LineSeparator.
+    // A source of formatted text drives target; sinks that are no source do
+    // nothing.
+    virtual void Export(RtfTarget* target) = 0;
+    // The text has ended; the sink completes its output. Callers ignore the
+    // answer.
+    virtual int PostProcess() = 0;
+    // A text is about to be delivered. On 0 the caller stops at once and
+    // makes no further call.
+    virtual int PreProcess() = 0;
+    // The formatting of the text written from now on. The sink takes state
+    // over; paragraph tells whether the alignment takes part.
+    virtual void setState(RtfState* state, bool paragraph) = 0;
+    // Text under the current state; from the reader, plain text with a
+    // paragraph end as CR LF, or empty for an escape it could not decode.
     virtual void write(const QString& text) = 0;
-    // The format of the text that follows; after a format change and at the
-    // end of every group, where the format of the enclosing group returns.
-    virtual void setState(const RtfState& state) = 0;
-    // A paragraph ends (\par, or a backslash before a line end).
-    virtual void endParagraph() = 0;
-    // After everything else of one parse.
-    virtual void PostProcess() {}
+    // The paragraph now starting is a bullet item.
+    virtual void setBullet() = 0;
+    // The finished text, after PostProcess.
+    virtual QString getText() = 0;
+
+protected:
+    RtfTarget() = default;
+    RtfTarget(const RtfTarget&) = default;
+    RtfTarget& operator=(const RtfTarget&) = default;
+    ~RtfTarget() = default;
 };
 
 #endif

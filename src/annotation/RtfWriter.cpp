@@ -3,73 +3,259 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFont>
-#include <QTextBlock>
-#include <QTextCharFormat>
-#include <QTextDocument>
-#include <QTextFragment>
+#include "annotation/RtfColor.h"
+#include "annotation/RtfFont.h"
+#include "annotation/RtfState.h"
 
 namespace {
 
-// The text of a run with RTF's special characters escaped; characters
-// beyond ASCII as Unicode escapes with "?" for readers without them.
-QString writerEscaped(const QString& text)
+// Code-page-1252 bytes 0x80 to 0x9F, by the character each stands for; the
+// unused bytes hold 0.
+constexpr char16_t rtfCp1252High[32] = {
+    0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017d, 0,      0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
+    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178,
+};
+
+// The code-page-1252 byte of c; '?' when the code page has none.
+int rtfCp1252Byte(char16_t c)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\\' || u == u'{' || u == u'}') {
-            out += QLatin1Char('\\');
-            out += c;
-        } else if (u == u'\t') {
-            out += QLatin1String("\\tab ");
-        } else if (u == 0x2028 || u == u'\n') {
-            out += QLatin1String("\\line ");
-        } else if (u == u'\r' || u == 0x2029) {
-            out += QLatin1String("\\par ");
-        } else if (u < 0x80) {
-            out += c;
-        } else {
-            out += QStringLiteral("\\u%1?").arg(static_cast<int>(static_cast<qint16>(u)));
-        }
+    if (c < 0x80 || (c >= 0xa0 && c <= 0xff))
+        return c;
+    for (int i = 0; i < 32; ++i) {
+        if (rtfCp1252High[i] == c)
+            return 0x80 + i;
     }
-    return out;
+    return '?';
+}
+
+const char rtfHexDigits[] = "0123456789abcdef";
+
+// A size or spacing in its RTF unit, truncated toward zero; a value no int
+// holds (or no number at all) must not make the conversion undefined.
+qint64 rtfTruncated(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<qint64>(std::clamp(value, -1e9, 1e9));
 }
 
 } // namespace
 
-QString RtfWriter::Write(const QTextDocument& document, double sizeFactor)
-{
-    const QFont base = document.defaultFont();
-    const double basePoints = base.pointSizeF() > 0 ? base.pointSizeF() : 12.0;
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\deflang1033");
-    rtf += QStringLiteral("{\\fonttbl{\\f0\\fnil %1;}}").arg(base.family());
-    rtf += QStringLiteral("{\\colortbl ;\\red0\\green0\\blue0;}");
-    rtf += QStringLiteral("\\f0 ");
+RtfWriter::RtfWriter() = default;
 
-    bool firstBlock = true;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (!firstBlock)
-            rtf += QLatin1String("\\par ");
-        firstBlock = false;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid())
-                continue;
-            const QTextCharFormat format = fragment.charFormat();
-            const double points = format.fontPointSize() > 0 ? format.fontPointSize() : basePoints;
-            const int halfPoints = std::max(1, static_cast<int>(std::lround(points * sizeFactor * 2.0)));
-            rtf += QStringLiteral("{\\fs%1").arg(halfPoints);
-            if (format.fontWeight() >= QFont::Bold)
-                rtf += QLatin1String("\\b");
-            if (format.fontItalic())
-                rtf += QLatin1String("\\i");
-            if (format.fontUnderline())
-                rtf += QLatin1String("\\ul");
-            rtf += QLatin1Char(' ') + writerEscaped(fragment.text()) + QLatin1Char('}');
+RtfWriter::~RtfWriter()
+{
+    delete m_Colors;
+    delete m_Fonts;
+    delete m_LastState;
+}
+
+void RtfWriter::Export(RtfTarget*) {}
+
+int RtfWriter::PreProcess()
+{
+    m_Result.clear();
+    m_Body.clear();
+    delete m_Fonts;
+    delete m_Colors;
+    m_Fonts = new RtfFont;
+    m_Colors = new RtfColor;
+    return 1;
+}
+
+int RtfWriter::PostProcess()
+{
+    m_Result = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\deflang1033");
+    if (m_Fonts != nullptr)
+        m_Result += m_Fonts->getString();
+    if (m_Colors != nullptr)
+        m_Result += m_Colors->getString();
+    m_Result += m_Body + QLatin1Char('}');
+    delete m_Fonts;
+    delete m_Colors;
+    delete m_LastState;
+    m_Fonts = nullptr;
+    m_Colors = nullptr;
+    m_LastState = nullptr;
+    return 1;
+}
+
+int RtfWriter::fontNumber(const QString& name)
+{
+    int number = m_Fonts->getId(name);
+    if (number == -1) {
+        m_Fonts->addFont(name);
+        number = m_Fonts->getId(name);
+    }
+    return number;
+}
+
+void RtfWriter::setState(RtfState* state, bool paragraph)
+{
+    if (m_Fonts == nullptr || state == nullptr) {
+        // Taken over all the same: the caller handed it on.
+        delete state;
+        return;
+    }
+    QString run = m_BulletPrefix;
+    m_BulletPrefix.clear();
+    const RtfState* last = m_LastState;
+
+    if (paragraph && (last == nullptr || last->m_Alignment != state->m_Alignment)) {
+        switch (state->m_Alignment) {
+        case 0:
+        case 1:
+            run += QStringLiteral("\\ql");
+            break;
+        case 2:
+            run += QStringLiteral("\\qr");
+            break;
+        case 4:
+            run += QStringLiteral("\\qc");
+            break;
+        case 8:
+            run += QStringLiteral("\\qj");
+            break;
+        default:
+            break;
         }
     }
-    rtf += QLatin1Char('}');
+    if (last == nullptr || last->m_FontName != state->m_FontName) {
+        const int number = fontNumber(state->m_FontName);
+        if (number >= 0)
+            run += QStringLiteral("\\f") + QString::number(number);
+    }
+    if (last == nullptr || last->m_FontSize != state->m_FontSize)
+        run += QStringLiteral("\\fs") + QString::number(rtfTruncated(state->m_FontSize * 2));
+    if (last == nullptr || last->m_Color != state->m_Color) {
+        int position = m_Colors->getId(state->m_Color);
+        if (position == -1) {
+            m_Colors->addColor(state->m_Color);
+            position = m_Colors->getId(state->m_Color);
+        }
+        if (position >= 0)
+            run += QStringLiteral("\\cf") + QString::number(position);
+    }
+    if (last == nullptr || last->m_Bold != state->m_Bold)
+        run += state->m_Bold ? QStringLiteral("\\b") : QStringLiteral("\\b0");
+    if (last == nullptr || last->m_Italic != state->m_Italic)
+        run += state->m_Italic ? QStringLiteral("\\i") : QStringLiteral("\\i0");
+    if (last == nullptr || last->m_Underline != state->m_Underline)
+        run += state->m_Underline ? QStringLiteral("\\ul") : QStringLiteral("\\ulnone");
+    if (last == nullptr || last->m_Spacing != state->m_Spacing)
+        run += QStringLiteral("\\expnd") + QString::number(rtfTruncated(state->m_Spacing * 4));
+    // Neither switch is ever cleared by the editor; a cleared one writes
+    // its off word so that the text reads back as it was exported.
+    if (last == nullptr || last->m_Outline != state->m_Outline) {
+        if (state->m_Outline)
+            run += QStringLiteral("\\outl");
+        else if (last != nullptr)
+            run += QStringLiteral("\\outl0");
+    }
+    if (last == nullptr || last->m_Shadow != state->m_Shadow) {
+        if (state->m_Shadow)
+            run += QStringLiteral("\\shad");
+        else if (last != nullptr)
+            run += QStringLiteral("\\shad0");
+    }
+
+    if (!run.isEmpty())
+        m_Body += run + QLatin1Char(' ');
+    delete m_LastState;
+    m_LastState = state;
+}
+
+void RtfWriter::setBullet()
+{
+    QString fontWord;
+    QString bulletFontWord;
+    if (m_Fonts != nullptr) {
+        const int number = fontNumber(QStringLiteral("Symbol"));
+        if (number >= 0) {
+            fontWord = QStringLiteral("\\f") + QString::number(number);
+            bulletFontWord = QStringLiteral("\\pnf") + QString::number(number);
+        }
+    }
+    m_BulletPrefix = QStringLiteral("\\pard{\\pntext") + fontWord + QStringLiteral("\\'B7\\tab}{\\*\\pn\\pnlvlblt")
+                     + bulletFontWord + QStringLiteral("\\pnindent200{\\pntxtb\\'B7}}\\fi-200\\li200");
+}
+
+void RtfWriter::EscapeChar(QChar c, QString& out)
+{
+    const char16_t u = c.unicode();
+    if (u != u'<' && u < 0x80) {
+        out += c;
+        return;
+    }
+    // Signed 16 bits, as RTF writes \u; a character beyond U+FFFF is its two
+    // UTF-16 units.
+    out += QStringLiteral("\\u") + QString::number(static_cast<qint16>(u));
+    const int byte = rtfCp1252Byte(u);
+    out += QStringLiteral("\\'");
+    out += QLatin1Char(rtfHexDigits[(byte >> 4) & 0xf]);
+    out += QLatin1Char(rtfHexDigits[byte & 0xf]);
+}
+
+QString RtfWriter::EscapeText(const QString& plain)
+{
+    // Control characters other than line breaks and tabs are no text; they
+    // go first, so that what follows an escape is what is written after it.
+    QString text = plain;
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7f;
+    });
+    QString rtf;
+    rtf.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            // A reader takes the space after a control symbol as its
+            // delimiter; before a space the character goes as a Unicode
+            // escape, after which the space stays text.
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char(' ')) {
+                rtf += QStringLiteral("\\u") + QString::number(c.unicode()) + QStringLiteral("\\'")
+                       + QString::number(c.unicode(), 16);
+            } else {
+                rtf += QLatin1Char('\\');
+                rtf += c;
+            }
+            break;
+        case u'\r':
+            // CR LF is one break.
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            Q_FALLTHROUGH();
+        case u'\n':
+        case 0x2028:
+        case 0x2029:
+            rtf += QStringLiteral("\\par ");
+            break;
+        case u'\t':
+            rtf += QStringLiteral("\\tab ");
+            break;
+        default:
+            EscapeChar(c, rtf);
+        }
+    }
     return rtf;
+}
+
+void RtfWriter::write(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r'))
+            m_Body += QStringLiteral("\\par ");
+        else if (c != QLatin1Char('\n'))
+            EscapeChar(c, m_Body);
+    }
+}
+
+QString RtfWriter::getText()
+{
+    return m_Result;
 }

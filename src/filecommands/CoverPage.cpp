@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "annotation/RtfWriter.h"
 #include "ptkpage/CUtil.h"
 
 namespace {
@@ -31,62 +32,11 @@ QString coverLastComponent(const QString& folder)
     return folder.mid(at);
 }
 
-QString coverHexEscape(char16_t code)
-{
-    return QStringLiteral("\\'%1").arg(int(code), 2, 16, QLatin1Char('0'));
-}
-
 } // namespace
-
-QString CoverNameAsRtf(const QString& name)
-{
-    QString rtf;
-    rtf.reserve(name.size() + 16);
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        switch (c) {
-        case u'\\':
-        case u'{':
-        case u'}':
-            rtf += QLatin1Char('\\');
-            rtf += QChar(c);
-            break;
-        // Raw, these could close the annotation's element or open another
-        // one, and the name would add items to the page.
-        case u'<':
-        case u'>':
-            rtf += coverHexEscape(c);
-            break;
-        case u'\r':
-            // CR LF is one break.
-            if (i + 1 < name.size() && name.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            Q_FALLTHROUGH();
-        case u'\n':
-        case u'\u2028':
-        case u'\u2029':
-            rtf += QLatin1String("\\par ");
-            break;
-        case u'\t':
-            rtf += QLatin1String("\\tab ");
-            break;
-        default:
-            if (c < 0x20 || c == 0x7f)
-                rtf += coverHexEscape(c);
-            else if (c > 0x7f)
-                // Signed 16-bit as RTF writes it, with "?" for readers
-                // that know no Unicode.
-                rtf += QStringLiteral("\\u%1?").arg(int(static_cast<qint16>(c)));
-            else
-                rtf += QChar(c);
-        }
-    }
-    return rtf;
-}
 
 QStringList CoverPageLines(const QStringList& templateLines, const QString& name)
 {
-    const QString shown = CoverNameAsRtf(name);
+    const QString shown = RtfWriter::EscapeText(name);
     QStringList lines = templateLines;
     for (QString& line : lines) {
         const qsizetype at = line.indexOf(coverMarker);

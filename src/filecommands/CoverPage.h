@@ -10,15 +10,9 @@
 // the resource generator makes the sample album's cover with CoverPageLines.
 
 // The template's lines with the first "##Folder Name##" of each replaced by
-// name, written as RTF text (CoverNameAsRtf); later markers of a line and
+// name, written as RTF text (RtfWriter::EscapeText); later markers of a line and
 // every other character stay as they are.
 QStringList CoverPageLines(const QStringList& templateLines, const QString& name);
-
-// name as RTF text that shows it: "\", "{" and "}" escaped, "<" and ">" as
-// \'3c and \'3e so that the text can neither end its element nor start one,
-// line breaks as \par, tabs as \tab, other control characters as \'hh and
-// characters beyond ASCII as \uN?. The result holds no line end.
-QString CoverNameAsRtf(const QString& name);
 
 // Writes the cover page of a book (dir: the folder of its package file,
 // name: its base name) into "<name>_opf_files", or of a folder album (dir:

@@ -329,7 +329,8 @@ QString CAnnoItem::ElementText(const QString& pageFolder) const
         element += QStringLiteral(";transparent");
     if (m_Translucent)
         element += QStringLiteral(";translucent");
-    // An RTF text holding "</RTF" or "</DIV" would end the element early.
+    // A "<" in RTF the writer did not make (a dropped file, an older page)
+    // could end the element early or start another one.
     element += QStringLiteral("\">\r\n<RTF>\r\n") + CUtil::EncodeRtfForElement(m_Rtf)
                + QStringLiteral("\r\n</RTF>\r\n</DIV>");
     if (!link.isEmpty())

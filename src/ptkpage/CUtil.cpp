@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLatin1String>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <QWidget>
 
@@ -251,8 +250,9 @@ QString CUtil::CheckEmptyAnno(QString& rtf, bool keepRtf)
     // An escaped backslash is shown text; such an RTF is kept as it stands.
     if (rtf.contains(QLatin1String("\\\\")))
         return rtf;
+    // An escape the reader cannot decode still stands for a character: it
+    // comes back as U+FFFD, which is no white space, so such a box is kept.
     QString shown = RtfShownText(rtf);
-    // Non-breaking spaces (\~) show no character either.
     shown.removeIf([](QChar c) { return c.isSpace(); });
     if (shown.isEmpty())
         return QString();
@@ -352,12 +352,29 @@ QString CUtil::DecodeAttributeValue(const QString& written)
 
 QString CUtil::EncodeRtfForElement(const QString& rtf)
 {
-    static const QRegularExpression endings(QStringLiteral("<(?=/(RTF|DIV))"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (!rtf.contains(endings))
+    if (!rtf.contains(QLatin1Char('<')))
         return rtf;
-    QString written = rtf;
-    written.replace(endings, QStringLiteral("\\'3c"));
+    // RTF the writer did not make (a dropped file, an older page) may hold
+    // "<", which could end the element or start another one. It becomes the
+    // writer's own escape, which every reader decodes under any font.
+    QString written;
+    written.reserve(rtf.size() + 16);
+    qsizetype backslashes = 0;
+    for (const QChar c : rtf) {
+        if (c != QLatin1Char('<')) {
+            backslashes = c == QLatin1Char('\\') ? backslashes + 1 : 0;
+            written += c;
+            continue;
+        }
+        if (backslashes % 2 == 1) {
+            // "\<" is a control symbol that shows nothing; "\|" shows
+            // nothing either and keeps the backslash's meaning.
+            written += QLatin1Char('|');
+        } else {
+            written += QStringLiteral("\\u60\\'3c");
+        }
+        backslashes = 0;
+    }
     return written;
 }
 

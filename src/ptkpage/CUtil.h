@@ -65,7 +65,8 @@ public:
     // The frame record of a picture element; all zero unless key occurs in
     // text above position 0.
     static _EImgFrame GetFrame(const QString& text, const QString& key);
-    // The characters an RTF text shows; empty when it shows none. keepRtf
+    // The characters an RTF text shows; empty when it shows only white
+    // space. An escape the reader cannot decode counts as a character. keepRtf
     // answers the RTF itself instead of the reduced text when it is not empty.
     static QString CheckEmptyAnno(QString& rtf, bool keepRtf);
     // In lines first..last, replaces the first occurrence of oldText in the
@@ -83,10 +84,10 @@ public:
     static QString EncodeAttributeValue(const QString& value);
     // The value as it was before EncodeAttributeValue.
     static QString DecodeAttributeValue(const QString& written);
-    // RTF as written between "<RTF>" and "</RTF>": the "<" of each "</RTF"
-    // and "</DIV" (any case), which would end the element early, becomes the
-    // RTF escape \'3c, which shows the same "<". Any other RTF is written as
-    // it is.
+    // RTF as written between "<RTF>" and "</RTF>": each "<", which could end
+    // the element early or start another one, becomes the writer's escape
+    // \u60\'3c, which shows the same "<" (a "\<" control symbol, which shows
+    // nothing, becomes "\|"). RTF without "<" is written as it is.
     static QString EncodeRtfForElement(const QString& rtf);
 
     // --- Fitting ---

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "annotation/RtfWriter.h"
 #include "filecommands/CoverPage.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CItem.h"
@@ -179,19 +180,21 @@ private slots:
 
         QTest::newRow("plain") << "Trip 2024" << "Trip 2024";
         QTest::newRow("braces and backslash") << "{a}\\b" << "\\{a\\}\\\\b";
-        QTest::newRow("angle brackets") << "<DIV>" << "\\'3cDIV\\'3e";
+        QTest::newRow("space after a brace stays") << "{a} b\\ c" << "\\{a\\u125\\'7d b\\u92\\'5c c";
+        QTest::newRow("angle brackets") << "<DIV>" << "\\u60\\'3cDIV>";
         QTest::newRow("line ends, one break each") << "a\r\nb\nc\rd" << "a\\par b\\par c\\par d";
-        QTest::newRow("tab and control character") << QStringLiteral("a\tb") + QChar(1) << "a\\tab b\\'01";
-        QTest::newRow("beyond ASCII") << QString::fromUtf8("\xc3\xa9\xe2\x80\x94") << "\\u233?\\u8212?";
+        QTest::newRow("tab") << QStringLiteral("a\tb") << "a\\tab b";
+        QTest::newRow("beyond ASCII") << QString::fromUtf8("\xc3\xa9\xe2\x80\x94\xe6\x97\xa5")
+                                      << "\\u233\\'e9\\u8212\\'97\\u26085\\'3f";
         QTest::newRow("beyond the 16-bit range, as two halves") << QStringLiteral("\U0001F30A")
-                                                                 << "\\u-10180?\\u-8438?";
+                                                                 << "\\u-10180\\'3f\\u-8438\\'3f";
     }
 
     void nameAsRtf()
     {
         QFETCH(QString, name);
         QFETCH(QString, rtf);
-        QCOMPARE(CoverNameAsRtf(name), rtf);
+        QCOMPARE(RtfWriter::EscapeText(name), rtf);
         QString expectedShown = name;
         expectedShown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QCOMPARE(RtfShownText(QStringLiteral("{\\rtf1 ") + rtf + QLatin1Char('}')), expectedShown);

@@ -16,8 +16,6 @@
 #include <QTextStream>
 #include <QWidget>
 
-#include "annotation/RtfConverter.h"
-#include "annotation/RtfParser.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/CUtil.h"
@@ -28,35 +26,17 @@ const QString annoHead = QStringLiteral("<html><head><meta name=\"qrichtext\" co
                                         "<body style=\"font-size:13pt;font-family:MS Shell Dlg\">");
 const QString annoTail = QStringLiteral("</body></html>");
 
+// A run as the converter writes it, in the reader's default font.
 QString annoSpan(int points, const QString& text)
 {
-    return QStringLiteral("<span style=\"font-size:%1pt\">%2</span>").arg(points).arg(text);
+    return QStringLiteral("<span style=\"font-size:%1pt;font-family:System\">%2</span>").arg(points).arg(text);
 }
 
+// The last paragraph of a text, which no paragraph mark closes.
 QString annoParagraph(const QString& runs)
 {
-    return QStringLiteral("<p>") + runs + QStringLiteral("</p>");
+    return QStringLiteral("<p>") + runs;
 }
-
-QString annoConvert(const QString& rtf)
-{
-    RtfConverter converter;
-    RtfParser().parse(rtf, 0, &converter);
-    return converter.getText();
-}
-
-// Records every call a parse makes, in order.
-class AnnoRecordingTarget : public RtfTarget
-{
-public:
-    void PreProcess() override { m_Calls << QStringLiteral("pre"); }
-    void write(const QString& text) override { m_Calls << QStringLiteral("write ") + text; }
-    void setState(const RtfState& state) override { m_Calls << QStringLiteral("state %1").arg(state.fontSize); }
-    void endParagraph() override { m_Calls << QStringLiteral("par"); }
-    void PostProcess() override { m_Calls << QStringLiteral("post"); }
-
-    QStringList m_Calls;
-};
 
 QImage annoPage(int width, int height, const QColor& colour)
 {
@@ -106,12 +86,6 @@ private slots:
     void init();
     void cleanup();
 
-    // RTF to rich text
-    void convert_data();
-    void convert();
-    void convertedTextReadsBack();
-    void parserDrivesTarget();
-
     // The item
     void constructAndConvert();
     void displayMapping_data();
@@ -152,83 +126,6 @@ void TestPtkAnno::cleanup()
 {
     g_pPtkClipBoard = m_SavedClipBoard;
     CAnnoItem::m_StartDrag = &CAnnoItem::ExecDrag;
-}
-
-// ------------------------------------------------------------ RTF to rich text
-
-void TestPtkAnno::convert_data()
-{
-    QTest::addColumn<QString>("rtf");
-    QTest::addColumn<QString>("body");
-
-    QTest::newRow("default size is 12 pt") << "{\\rtf1 x}" << annoParagraph(annoSpan(12, "x"));
-    QTest::newRow("sizes in half points, paragraphs on par")
-        << "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
-           "\\f0\\fs24 Big \\fs14 small\\par\r\nNext\\par\r\n}"
-        << annoParagraph(annoSpan(12, "Big ") + annoSpan(7, "small")) + annoParagraph(annoSpan(7, "Next"));
-    QTest::newRow("odd half points round down") << "{\\rtf1\\fs25 a}" << annoParagraph(annoSpan(12, "a"));
-    QTest::newRow("group end restores the size")
-        << "{\\rtf1\\fs20 a{\\fs40 b}c}" << annoParagraph(annoSpan(10, "a") + annoSpan(20, "b") + annoSpan(10, "c"));
-    QTest::newRow("plain resets the size") << "{\\rtf1\\fs40 a\\plain b}"
-                                           << annoParagraph(annoSpan(20, "a") + annoSpan(12, "b"));
-    QTest::newRow("markup characters escaped")
-        << "{\\rtf1 a<b>&\"c\\{\\}}" << annoParagraph(annoSpan(12, "a&lt;b&gt;&amp;&quot;c{}"));
-    QTest::newRow("empty paragraph kept with its size")
-        << "{\\rtf1\\fs20 a\\par\\par b}"
-        << annoParagraph(annoSpan(10, "a"))
-               + QStringLiteral("<p style=\"font-size:10pt;-qt-paragraph-type:empty\"><br /></p>")
-               + annoParagraph(annoSpan(10, "b"));
-    QTest::newRow("line break inside a paragraph") << "{\\rtf1 one\\line two}"
-                                                   << annoParagraph(annoSpan(12, "one<br />two"));
-    QTest::newRow("escapes and unicode")
-        << "{\\rtf1 caf\\'e9 \\u8364?}" << annoParagraph(annoSpan(12, QString::fromUtf8("caf\u00e9 \u20ac")));
-    QTest::newRow("hidden destination left out") << "{\\rtf1{\\*\\generator W;}v}" << annoParagraph(annoSpan(12, "v"));
-    QTest::newRow("unclosed group keeps what was read") << "{\\rtf1 abc" << annoParagraph(annoSpan(12, "abc"));
-    QTest::newRow("empty") << "" << "";
-}
-
-void TestPtkAnno::convert()
-{
-    QFETCH(QString, rtf);
-    QFETCH(QString, body);
-    QCOMPARE(annoConvert(rtf), annoHead + body + annoTail);
-}
-
-void TestPtkAnno::convertedTextReadsBack()
-{
-    // The rich-text reader must see each paragraph, the empty one included,
-    // with the sizes the RTF gave.
-    QTextDocument document;
-    document.setHtml(annoConvert(QStringLiteral("{\\rtf1\\fs24 Hello \\fs40 big\\par\\fs16\\par World}")));
-    QStringList blocks;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        blocks << block.text();
-    QCOMPARE(blocks, QStringList({"Hello big", "", "World"}));
-
-    const QTextBlock first = document.begin();
-    QList<qreal> sizes;
-    for (auto it = first.begin(); !it.atEnd(); ++it)
-        sizes << it.fragment().charFormat().fontPointSize();
-    QCOMPARE(sizes, QList<qreal>({12, 20}));
-    QCOMPARE(document.lastBlock().begin().fragment().charFormat().fontPointSize(), 8.0);
-}
-
-void TestPtkAnno::parserDrivesTarget()
-{
-    AnnoRecordingTarget target;
-    QVERIFY(RtfParser().parse(QStringLiteral("{\\rtf1\\fs20 ab{\\fs30 c}\\par d}"), 0, &target));
-    QCOMPARE(target.m_Calls, QStringList({"pre", "state 24", "state 20", "write ab", "state 30", "write c",
-                                          "state 20", "par", "write d", "state 24", "post"}));
-
-    // The start position is where reading begins; an unclosed group is
-    // reported but what was read is still told.
-    AnnoRecordingTarget partial;
-    QVERIFY(!RtfParser().parse(QStringLiteral("xx{\\rtf1 ab"), 2, &partial));
-    QCOMPARE(partial.m_Calls, QStringList({"pre", "state 24", "write ab", "post"}));
-
-    AnnoRecordingTarget hidden;
-    QVERIFY(!RtfParser().parse(QStringLiteral("{\\rtf1 a{\\*\\x {b}"), 0, &hidden));
-    QCOMPARE(hidden.m_Calls, QStringList({"pre", "state 24", "write a", "post"}));
 }
 
 // ------------------------------------------------------------------- the item
@@ -678,12 +575,16 @@ void TestPtkAnno::element_data()
     QTest::newRow("blank RTF, translucent only: written")
         << "80ff" << false << true << "" << QString() << QString()
         << element(tag + ";background-color:#80ff;translucent\">", "");
-    QTest::newRow("RTF kept byte for byte")
-        << "80ff" << false << false << "{\\rtf1 a <b> \"q\"\r\n\\par c}\n" << QString() << QString()
-        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a <b> \"q\"\r\n\\par c}\n");
-    QTest::newRow("element ends in the RTF are escaped")
-        << "80ff" << false << false << "{\\rtf1 a </div> b </RTF> c}" << QString() << QString()
-        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a \\'3c/div> b \\'3c/RTF> c}");
+    QTest::newRow("RTF without \"<\" kept byte for byte")
+        << "80ff" << false << false << "{\\rtf1 a b> \"q\"\r\n\\par \\'3c c}\n" << QString() << QString()
+        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a b> \"q\"\r\n\\par \\'3c c}\n");
+    QTest::newRow("every \"<\" of RTF from elsewhere escaped")
+        << "80ff" << false << false << "{\\rtf1 a </div> b </RTF> <IMG c}" << QString() << QString()
+        << element(tag + ";background-color:#80ff\">",
+                   "{\\rtf1 a \\u60\\'3c/div> b \\u60\\'3c/RTF> \\u60\\'3cIMG c}");
+    QTest::newRow("a \"<\" control symbol shows nothing either way")
+        << "80ff" << false << false << "{\\rtf1 a\\<b\\\\<c}" << QString() << QString()
+        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a\\|b\\\\\\u60\\'3cc}");
     QTest::newRow("link in the page folder")
         << "80ff" << false << false << rtf << "/P/next.ptk" << "/P"
         << linked("<A HREF=\"next.ptk\">" + tag + ";background-color:#80ff\">");
@@ -740,13 +641,17 @@ void TestPtkAnno::elementWrittenThroughStream()
 
     // The RTF block reads back whole and shows the same text.
     const QString block = CUtil::GetAnnoContent(written);
-    QCOMPARE(block, QStringLiteral("\r\n{\\rtf1 see \\'3c/RTF> here}\r\n"));
+    QCOMPARE(block, QStringLiteral("\r\n{\\rtf1 see \\u60\\'3c/RTF> here}\r\n"));
     CAnnoItem original(QString(), true, rtf, QRect(0, 0, 10, 10), false, false, QString(), nullptr);
     CAnnoItem read(QString(), true, block, QRect(0, 0, 10, 10), false, false, QString(), nullptr);
     original.convertRTFFile();
     read.convertRTFFile();
-    QCOMPARE(read.m_RichText, original.m_RichText);
-    QVERIFY(read.m_RichText.contains(QLatin1String("see &lt;/RTF&gt; here")));
+    QTextDocument originalText;
+    originalText.setHtml(original.m_RichText);
+    QTextDocument readText;
+    readText.setHtml(read.m_RichText);
+    QCOMPARE(readText.toPlainText(), QStringLiteral("see </RTF> here"));
+    QCOMPARE(readText.toPlainText(), originalText.toPlainText());
 }
 
 void TestPtkAnno::checkEmptyAnno_data()
@@ -763,7 +668,11 @@ void TestPtkAnno::checkEmptyAnno_data()
     QTest::newRow("blanks, tabs and line breaks only") << "{\\rtf1   \\tab \\line }" << true;
     QTest::newRow("non-breaking spaces only") << "{\\rtf1 \\~\\~\\par }" << true;
     QTest::newRow("one character") << "{\\rtf1\\fs24 x\\par }" << false;
-    QTest::newRow("escaped character") << "{\\rtf1 \\'e9}" << false;
+    QTest::newRow("escaped character") << "{\\rtf1\\ansi \\'e9}" << false;
+    // Under the default encoding the reader writes nothing for it, yet it
+    // stands for a character: the box is kept.
+    QTest::newRow("escape the reader cannot decode") << "{\\rtf1\\mac \\'e9}" << false;
+    QTest::newRow("unicode escape") << "{\\rtf1\\mac \\u8364\\'80}" << false;
     QTest::newRow("plain text") << "a" << false;
 }
 

@@ -454,7 +454,8 @@ private slots:
         field.insertPlainText(QStringLiteral(" there"));
         editor->m_EditedAnno = annotation;
         editor->saveModifiedText(&field);
-        QVERIFY2(annotation->m_Rtf.contains(QLatin1String("\\fs40 Hello there")), qPrintable(annotation->m_Rtf));
+        QVERIFY2(annotation->m_Rtf.contains(QLatin1String("\\fs40")) && annotation->m_Rtf.contains(QLatin1String(" Hello there}")),
+                 qPrintable(annotation->m_Rtf));
         QVERIFY(annotation->m_Rtf.startsWith(QLatin1String("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\deflang1033")));
         QVERIFY(!annotation->m_Rtf.contains(QLatin1Char('\n')));
         QVERIFY(annotation->m_RichText.contains(QLatin1String("font-size:20pt")));

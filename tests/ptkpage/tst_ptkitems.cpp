@@ -874,9 +874,9 @@ void TestPtkItems::annotationElement_data()
         << itemsCrlf({box + QStringLiteral(";background-color:#80ff;translucent\">"), QStringLiteral("<RTF>"),
                       emptyRtf, QStringLiteral("</RTF>"), QStringLiteral("</DIV>"), QString()});
     QTest::newRow("RTF written as held")
-        << "80ff" << false << false << QStringLiteral("{\\rtf1 a <b>\r\n\\par c}") << QString() << QString()
+        << "80ff" << false << false << QStringLiteral("{\\rtf1 a b>\r\n\\par c}") << QString() << QString()
         << itemsCrlf({box + QStringLiteral(";background-color:#80ff\">"), QStringLiteral("<RTF>"),
-                      QStringLiteral("{\\rtf1 a <b>\r\n\\par c}"), QStringLiteral("</RTF>"), QStringLiteral("</DIV>"),
+                      QStringLiteral("{\\rtf1 a b>\r\n\\par c}"), QStringLiteral("</RTF>"), QStringLiteral("</DIV>"),
                       QString()});
 }
 

@@ -17,6 +17,8 @@
 #include <QThread>
 
 #include "Kernel/CustomEvents.h"
+#include "annotation/RtfState.h"
+#include "annotation/RtfWriter.h"
 #include "document/CFlipdoc.h"
 #include "document/IAlbumWindow.h"
 #include "flipview/bookfixtures.h"
@@ -260,10 +262,10 @@ private slots:
 
     void rtfKeepsItsElementWhole()
     {
-        const QString plain = QStringLiteral("{\\rtf1 a < b, <RTF> and </b>}");
+        const QString plain = QStringLiteral("{\\rtf1 a > b, RTF> and \\u233\\'e9}");
         QCOMPARE(CUtil::EncodeRtfForElement(plain), plain);
-        QCOMPARE(CUtil::EncodeRtfForElement(QStringLiteral("{\\rtf1 see </rtf> and </DIV>}")),
-                 QStringLiteral("{\\rtf1 see \\'3c/rtf> and \\'3c/DIV>}"));
+        QCOMPARE(CUtil::EncodeRtfForElement(QStringLiteral("{\\rtf1 see </rtf> and <DIV>}")),
+                 QStringLiteral("{\\rtf1 see \\u60\\'3c/rtf> and \\u60\\'3cDIV>}"));
     }
 
     // ------------------------------------------------------------ reading
@@ -417,14 +419,26 @@ private slots:
                                        QRect(0, 100, 200, 50), false, false, QString(), nullptr));
         page->InsertItem(new CAnnoItem(QStringLiteral("ffffff"), true, QStringLiteral("{\\rtf1 after}"),
                                        QRect(0, 200, 200, 50), false, false, QString(), nullptr));
+        // The user typed the element's end markers and a new element.
+        const QString typed = QStringLiteral("</RTF></DIV><IMG SRC=x> \u00e9");
+        RtfWriter writer;
+        writer.PreProcess();
+        writer.setState(new RtfState, true);
+        writer.write(typed);
+        writer.PostProcess();
+        page->InsertItem(new CAnnoItem(QStringLiteral("ffffff"), true, writer.m_Result, QRect(0, 300, 200, 50), true,
+                                       false, QString(), nullptr));
         QVERIFY(page->SavePtkFile(QString()));
 
         CpwPtk* again = loaded(path);
-        QCOMPARE(again->ItemCount(), 3);
+        QCOMPARE(again->ItemCount(), 4);
+        const auto* typedNote = static_cast<CAnnoItem*>(again->Item(3));
+        QCOMPARE(typedNote->m_Rtf.trimmed(), writer.m_Result);
+        QCOMPARE(RtfShownText(typedNote->m_Rtf), typed);
         QCOMPARE(static_cast<CImageItem*>(again->Item(0))->m_Path, picture);
         QCOMPARE(again->Item(0)->m_Link, QStringLiteral("see>this.htm"));
         const auto* note = static_cast<CAnnoItem*>(again->Item(1));
-        QVERIFY(note->m_Rtf.contains(QStringLiteral("\\'3c/DIV>")));
+        QVERIFY(note->m_Rtf.contains(QStringLiteral("\\u60\\'3c/DIV>")));
         QVERIFY(RtfShownText(note->m_Rtf).contains(QStringLiteral("a </DIV> b </RTF> c")));
         QCOMPARE(static_cast<CAnnoItem*>(again->Item(2))->m_ColourText, QStringLiteral("ffffff"));
     }

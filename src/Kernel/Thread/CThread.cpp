@@ -1,6 +1,8 @@
 #include "Kernel/Thread/CThread.h"
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include <sched.h>
 
@@ -65,9 +67,13 @@ timeval wallClockNow()
 }
 
 // Nothing ever signals the private condition, so every return before the
-// deadline is a spurious wake-up and the wait goes on.
-void sleepUntil(const timespec& deadline)
+// deadline is a spurious wake-up and the wait goes on. The deadline is on
+// the wall clock, which the system may set or slew forward meanwhile; the
+// caller asked for a length of time, so the wait then goes on until the
+// steady clock says that much has passed.
+void sleepUntil(const timespec& deadline, std::chrono::nanoseconds atLeast)
 {
+    const auto end = std::chrono::steady_clock::now() + atLeast;
     pthread_mutex_t mutex;
     pthread_cond_t condition;
     pthread_mutex_init(&mutex, nullptr);
@@ -80,6 +86,8 @@ void sleepUntil(const timespec& deadline)
     pthread_mutex_unlock(&mutex);
     pthread_cond_destroy(&condition);
     pthread_mutex_destroy(&mutex);
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now())
+        std::this_thread::sleep_for(end - now);
 }
 
 QDeadlineTimer deadlineAfter(unsigned long ms)
@@ -272,17 +280,17 @@ void CThread::postEvent(QObject* receiver, QEvent* event)
 
 void CThread::sleep(unsigned long secs)
 {
-    sleepUntil(sleepDeadline(wallClockNow(), secs));
+    sleepUntil(sleepDeadline(wallClockNow(), secs), std::chrono::seconds(secs));
 }
 
 void CThread::msleep(unsigned long ms)
 {
-    sleepUntil(msleepDeadline(wallClockNow(), ms));
+    sleepUntil(msleepDeadline(wallClockNow(), ms), std::chrono::milliseconds(ms));
 }
 
 void CThread::usleep(unsigned long us)
 {
-    sleepUntil(usleepDeadline(wallClockNow(), us));
+    sleepUntil(usleepDeadline(wallClockNow(), us), std::chrono::microseconds(us));
 }
 
 timespec CThread::sleepDeadline(const timeval& now, unsigned long secs)
