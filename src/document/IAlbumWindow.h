@@ -1,11 +1,13 @@
 #ifndef BREVADO_DOCUMENT_IALBUMWINDOW_H
 #define BREVADO_DOCUMENT_IALBUMWINDOW_H
 
+#include <QRect>
 #include <QString>
 
 #include "Kernel/RegisteredService.h"
 
 class CFlipdoc;
+class QWidget;
 
 // What the pages ask of the window that holds the open album: where the
 // album lies, the document its book view shows, and marking the album
@@ -44,6 +46,24 @@ protected:
     IAlbumWindow() = default;
     IAlbumWindow(const IAlbumWindow&) = default;
     IAlbumWindow& operator=(const IAlbumWindow&) = default;
+
+public:
+    // New items on a face page: the Edit menu's insert commands for the left
+    // and the right face page (a new annotation box opened in the annotation
+    // editor; picture files the user picks, copied into the album's page
+    // folder and added as pictures).
+    virtual void slotEditLeftPageAnnotation() {}
+    virtual void slotEditRightPageAnnotation() {}
+    virtual void slotLeftPageMultiMediaObject() {}
+    virtual void slotRightPageMultiMediaObject() {}
+    // Opens the annotation editor over pageEditor's box at annotationRect (in
+    // the coordinates of the editor's parent) with richText and the box
+    // colour colourText (hexadecimal RGB; empty for the default blue);
+    // pageRect is the page's area, kept with the editor.
+    virtual void EditAnnotation(QWidget* /*pageEditor*/, QString& /*richText*/, QRect& /*pageRect*/,
+                                QRect& /*annotationRect*/, QString /*colourText*/)
+    {
+    }
 };
 
 // The window in use, or null; not owned.
