@@ -1,8 +1,7 @@
 #include "annotation/CAnnoTool.h"
 
-#include <QCursor>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include "Kernel/CustomEvents.h"
@@ -39,6 +38,7 @@ void CAnnoTool::doConnections(RtfEditField* editor)
 void CAnnoTool::HideAnnotation()
 {
     m_CheckTimer->stop();
+    QCoreApplication::instance()->removeEventFilter(this);
     hide();
     if (m_Editor != nullptr)
         m_Editor->hide();
@@ -46,6 +46,9 @@ void CAnnoTool::HideAnnotation()
 
 void CAnnoTool::StartCheckEditField()
 {
+    m_PressedOutside = false;
+    // Every press of the program passes here first, wherever it goes.
+    QCoreApplication::instance()->installEventFilter(this);
     m_CheckTimer->start();
 }
 
@@ -54,16 +57,23 @@ bool CAnnoTool::isCheckingEditField() const
     return m_CheckTimer->isActive();
 }
 
+bool CAnnoTool::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // The editor's own popups (its context menu) are its children too.
+        bool inside = false;
+        for (auto* at = static_cast<QWidget*>(watched); at != nullptr && !inside; at = at->parentWidget())
+            inside = at == this || at == m_Editor;
+        if (!inside)
+            m_PressedOutside = true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void CAnnoTool::CheckEditField()
 {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton)
-        return;
-    const QPoint at = QCursor::pos();
-    if (m_Editor != nullptr && m_Editor->isVisible() && m_Editor->rect().contains(m_Editor->mapFromGlobal(at)))
-        return;
-    if (isVisible() && frameGeometry().contains(at))
-        return;
-    HideAnnotation();
+    if (m_PressedOutside)
+        HideAnnotation();
 }
 
 void CAnnoTool::customEvent(QEvent* event)

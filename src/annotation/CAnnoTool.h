@@ -53,8 +53,9 @@ public:
     void doConnections(RtfEditField* editor);
     // Ends an edit: stops the watch, hides the tool window and the editor.
     void HideAnnotation();
-    // Starts the watch for the end of editing: every 100 ms, a mouse button
-    // held outside the editor and this window ends the edit.
+    // Starts the watch for the end of editing: every 100 ms, a press seen
+    // since then anywhere in the program but in the editor and this window
+    // ends the edit.
     void StartCheckEditField();
     bool isCheckingEditField() const;
 
@@ -67,11 +68,14 @@ public:
 
 protected:
     void customEvent(QEvent* event) override;
+    // Notes the presses outside while the watch runs.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CheckEditField();
 
     QTimer* m_CheckTimer = nullptr;
+    bool m_PressedOutside = false;
 };
 
 #endif

@@ -115,6 +115,9 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pAnnoTool->setFixedSize(800, 70);
     m_pAnnoTool->doConnections(m_pAnnoEdit);
     m_pAnnoTool->setWindowTitle(QStringLiteral("Annotation"));
+    // A palette beside the text being edited: showing it leaves the keyboard
+    // where it is.
+    m_pAnnoTool->setAttribute(Qt::WA_ShowWithoutActivating);
     m_pAnnoEdit->m_AnnoTool = m_pAnnoTool;
 
     receiver->m_pFlipview = m_pFlipView;
@@ -385,6 +388,8 @@ void CMainFrame::EditAnnotation(QWidget* pageEditor, QString& richText, QRect& p
     m_pAnnoTool->m_EditedPage = pageEditor;
     m_pAnnoTool->show();
     m_pAnnoEdit->show();
+    // The keys go to the text, not to the tool window just shown.
+    activateWindow();
     setFocus();
     m_pAnnoEdit->setFocus();
     m_pAnnoEdit->moveCursor(QTextCursor::Start);

@@ -20,6 +20,7 @@
 #include "flipview/CPageWidget.h"
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CMainFrame.h"
+#include "mainwindow/CStatusWidget.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CPtkClipBoard.h"
@@ -125,9 +126,13 @@ private slots:
         QCOMPARE(m_Frame->m_pAnnoTool->m_EditedPage.data(), editor);
         QVERIFY(m_Frame->m_pAnnoTool->isCheckingEditField());
 
-        // Closing it stops the watch.
-        m_Frame->m_pAnnoTool->HideAnnotation();
-        QVERIFY(field->isHidden());
+        // A press in the text goes on editing; one anywhere else ends it.
+        QTest::mousePress(field->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(field->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(TestSupport::staysTrueFor([field] { return !field->isHidden(); }, 300));
+        QTest::mousePress(m_Frame->m_pStatusWidget, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(field->isHidden(), 5000);
+        QVERIFY(m_Frame->m_pAnnoTool->isHidden());
         QVERIFY(!m_Frame->m_pAnnoTool->isCheckingEditField());
     }
 
