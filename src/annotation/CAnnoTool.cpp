@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QStringList>
@@ -10,10 +11,18 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTimer>
 
 #include "Kernel/CustomEvents.h"
 #include "annotation/RtfState.h"
 #include "annotation/RtfWriter.h"
+
+namespace {
+
+// How often the tool window looks for a press that ends the editing.
+constexpr int toolCheckIntervalMs = 100;
+
+} // namespace
 
 RtfEditField::RtfEditField(QWidget* parent)
     : QTextEdit(parent)
@@ -87,7 +96,10 @@ void RtfEditField::saveText(QString& rtf, double sizeFactor)
 
 CAnnoTool::CAnnoTool(QApplication* /*application*/, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
+    , m_CheckTimer(new QTimer(this))
 {
+    m_CheckTimer->setInterval(toolCheckIntervalMs);
+    connect(m_CheckTimer, &QTimer::timeout, this, &CAnnoTool::CheckEditField);
 }
 
 CAnnoTool::~CAnnoTool() = default;
@@ -99,9 +111,43 @@ void CAnnoTool::doConnections(RtfEditField* editor)
 
 void CAnnoTool::HideAnnotation()
 {
+    m_CheckTimer->stop();
+    QCoreApplication::instance()->removeEventFilter(this);
     hide();
     if (m_Editor != nullptr)
         m_Editor->hide();
+}
+
+void CAnnoTool::StartCheckEditField()
+{
+    m_PressedOutside = false;
+    // Every press of the program passes here first, wherever it goes.
+    QCoreApplication::instance()->installEventFilter(this);
+    m_CheckTimer->start();
+}
+
+bool CAnnoTool::isCheckingEditField() const
+{
+    return m_CheckTimer->isActive();
+}
+
+bool CAnnoTool::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // The editor's own popups (its context menu) are its children too.
+        bool inside = false;
+        for (auto* at = static_cast<QWidget*>(watched); at != nullptr && !inside; at = at->parentWidget())
+            inside = at == this || at == m_Editor;
+        if (!inside)
+            m_PressedOutside = true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CAnnoTool::CheckEditField()
+{
+    if (m_PressedOutside)
+        HideAnnotation();
 }
 
 void CAnnoTool::customEvent(QEvent* event)

@@ -47,9 +47,10 @@ public:
     // ask for. The defaults do nothing: without a main window an editor's
     // command changes no file and opens no editor.
 
-    // Opens the annotation editor over annotationRect (in the coordinates of
-    // the window's book view) with richText on the colour colourText
-    // (hexadecimal RGB; empty for the new-annotation blue).
+    // Opens the annotation editor over pageEditor's box at annotationRect (in
+    // the coordinates of the window's book view, the editor's parent) with
+    // richText on the colour colourText (hexadecimal RGB; empty for the
+    // new-annotation blue); pageRect is the page's area, kept with the editor.
     virtual void EditAnnotation(QWidget* /*pageEditor*/, QString& /*richText*/, QRect& /*pageRect*/,
                                 QRect& /*annotationRect*/, QString /*colourText*/) {}
     virtual void SelectedFilePreview(QString /*path*/) {}
@@ -88,6 +89,16 @@ protected:
     IAlbumWindow() = default;
     IAlbumWindow(const IAlbumWindow&) = default;
     IAlbumWindow& operator=(const IAlbumWindow&) = default;
+
+public:
+    // New items on a face page: the Edit menu's insert commands for the left
+    // and the right face page (a new annotation box opened in the annotation
+    // editor; picture files the user picks, copied into the album's page
+    // folder and added as pictures).
+    virtual void slotEditLeftPageAnnotation() {}
+    virtual void slotEditRightPageAnnotation() {}
+    virtual void slotLeftPageMultiMediaObject() {}
+    virtual void slotRightPageMultiMediaObject() {}
 };
 
 // The window in use, or null; not owned.

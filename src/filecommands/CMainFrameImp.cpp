@@ -14,6 +14,7 @@
 #include "Kernel/CIniFile.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
+#include "document/IAlbumWindow.h"
 #include "filecommands/CoverPage.h"
 #include "filecommands/frmCopyReplace.h"
 #include "filecommands/frmFileOperation.h"
@@ -50,6 +51,22 @@ QString impFolderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : path.left(slash);
+}
+
+// r, given in widget's coordinates, in those of the window's direct child
+// that holds widget (where the annotation editor lies); r as it is when
+// widget lies in no child of the window.
+QRect impInWindowChild(QWidget* widget, const QRect& r, const QWidget* window)
+{
+    QPoint topLeft = r.topLeft();
+    QPoint bottomRight = r.bottomRight();
+    for (QWidget* at = widget; at != nullptr && at->parentWidget() != window; at = at->parentWidget()) {
+        if (at->parentWidget() == nullptr)
+            return r;
+        topLeft = at->mapToParent(topLeft);
+        bottomRight = at->mapToParent(bottomRight);
+    }
+    return QRect(topLeft, bottomRight);
 }
 
 QString impBaseNameOf(const QString& path)
@@ -480,6 +497,58 @@ void CMainFrameImp::DrawBatchSelectImage()
 QString CMainFrameImp::getTitleString() const
 {
     return QStringLiteral("Mac Brevado 3 Orbis  ");
+}
+
+// ---------------------------------------------------------------- new items on a face page
+
+void CMainFrameImp::InsertAnnotationInPage(QWidget* page)
+{
+    auto* editor = qobject_cast<CPtkPgWidget*>(page);
+    CpwPtk* pageWidget = editor != nullptr ? editor->PageWidget() : nullptr;
+    IAlbumWindow* window = AlbumWindow();
+    if (pageWidget == nullptr || window == nullptr)
+        return;
+    const int w = pageWidget->width();
+    const int h = pageWidget->height();
+    const QRect box(w / 6, (h / 5) * 3, (w / 3) * 2, h / 5);
+    QRect place = impInWindowChild(editor, box, m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr);
+    editor->InsertAnnotation(QString(), QString(), box);
+    QString text;
+    QRect frame(0, 0, w, h);
+    window->EditAnnotation(editor, text, frame, place, QString());
+}
+
+void CMainFrameImp::InsertMultiMediaObject(QWidget* page)
+{
+    const QPointer<CPtkPgWidget> editor = qobject_cast<CPtkPgWidget*>(page);
+    if (editor.isNull() || m_MainFrame == nullptr)
+        return;
+    const QString album = m_MainFrame->AlbumPath();
+    QString start = QStringLiteral("/");
+    if (!album.isEmpty())
+        start = QFileInfo(album).isFile() ? QFileInfo(album).absolutePath() : album;
+    QStringList files = Prompter().openFileNames(
+        nullptr, QStringLiteral("Insert Image Object"), start,
+        QStringLiteral("Images (*.png *.PNG *.xpm *.XPM *.jpg *.JPG *.jpeg *.JPEG *.bmp *.BMP)"), nullptr);
+    if (files.isEmpty())
+        return;
+
+    const QString folder = CpwPtk::AlbumPageFolder(album);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        Prompter().message(nullptr, IPrompter::Icon::Information, g_sCaption,
+                           QStringLiteral("The destination directory '") + folder
+                               + QStringLiteral("'\n does not exist. Can not copy files to this directory."),
+                           {QStringLiteral("OK")}, 0, 0);
+        return;
+    }
+    // The list becomes the copies made, in order; a file not copied is not
+    // added.
+    CpwPtk::CopyFiles(files, folder, true, true);
+    for (const QString& copy : std::as_const(files)) {
+        if (editor.isNull())
+            return;
+        editor->InsertMultiMediaObject(copy);
+    }
 }
 
 // ---------------------------------------------------------------- copying files

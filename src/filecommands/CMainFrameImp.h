@@ -19,7 +19,8 @@ class QWidget;
 // toolbar buttons run. So far: making, opening and saving albums (books and
 // folder albums), the recent-album list in the settings file, the save step
 // before an album is left and the step after one is opened; the progress
-// and replace prompt of files copied into a folder.
+// and replace prompt of files copied into a folder; new annotation boxes and
+// pictures on a face page.
 class CMainFrameImp : public QObject, public IFileCopyHost
 {
     Q_OBJECT
@@ -120,6 +121,17 @@ public:
     virtual void DrawBatchSelectImage();
     // The program's title text.
     QString getTitleString() const;
+
+    // --- New items on a face page ---
+
+    // A new empty annotation box on the page of page (the on-screen editor
+    // of a free-form or picture page), a third of the page's height above its
+    // bottom, opened at once in the annotation editor.
+    void InsertAnnotationInPage(QWidget* page);
+    // Picture files the user picks, copied into the album's page folder
+    // (with progress and the replace prompt) and added to the page from its
+    // top-left corner; GIF files are copied but not added.
+    void InsertMultiMediaObject(QWidget* page);
 
     // --- Copying files into a folder ---
 

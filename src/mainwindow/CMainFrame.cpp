@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QRect>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -32,6 +35,7 @@
 #include "mainwindow/CStatusWidget.h"
 #include "mainwindow/CToolBar.h"
 #include "model/OpfPackageFile.h"
+#include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CpwPtk.h"
 #include "settings/CProcMenu.h"
 
@@ -111,6 +115,9 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pAnnoTool->setFixedSize(800, 70);
     m_pAnnoTool->doConnections(m_pAnnoEdit);
     m_pAnnoTool->setWindowTitle(QStringLiteral("Annotation"));
+    // A palette beside the text being edited: showing it leaves the keyboard
+    // where it is.
+    m_pAnnoTool->setAttribute(Qt::WA_ShowWithoutActivating);
     m_pAnnoEdit->m_AnnoTool = m_pAnnoTool;
 
     receiver->m_pFlipview = m_pFlipView;
@@ -358,6 +365,35 @@ void CMainFrame::HideAnnotationByEvent()
 {
     if (m_pAnnoTool != nullptr && m_pAnnoEdit != nullptr && isAnnoEditable())
         QCoreApplication::postEvent(m_pAnnoTool, new QEvent(CustomEvent::CloseAnnotationEditor));
+}
+
+void CMainFrame::EditAnnotation(QWidget* pageEditor, QString& richText, QRect& pageRect, QRect& annotationRect,
+                                QString colourText)
+{
+    if (pageEditor == nullptr || m_pAnnoEdit == nullptr || m_pAnnoTool == nullptr)
+        return;
+    m_pAnnoEdit->raise();
+    m_pAnnoEdit->clear();
+    m_pAnnoEdit->setGeometry(annotationRect);
+    m_pAnnoEdit->setText(richText);
+    m_pAnnoEdit->document()->setModified(false);
+    m_pAnnoEdit->m_PageFrame = pageRect;
+    m_pAnnoEdit->m_EditedPage = pageEditor;
+    // The editor shows the box's own colour behind the text.
+    QPalette palette = m_pAnnoEdit->palette();
+    const QColor background = CAnnoItem::BackgroundColour(colourText);
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    m_pAnnoEdit->setPalette(palette);
+    m_pAnnoTool->m_EditedPage = pageEditor;
+    m_pAnnoTool->show();
+    m_pAnnoEdit->show();
+    // The keys go to the text, not to the tool window just shown.
+    activateWindow();
+    setFocus();
+    m_pAnnoEdit->setFocus();
+    m_pAnnoEdit->moveCursor(QTextCursor::Start);
+    m_pAnnoTool->StartCheckEditField();
 }
 
 // ---------------------------------------------------------------- close

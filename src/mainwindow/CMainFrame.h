@@ -25,6 +25,7 @@ class QCloseEvent;
 class QEvent;
 class QMenu;
 class QMouseEvent;
+class QRect;
 class QResizeEvent;
 class QTimer;
 class QWidget;
@@ -117,6 +118,13 @@ public:
     bool isAnnoEditable() const override;
     void HideAnnotation() override;
     void HideAnnotationByEvent() override;
+    // Fills the annotation editor with richText, lays it at annotationRect
+    // (book-view coordinates) on the box colour, shows it with the tool
+    // window and starts the tool window's watch for the end of editing.
+    // Nothing without the page editor, the annotation editor or its tool
+    // window.
+    void EditAnnotation(QWidget* pageEditor, QString& richText, QRect& pageRect, QRect& annotationRect,
+                        QString colourText) override;
 
     // The editing switches the page editors read.
     bool SelectObjects() const override { return m_SelectObjects != 0; }
@@ -185,10 +193,10 @@ public slots:
     void slotEditRightPageRotateAny();
     void slotEditLeftPageSizeChange();
     void slotEditRightPageSizeChange();
-    void slotEditLeftPageAnnotation();
-    void slotEditRightPageAnnotation();
-    void slotLeftPageMultiMediaObject();
-    void slotRightPageMultiMediaObject();
+    void slotEditLeftPageAnnotation() override;
+    void slotEditRightPageAnnotation() override;
+    void slotLeftPageMultiMediaObject() override;
+    void slotRightPageMultiMediaObject() override;
     void slotEditLeftPageInsertPage();
     void slotEditRightPageInsertPage();
     void slotEditInsertOverviewPage();

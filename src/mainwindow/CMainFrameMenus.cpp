@@ -16,6 +16,9 @@
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CToolBar.h"
+#include "model/IPluginPageFactory.h"
+#include "model/PageMediaTypes.h"
+#include "pagekinds/CPluginPageWidget.h"
 
 namespace {
 
@@ -193,6 +196,15 @@ bool menuReceiverServes(const char* signature)
 bool menuAlbumOpen(const CMainFrame& frame)
 {
     return frame.m_pContentProvider != nullptr && frame.m_pContentProvider->getOpfFile() != nullptr;
+}
+
+// Whether a face page takes new annotation boxes and pictures: a free-form
+// or picture page.
+bool menuTakesNewItems(CPageWidget* face)
+{
+    auto* page = qobject_cast<CPluginPageWidget*>(face);
+    IPluginPageFactory* kind = page != nullptr ? page->PageFactory() : nullptr;
+    return kind != nullptr && kind->GetSupportedMime() == kPtkMediaType;
 }
 
 QAction* menuEntry(const CMainFrame& frame, const char* key)
@@ -390,17 +402,17 @@ void CMainFrame::setupEditActions()
                      "Edit-Size Change-Right", false),
             menuEnd(),
             menuSeparator(),
-            menuSubmenu("Insert Annotation", "Edit-Insert Annotation", false),
+            menuSubmenu("Insert Annotation", "Edit-Insert Annotation", true),
             menuItem("Left Page", "Left Page", "EditLeftPageAnnotation", &CMainFrame::slotEditLeftPageAnnotation,
-                     "Edit-Insert Annotation-Left", false),
+                     "Edit-Insert Annotation-Left", true),
             menuItem("Right Page", "Right Page", "EditRightPageAnnotation", &CMainFrame::slotEditRightPageAnnotation,
-                     "Edit-Insert Annotation-Right", false),
+                     "Edit-Insert Annotation-Right", true),
             menuEnd(),
-            menuSubmenu("Insert Image Object", "Edit-Insert Image", false),
+            menuSubmenu("Insert Image Object", "Edit-Insert Image", true),
             menuItem("Left Page", "Left Page", "EditLeftPageMultiMediaObject",
-                     &CMainFrame::slotLeftPageMultiMediaObject, "Edit-Insert Image-Left", false),
+                     &CMainFrame::slotLeftPageMultiMediaObject, "Edit-Insert Image-Left", true),
             menuItem("Right Page", "Right Page", "EditRightPageMultiMediaObject",
-                     &CMainFrame::slotRightPageMultiMediaObject, "Edit-Insert Image-Right", false),
+                     &CMainFrame::slotRightPageMultiMediaObject, "Edit-Insert Image-Right", true),
             menuEnd(),
             menuSeparator(),
             menuSubmenu("Insert Page", "Edit-Insert Page", false),
@@ -602,6 +614,19 @@ void CMainFrame::SetMenuState(int id)
     } else if (id == MenuId(QStringLiteral("Edit"))) {
         menuEnable(*this, "Edit-Select Objects", true);
         menuCheck(*this, "Edit-Select Objects", m_SelectObjects != 0);
+        menuEnable(*this, "Edit-Insert Annotation", album);
+        menuEnable(*this, "Edit-Insert Image", album);
+    } else if (id == MenuId(QStringLiteral("Edit-Insert Annotation"))) {
+        // The covers are free-form pages too.
+        menuEnable(*this, "Edit-Insert Annotation-Left",
+                   albumInView && menuTakesNewItems(m_pFlipView->LeftFacePageWidget()));
+        menuEnable(*this, "Edit-Insert Annotation-Right",
+                   albumInView && menuTakesNewItems(m_pFlipView->RightFacePageWidget()));
+    } else if (id == MenuId(QStringLiteral("Edit-Insert Image"))) {
+        menuEnable(*this, "Edit-Insert Image-Left",
+                   albumInView && menuTakesNewItems(m_pFlipView->LeftFacePageWidget()));
+        menuEnable(*this, "Edit-Insert Image-Right",
+                   albumInView && menuTakesNewItems(m_pFlipView->RightFacePageWidget()));
     } else if (id == MenuId(QStringLiteral("Tools"))) {
         menuEnable(*this, "Tools-Ratio", true);
         menuCheck(*this, "Tools-Ratio", m_KeepAspectRatio == 1);

@@ -5,6 +5,7 @@
 #include "Kernel/CApplication.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
+#include "filecommands/CMainFrameImp.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CP.h"
 #include "flipview/CPageWidget.h"
@@ -14,6 +15,15 @@
 #include "model/IContent.h"
 
 namespace {
+
+// Runs an insert command of the command object on the widget a face page is
+// edited through while it rests on the spread; nothing without one.
+void slotsInsertOn(CMainFrameImp* imp, CPageWidget* face, void (CMainFrameImp::*command)(QWidget*))
+{
+    QWidget* editor = face != nullptr ? face->m_OnScreen.data() : nullptr;
+    if (imp != nullptr && editor != nullptr)
+        (imp->*command)(editor);
+}
 
 IContent* slotsContentOf(CPageWidget* face)
 {
@@ -116,8 +126,8 @@ void CMainFrame::slotEditSelectObjects()
 }
 
 // Batch selection, the page and item clipboard, rotating and resizing,
-// annotations, pictures, inserting, deleting and page properties are not
-// built yet; their items stay disabled.
+// inserting and deleting pages and page properties are not built yet; their
+// items stay disabled.
 void CMainFrame::slotEditLeftPageSelect() {}
 void CMainFrame::slotEditRightPageSelect() {}
 void CMainFrame::slotEditAllSelect() {}
@@ -146,10 +156,31 @@ void CMainFrame::slotEditRightPageRotate180() {}
 void CMainFrame::slotEditRightPageRotateAny() {}
 void CMainFrame::slotEditLeftPageSizeChange() {}
 void CMainFrame::slotEditRightPageSizeChange() {}
-void CMainFrame::slotEditLeftPageAnnotation() {}
-void CMainFrame::slotEditRightPageAnnotation() {}
-void CMainFrame::slotLeftPageMultiMediaObject() {}
-void CMainFrame::slotRightPageMultiMediaObject() {}
+
+void CMainFrame::slotEditLeftPageAnnotation()
+{
+    if (m_pFlipView != nullptr)
+        slotsInsertOn(m_pImp, m_pFlipView->LeftFacePageWidget(), &CMainFrameImp::InsertAnnotationInPage);
+}
+
+void CMainFrame::slotEditRightPageAnnotation()
+{
+    if (m_pFlipView != nullptr)
+        slotsInsertOn(m_pImp, m_pFlipView->RightFacePageWidget(), &CMainFrameImp::InsertAnnotationInPage);
+}
+
+void CMainFrame::slotLeftPageMultiMediaObject()
+{
+    if (m_pFlipView != nullptr)
+        slotsInsertOn(m_pImp, m_pFlipView->LeftFacePageWidget(), &CMainFrameImp::InsertMultiMediaObject);
+}
+
+void CMainFrame::slotRightPageMultiMediaObject()
+{
+    if (m_pFlipView != nullptr)
+        slotsInsertOn(m_pImp, m_pFlipView->RightFacePageWidget(), &CMainFrameImp::InsertMultiMediaObject);
+}
+
 void CMainFrame::slotEditLeftPageInsertPage() {}
 void CMainFrame::slotEditRightPageInsertPage() {}
 void CMainFrame::slotEditInsertOverviewPage() {}

@@ -4,22 +4,29 @@
 #include <QString>
 
 #include "Kernel/CApplication.h"
+#include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
+#include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CToolBar.h"
+#include "model/IContent.h"
+#include "model/IPluginPageFactory.h"
+#include "model/PageMediaTypes.h"
+#include "pagekinds/CPluginPageWidget.h"
 
 QHash<QString, QPixmap> g_intImageList;
 
 namespace {
 
-// Whether the command behind a button is built: so far New, Open, Folder
-// and the select-objects switch (15). Copying pictures in (4), the CD (16),
-// the page commands (5 to 12) and the other view commands (13, 14) arrive in
-// their own steps, each switching its buttons on here.
+// Whether the command behind a button is built: so far New, Open, Folder,
+// inserting pictures and annotations (8 to 11) and the select-objects switch
+// (15). Copying pictures in (4), the CD (16), the other page commands (5 to
+// 7, 12) and the other view commands (13, 14) arrive in their own steps, each
+// switching its buttons on here.
 bool toolbarCommandBuilt(int number)
 {
-    return (number >= 1 && number <= 3) || number == 15;
+    return (number >= 1 && number <= 3) || (number >= 8 && number <= 11) || number == 15;
 }
 
 // The names of the sixteen buttons in toolbar order, with their pictures'
@@ -41,10 +48,31 @@ constexpr int toolbarPictureHeight = 40;
 const char* const toolbarStateSuffixes[] = {"_Inactive", "_Active", "_Clicked"};
 
 constexpr int toolbarFirstAlbumButton = 4;
+// Pictures and annotations on a face page: the even buttons for the left
+// page, the odd ones for the right.
+constexpr int toolbarFirstInsertButton = 8;
+constexpr int toolbarLastInsertButton = 11;
 constexpr int toolbarLastAlbumButton = 15;
 constexpr int toolbarOverviewButton = 12;
 constexpr int toolbarAutoFlipButton = 14;
 constexpr int toolbarSelectButton = 15;
+
+// Whether new items can go onto a face page from the toolbar: one of the
+// album's own pages (not a cover or special page) resting on the spread, of
+// the free-form or picture kind.
+bool toolbarTakesNewItems(const CMainFrame& frame, CPageWidget* face)
+{
+    const auto* page = qobject_cast<CPluginPageWidget*>(face);
+    if (page == nullptr || page->m_OnScreen.isNull() || frame.m_pOpf == nullptr)
+        return false;
+    IPluginPageFactory* kind = page->PageFactory();
+    IContent* content = page->Content();
+    if (kind == nullptr || content == nullptr)
+        return false;
+    IContent* parent = nullptr;
+    content->ContentIndex(parent);
+    return parent == frame.m_pOpf->GetMainContent() && kind->GetSupportedMime() == kPtkMediaType;
+}
 
 } // namespace
 
@@ -128,7 +156,7 @@ void CMainFrame::setToolBarState()
     const bool albumOpen = m_pContentProvider != nullptr && m_pContentProvider->getOpfFile() != nullptr;
     // New, Open, Folder and Burn are never changed here. Of the others a
     // button whose command is not built stays disabled rather than offering
-    // a command that does nothing. The full rules (page buttons, paste,
+    // a command that does nothing. The full rules (the copy buttons, paste,
     // music, automatic flipping, select mode) come with the menu-state step.
     for (int number = toolbarFirstAlbumButton; number <= toolbarLastAlbumButton; ++number) {
         CMacToolButton* button = m_ToolButtonList.value(number);
@@ -140,7 +168,12 @@ void CMainFrame::setToolBarState()
             button->setToolButton(m_SelectObjects != 0 ? 2 : 1);
             continue;
         }
-        const bool available = albumOpen && number == toolbarOverviewButton && toolbarCommandBuilt(number);
+        bool available = albumOpen && number == toolbarOverviewButton && toolbarCommandBuilt(number);
+        if (number >= toolbarFirstInsertButton && number <= toolbarLastInsertButton) {
+            CPageWidget* face =
+                number % 2 == 0 ? m_pFlipView->LeftFacePageWidget() : m_pFlipView->RightFacePageWidget();
+            available = albumOpen && toolbarTakesNewItems(*this, face);
+        }
         button->setToolButton(available ? 1 : 0);
         button->setEnabled(available);
     }

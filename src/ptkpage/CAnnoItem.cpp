@@ -29,20 +29,6 @@ namespace {
 
 constexpr double annoSmallestPointSize = 4.0;
 
-// The box colour of a colour text: hexadecimal RGB, "#" allowed in front;
-// the new-annotation blue when empty, black when not a number.
-QColor annoBackground(const QString& colourText)
-{
-    QString digits = colourText.trimmed();
-    if (digits.startsWith(QLatin1Char('#')))
-        digits.remove(0, 1);
-    if (digits.isEmpty())
-        return QColor(0, 128, 255);
-    bool ok = false;
-    const uint value = digits.toUInt(&ok, 16);
-    return QColor::fromRgb(ok ? (value & 0xffffffu) : 0u);
-}
-
 // A font size of the rich text scaled by factor, never below the smallest
 // size that still reads; a size that is not a number counts as 0.
 QString annoScaledSize(const QString& size, double factor)
@@ -74,11 +60,28 @@ CAnnoItem::CAnnoItem(const QString& colourText, bool inlineRtf, const QString& t
 
 CAnnoItem::~CAnnoItem() = default;
 
-void CAnnoItem::convertRTFFile()
+QColor CAnnoItem::BackgroundColour(const QString& colourText)
+{
+    QString digits = colourText.trimmed();
+    if (digits.startsWith(QLatin1Char('#')))
+        digits.remove(0, 1);
+    if (digits.isEmpty())
+        return QColor(0, 128, 255);
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    return QColor::fromRgb(ok ? (value & 0xffffffu) : 0u);
+}
+
+QString CAnnoItem::RtfToRichText(const QString& rtf)
 {
     RtfConverter converter;
-    RtfParser().parse(m_Rtf, 0, &converter);
-    m_RichText = converter.getText();
+    RtfParser().parse(rtf, 0, &converter);
+    return converter.getText();
+}
+
+void CAnnoItem::convertRTFFile()
+{
+    m_RichText = RtfToRichText(m_Rtf);
     m_DisplayText = GetRightSizeString(m_RichText);
 }
 
@@ -195,7 +198,7 @@ void CAnnoItem::Draw(QPainter& painter, int width, int height)
     const QRect box = m_CurrentBound;
     if (!box.isEmpty()) {
         if (!m_Transparent) {
-            const QColor background = annoBackground(m_ColourText);
+            const QColor background = BackgroundColour(m_ColourText);
             if (m_Translucent) {
                 // Each pixel beneath keeps only the bits it shares with the
                 // colour: the page shows through, tinted.

@@ -1,6 +1,7 @@
 #ifndef BREVADO_PTKPAGE_CANNOITEM_H
 #define BREVADO_PTKPAGE_CANNOITEM_H
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -33,6 +34,13 @@ public:
               bool transparent, bool translucent, const QString& link, QWidget* parent);
     ~CAnnoItem() override;
 
+    // The box colour of a colour text: hexadecimal RGB, "#" allowed in
+    // front; the new-annotation blue (0, 128, 255) when empty, black when not
+    // a number.
+    static QColor BackgroundColour(const QString& colourText);
+
+    // The Qt rich text an RTF text shows as.
+    static QString RtfToRichText(const QString& rtf);
     // The rich text of the RTF text, and its display copy.
     void convertRTFFile();
     // richText with the font sizes after its body tag scaled by the ratio of

@@ -13,6 +13,9 @@
 
 class CImageItem;
 class CpwPtk;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QEvent;
 class QImage;
 class QContextMenuEvent;
@@ -95,6 +98,47 @@ public:
     // The key of item (null: the selected one), or -1 when it is not on the
     // page.
     int GetSelectionIndex(CItem* item = nullptr);
+
+    // --- New items: drops and insertion (CPtkPgWidgetDrop.cpp) ---
+
+    // Every entering drag is taken; a move is taken while the drag carries
+    // text, a picture or files.
+    void DragEnterEvent(QDragEnterEvent* event) override;
+    void DragMoveEvent(QDragMoveEvent* event) override;
+    // A drop from another program at the event's point (in the book view's
+    // coordinates): picture data is saved as a JPEG file beside the page and
+    // added; dropped files become annotations (".rtf") or pictures (not GIF);
+    // text becomes an annotation when it is annotation drag text. A drag
+    // started in this program changes nothing.
+    void DragDropEvent(QDropEvent* event) override;
+    // A picture at p, from picture or, when that is null, from file; moved
+    // left and up to end at the page's edges, shortened only when larger
+    // than the page, with its proportions. Selected only while the main
+    // window's "Select Objects" switch is on. Nothing when it cannot be read.
+    void AddPixmap(const QImage& picture, QPoint p, const QString& file);
+    // An annotation box with the RTF of file from p to 5 pixels short of the
+    // page's right and bottom edges.
+    void InsertAnnotation(const QString& file, QPoint p);
+    // An annotation box at r with the given texts, on top and selected; it
+    // becomes the edited annotation.
+    void InsertAnnotation(const QString& rtf, const QString& richText, QRect r);
+    // An annotation box from annotation drag text at p, placed as AddPixmap
+    // places a picture; nothing when the text is not drag text.
+    void AddAnnotation(const QString& text, QPoint p);
+    // The picture file at (1, 1); nothing for a GIF file.
+    void InsertMultiMediaObject(const QString& file);
+    // Has a page without file, or a picture page, written as a new page
+    // file once it holds its first item.
+    void SaveEmptyPage();
+    // The main window's insert commands for this page's side.
+    void Annotate() override;
+    void MultiMediaObject() override;
+
+    // The object a drag was started from inside this program, null for a
+    // drag from elsewhere. Only a running drag of the toolkit knows it, so
+    // tests put their own answer here.
+    using DropSource = QObject* (*)(const QDropEvent* event);
+    static DropSource m_DropSource;
 
     // --- The facing page ---
 
@@ -251,6 +295,13 @@ private:
     // The item now selected (null for none), its flag set and the previous
     // one's cleared.
     void Select(CItem* item);
+    // Puts a new item on top of the page at rect (in this widget's
+    // coordinates), its page bound mapped back from there so that it keeps
+    // its place when the page is shown at another size.
+    void PlaceNewItem(CItem* item, const QRect& rect);
+    // Saves dropped picture data as a new JPEG file in the page's folder;
+    // its path, or empty after telling the user why it could not be saved.
+    QString SaveDroppedPicture(const QImage& picture);
 };
 
 #endif

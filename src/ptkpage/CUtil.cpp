@@ -378,6 +378,59 @@ QString CUtil::EncodeRtfForElement(const QString& rtf)
     return written;
 }
 
+// --- Annotation drag text ---
+
+bool CUtil::GetDragAnnoText(const QString& text, QRect& rect, QString& colour, bool& transparent, QString& rtf)
+{
+    QString head = text;
+    if (!head.isEmpty()) {
+        const qsizetype tab = head.indexOf(QLatin1Char('\t'));
+        const qsizetype cr = head.indexOf(QLatin1Char('\r'));
+        if (tab > 0 && cr == tab + 1) {
+            rtf = head.mid(tab + 2);
+            // The last field then ends in ";" like the others.
+            head = head.left(tab) + QLatin1Char(';');
+        }
+    }
+    if (head.isEmpty() || rtf.isEmpty() || !head.contains(QLatin1Char(';')))
+        return false;
+
+    QStringList fields = head.split(QLatin1Char(';'));
+    // Whatever follows the last ";" is not a field.
+    fields.removeLast();
+    int width = 0;
+    int height = 0;
+    bool hasWidth = false;
+    bool hasHeight = false;
+    QString readColour = colour;
+    bool readTransparent = transparent;
+    for (const QString& field : std::as_const(fields)) {
+        const qsizetype equals = field.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = field.left(equals).toLower();
+        const QString value = field.mid(equals + 1);
+        if (key == QLatin1String("width")) {
+            width = utilDecimal(value);
+            hasWidth = true;
+        } else if (key == QLatin1String("height")) {
+            height = utilDecimal(value);
+            hasHeight = true;
+        } else if (key == QLatin1String("color")) {
+            readColour = value;
+        } else if (key == QLatin1String("transparent")) {
+            readTransparent = value.toLower() != QLatin1String("false");
+        }
+    }
+    // The writer always gives both; a box of unknown size is no box.
+    if (!hasWidth || !hasHeight)
+        return false;
+    rect = QRect(0, 0, width, height);
+    colour = readColour;
+    transparent = readTransparent;
+    return true;
+}
+
 // --- Fitting ---
 
 void CUtil::GeneralFitImageSize(int w, int h, int& tw, int& th, bool enlarge)

@@ -90,6 +90,20 @@ public:
     // nothing, becomes "\|"). RTF without "<" is written as it is.
     static QString EncodeRtfForElement(const QString& rtf);
 
+    // --- Annotation drag text ---
+
+    // Reads the text an annotation box is dragged as (CAnnoItem::DragText):
+    // a head of "key=value" fields joined by ";" ("width", "height",
+    // "color", "transparent"; keys in any case, in any order, others
+    // ignored), a TAB and a CR, then the RTF. True with rect W x H at the
+    // origin, the colour text as written and transparent false only for
+    // "false" (any case). False, and rect, colour and transparent left as
+    // they were, when the text is empty, has no TAB before a CR directly
+    // after it, has nothing after them, or lacks the width or the height;
+    // rtf receives what follows the TAB and CR whenever they are found.
+    static bool GetDragAnnoText(const QString& text, QRect& rect, QString& colour, bool& transparent,
+                                QString& rtf);
+
     // --- Fitting ---
 
     // Fits w x h into tw x th keeping the proportions (never beyond w x h

@@ -100,8 +100,14 @@ public:
     // nothing could be made.
     static QString SaveEmptyPtkFile();
     // A free name "image.jpg", "image1.jpg", ... in the folder of the page's
-    // file; nothing is created.
+    // file, or for a page without file in the album's page folder, where its
+    // file will go; empty when there is no such folder. Nothing is created.
     QString GetNonExistingImageFile();
+    // Where the pages without file of the album at albumPath get their files:
+    // a folder album's own folder, or the companion folder "<name>_opf_files"
+    // beside the album file (the album file's folder taken as the path
+    // stands); empty for no album.
+    static QString AlbumPageFolder(const QString& albumPath);
 
     // --- Page files as files ---
 

@@ -33,20 +33,6 @@ QString saveBaseName(const QString& fileName)
     return dot < 0 ? fileName : fileName.left(dot);
 }
 
-// Where new page files of the album go: a folder album's own folder, or the
-// companion folder "<name>_opf_files" beside the album file. The album
-// file's folder is taken as the path stands.
-QString savePageFolderOf(const QString& albumPath)
-{
-    if (QFileInfo(albumPath).isDir())
-        return albumPath;
-    const qsizetype slash = albumPath.lastIndexOf(QLatin1Char('/'));
-    QString folder = slash < 0 ? QString() : albumPath.left(slash);
-    if (!saveEndsWithSeparator(folder))
-        folder += QLatin1Char('/');
-    return folder + saveBaseName(albumPath.mid(slash + 1)) + QLatin1String("_opf_files");
-}
-
 void saveReportFailure(const QString& path, const QString& reason)
 {
     Prompter().message(nullptr, IPrompter::Icon::Warning, g_sCaption,
@@ -109,7 +95,7 @@ bool CpwPtk::SavePtkFile(const QString& path)
         const QString album = window->AlbumPath();
         if (album.isEmpty())
             return false;
-        newPageFolder = savePageFolderOf(album);
+        newPageFolder = AlbumPageFolder(album);
         newFile = CUtil::GetNonExistingFile(newPageFolder, QStringLiteral("Page"));
     }
     if (!newFile.isEmpty())
@@ -159,7 +145,7 @@ QString CpwPtk::SaveEmptyPtkFile()
     const QString album = window != nullptr ? window->AlbumPath() : QString();
     if (album.isEmpty())
         return QString();
-    const QString folder = savePageFolderOf(album);
+    const QString folder = AlbumPageFolder(album);
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
         return QString();
     const QString path = CUtil::GetNonExistingFile(folder, QStringLiteral("Page"));
@@ -170,11 +156,34 @@ QString CpwPtk::SaveEmptyPtkFile()
     return path;
 }
 
+QString CpwPtk::AlbumPageFolder(const QString& albumPath)
+{
+    if (albumPath.isEmpty())
+        return QString();
+    if (QFileInfo(albumPath).isDir())
+        return albumPath;
+    const qsizetype slash = albumPath.lastIndexOf(QLatin1Char('/'));
+    QString folder = slash < 0 ? QString() : albumPath.left(slash);
+    if (!saveEndsWithSeparator(folder))
+        folder += QLatin1Char('/');
+    return folder + saveBaseName(albumPath.mid(slash + 1)) + QLatin1String("_opf_files");
+}
+
 QString CpwPtk::GetNonExistingImageFile()
 {
+    // A page without file gets its file in the album's page folder, and its
+    // pictures go there with it.
     const QString page = ContentUrl();
-    const qsizetype slash = page.lastIndexOf(QLatin1Char('/'));
-    QString folder = slash < 0 ? QString() : page.left(slash);
+    QString folder;
+    if (!page.isEmpty()) {
+        const qsizetype slash = page.lastIndexOf(QLatin1Char('/'));
+        folder = slash < 0 ? QString() : page.left(slash);
+    } else {
+        const IAlbumWindow* window = AlbumWindow();
+        folder = AlbumPageFolder(window != nullptr ? window->AlbumPath() : QString());
+        if (folder.isEmpty())
+            return QString();
+    }
     if (!saveEndsWithSeparator(folder))
         folder += QLatin1Char('/');
     QString candidate = folder + QLatin1String("image.jpg");

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QStringList>
 
@@ -341,6 +343,36 @@ private slots:
         QVERIFY(rig.m_View.RightFacePageWidget() == nullptr);
         QVERIFY(left->m_OnScreen);
         QCOMPARE(left->m_OnScreen->width(), doc->m_Geometry->m_ClientSpan);
+    }
+
+    // A drag over the book goes to the face page under the pointer, in the
+    // book view's coordinates.
+    void dragsGoToTheFacePageUnderThePointer()
+    {
+        BookRig rig(6);
+        rig.m_View.ResetToPage(3);
+        QVERIFY(rig.m_View.acceptDrops());
+        auto* left = static_cast<DragRecordingPgWidget*>(rig.m_View.LeftFacePageWidget()->m_OnScreen.data());
+        auto* right = static_cast<DragRecordingPgWidget*>(rig.m_View.RightFacePageWidget()->m_OnScreen.data());
+        QVERIFY(left != nullptr && right != nullptr);
+        const QPoint overLeft = left->mapTo(&rig.m_View, left->rect().center());
+        const QPoint overRight = right->mapTo(&rig.m_View, right->rect().center());
+        QMimeData data;
+        data.setText(QStringLiteral("x"));
+
+        QDragEnterEvent enter(overLeft, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&rig.m_View, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(overRight, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&rig.m_View, &move);
+        QDropEvent drop(overRight, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&rig.m_View, &drop);
+        // Outside both pages nobody is asked.
+        QDropEvent outside(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&rig.m_View, &outside);
+
+        QCOMPARE(left->m_Drags, QStringList{QStringLiteral("enter")});
+        QCOMPARE(right->m_Drags, QStringList({QStringLiteral("move"), QStringLiteral("drop")}));
     }
 
     void presentingTheSamePageKeepsOneHold()

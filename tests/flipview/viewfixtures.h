@@ -6,6 +6,7 @@
 // the program's application object.
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QList>
 #include <QRect>
@@ -33,6 +34,32 @@ namespace ViewFixtures {
 
 inline constexpr int kBookTimeoutMs = 10000;
 
+// The on-screen widget of a face page: it notes the drags the book view
+// hands it and takes them.
+class DragRecordingPgWidget : public CPgWidget
+{
+public:
+    using CPgWidget::CPgWidget;
+
+    void DragEnterEvent(QDragEnterEvent* event) override
+    {
+        m_Drags << QStringLiteral("enter");
+        event->acceptProposedAction();
+    }
+    void DragMoveEvent(QDragMoveEvent* event) override
+    {
+        m_Drags << QStringLiteral("move");
+        event->acceptProposedAction();
+    }
+    void DragDropEvent(QDropEvent* event) override
+    {
+        m_Drags << QStringLiteral("drop");
+        event->acceptProposedAction();
+    }
+
+    QStringList m_Drags;
+};
+
 // Pictures as pages: widgets that load at once (no load queue), and an
 // on-screen widget for each face.
 class BookPageKind : public CPluginPageFactory
@@ -53,7 +80,7 @@ public:
         Q_UNUSED(number);
         Q_UNUSED(width);
         Q_UNUSED(height);
-        return new CPgWidget(pageWidget);
+        return new DragRecordingPgWidget(pageWidget);
     }
 
     int m_Widgets = 0;

@@ -36,6 +36,7 @@ enum MenusNeed {
     menusAlbum,    // an open album
     menusReceiver, // an open album and a receiver that serves the command
     menusFacePage, // as menusReceiver, and its face page shown
+    menusItemPage, // an open album and its face page a free-form or picture page
     menusHistory   // an open album and a flip history to walk
 };
 
@@ -183,16 +184,16 @@ void menusAddRows()
               menusNotBuilt);
     menusItem("&Edit > Size Change", "Right Page", "Right Page", "EditRightPageSizeChange", "Edit-Size Change-Right",
               menusNotBuilt);
-    menusSubmenu("&Edit", "Insert Annotation", "Edit-Insert Annotation", menusNotBuilt);
+    menusSubmenu("&Edit", "Insert Annotation", "Edit-Insert Annotation", menusAlbum);
     menusItem("&Edit > Insert Annotation", "Left Page", "Left Page", "EditLeftPageAnnotation",
-              "Edit-Insert Annotation-Left", menusNotBuilt);
+              "Edit-Insert Annotation-Left", menusItemPage);
     menusItem("&Edit > Insert Annotation", "Right Page", "Right Page", "EditRightPageAnnotation",
-              "Edit-Insert Annotation-Right", menusNotBuilt);
-    menusSubmenu("&Edit", "Insert Image Object", "Edit-Insert Image", menusNotBuilt);
+              "Edit-Insert Annotation-Right", menusItemPage);
+    menusSubmenu("&Edit", "Insert Image Object", "Edit-Insert Image", menusAlbum);
     menusItem("&Edit > Insert Image Object", "Left Page", "Left Page", "EditLeftPageMultiMediaObject",
-              "Edit-Insert Image-Left", menusNotBuilt);
+              "Edit-Insert Image-Left", menusItemPage);
     menusItem("&Edit > Insert Image Object", "Right Page", "Right Page", "EditRightPageMultiMediaObject",
-              "Edit-Insert Image-Right", menusNotBuilt);
+              "Edit-Insert Image-Right", menusItemPage);
     menusSubmenu("&Edit", "Insert Page", "Edit-Insert Page", menusNotBuilt);
     menusItem("&Edit > Insert Page", "Left Page", "Left Page", "EditLeftPageInsertPage", "Edit-Insert Page-Left",
               menusNotBuilt);
@@ -476,6 +477,10 @@ private slots:
             expected = key.endsWith(QLatin1String("-Left")) ? view->LeftFacePageWidget() != nullptr
                                                             : view->RightFacePageWidget() != nullptr;
         }
+        // The album opens closed on its front cover, a free-form page on the
+        // right.
+        if (need == menusItemPage)
+            expected = key.endsWith(QLatin1String("-Right"));
         QAction* entry = menusEntry(m_Frame, path, text, name);
         QVERIFY(entry != nullptr);
         QCOMPARE(entry->isEnabled(), expected);
@@ -575,6 +580,32 @@ private slots:
         m_Frame->slotFlipToRedo();
         m_Frame->slotFlipToUndo();
         QCOMPARE(m_Frame->m_FlipToIndex, -1);
+    }
+
+    // New items go onto free-form and picture pages, the covers included.
+    void insertItemsFollowTheFacePages()
+    {
+        openAlbum();
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        const char* const keys[] = {"Edit-Insert Annotation-Left", "Edit-Insert Annotation-Right",
+                                    "Edit-Insert Image-Left", "Edit-Insert Image-Right"};
+        auto states = [&] {
+            menusRefreshAll(m_Frame);
+            QList<bool> on;
+            for (const char* key : keys)
+                on << menusByKey(m_Frame, key)->isEnabled();
+            return on;
+        };
+        QVERIFY(view->LeftFacePageWidget() == nullptr);
+        QCOMPARE(states(), QList<bool>({false, true, false, true}));
+        // Two pictures.
+        view->ResetToPage(3);
+        QVERIFY(view->LeftFacePageWidget() != nullptr && view->RightFacePageWidget() != nullptr);
+        QCOMPARE(states(), QList<bool>({true, true, true, true}));
+        // No pages.
+        view->ResetToPage(1);
+        QVERIFY(view->LeftFacePageWidget() == nullptr && view->RightFacePageWidget() == nullptr);
+        QCOMPARE(states(), QList<bool>({false, false, false, false}));
     }
 
     void toolbarItemShowsAndHidesTheToolbar()

@@ -245,8 +245,8 @@ private slots:
     void onlyButtonsWithBuiltCommandsAreOffered()
     {
         // New, Open, Folder and the select-objects switch work; a button
-        // whose command is not built yet is disabled and shows "_Inactive"
-        // rather than doing nothing.
+        // whose command is not built yet, or has no page to work on, is
+        // disabled and shows "_Inactive" rather than doing nothing.
         for (int number = 1; number <= 16; ++number) {
             CMacToolButton* target = button(number);
             const bool built = number <= 3 || number == 15;
@@ -259,7 +259,9 @@ private slots:
 
     void anAlbumOffersNoUnbuiltCommand()
     {
-        // The buttons that are never refreshed keep whatever they show.
+        // The buttons that are never refreshed keep whatever they show. The
+        // album opens on its front cover, which takes no new items from the
+        // toolbar (8 to 11).
         button(1)->setToolButton(2);
         button(16)->setEnabled(true);
         openAlbum();

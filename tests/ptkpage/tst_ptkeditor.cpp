@@ -1,6 +1,8 @@
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
+#include "EditorFixture.h"
+
 #include <memory>
 #include <vector>
 
@@ -33,63 +35,9 @@
 #include "ptkpage/CpwPtk.h"
 #include "ptkpage/PtkInit.h"
 
+using namespace PtkEditorFixture;
+
 namespace {
-
-// The book view the editors lie in: it tells each page widget the two face
-// pages and records the mouse events the editors pass on to it.
-class EditorBookView : public QWidget, public IFacePageWidgets
-{
-    Q_OBJECT
-    Q_INTERFACES(IFacePageWidgets)
-
-public:
-    CPageWidget* LeftFacePageWidget() const override { return m_Left; }
-    CPageWidget* RightFacePageWidget() const override { return m_Right; }
-
-    CPageWidget* m_Left = nullptr;
-    CPageWidget* m_Right = nullptr;
-    int m_Presses = 0;
-    int m_Moves = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++m_Presses; }
-    void mouseMoveEvent(QMouseEvent*) override { ++m_Moves; }
-};
-
-// The main window as the editors ask it: its two switches and a count of
-// menu refreshes.
-class EditorWindow : public IAlbumWindow
-{
-public:
-    QString AlbumPath() const override { return {}; }
-    bool HasBookView() const override { return true; }
-    CFlipdoc* BookDocument() const override { return m_Document; }
-    void setModified(bool) override {}
-    bool SelectObjects() const override { return m_Select; }
-    bool KeepAspectRatio() const override { return m_KeepRatio; }
-    void setMenuToolBarState() override { ++m_MenuRefreshes; }
-
-    CFlipdoc* m_Document = nullptr;
-    bool m_Select = true;
-    bool m_KeepRatio = true;
-    int m_MenuRefreshes = 0;
-};
-
-// Counts the page-file writes posted to an editor.
-class SaveCounter : public QObject
-{
-public:
-    explicit SaveCounter(QObject* target) { target->installEventFilter(this); }
-    int m_Posted = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == CustomEvent::SavePageFile)
-            ++m_Posted;
-        return false;
-    }
-};
 
 int editorDrags = 0;
 void editorRecordDrag(QDrag*)
@@ -120,23 +68,6 @@ void move(QWidget* target, QPoint at)
 void release(QWidget* target, QPoint at)
 {
     send(target, QEvent::MouseButtonRelease, at);
-}
-
-QByteArray pageFile(QSize size, const QByteArray& body = QByteArray())
-{
-    return "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:" + QByteArray::number(size.width()) + ";height:"
-           + QByteArray::number(size.height()) + "}\r\n</HEAD>\r\n<BODY>\r\n" + body + "</BODY>\r\n</PTK>\r\n";
-}
-
-QByteArray pictureElement(const QRect& r, const char* source = "a.png")
-{
-    return QStringLiteral("<IMG STYLE=\"top:%1;left:%2;width:%3;height:%4\" SRC=\"%5\">\r\n")
-        .arg(r.top())
-        .arg(r.left())
-        .arg(r.width())
-        .arg(r.height())
-        .arg(QLatin1String(source))
-        .toUtf8();
 }
 
 } // namespace

@@ -1,0 +1,269 @@
+#include "MainWindowFixture.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
+#include "testsupport/TestSupport.h"
+
+#include <memory>
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPalette>
+#include <QTest>
+#include <QTextCursor>
+
+#include "annotation/CAnnoTool.h"
+#include "filecommands/CMainFrameImp.h"
+#include "document/IFileOperationProgress.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
+#include "mainwindow/CMacToolButton.h"
+#include "mainwindow/CMainFrame.h"
+#include "mainwindow/CStatusWidget.h"
+#include "ptkpage/CAnnoItem.h"
+#include "ptkpage/CImageItem.h"
+#include "ptkpage/CPtkClipBoard.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CpwPtk.h"
+
+namespace {
+
+const QString itemsFilter = QStringLiteral("Images (*.png *.PNG *.xpm *.XPM *.jpg *.JPG *.jpeg *.JPEG *.bmp *.BMP)");
+
+} // namespace
+
+// The main window's commands that put new items on a face page: a new
+// annotation box opened in the annotation editor, and picture files copied
+// into the album and added; their toolbar buttons.
+class TestMainItems : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    // A folder album of two pictures shown as the spread a.jpg | b.jpg.
+    void openSpread()
+    {
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Album"))));
+        // The book stays where the test puts it once the open has shown the
+        // cover: no turn to page 1 after opening.
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->m_pFlipView->ResetToPage(3);
+        QVERIFY(editorOf(m_Frame->m_pFlipView->LeftFacePageWidget()) != nullptr);
+        QVERIFY(editorOf(m_Frame->m_pFlipView->RightFacePageWidget()) != nullptr);
+        // The copies go without a progress window.
+        m_Frame->m_pImp->SetCopyProgressFactory(
+            [](int, qint64, const QString&) { return std::unique_ptr<IFileOperationProgress>(); });
+    }
+
+    static CPtkPgWidget* editorOf(CPageWidget* face)
+    {
+        return face != nullptr ? qobject_cast<CPtkPgWidget*>(face->m_OnScreen.data()) : nullptr;
+    }
+
+    static CpwPtk* pageOf(CPageWidget* face) { return qobject_cast<CpwPtk*>(face); }
+
+    CMacToolButton* button(int number) { return m_Frame->m_ToolButtonList.value(number); }
+
+    std::unique_ptr<CPtkClipBoard> m_ClipBoard;
+    CPtkClipBoard* m_SavedClipBoard = nullptr;
+
+private slots:
+    void initTestCase() { SetUpCase(); }
+    void cleanupTestCase() { TearDownCase(); }
+    void init()
+    {
+        SetUp();
+        // The program makes it before the window.
+        m_SavedClipBoard = g_pPtkClipBoard;
+        m_ClipBoard = std::make_unique<CPtkClipBoard>();
+        g_pPtkClipBoard = m_ClipBoard.get();
+    }
+
+    void cleanup()
+    {
+        TearDown();
+        g_pPtkClipBoard = m_SavedClipBoard;
+        m_ClipBoard.reset();
+    }
+
+    // ------------------------------------------------------------ annotations
+
+    void aNewAnnotationOpensInTheEditor()
+    {
+        openSpread();
+        CPageWidget* face = m_Frame->m_pFlipView->RightFacePageWidget();
+        CpwPtk* page = pageOf(face);
+        CPtkPgWidget* editor = editorOf(face);
+        const int before = page->ItemCount();
+        const int w = page->width();
+        const int h = page->height();
+
+        m_Frame->slotEditRightPageAnnotation();
+
+        QCOMPARE(page->ItemCount(), before + 1);
+        const QRect box(w / 6, (h / 5) * 3, (w / 3) * 2, h / 5);
+        CItem* note = page->Item(before);
+        QCOMPARE(note->m_Type, int(CItem::eAnnotation));
+        QCOMPARE(note->m_CurrentBound, box);
+        QCOMPARE(editor->m_EditedAnno.data(), note);
+
+        // The editor lies over the box in the book view, empty, on the new
+        // box's blue, with the tool window and its watch.
+        RtfEditField* field = m_Frame->m_pAnnoEdit;
+        const QRect place(editor->mapTo(m_Frame->m_pFlipView, box.topLeft()),
+                          editor->mapTo(m_Frame->m_pFlipView, box.bottomRight()));
+        QVERIFY(!field->isHidden());
+        QCOMPARE(field->geometry(), place);
+        QVERIFY(field->toPlainText().isEmpty());
+        QVERIFY(!field->document()->isModified());
+        QCOMPARE(field->palette().color(QPalette::Base), QColor(0, 128, 255));
+        QCOMPARE(field->m_EditedPage, editor);
+        QCOMPARE(field->m_PageFrame, QRect(0, 0, w, h));
+        QCOMPARE(field->textCursor().position(), 0);
+        QVERIFY(!m_Frame->m_pAnnoTool->isHidden());
+        QCOMPARE(m_Frame->m_pAnnoTool->m_EditedPage.data(), editor);
+        QVERIFY(m_Frame->m_pAnnoTool->isCheckingEditField());
+
+        // A press in the text goes on editing; one anywhere else ends it.
+        QTest::mousePress(field->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(field->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(TestSupport::staysTrueFor([field] { return !field->isHidden(); }, 300));
+        QTest::mousePress(m_Frame->m_pStatusWidget, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(field->isHidden(), 5000);
+        QVERIFY(m_Frame->m_pAnnoTool->isHidden());
+        QVERIFY(!m_Frame->m_pAnnoTool->isCheckingEditField());
+    }
+
+    void theEditorOpensOnTheBoxColour_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("none") << QString() << QColor(0, 128, 255);
+        QTest::newRow("red") << QStringLiteral("ff0000") << QColor(255, 0, 0);
+        QTest::newRow("short") << QStringLiteral("80ff") << QColor(0, 128, 255);
+    }
+
+    void theEditorOpensOnTheBoxColour()
+    {
+        QFETCH(QString, colour);
+        QFETCH(QColor, shown);
+        QString text = QStringLiteral("<b>bold</b> words");
+        QRect frame(0, 0, 300, 400);
+        QRect place(10, 20, 100, 50);
+        m_Frame->EditAnnotation(m_Frame->m_pFlipView, text, frame, place, colour);
+        QCOMPARE(m_Frame->m_pAnnoEdit->palette().color(QPalette::Base), shown);
+        QCOMPARE(m_Frame->m_pAnnoEdit->toPlainText(), QStringLiteral("bold words"));
+        QCOMPARE(m_Frame->m_pAnnoEdit->geometry(), place);
+        // Without a page nothing opens.
+        m_Frame->m_pAnnoTool->HideAnnotation();
+        m_Frame->EditAnnotation(nullptr, text, frame, place, colour);
+        QVERIFY(m_Frame->m_pAnnoEdit->isHidden());
+        QVERIFY(m_Frame->m_pAnnoTool->isHidden());
+    }
+
+    void theCommandsNeedAFacePage()
+    {
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Album"))));
+        // Closed on the front cover: no left page.
+        QVERIFY(m_Frame->m_pFlipView->LeftFacePageWidget() == nullptr);
+        m_Frame->slotEditLeftPageAnnotation();
+        m_Frame->slotLeftPageMultiMediaObject();
+        QVERIFY(m_Frame->m_pAnnoEdit->isHidden());
+        QVERIFY(TestSupport::prompter().calls().isEmpty());
+    }
+
+    // ------------------------------------------------------------ pictures
+
+    void chosenPicturesAreCopiedIntoTheAlbumAndAdded()
+    {
+        openSpread();
+        const QString album = m_Frame->AlbumPath();
+        const QString picture = m_Dir->filePath(QStringLiteral("elsewhere/c.png"));
+        WritePicture(picture);
+        const QString gif = m_Dir->filePath(QStringLiteral("elsewhere/d.gif"));
+        QVERIFY(TestSupport::writeFile(gif, "GIF89a"));
+        TestSupport::prompter().answerFiles({picture, gif});
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->LeftFacePageWidget());
+        const int before = page->ItemCount();
+
+        m_Frame->slotLeftPageMultiMediaObject();
+
+        const CScriptedPrompter::Call asked = TestSupport::prompter().calls().first();
+        QCOMPARE(asked.kind, CScriptedPrompter::Kind::OpenFiles);
+        QCOMPARE(asked.title, QStringLiteral("Insert Image Object"));
+        QCOMPARE(asked.filter, itemsFilter);
+        // Both are copied, only the picture is added, from the corner.
+        const QString copy = QDir(album).filePath(QStringLiteral("c.png"));
+        QVERIFY(QFileInfo::exists(copy));
+        QVERIFY(QFileInfo::exists(QDir(album).filePath(QStringLiteral("d.gif"))));
+        QCOMPARE(page->ItemCount(), before + 1);
+        auto* added = static_cast<CImageItem*>(page->Item(before));
+        QCOMPARE(added->m_Path, copy);
+        QCOMPARE(added->m_CurrentBound.topLeft(), QPoint(1, 1));
+    }
+
+    void cancellingTheChooserAddsNothing()
+    {
+        openSpread();
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->RightFacePageWidget());
+        const int before = page->ItemCount();
+        m_Frame->slotRightPageMultiMediaObject();
+        QCOMPARE(TestSupport::prompter().calls().size(), 1);
+        QCOMPARE(page->ItemCount(), before);
+    }
+
+    void aMissingAlbumFolderIsReported()
+    {
+        openSpread();
+        // A book whose companion folder is not there.
+        m_Frame->m_CurrentFile = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        QVERIFY(TestSupport::writeFile(m_Frame->m_CurrentFile, "<package/>"));
+        const QString picture = m_Dir->filePath(QStringLiteral("elsewhere/c.png"));
+        WritePicture(picture);
+        TestSupport::prompter().answerFiles({picture});
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->RightFacePageWidget());
+        const int before = page->ItemCount();
+
+        m_Frame->slotRightPageMultiMediaObject();
+
+        const QString folder = m_Dir->filePath(QStringLiteral("Trip_opf_files"));
+        const CScriptedPrompter::Call told = TestSupport::prompter().lastCall();
+        QCOMPARE(told.kind, CScriptedPrompter::Kind::Message);
+        QCOMPARE(told.text, QStringLiteral("The destination directory '") + folder
+                                + QStringLiteral("'\n does not exist. Can not copy files to this directory."));
+        QCOMPARE(page->ItemCount(), before);
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // ------------------------------------------------------------ the toolbar
+
+    void insertButtonsFollowTheFacePages()
+    {
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Album"))));
+        m_Frame->setToolBarState();
+        // The front cover is not one of the album's own pages.
+        for (int number = 8; number <= 11; ++number) {
+            QVERIFY(!button(number)->isEnabled());
+            QCOMPARE(button(number)->m_State, 0);
+        }
+        m_Frame->m_pFlipView->ResetToPage(3);
+        m_Frame->setToolBarState();
+        for (int number = 8; number <= 11; ++number) {
+            QVERIFY(button(number)->isEnabled());
+            QCOMPARE(button(number)->m_State, 1);
+        }
+
+        // The left annotation button puts a box on the left page.
+        CpwPtk* left = pageOf(m_Frame->m_pFlipView->LeftFacePageWidget());
+        const int before = left->ItemCount();
+        QTest::mouseClick(button(10), Qt::LeftButton);
+        QCOMPARE(left->ItemCount(), before + 1);
+        QCOMPARE(left->Item(before)->m_Type, int(CItem::eAnnotation));
+    }
+};
+
+BREVADO_TEST_CLASS(TestMainItems)
+
+#include "tst_mainitems.moc"
