@@ -4,38 +4,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
-#include <QTextEdit>
 
-class CAnnoTool;
+class CCustomFlipview;
 class QApplication;
+class RtfEditField;
 class QEvent;
 class QTimer;
-
-// The in-place annotation editor laid over the book view while an annotation
-// box is edited: the main window makes it hidden and shows it over a box
-// (CMainFrame::EditAnnotation). So far it edits the rich text as the toolkit
-// does; the text goes back into the box with the annotation editor step.
-class RtfEditField : public QTextEdit
-{
-    Q_OBJECT
-
-public:
-    explicit RtfEditField(QWidget* parent);
-    ~RtfEditField() override;
-
-    RtfEditField(const RtfEditField&) = delete;
-    RtfEditField& operator=(const RtfEditField&) = delete;
-
-    // The editor's text exported as RTF into rtf, its point sizes multiplied
-    // by sizeFactor (1: as shown).
-    void saveText(QString& rtf, double sizeFactor = 1.0);
-
-    // Not owned.
-    CAnnoTool* m_AnnoTool = nullptr;
-    QWidget* m_EditedPage = nullptr;
-    // The area of the edited page, in the editor's parent's coordinates.
-    QRect m_PageFrame;
-};
 
 // The formatting tool window of the annotation editor, a top-level window of
 // the main window that stays on top, shown with the editor while an
@@ -55,6 +29,11 @@ public:
 
     // Ties the tool window to the editor it formats.
     void doConnections(RtfEditField* editor);
+    // The edited annotation box follows the editor after it was moved or
+    // resized.
+    void setAnnoMovingState();
+    // Whether the clipboard holds plain text to paste.
+    bool pasteAvailable() const;
     // Ends an edit: stops the watch, hides the tool window and the editor.
     void HideAnnotation();
     // Starts the watch for the end of editing: every 100 ms, a press seen
@@ -65,10 +44,16 @@ public:
 
     // Not owned.
     QWidget* m_MainFrame = nullptr;
-    RtfEditField* m_Editor = nullptr;
+    QPointer<RtfEditField> m_Editor;
+    // The book view the editor lies on; its press tracking is the watch's.
+    QPointer<CCustomFlipview> m_FlipView;
     // The page editor whose annotation is edited; kept after the edit ends
     // until the next one.
     QPointer<QWidget> m_EditedPage;
+
+public slots:
+    // Hides the tool window when it is shown, shows it otherwise.
+    void showToolBar();
 
 protected:
     void customEvent(QEvent* event) override;

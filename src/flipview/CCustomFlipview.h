@@ -283,6 +283,13 @@ public:
     QPoint LastPointer() const;
     QSize LastSize() const;
 
+    // Press tracking, shared by the annotation editor's end-of-editing watch
+    // and automatic flipping's stop-on-press: while m_TrackMouseDown is set,
+    // a press on the view turns, holds and drags nothing and only sets
+    // m_MouseDownTracked. Each user clears both when it ends.
+    int m_TrackMouseDown = 0;
+    int m_MouseDownTracked = 0;
+
     int m_StandardDirection = 1;
     int m_Activatable = 0;
     // Milliseconds per turn that a held leaf gets when it is let go.

@@ -321,6 +321,10 @@ int CCustomFlipview::ClickRegion(int x, int y)
 
 void CCustomFlipview::HandleMouseDown(QMouseEvent* event)
 {
+    if (m_TrackMouseDown != 0) {
+        m_MouseDownTracked = 1;
+        return;
+    }
     const QPoint p = event->position().toPoint();
     _ESide side = eSideLeft;
     if (m_LeftPageRect.contains(p) && InPageRange(m_TargetLeftPage))
@@ -430,6 +434,10 @@ void CCustomFlipview::dropEvent(QDropEvent* event)
 
 void CCustomFlipview::InteractiveMouseDown(QMouseEvent* event)
 {
+    if (m_TrackMouseDown != 0) {
+        m_MouseDownTracked = 1;
+        return;
+    }
     const QPoint p = event->position().toPoint();
     RecordPointer(p);
     CFlipAnimator* animator = GetFlipAnimator();

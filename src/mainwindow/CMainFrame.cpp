@@ -24,6 +24,7 @@
 #include "Kernel/CustomEvents.h"
 #include "Kernel/FileImageServices.h"
 #include "annotation/CAnnoTool.h"
+#include "annotation/RtfEditField.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
@@ -111,6 +112,7 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pAnnoEdit->hide();
     m_pAnnoTool = new CAnnoTool(application, this, Qt::Window | Qt::WindowStaysOnTopHint);
     m_pAnnoTool->m_MainFrame = this;
+    m_pAnnoTool->m_FlipView = m_pFlipView;
     m_pAnnoTool->resize(800, 70);
     m_pAnnoTool->setFixedSize(800, 70);
     m_pAnnoTool->doConnections(m_pAnnoEdit);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+#include "annotation/IAnnoEditedPage.h"
 #include "flipview/CPgWidget.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CItem.h"
@@ -36,7 +37,7 @@ class QResizeEvent;
 // The items belong to the page widget; the editor points at them only
 // through guarded pointers, since a load, a cut or the clipboard may delete
 // them. GUI thread only.
-class CPtkPgWidget : public CPgWidget
+class CPtkPgWidget : public CPgWidget, public IAnnoEditedPage
 {
     Q_OBJECT
 
@@ -200,10 +201,11 @@ public:
     void AnnotationAlign(AnnoAlign align);
     // Takes the annotation editor's text back into the annotation open in
     // it, stored at the page's own scale.
-    void saveModifiedText(QWidget* editor);
+    void saveModifiedText(QWidget* editor) override;
     // The open annotation follows the annotation editor to r (in the
     // coordinates of this editor's parent).
-    void MoveItemToEditPos(QRect r);
+    void MoveItemToEditPos(QRect r) override;
+    void ClearAnnotationEditing() override;
     // Shows the page anew without marking it changed.
     void RefreshPage();
     // Turns the selected picture's file clockwise by angle degrees (90, 180,

@@ -8,6 +8,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/platform/IPrompter.h"
 #include "annotation/CAnnoTool.h"
+#include "annotation/RtfEditField.h"
 #include "document/IAlbumWindow.h"
 #include "flipview/CRepMenu.h"
 #include "ptkpage/CAnnoItem.h"
@@ -205,6 +206,12 @@ void CPtkPgWidget::saveModifiedText(QWidget* editor)
     m_EditedAnno = nullptr;
     Redisplay(true);
     MarkContentChanged();
+}
+
+void CPtkPgWidget::ClearAnnotationEditing()
+{
+    if (CpwPtk* page = PageWidget())
+        page->m_AnnotationEditing = false;
 }
 
 void CPtkPgWidget::MoveItemToEditPos(QRect r)

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 
 #include "annotation/CAnnoTool.h"
+#include "annotation/RtfEditField.h"
 #include "filecommands/CMainFrameImp.h"
 #include "document/IFileOperationProgress.h"
 #include "flipview/CCustomFlipview.h"

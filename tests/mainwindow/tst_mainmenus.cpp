@@ -17,6 +17,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
 #include "annotation/CAnnoTool.h"
+#include "annotation/RtfEditField.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"

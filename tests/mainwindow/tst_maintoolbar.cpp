@@ -19,6 +19,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
 #include "annotation/CAnnoTool.h"
+#include "annotation/RtfEditField.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CMacToolButton.h"

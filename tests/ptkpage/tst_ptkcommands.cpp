@@ -23,6 +23,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
 #include "annotation/CAnnoTool.h"
+#include "annotation/RtfEditField.h"
 #include "document/IAlbumWindow.h"
 #include "filecommands/CMainFrameImp.h"
 #include "flipview/CPageWidget.h"
