@@ -541,9 +541,9 @@ void CMainFrameImp::InsertMultiMediaObject(QWidget* page)
                            {QStringLiteral("OK")}, 0, 0);
         return;
     }
-    // The list becomes the copies made, in order; a file not copied is not
-    // added.
-    CpwPtk::CopyFiles(files, folder, true, true);
+    // Only the copies made are added: a file kept back at the replace
+    // question or after Stop is not.
+    CopyFiles(files, folder, true, true);
     for (const QString& copy : std::as_const(files)) {
         if (editor.isNull())
             return;
@@ -552,6 +552,11 @@ void CMainFrameImp::InsertMultiMediaObject(QWidget* page)
 }
 
 // ---------------------------------------------------------------- copying files
+
+void CMainFrameImp::CopyFiles(QStringList& files, const QString& folder, bool showProgress, bool askReplace)
+{
+    CpwPtk::CopyFiles(files, folder, showProgress, askReplace);
+}
 
 void CMainFrameImp::CopyFilesInit(int count, qint64 totalBytes, const QString& destName)
 {

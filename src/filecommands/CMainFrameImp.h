@@ -135,6 +135,12 @@ public:
 
     // --- Copying files into a folder ---
 
+    // Copies files into folder, the progress window advancing per file
+    // (Stop ends the run) with showProgress, an existing file asked about
+    // with askReplace. files becomes the copies made, in order: a file not
+    // copied is left out.
+    void CopyFiles(QStringList& files, const QString& folder, bool showProgress, bool askReplace);
+
     // Makes the copy progress window (hidden until the first step) for the
     // run, in place of one still open.
     void CopyFilesInit(int count, qint64 totalBytes, const QString& destName) override;

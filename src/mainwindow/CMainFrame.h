@@ -116,6 +116,7 @@ public:
 
     // Editing an annotation in place.
     bool isAnnoEditable() const override;
+    CAnnoTool* getToolPanel() const { return m_pAnnoTool; }
     void HideAnnotation() override;
     void HideAnnotationByEvent() override;
     // Fills the annotation editor with richText, lays it at annotationRect

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 
@@ -137,6 +138,51 @@ private slots:
         QVERIFY(!m_Frame->m_pAnnoTool->isCheckingEditField());
     }
 
+    // The edit keys belong to the text while the annotation editor has the
+    // keyboard: they never cut, copy or paste pages.
+    void theEditorKeepsTheEditKeys()
+    {
+        openSpread();
+        m_Frame->show();
+        m_Frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+        QList<QAction*> pageCommands;
+        // As they are with a page selected and one cut.
+        for (const char* key :
+             {"Edit", "Edit-Cut", "Edit-Copy", "Edit-Cut-Selection", "Edit-Copy-Selection", "Edit-Paste"}) {
+            QAction* command = m_Frame->MenuAction(m_Frame->MenuId(QString::fromLatin1(key)));
+            QVERIFY(command != nullptr);
+            command->setEnabled(true);
+            if (!command->shortcut().isEmpty())
+                pageCommands.append(command);
+        }
+        QCOMPARE(pageCommands.size(), 3);
+        QSignalSpy cut(pageCommands.at(0), &QAction::triggered);
+        QSignalSpy copied(pageCommands.at(1), &QAction::triggered);
+        QSignalSpy pasted(pageCommands.at(2), &QAction::triggered);
+
+        m_Frame->slotEditRightPageAnnotation();
+        RtfEditField* field = m_Frame->m_pAnnoEdit;
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(field->toPlainText(), QString());
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->toPlainText(), QStringLiteral("abcabc"));
+        QCOMPARE(cut.count(), 0);
+        QCOMPARE(copied.count(), 0);
+        QCOMPARE(pasted.count(), 0);
+
+        // Without the editor the same keys reach the page commands.
+        m_Frame->HideAnnotation();
+        m_Frame->setFocus();
+        QTest::keyClick(m_Frame, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(copied.count(), 1);
+    }
+
     void theEditorOpensOnTheBoxColour_data()
     {
         QTest::addColumn<QString>("colour");
@@ -236,6 +282,63 @@ private slots:
                                 + QStringLiteral("'\n does not exist. Can not copy files to this directory."));
         QCOMPARE(page->ItemCount(), before);
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A book's pictures go into its companion folder, named after the
+    // package file without its last extension; the chooser starts beside
+    // the package.
+    void aBookKeepsItsPicturesInItsOwnFolder_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("one dot") << "Trip.opf" << "Trip_opf_files";
+        QTest::newRow("dots in the name") << "My.Trip.opf" << "My.Trip_opf_files";
+    }
+
+    void aBookKeepsItsPicturesInItsOwnFolder()
+    {
+        QFETCH(QString, package);
+        QFETCH(QString, folder);
+        openSpread();
+        const QString book = m_Dir->filePath(QStringLiteral("books/") + package);
+        QVERIFY(TestSupport::writeFile(book, "<package/>"));
+        QVERIFY(QDir().mkpath(m_Dir->filePath(QStringLiteral("books/") + folder)));
+        m_Frame->m_CurrentFile = book;
+        const QString picture = m_Dir->filePath(QStringLiteral("elsewhere/c.png"));
+        WritePicture(picture);
+        TestSupport::prompter().answerFiles({picture});
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->RightFacePageWidget());
+        const int before = page->ItemCount();
+
+        m_Frame->slotRightPageMultiMediaObject();
+
+        QCOMPARE(TestSupport::prompter().calls().first().dir, m_Dir->filePath(QStringLiteral("books")));
+        const QString copy = m_Dir->filePath(QStringLiteral("books/") + folder + QStringLiteral("/c.png"));
+        QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(page->ItemCount(), before + 1);
+        QCOMPARE(static_cast<CImageItem*>(page->Item(before))->m_Path, copy);
+    }
+
+    // A picture kept back at the replace question is not added, though its
+    // namesake is already in the album.
+    void onlyThePicturesCopiedAreAdded()
+    {
+        openSpread();
+        const QString album = m_Frame->AlbumPath();
+        const QString clash = m_Dir->filePath(QStringLiteral("elsewhere/a.jpg"));
+        const QString fresh = m_Dir->filePath(QStringLiteral("elsewhere/c.png"));
+        WritePicture(clash);
+        WritePicture(fresh);
+        TestSupport::prompter().answerFiles({clash, fresh});
+        TestSupport::prompter().answerButton(QStringLiteral("Don't Replace"));
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->LeftFacePageWidget());
+        const int before = page->ItemCount();
+
+        m_Frame->slotLeftPageMultiMediaObject();
+
+        QCOMPARE(TestSupport::prompter().calls().at(1).kind, CScriptedPrompter::Kind::Message);
+        QCOMPARE(page->ItemCount(), before + 1);
+        QCOMPARE(static_cast<CImageItem*>(page->Item(before))->m_Path, QDir(album).filePath(QStringLiteral("c.png")));
     }
 
     // ------------------------------------------------------------ the toolbar

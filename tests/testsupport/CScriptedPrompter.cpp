@@ -112,10 +112,11 @@ QString CScriptedPrompter::openFileName(QWidget*, const QString& caption, const 
     return takeFiles(selectedFilter).value(0);
 }
 
-QStringList CScriptedPrompter::openFileNames(QWidget*, const QString& caption, const QString&,
+QStringList CScriptedPrompter::openFileNames(QWidget*, const QString& caption, const QString& dir,
                                              const QString& filter, QString* selectedFilter)
 {
     record(Kind::OpenFiles, Icon::NoIcon, caption, QString(), {}, filter);
+    m_Calls.last().dir = dir;
     return takeFiles(selectedFilter);
 }
 

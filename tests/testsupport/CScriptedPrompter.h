@@ -27,6 +27,8 @@ public:
         // The check box a message box offered; empty for none.
         QString checkBox;
         QString filter;
+        // The folder a file or folder chooser starts in.
+        QString dir;
         // A save panel's request as it was made.
         SavePanelOptions savePanel;
         QWidget* parent = nullptr;
