@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -83,6 +84,8 @@ CAnnoTool::CAnnoTool(QApplication* application, QWidget* parent, Qt::WindowFlags
     : QMainWindow(parent, flags)
     , m_App(application)
 {
+    // Two rows of tool bars share the window's fixed 70 pixels of height.
+    setIconSize(QSize(22, 22));
     setupEditActions();
     setupTextActions();
     setFocusPolicy(Qt::StrongFocus);
@@ -120,6 +123,7 @@ void CAnnoTool::setupEditActions()
     bar->setWindowTitle(QStringLiteral("Edit Actions"));
     // Qt has no window-wide switch for this: each bar stays where it is put.
     bar->setMovable(false);
+    bar->layout()->setContentsMargins(2, 2, 2, 2);
     addToolBar(Qt::TopToolBarArea, bar);
 
     m_EditUndo = makeAction(this, tr("Undo"), tr("&Undo"), QStringLiteral("image_EditUndo"),
@@ -180,6 +184,7 @@ void CAnnoTool::setupTextActions()
     auto* bar = new QToolBar(this);
     bar->setWindowTitle(QStringLiteral("Format Actions"));
     bar->setMovable(false);
+    bar->layout()->setContentsMargins(2, 2, 2, 2);
     addToolBar(Qt::TopToolBarArea, bar);
 
     m_FontCombo = new QComboBox(bar);

@@ -25,11 +25,9 @@ class QToolButton;
 class RtfEditField;
 
 // The floating window of formatting controls shown while an annotation box is
-// edited in place: an "Edit Actions" and a "Format Actions" tool bar working
-// on the one annotation editor. It also ends the edit (its 100 ms watch of the
-// book view's press flags, events 1207 and 1208) and hands modified text back
-// to the page. The main window makes one, sets its pointers and connects it to
-// the editor with doConnections().
+// edited in place; it also ends the edit (a 100 ms watch of the book view's
+// press flag, events 1207 and 1208) and hands modified text back to the page.
+// The main window makes one and ties it to the editor with doConnections().
 class CAnnoTool : public QMainWindow
 {
     Q_OBJECT

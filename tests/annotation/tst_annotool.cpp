@@ -245,6 +245,18 @@ private slots:
         QCOMPARE(fx().m_Tool->size(), QSize(800, 70));
         QVERIFY(fx().m_Tool->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(fx().m_Tool->windowTitle(), QStringLiteral("Annotation"));
+        // Both bars fit in the fixed window, none folds controls away.
+        const auto bars = fx().m_Tool->findChildren<QToolBar*>();
+        QCOMPARE(bars.size(), 2);
+        for (QToolBar* bar : bars) {
+            QVERIFY(!bar->isMovable());
+            QVERIFY(QRect(QPoint(0, 0), QSize(800, 70)).contains(bar->geometry()));
+            const auto children = bar->findChildren<QWidget*>();
+            for (QWidget* child : children) {
+                if (QByteArray(child->metaObject()->className()) == "QToolBarExtension")
+                    QVERIFY(!child->isVisible());
+            }
+        }
         // Underline keeps Ctrl+U; no two actions share a key.
         QSet<QString> keys;
         const auto actions = fx().m_Tool->findChildren<QAction*>();
