@@ -20,6 +20,7 @@ bool GenerateSound(const ResContext& ctx);
 bool GenerateTemplates(const ResContext& ctx);
 bool GenerateCursors(const ResContext& ctx);
 bool GenerateToolbar(const ResContext& ctx);
+bool GenerateAnnoTool(const ResContext& ctx);
 bool GenerateCoverTemplate(const ResContext& ctx);
 bool GenerateSampleAlbum(const ResContext& ctx);
 

@@ -26,6 +26,7 @@ const Generator kGenerators[] = {
     {"templates", resgen::GenerateTemplates},
     {"cursors", resgen::GenerateCursors},
     {"toolbar", resgen::GenerateToolbar},
+    {"annotation tool", resgen::GenerateAnnoTool},
     {"cover template", resgen::GenerateCoverTemplate},
     {"sample album", resgen::GenerateSampleAlbum},
 };
