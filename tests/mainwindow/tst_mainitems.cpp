@@ -3,6 +3,7 @@
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
+#include <functional>
 #include <memory>
 
 #include <QColor>
@@ -14,6 +15,11 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include "Kernel/CustomEvents.h"
+#include "Kernel/CApp.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/CLoadScheduler.h"
+#include "flipview/CP.h"
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
 #include "filecommands/CMainFrameImp.h"
@@ -32,6 +38,20 @@
 namespace {
 
 const QString itemsFilter = QStringLiteral("Images (*.png *.PNG *.xpm *.XPM *.jpg *.JPG *.jpeg *.JPEG *.bmp *.BMP)");
+
+// Asks nothing at the save step: runs the test's probe and cancels.
+class AskingImp : public CMainFrameImp
+{
+public:
+    using CMainFrameImp::CMainFrameImp;
+    int CheckSavingBook() override
+    {
+        if (m_OnAsk)
+            m_OnAsk();
+        return 0;
+    }
+    std::function<void()> m_OnAsk;
+};
 
 } // namespace
 
@@ -54,6 +74,19 @@ private:
         m_Frame->m_pFlipView->ResetToPage(3);
         QVERIFY(editorOf(m_Frame->m_pFlipView->LeftFacePageWidget()) != nullptr);
         QVERIFY(editorOf(m_Frame->m_pFlipView->RightFacePageWidget()) != nullptr);
+        // A load still under way would replace the items a test puts on. Once
+        // an earlier window's close has ended the load threads nothing loads
+        // any more, and the queued pages are taken out instead.
+        CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
+        const bool loading = scheduler->m_FirstThread != nullptr || scheduler->m_SecondThread != nullptr;
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
+            if (loading)
+                QTRY_VERIFY(!scheduler->IsQueued(face->m_Page));
+            else
+                scheduler->DefinetlyDequeue(face->m_Page);
+        }
+        QCoreApplication::processEvents();
         // The copies go without a progress window.
         m_Frame->m_pImp->SetCopyProgressFactory(
             [](int, qint64, const QString&) { return std::unique_ptr<IFileOperationProgress>(); });
@@ -128,14 +161,98 @@ private slots:
         QCOMPARE(m_Frame->m_pAnnoTool->m_EditedPage.data(), editor);
         QVERIFY(m_Frame->m_pAnnoTool->isCheckingEditField());
 
-        // A press in the text goes on editing; one anywhere else ends it.
+        // A press in the text goes on editing.
         QTest::mousePress(field->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QTest::mouseRelease(field->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QVERIFY(TestSupport::staysTrueFor([field] { return !field->isHidden(); }, 300));
-        QTest::mousePress(m_Frame->m_pStatusWidget, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(field->isHidden(), 5000);
-        QVERIFY(m_Frame->m_pAnnoTool->isHidden());
-        QVERIFY(!m_Frame->m_pAnnoTool->isCheckingEditField());
+    }
+
+    // However an edit ends, the typed text goes into the box once, both
+    // windows close, the book view turns pages again and the page no longer
+    // marks the box as open.
+    void everyEndOfAnEditStoresTheText_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("a press on the book view's margin") << "margin";
+        QTest::newRow("a press on the page") << "page";
+        QTest::newRow("event 1208") << "1208";
+        QTest::newRow("event 1207 without the tool window's focus") << "1207";
+    }
+
+    void everyEndOfAnEditStoresTheText()
+    {
+        QFETCH(QString, end);
+        openSpread();
+        CPageWidget* face = m_Frame->m_pFlipView->RightFacePageWidget();
+        CpwPtk* page = pageOf(face);
+        CPtkPgWidget* editor = editorOf(face);
+        const int spread = m_Frame->m_pFlipView->m_TargetRightPage;
+        m_Frame->slotEditRightPageAnnotation();
+        const QPointer<CItem> opened = page->Item(page->ItemCount() - 1);
+        RtfEditField* field = m_Frame->m_pAnnoEdit;
+        CAnnoTool* tool = m_Frame->m_pAnnoTool;
+        QTest::keyClicks(field, QStringLiteral("Hello"));
+
+        if (end == QLatin1String("margin")) {
+            QTest::mouseClick(m_Frame->m_pFlipView, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+            QTRY_VERIFY_WITH_TIMEOUT(field->isHidden(), 1000);
+        } else if (end == QLatin1String("page")) {
+            QTest::mousePress(editor, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            QVERIFY(field->isHidden());
+        } else if (end == QLatin1String("1208")) {
+            m_Frame->HideAnnotationByEvent();
+            QVERIFY(!field->isHidden());
+            QTRY_VERIFY(field->isHidden());
+        } else {
+            tool->m_HasFocus = 0;
+            QCoreApplication::postEvent(tool, new QEvent(CustomEvent::CloseAnnotationEditorUnfocused));
+            QTRY_VERIFY(field->isHidden());
+        }
+
+        QVERIFY(tool->isHidden());
+        QVERIFY(!m_Frame->isAnnoEditable());
+        QCOMPARE(m_Frame->m_pFlipView->m_TrackMouseDown, 0);
+        QCOMPARE(m_Frame->m_pFlipView->m_MouseDownTracked, 0);
+        QVERIFY(!page->m_AnnotationEditing);
+        QCOMPARE(m_Frame->m_pFlipView->m_TargetRightPage, spread);
+        QVERIFY(opened);
+        auto* note = static_cast<CAnnoItem*>(opened.data());
+        QVERIFY(note->m_Rtf.indexOf(QLatin1String("Hello")) >= 0);
+        QVERIFY(note->m_DisplayText.indexOf(QLatin1String("Hello")) >= 0);
+
+        // A late close finds nothing more to store.
+        note->m_Rtf = QStringLiteral("{\\rtf1 kept}");
+        m_Frame->HideAnnotationByEvent();
+        QCoreApplication::postEvent(tool, new QEvent(CustomEvent::CloseAnnotationEditor));
+        QCoreApplication::processEvents();
+        QCOMPARE(note->m_Rtf, QStringLiteral("{\\rtf1 kept}"));
+    }
+
+    // Closing the window ends the edit before the album is asked about, so
+    // the text typed is part of what is saved.
+    void closingTheWindowEndsTheEditFirst()
+    {
+        auto* imp = new AskingImp(m_Frame);
+        imp->Bind(m_Frame->m_pFlipView, m_Frame->m_pOpf, m_Frame->m_pContentProvider);
+        delete m_Frame->m_pImp;
+        m_Frame->m_pImp = imp;
+        openSpread();
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->RightFacePageWidget());
+        m_Frame->slotEditRightPageAnnotation();
+        auto* note = static_cast<CAnnoItem*>(page->Item(page->ItemCount() - 1));
+        QTest::keyClicks(m_Frame->m_pAnnoEdit, QStringLiteral("Hello"));
+        m_Frame->setModified(true);
+        bool editing = true;
+        QString stored;
+        imp->m_OnAsk = [&] {
+            editing = m_Frame->isAnnoEditable();
+            stored = note->m_Rtf;
+        };
+
+        // The answer is Cancel: the window stays.
+        QVERIFY(!m_Frame->close());
+        QVERIFY(!editing);
+        QVERIFY(stored.indexOf(QLatin1String("Hello")) >= 0);
     }
 
     // The edit keys belong to the text while the annotation editor has the
