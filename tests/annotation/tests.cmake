@@ -1,0 +1,1 @@
+brevado_add_test(tst_annotation SOURCES tst_rtfeditfield.cpp)
