@@ -29,6 +29,8 @@ const CursorEntry kCursors[] = {
     {-19696, "StackRight.png", Qt::PointingHandCursor}, // page-stack edge, other side
     {-19697, nullptr, Qt::ArrowCursor},             // a list entry's drag has ended
     {-19698, nullptr, Qt::BusyCursor},              // waiting for the page loader
+    {CMacCursor::kThemeArrowCursor, nullptr, Qt::ArrowCursor},               // the annotation editor's border
+    {CMacCursor::kThemeIBeamCursor, nullptr, Qt::IBeamCursor},               // the annotation editor's text
     {CMacCursor::kThemePointingHandCursor, nullptr, Qt::PointingHandCursor}, // over a page item
     {CMacCursor::kThemeResizeLeftRightCursor, nullptr, Qt::SizeHorCursor},   // an item's resize handle
 };

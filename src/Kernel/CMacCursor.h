@@ -27,7 +27,10 @@ public:
     // The theme cursor shown over a page and over the canvas window.
     static constexpr int kPageCursor = -19687;
     // The theme cursors the page editor shows over items and their resize
-    // handles.
+    // handles, and the annotation editor over its text, its border and its
+    // resize corner.
+    static constexpr int kThemeArrowCursor = 0;
+    static constexpr int kThemeIBeamCursor = 4;
     static constexpr int kThemePointingHandCursor = 10;
     static constexpr int kThemeResizeLeftRightCursor = 17;
 

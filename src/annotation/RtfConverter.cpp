@@ -149,6 +149,14 @@ void RtfConverter::WriteBuffer(const RtfState* next)
 
     QString output;
     const bool opensParagraph = m_PrevParaOpen == 0 || firstOutput;
+    // Only the paragraph mark is left of a paragraph already open (the
+    // reader changed state after a control word at its end): it closes the
+    // paragraph and adds no text of its own.
+    if (textEmpty && !bullet && !opensParagraph && m_ParaOpen == 0) {
+        m_Result += QStringLiteral("</p>\r\n");
+        m_Buffer.clear();
+        return;
+    }
     if (bullet && !textEmpty && m_InList == 0)
         output += QStringLiteral("<ul type=\"disc\"><li") + rtfAlignAttribute(m_State->m_Alignment) + QLatin1Char('>');
     else if (opensParagraph)

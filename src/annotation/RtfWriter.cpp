@@ -40,6 +40,25 @@ qint64 rtfTruncated(double value)
     return static_cast<qint64>(std::clamp(value, -1e9, 1e9));
 }
 
+// The paragraph word of an alignment (0 or 1 left, 2 right, 4 centre,
+// 8 justify); empty for any other value.
+QString rtfAlignmentWord(int alignment)
+{
+    switch (alignment) {
+    case 0:
+    case 1:
+        return QStringLiteral("\\ql");
+    case 2:
+        return QStringLiteral("\\qr");
+    case 4:
+        return QStringLiteral("\\qc");
+    case 8:
+        return QStringLiteral("\\qj");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 RtfWriter::RtfWriter() = default;
@@ -61,6 +80,8 @@ int RtfWriter::PreProcess()
     delete m_Colors;
     m_Fonts = new RtfFont;
     m_Colors = new RtfColor;
+    m_BulletPrefix.clear();
+    m_AlignmentReset = false;
     return 1;
 }
 
@@ -102,25 +123,12 @@ void RtfWriter::setState(RtfState* state, bool paragraph)
     m_BulletPrefix.clear();
     const RtfState* last = m_LastState;
 
-    if (paragraph && (last == nullptr || last->m_Alignment != state->m_Alignment)) {
-        switch (state->m_Alignment) {
-        case 0:
-        case 1:
-            run += QStringLiteral("\\ql");
-            break;
-        case 2:
-            run += QStringLiteral("\\qr");
-            break;
-        case 4:
-            run += QStringLiteral("\\qc");
-            break;
-        case 8:
-            run += QStringLiteral("\\qj");
-            break;
-        default:
-            break;
-        }
-    }
+    // After "\pard" a reader is back at left alignment (0 or 1).
+    bool alignmentChanged = last == nullptr || last->m_Alignment != state->m_Alignment;
+    if (m_AlignmentReset && last != nullptr)
+        alignmentChanged = state->m_Alignment != 0 && state->m_Alignment != 1;
+    if (paragraph && alignmentChanged)
+        run += rtfAlignmentWord(state->m_Alignment);
     if (last == nullptr || last->m_FontName != state->m_FontName) {
         const int number = fontNumber(state->m_FontName);
         if (number >= 0)
@@ -160,6 +168,8 @@ void RtfWriter::setState(RtfState* state, bool paragraph)
             run += QStringLiteral("\\shad0");
     }
 
+    if (paragraph)
+        m_AlignmentReset = false;
     if (!run.isEmpty())
         m_Body += run + QLatin1Char(' ');
     delete m_LastState;
@@ -177,6 +187,7 @@ void RtfWriter::setBullet()
             bulletFontWord = QStringLiteral("\\pnf") + QString::number(number);
         }
     }
+    m_AlignmentReset = true;
     m_BulletPrefix = QStringLiteral("\\pard{\\pntext") + fontWord + QStringLiteral("\\'B7\\tab}{\\*\\pn\\pnlvlblt")
                      + bulletFontWord + QStringLiteral("\\pnindent200{\\pntxtb\\'B7}}\\fi-200\\li200");
 }
@@ -247,6 +258,15 @@ QString RtfWriter::EscapeText(const QString& plain)
 
 void RtfWriter::write(const QString& text)
 {
+    if (text.contains(QLatin1String("\\pard"))) {
+        m_AlignmentReset = true;
+    } else if (m_AlignmentReset && !text.startsWith(QLatin1String("\\par"))) {
+        // Text of a paragraph that follows "\pard" without a state of its
+        // own keeps the alignment of the state in force.
+        m_AlignmentReset = false;
+        if (m_LastState != nullptr && m_LastState->m_Alignment != 0 && m_LastState->m_Alignment != 1)
+            m_Body += rtfAlignmentWord(m_LastState->m_Alignment) + QLatin1Char(' ');
+    }
     for (const QChar c : text) {
         if (c == QLatin1Char('\r'))
             m_Body += QStringLiteral("\\par ");

@@ -52,6 +52,9 @@ public:
     RtfState* m_LastState = nullptr;
     QString m_Result;
     QString m_BulletPrefix;
+    // A "\pard" has been written since the last paragraph state: a reader
+    // is back at left alignment, so the next paragraph state names its own.
+    bool m_AlignmentReset = false;
 
 private:
     int fontNumber(const QString& name);

@@ -1,1 +1,1 @@
-brevado_add_test(tst_annotation SOURCES tst_annotool.cpp)
+brevado_add_test(tst_annotation SOURCES tst_rtfeditfield.cpp tst_annotool.cpp)
