@@ -265,6 +265,42 @@ private slots:
         QVERIFY(Rests(rig));
     }
 
+    // While presses are tracked (an annotation being edited, automatic
+    // flipping) a press is only noted: no page turns and no leaf is held.
+    void aTrackedPressOnlyNotesThePress_data()
+    {
+        QTest::addColumn<bool>("corner");
+        QTest::newRow("middle of the page") << false;
+        QTest::newRow("corner zone") << true;
+    }
+
+    void aTrackedPressOnlyNotesThePress()
+    {
+        QFETCH(bool, corner);
+        BookRig rig(10);
+        rig.m_View.ResetToPage(3);
+        const QRect spread = rig.m_View.m_SpreadRect;
+        const int band = qRound(rig.m_View.m_PageHeight * 0.1);
+        const QPoint at = corner ? QPoint(spread.right() - band / 2, spread.bottom() - band / 2)
+                                 : CenterOf(rig.m_View.m_RightPageRect);
+        rig.m_View.m_TrackMouseDown = 1;
+        QTest::mousePress(&rig.m_View, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(rig.m_View.m_MouseDownTracked, 1);
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 4);
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 0);
+
+        // Tracking off, the same press acts again.
+        rig.m_View.m_TrackMouseDown = 0;
+        rig.m_View.m_MouseDownTracked = 0;
+        QTest::mousePress(&rig.m_View, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(rig.m_View.m_MouseDownTracked, 0);
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 6);
+        if (corner)
+            QCOMPARE(rig.m_View.CloseBook(), 1);
+        else
+            QVERIFY(Rests(rig));
+    }
+
     void cornerLiftsAHeldLeaf()
     {
         BookRig rig(10);
