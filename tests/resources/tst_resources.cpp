@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTextDocument>
 #include <QtEndian>
 #include <QtTest>
 
@@ -265,6 +266,18 @@ void TstResources::coverTemplateIsAPage()
     int items = 0;
     QCOMPARE(PageTitle(path, &items), QStringLiteral("##Folder Name##"));
     QCOMPARE(items, 2);
+
+    // The ornament line reads as its dashes and star, no substitutes shown.
+    QString shown;
+    for (int key = 0; key < page.ItemCount(); ++key) {
+        if (const auto* box = qobject_cast<const CAnnoItem*>(page.Item(key))) {
+            QTextDocument text;
+            text.setHtml(CAnnoItem::RtfToRichText(box->m_Rtf));
+            shown += text.toPlainText();
+        }
+    }
+    QVERIFY2(shown.contains(QStringLiteral("\u2014\u2014\u2014\u2014 \u2726 \u2014")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QLatin1Char('?')), qPrintable(shown));
 }
 
 // The sample album opens through the content provider with all its pages: front cover
