@@ -96,14 +96,16 @@ void DrawPaste(QPainter& p)
 // A heavy capital B: stem and two bowls.
 void DrawBold(QPainter& p)
 {
-    QPainterPath b(QPointF(6.0, 3.5));
-    b.lineTo(12.0, 3.5);
-    b.cubicTo(QPointF(17.0, 3.5), QPointF(17.0, 10.5), QPointF(12.0, 10.5));
-    b.lineTo(6.0, 10.5);
-    b.moveTo(12.0, 10.5);
-    b.cubicTo(QPointF(18.0, 10.5), QPointF(18.0, 18.5), QPointF(12.5, 18.5));
-    b.lineTo(6.0, 18.5);
-    b.closeSubpath();
+    QPainterPath b(QPointF(6.5, 3.5));
+    b.lineTo(6.5, 18.5);
+    b.moveTo(6.5, 3.5);
+    b.lineTo(11.5, 3.5);
+    b.cubicTo(QPointF(16.0, 3.5), QPointF(16.0, 10.5), QPointF(11.5, 10.5));
+    b.lineTo(6.5, 10.5);
+    b.moveTo(6.5, 10.5);
+    b.lineTo(12.0, 10.5);
+    b.cubicTo(QPointF(17.5, 10.5), QPointF(17.5, 18.5), QPointF(12.0, 18.5));
+    b.lineTo(6.5, 18.5);
     p.setPen(AnnoPen(3.0));
     p.setBrush(Qt::NoBrush);
     p.drawPath(b);

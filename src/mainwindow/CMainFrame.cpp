@@ -388,6 +388,14 @@ void CMainFrame::EditAnnotation(QWidget* pageEditor, QString& richText, QRect& p
     palette.setColor(QPalette::Window, background);
     m_pAnnoEdit->setPalette(palette);
     m_pAnnoTool->m_EditedPage = pageEditor;
+    if (!m_AnnoToolPlaced && m_pFlipView != nullptr) {
+        // First shown at the top of the book, centred, where it leaves the
+        // menus and the toolbar free; afterwards it stays where the user
+        // puts it.
+        const QPoint top = m_pFlipView->mapToGlobal(QPoint(0, 0));
+        m_pAnnoTool->move(top.x() + (m_pFlipView->width() - m_pAnnoTool->width()) / 2, top.y());
+        m_AnnoToolPlaced = true;
+    }
     m_pAnnoTool->show();
     m_pAnnoEdit->show();
     // The keys go to the text, not to the tool window just shown.

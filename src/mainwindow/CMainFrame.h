@@ -272,6 +272,8 @@ public:
     // A child of the book view.
     RtfEditField* m_pAnnoEdit = nullptr;
     CAnnoTool* m_pAnnoTool = nullptr;
+    // The tool window has been given its first place.
+    bool m_AnnoToolPlaced = false;
     // The running background music; null when none runs.
     CAudioPlay* m_pAudioPlay = nullptr;
     CStatusWidget* m_pStatusWidget = nullptr;
