@@ -56,6 +56,7 @@ public:
         m_Drags << QStringLiteral("drop");
         event->acceptProposedAction();
     }
+    void DragLeaveEvent(QDragLeaveEvent* /*event*/) override { m_Drags << QStringLiteral("leave"); }
 
     QStringList m_Drags;
 };
