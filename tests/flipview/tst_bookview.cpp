@@ -372,7 +372,7 @@ private slots:
         QCoreApplication::sendEvent(&rig.m_View, &outside);
         // A drag leaving the book is told to both face pages, wherever it was.
         QDragLeaveEvent leave;
-        QCoreApplication::sendEvent(&rig.m_View, &leave);
+        rig.m_View.LeaveDrag(&leave);
 
         QCOMPARE(left->m_Drags, QStringList({QStringLiteral("enter"), QStringLiteral("leave")}));
         QCOMPARE(right->m_Drags,

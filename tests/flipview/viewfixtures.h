@@ -93,6 +93,9 @@ class RecordingView : public CCustomFlipview
 public:
     RecordingView() : CCustomFlipview(nullptr, "book") {}
 
+    // The toolkit delivers drag leaves only from a drag it runs itself.
+    void LeaveDrag(QDragLeaveEvent* event) { dragLeaveEvent(event); }
+
     void OnFV_PageChange(CCustomFlipview* view, int leftPage, int rightPage, IContent* left,
                          IContent* right) override
     {
