@@ -27,7 +27,7 @@ const CursorEntry kCursors[] = {
     {-19694, nullptr, Qt::PointingHandCursor},      // contents page entries
     {-19695, "StackLeft.png", Qt::PointingHandCursor},  // page-stack edge, side 0
     {-19696, "StackRight.png", Qt::PointingHandCursor}, // page-stack edge, other side
-    {-19697, nullptr, Qt::ArrowCursor},             // a list entry's drag has ended
+    {-19697, nullptr, Qt::DragMoveCursor},          // list entries being dragged
     {-19698, nullptr, Qt::BusyCursor},              // waiting for the page loader
     {CMacCursor::kThemeArrowCursor, nullptr, Qt::ArrowCursor},               // the annotation editor's border
     {CMacCursor::kThemeIBeamCursor, nullptr, Qt::IBeamCursor},               // the annotation editor's text

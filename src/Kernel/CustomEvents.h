@@ -73,8 +73,8 @@ protected:
     CThreadMessageEvent(const CThreadMessageEvent&) = default;
 };
 
-// An event carrying a text: a contents or index entry posts event 1105 with
-// the decimal number of the page to turn to.
+// An event carrying a text: an overview, contents or index entry posts event
+// 1105 with the decimal number of the page to turn to.
 class CCustomEvent : public QEvent
 {
 public:

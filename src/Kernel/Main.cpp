@@ -22,6 +22,7 @@
 #include "flipview/PageObjects.h"
 #include "mainwindow/CMainFrame.h"
 #include "model/CContent.h"
+#include "pagekinds/CIdxWidget.h"
 #include "pagekinds/PageKindInit.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/PtkInit.h"
@@ -74,6 +75,12 @@ int BrevadoMain(int argc, char** argv)
 
     Step("shut-down", "system events");
     RemoveSystemEventHandlers();
+
+    // The list pages' shared drop marker is a widget: it goes while the
+    // application object still exists, and only if no list widget took it
+    // along.
+    Step("shut-down", "drop marker");
+    CIdxWidget::DeleteDragEnterWidget();
 
     Step("shut-down", "application object");
     delete application;

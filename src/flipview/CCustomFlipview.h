@@ -35,6 +35,7 @@ class CPrestreamer;
 class IContent;
 class QContextMenuEvent;
 class QDragEnterEvent;
+class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QKeyEvent;
@@ -363,6 +364,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     // A page's menu over a face page (a centerfold's over the whole spread),
     // else the book's own.

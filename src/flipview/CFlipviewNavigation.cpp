@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -416,6 +417,17 @@ void CCustomFlipview::dragMoveEvent(QDragMoveEvent* event)
     for (CPageWidget* face : {LeftFacePageWidget(), RightFacePageWidget()}) {
         if (CPgWidget* onScreen = FaceOnScreenAt(face, p))
             onScreen->DragMoveEvent(event);
+    }
+}
+
+void CCustomFlipview::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    // A drag that leaves without a drop would leave a page's drop mark
+    // standing: both face pages hear of it.
+    for (CPageWidget* face : {LeftFacePageWidget(), RightFacePageWidget()}) {
+        auto* onScreen = face ? qobject_cast<CPgWidget*>(face->m_OnScreen.data()) : nullptr;
+        if (onScreen)
+            onScreen->DragLeaveEvent(event);
     }
 }
 

@@ -68,6 +68,10 @@ void CPgWidget::DragDropEvent(QDropEvent* /*event*/)
 {
 }
 
+void CPgWidget::DragLeaveEvent(QDragLeaveEvent* /*event*/)
+{
+}
+
 void CPgWidget::Annotate()
 {
 }

@@ -9,6 +9,7 @@
 
 class CPageWidget;
 class QDragEnterEvent;
+class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMenu;
@@ -44,6 +45,9 @@ public:
     virtual void DragEnterEvent(QDragEnterEvent* event);
     virtual void DragMoveEvent(QDragMoveEvent* event);
     virtual void DragDropEvent(QDropEvent* event);
+    // A drag left the book view; a page that marks drop places takes its
+    // mark down.
+    virtual void DragLeaveEvent(QDragLeaveEvent* event);
     virtual void Annotate();
     virtual void MultiMediaObject();
     virtual void Save();

@@ -88,7 +88,7 @@ void TstCursors::cursorForEachId_data()
     row("contents entry", -19694, Qt::PointingHandCursor);
     row("stack edge side 0", -19695, Qt::BitmapCursor, "StackLeft.png");
     row("stack edge other side", -19696, Qt::BitmapCursor, "StackRight.png");
-    row("entry drag ended", -19697, Qt::ArrowCursor);
+    row("entries dragged", -19697, Qt::DragMoveCursor);
     row("waiting for loader", -19698, Qt::BusyCursor);
     row("unknown id", 4711, Qt::ArrowCursor);
     row("unknown negative id", -1, Qt::ArrowCursor);

@@ -486,6 +486,7 @@ private slots:
             QStringLiteral("start-up: system events"),
             QStringLiteral("start-up: event loop"),
             QStringLiteral("shut-down: system events"),
+            QStringLiteral("shut-down: drop marker"),
             QStringLiteral("shut-down: application object"),
             QStringLiteral("shut-down: item clipboard"),
             QStringLiteral("shut-down: default settings"),

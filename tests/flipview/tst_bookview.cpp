@@ -370,9 +370,13 @@ private slots:
         // Outside both pages nobody is asked.
         QDropEvent outside(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&rig.m_View, &outside);
+        // A drag leaving the book is told to both face pages, wherever it was.
+        QDragLeaveEvent leave;
+        rig.m_View.LeaveDrag(&leave);
 
-        QCOMPARE(left->m_Drags, QStringList{QStringLiteral("enter")});
-        QCOMPARE(right->m_Drags, QStringList({QStringLiteral("move"), QStringLiteral("drop")}));
+        QCOMPARE(left->m_Drags, QStringList({QStringLiteral("enter"), QStringLiteral("leave")}));
+        QCOMPARE(right->m_Drags,
+                 QStringList({QStringLiteral("move"), QStringLiteral("drop"), QStringLiteral("leave")}));
     }
 
     void presentingTheSamePageKeepsOneHold()

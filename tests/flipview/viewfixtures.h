@@ -56,6 +56,7 @@ public:
         m_Drags << QStringLiteral("drop");
         event->acceptProposedAction();
     }
+    void DragLeaveEvent(QDragLeaveEvent* /*event*/) override { m_Drags << QStringLiteral("leave"); }
 
     QStringList m_Drags;
 };
@@ -91,6 +92,9 @@ class RecordingView : public CCustomFlipview
 {
 public:
     RecordingView() : CCustomFlipview(nullptr, "book") {}
+
+    // The toolkit delivers drag leaves only from a drag it runs itself.
+    void LeaveDrag(QDragLeaveEvent* event) { dragLeaveEvent(event); }
 
     void OnFV_PageChange(CCustomFlipview* view, int leftPage, int rightPage, IContent* left,
                          IContent* right) override
