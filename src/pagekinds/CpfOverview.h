@@ -6,10 +6,9 @@
 
 #include "pagekinds/CPluginPageFactory.h"
 
-// The factory of the overview page kind, made and registered once at start-up by
-// OverviewInitialization. For now it only says which pages are of its kind, so that
-// they are told apart from the other kinds; it makes no page widget yet, and
-// its pages keep the base's page-file content.
+// The factory of the overview page kind, made and registered once at start-up
+// by OverviewInitialization: it makes the overview's content, which counts its
+// own pages, and the page widgets and on-screen widgets of its pages.
 class CpfOverview : public CPluginPageFactory
 {
     Q_OBJECT
@@ -23,6 +22,11 @@ public:
 
     QString GetSupportedMime() override;
     QString GetSupportedExtensions() override;
+    // The sizes and the numbers are not used.
+    CPageWidget* CreateWidget(QObject* page, int relativePage, int width, int height) override;
+    CPgWidget* CreatePgWidget(QObject* pageWidget, int number, int width, int height) override;
+    IContent* CreateContent(const QString& name, const QString& context, const QString& url,
+                            const QString& mediaType, const QString& extra, IPluginPageFactory* factory) override;
 };
 
 #endif

@@ -1,0 +1,861 @@
+#include "testsupport/Files.h"
+#include "testsupport/TestSupport.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QList>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPair>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include "Kernel/CMacCursor.h"
+#include "Kernel/CThumbnailCache.h"
+#include "Kernel/CustomEvents.h"
+#include "document/CFlipdoc.h"
+#include "document/CPageBackgroundMgr.h"
+#include "flipview/CFlipImage.h"
+#include "flipview/CFullScreen.h"
+#include "flipview/CP.h"
+#include "flipview/IFullScreenPages.h"
+#include "model/CBatch.h"
+#include "model/CContent.h"
+#include "model/CContentUrl.h"
+#include "model/CGeometry.h"
+#include "model/PageMediaTypes.h"
+#include "pagekinds/CLineEdit.h"
+#include "pagekinds/COvContent.h"
+#include "pagekinds/COverViewWidget.h"
+#include "pagekinds/CThumbnail.h"
+#include "pagekinds/CpfOverview.h"
+#include "pagekinds/CwOverview.h"
+
+namespace {
+
+constexpr QRgb ovtRed = 0xFFFF0000u;
+constexpr QRgb ovtBlue = 0xFF0000FFu;
+constexpr QRgb ovtGreen = 0xFF00FF00u;
+
+bool ovtNear(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) < 40 && qAbs(qGreen(a) - qGreen(b)) < 40 && qAbs(qBlue(a) - qBlue(b)) < 40;
+}
+
+// The smallest rectangle holding every pixel of picture close to colour.
+QRect ovtBounds(const QImage& picture, QRgb colour)
+{
+    QRect found;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (ovtNear(picture.pixel(x, y), colour))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+bool ovtWritePicture(const QString& path, QSize size, QRgb colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    // By its own extension where it has a picture's, else as PNG.
+    const char* format = path.endsWith(QLatin1String(".jpg")) ? "JPG" : "PNG";
+    return picture.save(path, format);
+}
+
+// The free-form pages' renderer: a page file shows as a flat green page of
+// the asked size, drawn over the background's corner pixel kept at (0, 0).
+class OvtPages : public IFullScreenPages
+{
+public:
+    void getFullScreenPtkPage(const QString& path, QImage* out, const QImage* background, QSize size) override
+    {
+        m_Paths << path;
+        const QSize made = size.isEmpty() ? QSize(40, 30) : size;
+        QImage page(made, QImage::Format_RGB32);
+        page.fill(ovtGreen);
+        if (background != nullptr && !background->isNull())
+            page.setPixel(0, 0, background->pixel(0, 0));
+        *out = page;
+    }
+
+    QStringList m_Paths;
+};
+
+} // namespace
+
+// The book view an overview page lies on: it notes the events its entries
+// post.
+class OvtView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QList<int> m_Events;
+
+protected:
+    void customEvent(QEvent* event) override { m_Events << int(event->type()); }
+};
+
+// Counts the paint events of a widget.
+class OvtPaintCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    int m_Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The overview: its cell arithmetic and layout, the load passes, the
+// thumbnails' fitting and cache, the pointer, drawing and printing.
+class TstOverview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void cellArithmetic_data();
+    void cellArithmetic();
+    void newPageSizeReleasesThePages();
+    void layout_data();
+    void layout();
+
+    void loadPasses();
+    void withoutOnScreenWidgetNothingLoads();
+    void fitting_data();
+    void fitting();
+    void thumbnailLiesOnThePageBackground();
+    void pageFilesByExtension_data();
+    void pageFilesByExtension();
+    void cacheTakesTheThumbnailBack();
+    void renamedEntryParksUnderTheNewPath();
+    void rotateMakesTheThumbnailAnew();
+
+    void regionsAndHover();
+    void clicks_data();
+    void clicks();
+    void captionColours_data();
+    void captionColours();
+    void rasterDrawingShowsNoStates();
+    void renameFieldAndDropMarker();
+
+    void printing();
+    void printingWithoutAreaPrintsNothing();
+
+private:
+    // count page files, PNG pictures of 400 x 300 in red unless written
+    // otherwise, then the overview laid out on a page of width x height.
+    void makeAlbum(int count, int width = 500, int height = 700);
+    CContentUrl* addNode(const QString& fileName);
+    // The page widget of overview page rel with its on-screen widget.
+    CwOverview* openPage(int rel);
+    CThumbnail* entry(int index) const;
+    // Runs passes as the page object does until one answers 1.
+    void loadAll();
+    static void send(QWidget* widget, QEvent::Type type, QPoint p, Qt::MouseButton button,
+                     Qt::KeyboardModifiers keys = Qt::NoModifier);
+
+    std::unique_ptr<QTemporaryDir> m_Dir;
+    std::unique_ptr<CpfOverview> m_Kind;
+    std::unique_ptr<CFlipdoc> m_Doc;
+    CContent* m_Main = nullptr;
+    COvContent* m_Ov = nullptr;
+    QList<CContentUrl*> m_Nodes;
+    CP* m_Page = nullptr;
+    CwOverview* m_Widget = nullptr;
+    std::unique_ptr<OvtView> m_View;
+};
+
+void TstOverview::init()
+{
+    CBatch::Clear();
+    CMacCursor::CreateState();
+    CThumbnailCache::clear();
+    CThumbnailCache::Init(50);
+    m_Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_Dir->isValid());
+    m_Kind = std::make_unique<CpfOverview>();
+    m_Doc = std::make_unique<CFlipdoc>(nullptr);
+    m_Doc->m_Geometry->ComputeByBookFrame(600, 400, m_Doc->m_BookInset, m_Doc->m_PageInset);
+    m_Doc->m_PageBackgroundMgr->ChangeSize(m_Doc->m_Geometry);
+    m_Main = new CContent(QStringLiteral("main"), nullptr);
+    m_Main->_AddRef();
+    IContent* made = m_Kind->CreateContent(QString(), QString(), QString(), kOverviewMediaType, QString(), m_Kind.get());
+    m_Ov = COvContent::FromContent(made);
+    QVERIFY(m_Ov != nullptr);
+    m_Ov->CContent::_AddRef();
+    // The cases are worked out for a caption line of 14 pixels.
+    m_Ov->m_TextHeight = 14;
+    m_View = std::make_unique<OvtView>();
+    m_View->resize(600, 800);
+}
+
+void TstOverview::cleanup()
+{
+    if (m_Page != nullptr)
+        m_Page->ReleaseWidget();
+    m_Page = nullptr;
+    m_Widget = nullptr;
+    m_Main->RemoveListener(m_Ov);
+    if (m_Ov->getParentContent() == m_Main)
+        m_Main->RemoveContent(m_Ov, false);
+    m_Ov->FlushPages();
+    m_Ov->CContent::_Release();
+    m_Ov = nullptr;
+    m_Nodes.clear();
+    m_Main->_Release();
+    m_Main = nullptr;
+    m_View.reset();
+    m_Doc.reset();
+    m_Kind.reset();
+    SetFullScreenPages(nullptr);
+    delete CPageWidget::m_FullScreen;
+    CIdxWidget::DeleteDragEnterWidget();
+    CThumbnailCache::clear();
+    CBatch::Clear();
+    CMacCursor::UnsetCursor();
+    CMacCursor::DestroyState();
+    m_Dir.reset();
+}
+
+CContentUrl* TstOverview::addNode(const QString& fileName)
+{
+    const QString path = m_Dir->filePath(fileName);
+    auto* node = new CContentUrl(path, QString(), path, QStringLiteral("image/png"), QString(), nullptr);
+    m_Main->AddContent(node, false);
+    node->setAuxData(m_Nodes.size() + 1);
+    m_Nodes << node;
+    return node;
+}
+
+void TstOverview::makeAlbum(int count, int width, int height)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0'));
+        if (i < 50)
+            QVERIFY(ovtWritePicture(m_Dir->filePath(name), QSize(400, 300), ovtRed));
+        addNode(name);
+    }
+    m_Main->AddListener(m_Ov);
+    m_Ov->GetNumPages(width, height);
+}
+
+CwOverview* TstOverview::openPage(int rel)
+{
+    m_Page = m_Ov->GetPage(m_Doc.get(), 1 + rel, rel);
+    if (m_Page == nullptr)
+        return nullptr;
+    m_Widget = qobject_cast<CwOverview*>(m_Page->HoldWidget());
+    if (m_Widget == nullptr)
+        return nullptr;
+    m_Widget->setGeometry(0, 0, m_Ov->m_CountedWidth, m_Ov->m_CountedHeight);
+    m_Widget->BeforeLoading();
+    if (QWidget* list = m_Widget->m_OnScreen.data()) {
+        list->setParent(m_View.get());
+        // As the book view lays it out.
+        list->setMouseTracking(true);
+        list->setGeometry(0, 0, m_Ov->m_CountedWidth, m_Ov->m_CountedHeight);
+        list->show();
+    }
+    m_View->show();
+    return m_Widget;
+}
+
+CThumbnail* TstOverview::entry(int index) const
+{
+    return static_cast<CThumbnail*>(m_Widget->OverviewWidget()->m_ChildList.at(index));
+}
+
+void TstOverview::loadAll()
+{
+    for (int pass = 0; pass < 100; ++pass) {
+        m_Widget->BeforeLoading();
+        const _ELoadStatus status = m_Widget->ThreadedLoad(nullptr);
+        m_Widget->AfterLoaded();
+        if (status != ePartlyLoaded)
+            return;
+    }
+    QFAIL("the passes never ended");
+}
+
+void TstOverview::send(QWidget* widget, QEvent::Type type, QPoint p, Qt::MouseButton button,
+                       Qt::KeyboardModifiers keys)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, QPointF(p), QPointF(widget->mapToGlobal(p)), button, held, keys);
+    QApplication::sendEvent(widget, &event);
+}
+
+// ---------------------------------------------------------------------------
+// Cells and layout
+
+void TstOverview::cellArithmetic_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("500 x 700, 100 pages") << 500 << 700 << 100 << 6 << 42 << 3;
+    QTest::newRow("480 x 700 keeps 6 columns") << 480 << 700 << 100 << 6 << 42 << 3;
+    QTest::newRow("467 x 700 has 5") << 467 << 700 << 100 << 5 << 35 << 3;
+    QTest::newRow("300 x 200") << 300 << 200 << 100 << 3 << 6 << 17;
+    QTest::newRow("42 fill one page") << 500 << 700 << 42 << 6 << 42 << 1;
+    QTest::newRow("43 need two") << 500 << 700 << 43 << 6 << 42 << 2;
+    QTest::newRow("no pages") << 500 << 700 << 0 << 6 << 42 << 0;
+    QTest::newRow("too small for a cell") << 70 << 700 << 5 << 0 << 0 << 1;
+    QTest::newRow("too low for a cell") << 500 << 98 << 5 << 6 << 0 << 1;
+}
+
+void TstOverview::cellArithmetic()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, count);
+    QFETCH(int, columns);
+    QFETCH(int, perPage);
+    QFETCH(int, pages);
+
+    makeAlbum(count, width, height);
+    QCOMPARE(m_Ov->m_CellWidth, 78);
+    QCOMPARE(m_Ov->m_CellHeight, 99);
+    QCOMPARE(m_Ov->m_Columns, columns);
+    QCOMPARE(m_Ov->m_PerPage, perPage);
+    QCOMPARE(m_Ov->GetNumPages(width, height), pages);
+}
+
+void TstOverview::newPageSizeReleasesThePages()
+{
+    makeAlbum(3);
+    QPointer<CP> page(m_Ov->GetPage(m_Doc.get(), 1, 0));
+    QVERIFY(!page.isNull());
+    QCOMPARE(m_Ov->GetNumPages(500, 700), 1);
+    QVERIFY(!page.isNull());
+    QCOMPARE(m_Ov->GetNumPages(300, 200), 1);
+    QVERIFY(page.isNull());
+    QCOMPARE(m_Ov->m_PerPage, 6);
+    // A new thumbnail size waits for the next new page size.
+    m_Ov->SetTNSize(QStringLiteral("Small"));
+    QCOMPARE(m_Ov->m_CellWidth, 78);
+    m_Ov->SetTNSize(QStringLiteral("small"));
+    QCOMPARE(m_Ov->m_ThumbnailWidth, 38);
+    m_Ov->GetNumPages(500, 700);
+    QCOMPARE(m_Ov->m_CellWidth, 44);
+    QCOMPARE(m_Ov->m_CellHeight, 65);
+}
+
+void TstOverview::layout_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("overviewAt");
+    QTest::addColumn<int>("rel");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("secondName");
+    QTest::addColumn<QPoint>("lastAt");
+
+    QTest::newRow("third page of 100") << 100 << -1 << 2 << 16 << "p085" << QPoint(78 * 3, 99 * 2);
+    QTest::newRow("overview listed among the pages") << 10 << 1 << 0 << 10 << "p001" << QPoint(78 * 3, 99);
+    QTest::newRow("a page too small for a cell") << 5 << -1 << 0 << 0 << "" << QPoint();
+}
+
+void TstOverview::layout()
+{
+    QFETCH(int, count);
+    QFETCH(int, overviewAt);
+    QFETCH(int, rel);
+    QFETCH(int, entries);
+    QFETCH(QString, secondName);
+    QFETCH(QPoint, lastAt);
+
+    for (int i = 0; i < count; ++i)
+        addNode(QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0')));
+    if (overviewAt >= 0)
+        m_Main->InsertContent(overviewAt, m_Ov, false);
+    m_Main->AddListener(m_Ov);
+    const int pages = m_Ov->GetNumPages(entries > 0 ? 500 : 60, 700);
+    QCOMPARE(pages, entries > 0 ? int(m_Ov->MirrorList().size() + 41) / 42 : 1);
+
+    QVERIFY(openPage(rel) != nullptr);
+    const QList<CIdxObject*>& list = m_Widget->OverviewWidget()->m_ChildList;
+    QCOMPARE(list.size(), entries);
+    if (entries == 0)
+        return;
+    CThumbnail* second = entry(1);
+    QCOMPARE(second->getName(), secondName);
+    QCOMPARE(second->objectName(), second->m_pContent->Name());
+    QCOMPARE(second->rect(), QRect(78, 0, 72, 91));
+    QCOMPARE(second->m_CaptionHeight, 14);
+    QCOMPARE(second->m_CaptionCursorId, -19694);
+    QCOMPARE(second->m_PictureCursorId, -19692);
+    QCOMPARE(second->ImageRect(), QRect(1, 18, 71, 73));
+    QCOMPARE(list.last()->rect().topLeft(), lastAt);
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void TstOverview::loadPasses()
+{
+    addNode(QStringLiteral("broken.png"));
+    QVERIFY(TestSupport::writeFile(m_Dir->filePath(QStringLiteral("broken.png")), "no picture"));
+    addNode(QStringLiteral("a.png"));
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("a.png")), QSize(400, 300), ovtRed));
+    addNode(QStringLiteral("b.png"));
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("b.png")), QSize(300, 400), ovtBlue));
+    m_Main->AddListener(m_Ov);
+    m_Ov->GetNumPages(500, 700);
+    QVERIFY(openPage(0) != nullptr);
+
+    // The unreadable picture is passed over in the same pass and counts as
+    // loaded from then on.
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), ePartlyLoaded);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 1);
+    QVERIFY(entry(0)->AlreadyLoaded());
+    QCOMPARE(entry(0)->m_Finished, 1);
+    m_Widget->AfterLoaded();
+    QVERIFY(entry(1)->m_Thumbnail != nullptr);
+    QVERIFY(entry(1)->m_FullPicture == nullptr);
+
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), ePartlyLoaded);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 2);
+    m_Widget->AfterLoaded();
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), eLoaded);
+    m_Widget->AfterLoaded();
+    QVERIFY(entry(0)->m_Thumbnail == nullptr);
+    QCOMPARE(ovtBounds(*entry(2)->m_Thumbnail, ovtBlue), QRect(8, 0, 54, 73));
+    QCOMPARE(m_Widget->QueueItAgain(), 0);
+
+    // A page that changed loads again, and only it.
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("a.png")), QSize(400, 300), ovtGreen));
+    m_Nodes.at(1)->SetContentChange(true);
+    QCOMPARE(m_Widget->QueueItAgain(), 1);
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), ePartlyLoaded);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 1);
+    m_Widget->AfterLoaded();
+    QVERIFY(!m_Nodes.at(1)->GetContentChange());
+    QCOMPARE(ovtBounds(*entry(1)->m_Thumbnail, ovtGreen), QRect(0, 10, 70, 53));
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), eLoaded);
+}
+
+void TstOverview::withoutOnScreenWidgetNothingLoads()
+{
+    makeAlbum(2);
+    m_Page = m_Ov->GetPage(m_Doc.get(), 1, 0);
+    m_Widget = qobject_cast<CwOverview*>(m_Page->HoldWidget());
+    QVERIFY(m_Widget != nullptr);
+    QCOMPARE(m_Widget->m_Flags & CPageWidget::PWF_FAST_LOAD, 0);
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), eNotLoadable);
+    m_Widget->BeforeLoading();
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), ePartlyLoaded);
+    // Taking the on-screen widget away takes its entries from the passes.
+    delete m_Widget->m_OnScreen.data();
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), eNotLoadable);
+    m_Widget->AfterLoaded();
+}
+
+void TstOverview::fitting_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QRect>("placed");
+
+    QTest::newRow("400 x 300") << QSize(400, 300) << "png" << QRect(0, 10, 70, 53);
+    QTest::newRow("1600 x 1200 JPEG") << QSize(1600, 1200) << "jpg" << QRect(0, 10, 70, 53);
+    QTest::newRow("300 x 400") << QSize(300, 400) << "png" << QRect(8, 0, 54, 73);
+    QTest::newRow("50 x 40 not enlarged") << QSize(50, 40) << "png" << QRect(10, 16, 50, 40);
+    QTest::newRow("30 x 80") << QSize(30, 80) << "png" << QRect(22, 0, 27, 73);
+    QTest::newRow("72 x 70") << QSize(72, 70) << "png" << QRect(0, 2, 70, 69);
+}
+
+void TstOverview::fitting()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QString, format);
+    QFETCH(QRect, placed);
+
+    const QString name = QStringLiteral("pic.") + format;
+    QVERIFY(ovtWritePicture(m_Dir->filePath(name), picture, ovtRed));
+    addNode(name);
+    m_Main->AddListener(m_Ov);
+    m_Ov->GetNumPages(500, 700);
+    QVERIFY(openPage(0) != nullptr);
+    QVERIFY(entry(0)->LoadBmp(false));
+    // Decoded on the load thread already reduced: nothing full-size is kept.
+    QCOMPARE(entry(0)->m_FullPicture->size(), placed.size());
+    QCOMPARE(entry(0)->m_FullSize, picture);
+    entry(0)->AfterLoaded();
+
+    const QImage* thumbnail = entry(0)->m_Thumbnail.get();
+    QVERIFY(thumbnail != nullptr);
+    QCOMPARE(thumbnail->size(), QSize(71, 73));
+    QCOMPARE(thumbnail->format(), QImage::Format_RGB32);
+    QCOMPARE(ovtBounds(*thumbnail, ovtRed), placed);
+    // Around the picture the area keeps the (here white) background.
+    QCOMPARE(thumbnail->pixel(70, 72), 0xFFFFFFFFu);
+}
+
+void TstOverview::thumbnailLiesOnThePageBackground()
+{
+    // Unreadable free-form pages and pages without a picture keep the area
+    // white; a page picture fills its fit, the rest stays the background.
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("a.png")), QSize(400, 300), ovtRed));
+    addNode(QStringLiteral("a.png"));
+    m_Main->AddListener(m_Ov);
+    m_Ov->GetNumPages(500, 700);
+    QVERIFY(openPage(0) != nullptr);
+    loadAll();
+    const QImage& thumbnail = *entry(0)->m_Thumbnail;
+    // Drawn through a painter and into a page raster, the area lies at
+    // (x + 1, y + c + 4) of the entry.
+    QImage screen(200, 200, QImage::Format_RGB32);
+    screen.fill(Qt::gray);
+    {
+        QPainter painter(&screen);
+        entry(0)->DrawToCanvas(10, 20, nullptr, &painter);
+    }
+    QCOMPARE(ovtBounds(screen, ovtRed), QRect(11, 20 + 18 + 10, 70, 53));
+    CFlipImage raster(200, 200);
+    raster.GetImage()->fill(Qt::gray);
+    entry(0)->DrawToCanvas(10, 20, &raster, nullptr);
+    QCOMPARE(ovtBounds(*raster.GetImage(), ovtRed), QRect(11, 48, 70, 53));
+    QCOMPARE(raster.GetImage()->pixel(11, 38) & 0xFFFFFFu, thumbnail.pixel(0, 0) & 0xFFFFFFu);
+    // The frame line between caption and picture, on row y + c + 3.
+    QCOMPARE(raster.GetImage()->pixel(40, 37) & 0xFFFFFFu, 0u);
+}
+
+void TstOverview::pageFilesByExtension_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("pageFile");
+
+    QTest::newRow("lower case") << "a.ptk" << true;
+    QTest::newRow("capitals") << "A.PTK" << true;
+    QTest::newRow("no dot before ptk") << "laptk" << false;
+}
+
+void TstOverview::pageFilesByExtension()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, pageFile);
+
+    OvtPages pages;
+    SetFullScreenPages(&pages);
+    // Every file here holds a picture, so a page file shows that it was not read.
+    QVERIFY(ovtWritePicture(m_Dir->filePath(fileName), QSize(400, 300), ovtRed));
+    addNode(fileName);
+    m_Main->AddListener(m_Ov);
+    m_Ov->GetNumPages(500, 700);
+    QVERIFY(openPage(0) != nullptr);
+    QCOMPARE(CThumbnail::IsPageFile(m_Dir->filePath(fileName)), pageFile);
+    loadAll();
+    const QImage* thumbnail = entry(0)->m_Thumbnail.get();
+    QVERIFY(thumbnail != nullptr);
+    if (pageFile) {
+        QCOMPARE(pages.m_Paths, QStringList{m_Dir->filePath(fileName)});
+        QCOMPARE(ovtBounds(*thumbnail, ovtGreen), QRect(0, 0, 71, 73));
+        QCOMPARE(entry(0)->m_Finished, 1);
+    } else {
+        QVERIFY(pages.m_Paths.isEmpty());
+        QCOMPARE(ovtBounds(*thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    }
+}
+
+void TstOverview::cacheTakesTheThumbnailBack()
+{
+    makeAlbum(2);
+    QVERIFY(openPage(0) != nullptr);
+    QVERIFY(TestSupport::writeFile(m_Dir->filePath(QStringLiteral("p001.png")), "no picture"));
+    m_Widget->BeforeLoading();
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), ePartlyLoaded);
+    m_Widget->AfterLoaded();
+    QVERIFY(entry(0)->m_Thumbnail != nullptr);
+    QVERIFY(entry(1)->m_Thumbnail == nullptr);
+
+    // The on-screen widget goes and comes again: the loaded entry's picture
+    // comes back from the cache, the other has none to park.
+    QVERIFY(TestSupport::writeFile(m_Dir->filePath(QStringLiteral("p000.png")), "no picture"));
+    delete m_Widget->m_OnScreen.data();
+    QCOMPARE(CThumbnailCache::m_ImageList.size(), 1);
+    m_Widget->BeforeLoading();
+    QVERIFY(entry(0)->m_Thumbnail != nullptr);
+    QVERIFY(entry(0)->AlreadyLoaded());
+    QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    QVERIFY(CThumbnailCache::m_ImageList.isEmpty());
+}
+
+void TstOverview::renamedEntryParksUnderTheNewPath()
+{
+    makeAlbum(1);
+    QVERIFY(openPage(0) != nullptr);
+    loadAll();
+    const QString oldPath = m_Dir->filePath(QStringLiteral("p000.png"));
+    const QString newPath = m_Dir->filePath(QStringLiteral("renamed.png"));
+    QVERIFY(QFile::rename(oldPath, newPath));
+    m_Nodes.at(0)->setUrl(newPath);
+    entry(0)->Rename();
+    QCOMPARE(entry(0)->m_CacheKey, newPath);
+    QVERIFY(!entry(0)->m_CaptionImage.isNull());
+    // A new file under the old name must not show the renamed one's picture.
+    QVERIFY(ovtWritePicture(oldPath, QSize(400, 300), ovtBlue));
+    delete m_Widget->m_OnScreen.data();
+    std::unique_ptr<QImage> parked(CThumbnailCache::getImage(newPath));
+    QVERIFY(parked != nullptr);
+    QVERIFY(CThumbnailCache::getImage(oldPath) == nullptr);
+}
+
+void TstOverview::rotateMakesTheThumbnailAnew()
+{
+    makeAlbum(1);
+    QVERIFY(openPage(0) != nullptr);
+    loadAll();
+    // Turned by 180 degrees the fit keeps its width; the picture is new.
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p000.png")), QSize(400, 300), ovtBlue));
+    entry(0)->Rotate();
+    QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtBlue), QRect(0, 10, 70, 53));
+    QVERIFY(entry(0)->m_FullPicture == nullptr);
+    // Turned by 90 degrees.
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p000.png")), QSize(300, 400), ovtGreen));
+    entry(0)->Rotate();
+    QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtGreen), QRect(8, 0, 54, 73));
+    // A failed read keeps what is shown.
+    QVERIFY(QFile::remove(m_Dir->filePath(QStringLiteral("p000.png"))));
+    entry(0)->Rotate();
+    QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtGreen), QRect(8, 0, 54, 73));
+}
+
+// ---------------------------------------------------------------------------
+// The pointer
+
+void TstOverview::regionsAndHover()
+{
+    makeAlbum(2);
+    QVERIFY(openPage(0) != nullptr);
+    QWidget* list = m_Widget->m_OnScreen.data();
+    OvtPaintCounter counter;
+    list->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    CThumbnail* second = entry(1);
+    const int x = second->x() + 30;
+    const int y = second->y();
+
+    struct Step
+    {
+        int row;
+        int part;
+        int paints;
+    };
+    const QList<Step> steps{{y + 14 + 2, 1, 1}, {y + 5, 1, 0}, {y + 14 + 3, 2, 1}, {y + 60, 2, 0}, {y + 200, -1, 1}};
+    for (const Step& step : steps) {
+        counter.m_Paints = 0;
+        send(list, QEvent::MouseMove, QPoint(x, step.row), Qt::NoButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(second->m_HoverPart, step.part);
+        QCOMPARE(second->m_Highlight, step.part == -1 ? -1 : 1);
+        QCOMPARE(counter.m_Paints, step.paints);
+        if (step.part == 1)
+            QCOMPARE(CMacCursor::m_Cursor->m_Id, -19694);
+        else if (step.part == 2)
+            QCOMPARE(CMacCursor::m_Cursor->m_Id, -19692);
+    }
+    list->removeEventFilter(&counter);
+}
+
+void TstOverview::clicks_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<bool>("turns");
+    QTest::addColumn<bool>("fullScreen");
+
+    QTest::newRow("caption") << 5 << int(Qt::LeftButton) << int(Qt::NoModifier) << true << false;
+    QTest::newRow("picture") << 50 << int(Qt::LeftButton) << int(Qt::NoModifier) << false << true;
+    QTest::newRow("caption, right") << 5 << int(Qt::RightButton) << int(Qt::NoModifier) << false << false;
+    QTest::newRow("picture, right") << 50 << int(Qt::RightButton) << int(Qt::NoModifier) << false << false;
+    QTest::newRow("caption with Shift") << 5 << int(Qt::LeftButton) << int(Qt::ShiftModifier) << false << false;
+    QTest::newRow("picture with Control") << 50 << int(Qt::LeftButton) << int(Qt::ControlModifier) << false
+                                           << false;
+}
+
+void TstOverview::clicks()
+{
+    QFETCH(int, row);
+    QFETCH(int, button);
+    QFETCH(int, keys);
+    QFETCH(bool, turns);
+    QFETCH(bool, fullScreen);
+
+    makeAlbum(2);
+    QVERIFY(openPage(0) != nullptr);
+    CThumbnail* second = entry(1);
+    const QPoint p(second->x() + 30, second->y() + row);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::MouseButton(button), Qt::NoButton,
+                        Qt::KeyboardModifiers(keys));
+    QVERIFY(second->HandleMouseClick(&release));
+    QMouseEvent outside(QEvent::MouseButtonRelease, QPointF(500, 600), QPointF(500, 600),
+                        Qt::MouseButton(button), Qt::NoButton, Qt::KeyboardModifiers(keys));
+    QCOMPARE(second->HandleMouseClick(&outside), button != int(Qt::LeftButton));
+    QCoreApplication::sendPostedEvents(m_View.get());
+    QCOMPARE(m_View->m_Events, turns ? QList<int>{int(CustomEvent::FlipToPageText)} : QList<int>{});
+    const bool shown = CPageWidget::m_FullScreen != nullptr && CPageWidget::m_FullScreen->m_Content == m_Nodes.at(1);
+    QCOMPARE(shown, fullScreen);
+}
+
+void TstOverview::captionColours_data()
+{
+    QTest::addColumn<int>("hover");
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QRgb>("fill");
+
+    QTest::newRow("plain") << -1 << false << false << QRgb(0xFF808080u);
+    QTest::newRow("pointer on the caption") << 1 << false << false << QRgb(0xFF000000u);
+    QTest::newRow("pointer on the picture") << 2 << false << false << QRgb(0xFF808080u);
+    QTest::newRow("batch") << -1 << true << false << ovtBlue;
+    QTest::newRow("batch, pointer on the caption") << 1 << true << false << QRgb(0xFFFF00FFu);
+    QTest::newRow("cut") << -1 << false << true << QRgb(0xFFFF00FFu);
+}
+
+void TstOverview::captionColours()
+{
+    QFETCH(int, hover);
+    QFETCH(bool, batch);
+    QFETCH(bool, cut);
+    QFETCH(QRgb, fill);
+
+    makeAlbum(1);
+    QVERIFY(openPage(0) != nullptr);
+    CThumbnail* first = entry(0);
+    first->m_HoverPart = hover;
+    first->m_Highlight = hover == -1 ? -1 : 1;
+    if (batch)
+        CBatch::m_BatchSelected << first->m_pContent;
+    if (cut)
+        CBatch::m_CutList << first->m_pContent;
+    QImage screen(100, 120, QImage::Format_RGB32);
+    screen.fill(0xFF808080u);
+    {
+        QPainter painter(&screen);
+        painter.setPen(QPen(Qt::darkGreen));
+        first->DrawToCanvas(0, 0, nullptr, &painter);
+    }
+    // The caption strip's left end holds no letter.
+    QCOMPARE(screen.pixel(2, 4), fill);
+    // The letters: white on black with the pointer on the caption, black on
+    // a state's fill, else the painter's pen.
+    const QRgb letters = hover == 1 && !batch && !cut ? 0xFFFFFFFFu
+                         : (batch || cut)             ? 0xFF000000u
+                                                      : QColor(Qt::darkGreen).rgb();
+    QVERIFY(!ovtBounds(screen.copy(1, 2, 70, 14), letters).isEmpty());
+}
+
+void TstOverview::rasterDrawingShowsNoStates()
+{
+    makeAlbum(1);
+    QVERIFY(openPage(0) != nullptr);
+    CThumbnail* first = entry(0);
+    first->m_HoverPart = 1;
+    first->m_Highlight = 1;
+    CBatch::m_CutList << first->m_pContent;
+    CFlipImage raster(100, 120);
+    raster.GetImage()->fill(0xFF808080u);
+    first->DrawToCanvas(0, 0, &raster, nullptr);
+    const QImage caption = raster.GetImage()->copy(1, 2, 70, 14);
+    // The caption's letters are pasted, its background left out.
+    QCOMPARE(caption.pixel(1, 2) & 0xFFFFFFu, 0x808080u);
+    QVERIFY(ovtBounds(caption, 0xFFFF00FFu).isEmpty());
+    QVERIFY(!ovtBounds(caption, 0xFF000000u).isEmpty());
+}
+
+void TstOverview::renameFieldAndDropMarker()
+{
+    makeAlbum(2);
+    QVERIFY(openPage(0) != nullptr);
+    auto* list = m_Widget->OverviewWidget();
+    CThumbnail* second = entry(1);
+    list->m_ContextIndex = 1;
+    list->EditRename();
+    QCOMPARE(list->m_pLineEdit->parentWidget(), list);
+    QCOMPARE(list->m_pLineEdit->geometry(), QRect(78, 0, 72, 18));
+    QVERIFY(list->m_pLineEdit->isVisible());
+    QCOMPARE(list->m_pLineEdit->text(), QStringLiteral("p001"));
+    QCOMPARE(second->DragMode(), 1);
+    QWidget marker;
+    second->DragEnter(&marker);
+    QCOMPARE(marker.geometry(), QRect(150, 0, 3, 91));
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+void TstOverview::printing()
+{
+    makeAlbum(3);
+    QVERIFY(TestSupport::writeFile(m_Dir->filePath(QStringLiteral("p002.png")), "no picture"));
+    QVERIFY(openPage(0) != nullptr);
+    // Printing needs no load: the entries read their pictures themselves.
+    QVERIFY(entry(1)->m_Thumbnail == nullptr);
+    m_Widget->setGeometry(0, 0, 250, 200);
+    QImage sheet(700, 600, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter printer(&sheet);
+        printer.setPen(QPen(Qt::black, 0));
+        QCOMPARE(m_Widget->PrintOnTo(&printer, QRect(0, 0, 700, 600), QRect(100, 50, 500, 400)), 0);
+    }
+    // The second entry into (256, 50)-(399, 231): caption rows 52 to 79, the
+    // frame line between caption and picture on row 81.
+    QCOMPARE(sheet.pixel(300, 50), 0xFF000000u);
+    QCOMPARE(sheet.pixel(300, 81), 0xFF000000u);
+    QCOMPARE(sheet.pixel(300, 232), 0xFF000000u);
+    QCOMPARE(sheet.pixel(256, 150), 0xFF000000u);
+    QCOMPARE(sheet.pixel(400, 150), 0xFF000000u);
+    QCOMPARE(sheet.pixel(300, 80), 0xFFFFFFFFu);
+    QVERIFY(!ovtBounds(sheet.copy(256, 52, 144, 28), 0xFF000000u).isEmpty());
+    // The picture lies in its fit, doubled: (0, 10) of the area at scale 2,
+    // kept in proportion within 140 x 106.
+    QCOMPARE(ovtBounds(sheet.copy(256, 50, 145, 183), ovtRed), QRect(2, 56, 140, 105));
+    // The unreadable picture prints caption and frame only.
+    QVERIFY(ovtBounds(sheet.copy(412, 50, 145, 183), ovtRed).isEmpty());
+    QCOMPARE(sheet.pixel(450, 81), 0xFF000000u);
+    QVERIFY(entry(1)->m_Thumbnail == nullptr);
+    QVERIFY(entry(1)->m_FullPicture == nullptr);
+}
+
+void TstOverview::printingWithoutAreaPrintsNothing()
+{
+    makeAlbum(2);
+    QVERIFY(openPage(0) != nullptr);
+    m_Widget->setGeometry(0, 0, 0, 0);
+    QImage sheet(300, 300, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter printer(&sheet);
+        QCOMPARE(m_Widget->PrintOnTo(&printer, QRect(0, 0, 300, 300), QRect(10, 10, 200, 200)), 0);
+    }
+    QCOMPARE(ovtBounds(sheet, 0xFFFFFFFFu), QRect(0, 0, 300, 300));
+}
+
+BREVADO_TEST_CLASS(TstOverview)
+
+#include "tst_overview.moc"
