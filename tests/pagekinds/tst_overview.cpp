@@ -148,6 +148,7 @@ private slots:
     void cacheTakesTheThumbnailBack();
     void renamedEntryParksUnderTheNewPath();
     void rotateMakesTheThumbnailAnew();
+    void printingAndRotateLeaveAPendingLoadAlone();
 
     void regionsAndHover();
     void clicks_data();
@@ -626,12 +627,15 @@ void TstOverview::renamedEntryParksUnderTheNewPath()
 void TstOverview::rotateMakesTheThumbnailAnew()
 {
     makeAlbum(1);
+    // Its fit is as wide as the picture area, and so as the thumbnail.
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p000.png")), QSize(284, 64), ovtRed));
     QVERIFY(openPage(0) != nullptr);
     loadAll();
+    QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtRed), QRect(0, 28, 71, 16));
     // Turned by 180 degrees the fit keeps its width; the picture is new.
-    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p000.png")), QSize(400, 300), ovtBlue));
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p000.png")), QSize(284, 64), ovtBlue));
     entry(0)->Rotate();
-    QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtBlue), QRect(0, 10, 70, 53));
+    QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtBlue), QRect(0, 28, 71, 16));
     QVERIFY(entry(0)->m_FullPicture == nullptr);
     // Turned by 90 degrees.
     QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p000.png")), QSize(300, 400), ovtGreen));
@@ -641,6 +645,33 @@ void TstOverview::rotateMakesTheThumbnailAnew()
     QVERIFY(QFile::remove(m_Dir->filePath(QStringLiteral("p000.png"))));
     entry(0)->Rotate();
     QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtGreen), QRect(8, 0, 54, 73));
+}
+
+void TstOverview::printingAndRotateLeaveAPendingLoadAlone()
+{
+    makeAlbum(2);
+    QVERIFY(openPage(0) != nullptr);
+    m_Widget->setGeometry(0, 0, 250, 200);
+    // A pass read the first picture; its GUI-thread step is still to come.
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), ePartlyLoaded);
+    QVERIFY(entry(0)->m_FullPicture != nullptr);
+    QImage sheet(700, 600, QImage::Format_RGB32);
+    {
+        QPainter printer(&sheet);
+        m_Widget->PrintOnTo(&printer, QRect(0, 0, 700, 600), QRect(100, 50, 500, 400));
+    }
+    QVERIFY(entry(0)->m_FullPicture != nullptr);
+    m_Widget->AfterLoaded();
+    QVERIFY(entry(0)->m_Thumbnail != nullptr);
+
+    // Rotated between the pass and its GUI-thread step, the entry shows the
+    // file as it now is and the step finds nothing stale left.
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), ePartlyLoaded);
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p001.png")), QSize(400, 300), ovtBlue));
+    entry(1)->Rotate();
+    m_Widget->AfterLoaded();
+    QCOMPARE(ovtBounds(*entry(1)->m_Thumbnail, ovtBlue), QRect(0, 10, 70, 53));
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), eLoaded);
 }
 
 // ---------------------------------------------------------------------------
