@@ -27,6 +27,9 @@
 #include "mainwindow/CToolBar.h"
 #include "model/CContent.h"
 #include "model/IContent.h"
+#include "model/IPluginPageFactory.h"
+#include "model/PageMediaTypes.h"
+#include "pagekinds/CPluginPageWidget.h"
 
 namespace {
 
@@ -603,9 +606,12 @@ private slots:
         view->ResetToPage(3);
         QVERIFY(view->LeftFacePageWidget() != nullptr && view->RightFacePageWidget() != nullptr);
         QCOMPARE(states(), QList<bool>({true, true, true, true}));
-        // No pages.
+        // List pages (the overview), or none: no free-form page to take items.
         view->ResetToPage(1);
-        QVERIFY(view->LeftFacePageWidget() == nullptr && view->RightFacePageWidget() == nullptr);
+        for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
+            auto* page = qobject_cast<CPluginPageWidget*>(face);
+            QVERIFY(page == nullptr || page->PageFactory()->GetSupportedMime() != kPtkMediaType);
+        }
         QCOMPARE(states(), QList<bool>({false, false, false, false}));
     }
 
