@@ -2,6 +2,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <memory>
+#include <thread>
 
 #include <QApplication>
 #include <QColor>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPair>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "Kernel/CMacCursor.h"
@@ -140,9 +142,10 @@ private slots:
 
     void loadPasses();
     void withoutOnScreenWidgetNothingLoads();
+    void passesRunOffTheGuiThread();
     void fitting_data();
     void fitting();
-    void thumbnailLiesOnThePageBackground();
+    void drawingPlacesThePictureArea();
     void pageFilesByExtension_data();
     void pageFilesByExtension();
     void cacheTakesTheThumbnailBack();
@@ -474,6 +477,27 @@ void TstOverview::withoutOnScreenWidgetNothingLoads()
     m_Widget->AfterLoaded();
 }
 
+void TstOverview::passesRunOffTheGuiThread()
+{
+    makeAlbum(3);
+    QVERIFY(openPage(0) != nullptr);
+    // A pixmap or widget touched off the GUI thread makes Qt warn.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QList<_ELoadStatus> statuses;
+    for (int pass = 0; pass < 5; ++pass) {
+        _ELoadStatus status = eNotLoadable;
+        std::thread loader([this, &status] { status = m_Widget->ThreadedLoad(nullptr); });
+        loader.join();
+        statuses << status;
+        m_Widget->AfterLoaded();
+        if (status == eLoaded)
+            break;
+    }
+    QCOMPARE(statuses, (QList<_ELoadStatus>{ePartlyLoaded, ePartlyLoaded, ePartlyLoaded, eLoaded}));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+}
+
 void TstOverview::fitting_data()
 {
     QTest::addColumn<QSize>("picture");
@@ -515,10 +539,8 @@ void TstOverview::fitting()
     QCOMPARE(thumbnail->pixel(70, 72), 0xFFFFFFFFu);
 }
 
-void TstOverview::thumbnailLiesOnThePageBackground()
+void TstOverview::drawingPlacesThePictureArea()
 {
-    // Unreadable free-form pages and pages without a picture keep the area
-    // white; a page picture fills its fit, the rest stays the background.
     QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("a.png")), QSize(400, 300), ovtRed));
     addNode(QStringLiteral("a.png"));
     m_Main->AddListener(m_Ov);
