@@ -1,5 +1,6 @@
 #include "pagekinds/CIndexContent.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace {
 constexpr int indexColumnTop = 24;
 // Below each line and under the title band.
 constexpr int indexGap = 12;
+// Keys the sort's scan passes over at once.
+constexpr size_t indexScanBlock = 32;
 
 } // namespace
 
@@ -62,21 +65,37 @@ void CIndexContent::SortContent()
 {
     // Each key is taken once; the exchange sort then moves keys and
     // contents together, so its order, unstable as it is, stays the same.
+    // Keys are kept as signed 16-bit values, shifted so that they compare
+    // as the characters do, which lets the scan below use signed minimums.
     const int count = int(m_MirrorList.size());
-    std::vector<char16_t> keys(static_cast<size_t>(count));
+    std::vector<qint16> keys(static_cast<size_t>(count));
     std::vector<IContent*> listed(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         listed[size_t(i)] = m_MirrorList.at(i);
-        keys[size_t(i)] = SortKey(listed[size_t(i)]).unicode();
+        keys[size_t(i)] = qint16(SortKey(listed[size_t(i)]).unicode() ^ 0x8000u);
     }
-    for (size_t i = 0; i < keys.size(); ++i) {
-        char16_t least = keys[i];
-        for (size_t j = i + 1; j < keys.size(); ++j) {
+    const size_t total = keys.size();
+    for (size_t i = 0; i < total; ++i) {
+        qint16 least = keys[i];
+        size_t j = i + 1;
+        while (j < total) {
+            // Most stretches hold no smaller key: their minimum says so
+            // without a branch per key.
+            if (j + indexScanBlock <= total) {
+                qint16 lowest = keys[j];
+                for (size_t k = 1; k < indexScanBlock; ++k)
+                    lowest = std::min(lowest, keys[j + k]);
+                if (lowest >= least) {
+                    j += indexScanBlock;
+                    continue;
+                }
+            }
             if (keys[j] < least) {
                 std::swap(keys[i], keys[j]);
                 std::swap(listed[i], listed[j]);
                 least = keys[i];
             }
+            ++j;
         }
     }
     for (int i = 0; i < count; ++i)
@@ -111,7 +130,7 @@ void CIndexContent::SortContent()
         m_Items.append(item);
     };
     for (int i = 0; i < count; ++i) {
-        const char16_t key = keys[size_t(i)];
+        const char16_t key = char16_t(quint16(keys[size_t(i)]) ^ 0x8000u);
         if (key != previous) {
             if (y + m_Hh + indexGap >= height)
                 moveColumn();

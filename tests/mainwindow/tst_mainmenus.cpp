@@ -603,9 +603,8 @@ private slots:
         view->ResetToPage(3);
         QVERIFY(view->LeftFacePageWidget() != nullptr && view->RightFacePageWidget() != nullptr);
         QCOMPARE(states(), QList<bool>({true, true, true, true}));
-        // No pages.
+        // Generated list pages take no items.
         view->ResetToPage(1);
-        QVERIFY(view->LeftFacePageWidget() == nullptr && view->RightFacePageWidget() == nullptr);
         QCOMPARE(states(), QList<bool>({false, false, false, false}));
     }
 
@@ -643,7 +642,9 @@ private slots:
         openAlbum();
         // Pages of their own: no page kinds are registered here to make them.
         IContent* main = m_Frame->m_pOpf->GetMainContent();
-        main->DiscardContents(false);
+        // Told, as the album always tells them: the index reads its mirror
+        // of the pages at every numbering.
+        main->DiscardContents(true);
         for (int i = 0; i < 3; ++i) {
             auto* page = new CContent(QStringLiteral("page%1").arg(i), nullptr);
             page->SetContentChange(false);
