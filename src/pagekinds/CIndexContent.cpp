@@ -1,6 +1,7 @@
 #include "pagekinds/CIndexContent.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -16,8 +17,67 @@ namespace {
 constexpr int indexColumnTop = 24;
 // Below each line and under the title band.
 constexpr int indexGap = 12;
-// Keys the sort's scan passes over at once.
-constexpr size_t indexScanBlock = 32;
+
+// The smallest of every aligned run of keys, for finding the next key below a
+// bound in logarithmic time.
+class IndexMinTree
+{
+public:
+    explicit IndexMinTree(const std::vector<int>& keys) : m_Count(int(keys.size()))
+    {
+        while (m_Leaves < m_Count)
+            m_Leaves *= 2;
+        m_Min.assign(size_t(2 * m_Leaves), std::numeric_limits<int>::max());
+        for (int i = 0; i < m_Count; ++i)
+            m_Min[size_t(m_Leaves + i)] = keys[size_t(i)];
+        for (int node = m_Leaves - 1; node > 0; --node)
+            m_Min[size_t(node)] = std::min(m_Min[size_t(2 * node)], m_Min[size_t(2 * node + 1)]);
+    }
+
+    void Set(int index, int key)
+    {
+        int node = m_Leaves + index;
+        m_Min[size_t(node)] = key;
+        for (node /= 2; node > 0; node /= 2) {
+            const int least = std::min(m_Min[size_t(2 * node)], m_Min[size_t(2 * node + 1)]);
+            if (m_Min[size_t(node)] == least)
+                break;
+            m_Min[size_t(node)] = least;
+        }
+    }
+
+    // The first index from on whose key is below bound; -1 for none. It
+    // climbs from the start instead of descending from the root, since the
+    // next smaller key is mostly near.
+    int FirstBelow(int from, int bound) const
+    {
+        if (from >= m_Count)
+            return -1;
+        int node = m_Leaves + from;
+        if (m_Min[size_t(node)] >= bound) {
+            for (;;) {
+                if (node % 2 == 0 && m_Min[size_t(node + 1)] < bound) {
+                    ++node;
+                    break;
+                }
+                node /= 2;
+                if (node <= 1)
+                    return -1;
+            }
+            while (node < m_Leaves) {
+                node *= 2;
+                if (m_Min[size_t(node)] >= bound)
+                    ++node;
+            }
+        }
+        return node - m_Leaves;
+    }
+
+private:
+    int m_Count;
+    int m_Leaves = 1;
+    std::vector<int> m_Min;
+};
 
 } // namespace
 
@@ -65,37 +125,26 @@ void CIndexContent::SortContent()
 {
     // Each key is taken once; the exchange sort then moves keys and
     // contents together, so its order, unstable as it is, stays the same.
-    // Keys are kept as signed 16-bit values, shifted so that they compare
-    // as the characters do, which lets the scan below use signed minimums.
     const int count = int(m_MirrorList.size());
-    std::vector<qint16> keys(static_cast<size_t>(count));
+    std::vector<int> keys(static_cast<size_t>(count));
     std::vector<IContent*> listed(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         listed[size_t(i)] = m_MirrorList.at(i);
-        keys[size_t(i)] = qint16(SortKey(listed[size_t(i)]).unicode() ^ 0x8000u);
+        keys[size_t(i)] = SortKey(listed[size_t(i)]).unicode();
     }
-    const size_t total = keys.size();
-    for (size_t i = 0; i < total; ++i) {
-        qint16 least = keys[i];
-        size_t j = i + 1;
-        while (j < total) {
-            // Most stretches hold no smaller key: their minimum says so
-            // without a branch per key.
-            if (j + indexScanBlock <= total) {
-                qint16 lowest = keys[j];
-                for (size_t k = 1; k < indexScanBlock; ++k)
-                    lowest = std::min(lowest, keys[j + k]);
-                if (lowest >= least) {
-                    j += indexScanBlock;
-                    continue;
-                }
-            }
-            if (keys[j] < least) {
-                std::swap(keys[i], keys[j]);
-                std::swap(listed[i], listed[j]);
-                least = keys[i];
-            }
-            ++j;
+    // The exchange sort compares the key at i with every later one and
+    // swaps on each smaller key it meets. Only those meetings change
+    // anything, so a tree of minimums jumps from one to the next instead of
+    // comparing every pair: the same swaps in the same order.
+    IndexMinTree tree(keys);
+    for (int i = 0; i < count; ++i) {
+        int j = tree.FirstBelow(i + 1, keys[size_t(i)]);
+        while (j >= 0) {
+            std::swap(keys[size_t(i)], keys[size_t(j)]);
+            std::swap(listed[size_t(i)], listed[size_t(j)]);
+            // Position i is never looked at again; j now holds the larger key.
+            tree.Set(j, keys[size_t(j)]);
+            j = tree.FirstBelow(j + 1, keys[size_t(i)]);
         }
     }
     for (int i = 0; i < count; ++i)
@@ -130,7 +179,7 @@ void CIndexContent::SortContent()
         m_Items.append(item);
     };
     for (int i = 0; i < count; ++i) {
-        const char16_t key = char16_t(quint16(keys[size_t(i)]) ^ 0x8000u);
+        const char16_t key = char16_t(keys[size_t(i)]);
         if (key != previous) {
             if (y + m_Hh + indexGap >= height)
                 moveColumn();

@@ -211,6 +211,7 @@ private slots:
 
     void indexOrder_data();
     void indexOrder();
+    void indexOrderIsTheExchangeSorts();
     void indexColumns();
     void headingStaysLastInItsColumn();
     void indexOwnContentKeepsItsPlace();
@@ -772,6 +773,35 @@ void TstTocIndex::indexOrder()
     entries.erase(std::remove_if(entries.begin(), entries.end(), [](const QString& s) { return s.size() == 1; }),
                   entries.end());
     QCOMPARE(lines, entries);
+}
+
+void TstTocIndex::indexOrderIsTheExchangeSorts()
+{
+    // Pages whose initials repeat often, in a scrambled order: the exchange
+    // sort moves equal initials past each other, and the layout must end in
+    // exactly its order.
+    const QString initials = QStringLiteral("bAa9Z\u00e9cB\u00c9z");
+    QStringList names;
+    quint32 seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        names << initials.at(int((seed >> 16) % quint32(initials.size()))) + QStringLiteral("%1.jpg").arg(i);
+    }
+    QStringList expected = names;
+    for (int i = 0; i < expected.size(); ++i) {
+        for (int j = i + 1; j < expected.size(); ++j) {
+            if (expected.at(j).at(0).toUpper() < expected.at(i).at(0).toUpper())
+                expected.swapItemsAt(i, j);
+        }
+    }
+    QVERIFY(expected != names);
+
+    addPages(names);
+    CIndexContent* index = makeIndex(400, 600);
+    QStringList sorted;
+    for (IContent* page : index->MirrorList())
+        sorted << page->Name();
+    QCOMPARE(sorted, expected);
 }
 
 void TstTocIndex::indexColumns()
