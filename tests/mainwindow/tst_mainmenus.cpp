@@ -606,7 +606,7 @@ private slots:
         view->ResetToPage(3);
         QVERIFY(view->LeftFacePageWidget() != nullptr && view->RightFacePageWidget() != nullptr);
         QCOMPARE(states(), QList<bool>({true, true, true, true}));
-        // List pages (the overview), or none: no free-form page to take items.
+        // List pages (the overview, contents, index): no free-form page to take items.
         view->ResetToPage(1);
         for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
             auto* page = qobject_cast<CPluginPageWidget*>(face);
@@ -649,7 +649,9 @@ private slots:
         openAlbum();
         // Pages of their own: no page kinds are registered here to make them.
         IContent* main = m_Frame->m_pOpf->GetMainContent();
-        main->DiscardContents(false);
+        // Told, as the album always tells them: the index reads its mirror
+        // of the pages at every numbering.
+        main->DiscardContents(true);
         for (int i = 0; i < 3; ++i) {
             auto* page = new CContent(QStringLiteral("page%1").arg(i), nullptr);
             page->SetContentChange(false);
