@@ -7,9 +7,8 @@
 #include "pagekinds/CpfOverview.h"
 #include "pagekinds/CpfToc.h"
 
-// The factories registered here already claim their pages' media types and
-// extensions, so every page of an album gets its kind; they make no page
-// widgets until the kinds' widgets exist.
+// The factories registered here claim their pages' media types and
+// extensions, so every page of an album gets its kind.
 
 void ImageInitialization()
 {
