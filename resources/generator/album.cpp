@@ -62,8 +62,8 @@ QStringList CoverTemplateLines()
         QString(),
         QStringLiteral("<DIV STYLE=\"top:370;left:90;width:620;height:40;transparent\">"),
         QStringLiteral("<RTF>"),
-        // Each Unicode character carries its substitute as an escape, which
-        // the annotation reader drops; a literal substitute would be shown.
+        // Each Unicode character carries its substitute as an escape, as the
+        // program's own RTF writer puts it.
         QStringLiteral("{\\rtf1\\ansi\\deff0\\fs28 "
                        "\\u8212\\'97\\u8212\\'97\\u8212\\'97\\u8212\\'97 \\u10022\\'3f "
                        "\\u8212\\'97\\u8212\\'97\\u8212\\'97\\u8212\\'97\\par"),

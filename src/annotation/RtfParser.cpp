@@ -86,6 +86,7 @@ void RtfParser::parse(const QString& text, int start, RtfTarget* target)
     m_End = static_cast<int>(std::min<qsizetype>(m_Text.size(), std::numeric_limits<int>::max()));
     m_Pos = std::clamp(start, 0, m_End);
     m_Target = target;
+    m_UnicodeSkip = 1;
     if (m_Target->PreProcess() == 0)
         return;
 
@@ -148,14 +149,28 @@ void RtfParser::DoCommand(const QString& command, int number)
         send(state->Decode(number));
     } else if (word == QLatin1String("u")) {
         send(RtfState::DecodeUnicode(number));
-        // The substitute for readers without Unicode follows as one control
-        // word or escape; our reader has the character already.
-        if (m_Pos < m_End && m_Text.at(m_Pos) == QLatin1Char('\\')) {
+        // The substitutes for readers without Unicode follow, each a control
+        // word, an escape or one plain character ("\u8212?", as most
+        // writers put it); our reader has the character already. A group
+        // boundary ends them early.
+        for (int left = m_UnicodeSkip; left > 0 && m_Pos < m_End; --left) {
+            const QChar next = m_Text.at(m_Pos);
+            if (next == QLatin1Char('{') || next == QLatin1Char('}'))
+                break;
             ++m_Pos;
-            QString substitute;
-            int ignored = 1;
-            RtfModule::RtfParseCommand(m_Text, m_Pos, substitute, ignored);
+            // Line breaks in RTF text are not text.
+            if (next == QLatin1Char('\r') || next == QLatin1Char('\n')) {
+                ++left;
+                continue;
+            }
+            if (next == QLatin1Char('\\')) {
+                QString substitute;
+                int ignored = 1;
+                RtfModule::RtfParseCommand(m_Text, m_Pos, substitute, ignored);
+            }
         }
+    } else if (word == QLatin1String("uc")) {
+        m_UnicodeSkip = std::clamp(number, 0, 16);
     } else if (word == QLatin1String("chdate") || word == QLatin1String("chdpl") || word == QLatin1String("chdpa")) {
         send(QDate::currentDate().toString(Qt::TextDate));
     } else if (word == QLatin1String("chtime")) {

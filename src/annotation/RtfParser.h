@@ -48,6 +48,8 @@ private:
     int m_Pos = 0;
     int m_End = 0;
     int m_Version = 0;
+    // How many substitutes follow a "\u" escape ("\ucN"; one unless told).
+    int m_UnicodeSkip = 1;
     RtfColor* m_ColorTable = nullptr;
     RtfFont* m_FontTable = nullptr;
     QList<RtfState*> m_States;

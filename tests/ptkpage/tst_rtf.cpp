@@ -256,7 +256,11 @@ void TestRtf::readerEscapes_data()
     QTest::newRow("hex without encoding word: nothing") << "{\\'e9}" << QString();
     QTest::newRow("code page 1251: nothing") << "{\\ansi\\ansicpg1251 \\'e9}" << QString();
     QTest::newRow("unicode drops its hex substitute") << "{\\mac \\u8364\\'80x}" << QStringLiteral("\u20acx");
-    QTest::newRow("unicode keeps a plain substitute") << "{\\u8364?}" << QStringLiteral("\u20ac?");
+    QTest::newRow("unicode drops a plain substitute") << "{\\u8364?x}" << QStringLiteral("\u20acx");
+    QTest::newRow("two substitutes after uc2") << "{\\uc2\\u8364\\'80?x}" << QStringLiteral("\u20acx");
+    QTest::newRow("no substitute after uc0") << "{\\uc0\\u8364 x}" << QStringLiteral("\u20acx");
+    QTest::newRow("a line break is no substitute") << "{\\u8364\r\n?x}" << QStringLiteral("\u20acx");
+    QTest::newRow("a group end ends the substitutes") << "{{\\u8364}x}" << QStringLiteral("\u20acx");
     QTest::newRow("negative unicode") << "{\\u-3913\\'3f}" << QStringLiteral("\uf0b7");
     QTest::newRow("escaped brace swallows a space") << "{\\{ a\\} \\\\}" << QStringLiteral("{a}\\");
     QTest::newRow("symbols") << "{\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab}"
