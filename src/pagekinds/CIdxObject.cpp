@@ -21,6 +21,12 @@ CIdxObject::CIdxObject(IContent* content, QWidget* parent) : CGraphicControl(par
 
 CIdxObject::~CIdxObject() = default;
 
+void CIdxObject::DrawToCanvas(int x, int y, CFlipImage* /*raster*/, QPainter* painter)
+{
+    if (painter != nullptr)
+        DrawToCanvas(x, y, painter);
+}
+
 void CIdxObject::DrawToCanvas(int /*x*/, int /*y*/, QPainter* /*painter*/)
 {
 }

@@ -7,6 +7,7 @@
 
 #include "pagekinds/CGraphicControl.h"
 
+class CFlipImage;
 class CLineEdit;
 class IContent;
 class QContextMenuEvent;
@@ -34,6 +35,9 @@ public:
     CIdxObject& operator=(const CIdxObject&) = delete;
 
     virtual void DrawToCanvas(int x, int y, QPainter* painter);
+    // Draws the entry with its corner at (x, y) onto raster, or through
+    // painter when there is one; the list kinds draw their own.
+    virtual void DrawToCanvas(int x, int y, CFlipImage* raster, QPainter* painter);
     // Shows the lent rename field over the entry and focuses it.
     virtual void EditRename() = 0;
     // 0: the drop marker goes under the entry (rows); else at its right edge.

@@ -95,8 +95,10 @@ bool CIdxWidget::doesAcceptDrops()
     return true;
 }
 
-void CIdxWidget::FullDraw(CFlipImage* /*target*/, QPoint /*at*/, QPainter* /*painter*/)
+void CIdxWidget::FullDraw(CFlipImage* target, QPoint at, QPainter* painter)
 {
+    for (CIdxObject* entry : std::as_const(m_ChildList))
+        entry->DrawToCanvas(entry->x() + at.x(), entry->y() + at.y(), target, painter);
 }
 
 CIdxObject* CIdxWidget::getObjFromPos(QPoint p) const

@@ -49,6 +49,8 @@ public:
     // toolkit's drop switch, which stays off so that files dragged from
     // elsewhere reach the book view.
     virtual bool doesAcceptDrops();
+    // Draws every entry at its place, shifted by at, onto target or through
+    // painter.
     virtual void FullDraw(CFlipImage* target, QPoint at, QPainter* painter);
 
     // Fills the shared page menu for the entry that opened it.

@@ -46,7 +46,7 @@ public:
 
     // Draws the entry with its corner at (x, y), into raster or through
     // painter; with both, the painter is used.
-    virtual void DrawToCanvas(int x, int y, CFlipImage* raster, QPainter* painter);
+    void DrawToCanvas(int x, int y, CFlipImage* raster, QPainter* painter) override;
 
     // Whether the load pass has nothing left to do for the entry.
     bool AlreadyLoaded();

@@ -41,7 +41,7 @@ public:
 
     // Pastes the prepared picture onto raster, or draws the line through
     // painter; the caller passes one of them.
-    virtual void DrawToCanvas(int x, int y, CFlipImage* raster, QPainter* painter);
+    void DrawToCanvas(int x, int y, CFlipImage* raster, QPainter* painter) override;
 
     // Renders the picture once the geometry is set.
     void AfterCreated();

@@ -51,13 +51,8 @@ _ELoadStatus CwIndex::ThreadedLoad(ILoadThread* /*thread*/)
 
 void CwIndex::FullDraw(CFlipImage* target, QPoint at, QPainter* painter)
 {
-    auto* list = qobject_cast<CIdxWidget*>(m_OnScreen.data());
-    if (list == nullptr)
-        return;
-    for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
-        if (auto* line = qobject_cast<CToc*>(entry))
-            line->DrawToCanvas(entry->x() + at.x(), entry->y() + at.y(), target, painter);
-    }
+    if (auto* list = qobject_cast<CIdxWidget*>(m_OnScreen.data()))
+        list->FullDraw(target, at, painter);
 }
 
 int CwIndex::DrawOnTo(CFlipImage* target, QPoint at, QPainter* painter)
