@@ -7,7 +7,10 @@
 // that open albums in the book view a working folder with its built-in
 // pictures and folders of small pictures to open, and photo-sized JPEGs.
 
+#include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -111,6 +114,59 @@ protected:
         kept = value;
         return true;
     }
+};
+
+// Prints the runs as usual, then for each benchmark named how its time grew
+// from the small to the large argument (fastest repetition of each), against
+// the goal of at most 12 times for 10 times the size. what names the unit of
+// the argument ("characters").
+class CGrowthReporter : public CSummaryReporter
+{
+public:
+    CGrowthReporter(std::vector<std::string> kinds, int small, int large, std::string what)
+        : m_Kinds(std::move(kinds))
+        , m_Small(small)
+        , m_Large(large)
+        , m_What(std::move(what))
+    {
+    }
+
+protected:
+    void Note(const std::string& kind, const std::string& rest, const Run& run) override
+    {
+        if (!rest.empty())
+            KeepSmaller(m_Best[kind][std::stoi(rest)], SecondsOf(run));
+    }
+
+    void Summary() override
+    {
+        for (const std::string& kind : m_Kinds) {
+            const auto& times = m_Best[kind];
+            const auto small = times.find(m_Small);
+            const auto large = times.find(m_Large);
+            if (small != times.end() && large != times.end() && small->second > 0.0)
+                std::printf("%s: %.2f ms for %s %s, %.2f ms for %s: %.2f times (goal: at most 12)\n", kind.c_str(),
+                            small->second * 1e3, Grouped(m_Small).c_str(), m_What.c_str(), large->second * 1e3,
+                            Grouped(m_Large).c_str(), large->second / small->second);
+        }
+    }
+
+private:
+    // 10000 as "10,000".
+    static std::string Grouped(int number)
+    {
+        std::string digits = std::to_string(number);
+        for (int at = int(digits.size()) - 3; at > 0; at -= 3)
+            digits.insert(std::size_t(at), 1, ',');
+        return digits;
+    }
+
+    std::vector<std::string> m_Kinds;
+    int m_Small;
+    int m_Large;
+    std::string m_What;
+    // benchmark -> argument -> fastest seconds
+    std::map<std::string, std::map<int, double>> m_Best;
 };
 
 // Points HOME and the XDG folders into folder, made as needed: the program

@@ -8,9 +8,6 @@
 // characters, and one run in five holds a "<" and one in seven an "é".
 // Goal: linear, 10 times the text in at most 12 times the time.
 
-#include <cstdio>
-#include <map>
-#include <string>
 
 #include <QApplication>
 #include <QByteArray>
@@ -125,34 +122,6 @@ void BM_AnnoExport(benchmark::State& state)
 }
 BENCHMARK(BM_AnnoExport)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual, then the growth from 5,000 to 50,000 characters
-// (fastest repetition of each).
-class GrowthReporter : public BenchSupport::CSummaryReporter
-{
-protected:
-    void Note(const std::string& kind, const std::string& rest, const Run& run) override
-    {
-        if (!rest.empty())
-            KeepSmaller(m_Best[kind][std::stoi(rest)], SecondsOf(run));
-    }
-
-    void Summary() override
-    {
-        for (const char* kind : {"BM_AnnoSaveText", "BM_AnnoExport"}) {
-            const auto& times = m_Best[kind];
-            const auto small = times.find(5000);
-            const auto large = times.find(50000);
-            if (small != times.end() && large != times.end() && small->second > 0.0)
-                std::printf("%s: %.2f ms for 5,000 characters, %.2f ms for 50,000: %.2f times (goal: at most 12)\n",
-                            kind, small->second * 1e3, large->second * 1e3, large->second / small->second);
-        }
-    }
-
-private:
-    // benchmark -> characters -> fastest seconds
-    std::map<std::string, std::map<int, double>> m_Best;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -165,7 +134,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    GrowthReporter reporter;
+    BenchSupport::CGrowthReporter reporter({"BM_AnnoSaveText", "BM_AnnoExport"}, 5000, 50000, "characters");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -5,10 +5,7 @@
 // italic, size, colour and font, and holds characters the writer escapes.
 // Goal: linear, 10 times the text in at most 12 times the time.
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -95,34 +92,6 @@ void BM_RtfWrite(benchmark::State& state)
 }
 BENCHMARK(BM_RtfWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual, then the growth from 10,000 to 100,000
-// characters (fastest repetition of each).
-class GrowthReporter : public BenchSupport::CSummaryReporter
-{
-protected:
-    void Note(const std::string& kind, const std::string& rest, const Run& run) override
-    {
-        if (!rest.empty())
-            KeepSmaller(m_Best[kind][std::stoi(rest)], SecondsOf(run));
-    }
-
-    void Summary() override
-    {
-        for (const char* kind : {"BM_RtfRead", "BM_RtfWrite"}) {
-            const auto& times = m_Best[kind];
-            const auto small = times.find(10000);
-            const auto large = times.find(100000);
-            if (small != times.end() && large != times.end() && small->second > 0.0)
-                std::printf("%s: %.2f ms for 10,000 characters, %.2f ms for 100,000: %.2f times (goal: at most 12)\n",
-                            kind, small->second * 1e3, large->second * 1e3, large->second / small->second);
-        }
-    }
-
-private:
-    // benchmark -> characters -> fastest seconds
-    std::map<std::string, std::map<int, double>> m_Best;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,7 +104,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    GrowthReporter reporter;
+    BenchSupport::CGrowthReporter reporter({"BM_RtfRead", "BM_RtfWrite"}, 10000, 100000, "characters");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
