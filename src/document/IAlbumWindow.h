@@ -85,12 +85,6 @@ public:
         return false;
     }
 
-protected:
-    IAlbumWindow() = default;
-    IAlbumWindow(const IAlbumWindow&) = default;
-    IAlbumWindow& operator=(const IAlbumWindow&) = default;
-
-public:
     // New items on a face page: the Edit menu's insert commands for the left
     // and the right face page (a new annotation box opened in the annotation
     // editor; picture files the user picks, copied into the album's page
@@ -99,6 +93,11 @@ public:
     virtual void slotEditRightPageAnnotation() {}
     virtual void slotLeftPageMultiMediaObject() {}
     virtual void slotRightPageMultiMediaObject() {}
+
+protected:
+    IAlbumWindow() = default;
+    IAlbumWindow(const IAlbumWindow&) = default;
+    IAlbumWindow& operator=(const IAlbumWindow&) = default;
 };
 
 // The window in use, or null; not owned.
