@@ -1,0 +1,108 @@
+# Shared by the real-input scenarios (tests/realinput/*.test.sh): a virtual X
+# display of the scenario's own, a home folder and runtime folder of its own,
+# the program started on it, and grabs of its window compared with
+# ImageMagick. Every step has a time limit, and the display and the program
+# are ended in every case.
+#
+# A scenario is run as: <scenario>.test.sh <brevado executable> <runtime folder>
+# and starts with:
+#     source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+set -euo pipefail
+program=$1
+runtime=$2
+for tool in Xvfb xdotool convert compare import; do
+    command -v "$tool" >/dev/null || { echo "realinput: $tool is missing" >&2; exit 1; }
+done
+scenario=$(basename "$0" .test.sh)
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+window=""
+width=0
+height=0
+cleanup() {
+    # BREVADO_REALINPUT_KEEP=<folder> keeps the grabs for a look.
+    if [[ -n "${BREVADO_REALINPUT_KEEP:-}" ]]; then
+        mkdir -p "$BREVADO_REALINPUT_KEEP/$scenario"
+        cp "$scratch"/*.png "$BREVADO_REALINPUT_KEEP/$scenario"/ 2>/dev/null || true
+    fi
+    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+    echo "realinput ($scenario): $*" >&2
+    [[ -f "$scratch/program.log" ]] && tail -n 80 "$scratch/program.log" >&2
+    exit 1
+}
+
+# A display of its own: Xvfb names the free display it took.
+exec 3<> "$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s "$scratch/display" ]] && break
+    sleep 0.05
+done
+[[ -s "$scratch/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$scratch/display")"
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+# A home and a runtime folder of its own: a program already running for this
+# user would otherwise be handed the album and this one would end.
+export HOME="$scratch/home"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# make_album <folder> <count>: a folder of small pictures in eight colours.
+make_album() {
+    local folder=$1 count=$2
+    local colours=(firebrick seagreen royalblue goldenrod orchid teal chocolate slategray)
+    mkdir -p "$folder"
+    for i in $(seq 0 $((count - 1))); do
+        convert -size 120x90 "xc:${colours[$((i % 8))]}" "$(printf '%s/p%02d.png' "$folder" "$i")"
+    done
+}
+
+# start_program <arguments…>: starts the program in the runtime folder, waits
+# for its window, and places it at the top left at 1200 x 860.
+start_program() {
+    # Under the sanitizers: X11's keyboard library reads past a string end in
+    # a way only the strict string check flags, and the program is ended by a
+    # signal here, so its leaks are not this test's to judge.
+    (cd "$runtime" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0" \
+        "$program" "$@") >"$scratch/program.log" 2>&1 &
+    program_pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --limit 1 --name '^Brevado( |$)') \
+        || fail "no window"
+    xdotool windowsize "$window" 1200 860 windowmove "$window" 0 0
+    sleep 2
+    read_geometry
+}
+
+# read_geometry: the window's client size into width and height.
+read_geometry() {
+    read -r width height < <(xdotool getwindowgeometry --shell "$window" \
+        | awk -F= '/WIDTH/{w=$2} /HEIGHT/{h=$2} END{print w, h}')
+}
+
+grab() { import -window "$window" "$scratch/$1.png"; }
+# Pixels that differ between two grabs.
+differ() { compare -metric AE "$scratch/$1.png" "$scratch/$2.png" null: 2>&1 | cut -d' ' -f1; }
+# Waits for the window to settle after a change: two grabs a moment apart agree.
+settle() {
+    local name=$1
+    for _ in $(seq 40); do
+        grab "$name-a"
+        sleep 0.3
+        grab "$name"
+        [[ $(differ "$name-a" "$name") == 0 ]] && return 0
+    done
+    fail "the window did not come to rest ($name)"
+}
+expect_change() { (( $(differ "$1" "$2") > 500 )) || fail "$2 shows no change after $1"; }
+expect_same() { (( $(differ "$1" "$2") < 50 )) || fail "$2 is not the picture of $1"; }
