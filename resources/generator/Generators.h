@@ -26,6 +26,12 @@ bool GenerateSampleAlbum(const ResContext& ctx);
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The front cover's gold ornament, its centre as fractions of the cover's width and
+// height: on the middle of the tooled frame (wider on the hinge side) and above the
+// cover's middle. The cover page template centres its boxes on the same axis.
+constexpr double kFrontOrnamentX = 328.0 / 640.0;
+constexpr double kFrontOrnamentY = 0.36;
+
 inline int ToByte(double value)
 {
     return value <= 0.0 ? 0 : (value >= 255.0 ? 255 : static_cast<int>(value + 0.5));

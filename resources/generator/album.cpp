@@ -41,11 +41,20 @@ constexpr int kLandscapeHeight = 720;
 constexpr int kPatternSize = 800;
 
 // The page the template describes: an 800 x 600 page whose large title box shows the
-// album's name and whose small box under it holds a rule of dashes and a star. Boxes
-// are transparent, so the cover's own picture shows around the text. The blank lines
-// between elements are the ones the page writer leaves; covers drop them.
+// album's name under a small box holding a rule of dashes and a star. Boxes are
+// transparent, so the cover's own picture shows around the text. On a portrait cover
+// the page fills the width and sits in the middle of the height, so both boxes lie
+// below the default front cover's gold ornament; they are centred on its axis, and so
+// is their text. The title grows downwards with room for four lines: a long name
+// neither runs into the ornament nor is cut off. Pale gold reads on the dark leather
+// and cloth of the covers. The blank lines between elements are the ones the page
+// writer leaves; covers drop them.
 QStringList CoverTemplateLines()
 {
+    constexpr int boxWidth = 600;
+    const int left = qRound(800 * kFrontOrnamentX) - boxWidth / 2;
+    const QString box = QStringLiteral("<DIV STYLE=\"top:%1;left:%2;width:%3;height:%4;transparent\">");
+    const QString colours = QStringLiteral("{\\colortbl;\\red240\\green216\\blue152;}");
     return {
         QStringLiteral("<!-- Version 1.0 -->"),
         QStringLiteral("<PTK>"),
@@ -53,20 +62,22 @@ QStringList CoverTemplateLines()
         QStringLiteral("{width:800;height:600}"),
         QStringLiteral("</HEAD>"),
         QStringLiteral("<BODY>"),
-        QStringLiteral("<DIV STYLE=\"top:200;left:90;width:620;height:150;transparent\">"),
+        box.arg(290).arg(left).arg(boxWidth).arg(280),
         QStringLiteral("<RTF>"),
-        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\\f0\\fs96 ##Folder Name##\\par"),
+        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}") + colours
+            + QStringLiteral("\\qc\\f0\\fs80\\cf1 ##Folder Name##\\par"),
         QStringLiteral("}"),
         QStringLiteral("</RTF>"),
         QStringLiteral("</DIV>"),
         QString(),
-        QStringLiteral("<DIV STYLE=\"top:370;left:90;width:620;height:40;transparent\">"),
+        box.arg(240).arg(left).arg(boxWidth).arg(40),
         QStringLiteral("<RTF>"),
         // Each Unicode character carries its substitute as an escape, as the
         // program's own RTF writer puts it.
-        QStringLiteral("{\\rtf1\\ansi\\deff0\\fs28 "
-                       "\\u8212\\'97\\u8212\\'97\\u8212\\'97\\u8212\\'97 \\u10022\\'3f "
-                       "\\u8212\\'97\\u8212\\'97\\u8212\\'97\\u8212\\'97\\par"),
+        QStringLiteral("{\\rtf1\\ansi\\deff0") + colours
+            + QStringLiteral("\\qc\\fs28\\cf1 "
+                             "\\u8212\\'97\\u8212\\'97\\u8212\\'97\\u8212\\'97 \\u10022\\'3f "
+                             "\\u8212\\'97\\u8212\\'97\\u8212\\'97\\u8212\\'97\\par"),
         QStringLiteral("}"),
         QStringLiteral("</RTF>"),
         QStringLiteral("</DIV>"),

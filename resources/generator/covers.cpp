@@ -174,7 +174,7 @@ QImage MakeCover(bool front, quint32 seed)
     Field tooling = PaintMask(w, h, [front](QPainter& painter) { DrawBlindTooling(painter, front); });
     Field gold = PaintMask(w, h, [front](QPainter& painter) {
         if (front)
-            DrawOrnament(painter, QPointF(kCoverWidth / 2.0 + 8.0, kCoverHeight * 0.36));
+            DrawOrnament(painter, QPointF(kCoverWidth * kFrontOrnamentX, kCoverHeight * kFrontOrnamentY));
     });
     Field pressed(w, h);
     for (int y = 0; y < h; ++y)

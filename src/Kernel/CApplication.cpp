@@ -22,7 +22,8 @@ constexpr int kIdleIntervalMs = 100;
 // Posted at low priority by an idle tick; it arrives after every event posted
 // before it. Qt delivers it in the same pass as those, ahead of events posted
 // meanwhile, so its arrival alone does not prove the queue empty: the tick is
-// idle only if nothing else was delivered between its posting and arrival.
+// idle only if no input or posted event was delivered between its posting and
+// arrival.
 QEvent::Type IdleMarker()
 {
     static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
@@ -78,8 +79,12 @@ bool CApplication::event(QEvent* event)
 bool CApplication::notify(QObject* receiver, QEvent* event)
 {
     // Worker threads deliver their own events through here as well; they
-    // neither touch the count nor make the GUI thread busy.
-    if (QThread::currentThread() == thread() && m_IdleMarkerPosted && event->type() != IdleMarker())
+    // neither touch the count nor make the GUI thread busy. Nor does a timer
+    // that fires in the same pass as the marker: it is no waiting event, and
+    // counting it would let any periodic timer (an older idle timer too) keep
+    // every tick busy. Only input and posted events make a tick busy.
+    if (QThread::currentThread() == thread() && m_IdleMarkerPosted && event->type() != IdleMarker()
+        && event->type() != QEvent::Timer)
         ++m_EventsSinceMarker;
     return QApplication::notify(receiver, event);
 }

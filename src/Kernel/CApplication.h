@@ -50,7 +50,7 @@ public:
     int IdleTimerId() const { return m_IdleTimerId; }
 
     // Counts the events delivered on the GUI thread while a tick's marker is
-    // on its way: any of them makes that tick a busy one.
+    // on its way: any of them but a timer's makes that tick a busy one.
     bool notify(QObject* receiver, QEvent* event) override;
 
     static CApp* m_app;

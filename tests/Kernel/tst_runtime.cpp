@@ -1,6 +1,8 @@
 #include "testsupport/TestSupport.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
 
@@ -71,6 +74,8 @@ public:
             const int id = static_cast<QTimerEvent*>(event)->timerId();
             m_TimerIds.insert(id);
             if (id == App()->IdleTimerId()) {
+                if (m_OnNextIdleTick)
+                    std::exchange(m_OnNextIdleTick, nullptr)();
                 ++m_IdleTicks;
                 m_LastTickFlooded = m_Flood && m_FloodEvery > 0 && m_IdleTicks % m_FloodEvery == 0;
                 for (int i = 0; m_LastTickFlooded && i < 20; ++i) {
@@ -83,6 +88,8 @@ public:
     }
 
     Sink* m_Flood = nullptr;
+    // Runs once, on the next idle tick, before the tick is counted and handled.
+    std::function<void()> m_OnNextIdleTick;
     int m_FloodEvery = 1;
     bool m_LastTickFlooded = false;
     QSet<int> m_TimerIds;
@@ -199,6 +206,7 @@ private slots:
     {
         qApp->removeEventFilter(&m_Watcher);
         m_Watcher.m_Flood = nullptr;
+        m_Watcher.m_OnNextIdleTick = nullptr;
         m_Watcher.m_FloodEvery = 1;
         m_Watcher.m_LastTickFlooded = false;
         m_Watcher.m_TimerIds.clear();
@@ -276,6 +284,80 @@ private slots:
                  qPrintable(QStringLiteral("first call at quiet tick %1").arg(probe.m_FirstCallTick - busyTicks)));
         // Two ticks are 200 ms; the rest is room for a loaded machine.
         QVERIFY2(latency < kQuietHookLimitMs, qPrintable(QStringLiteral("%1 ms").arg(latency)));
+    }
+
+    // A periodic timer, or the older idle timer a second 1113 leaves running,
+    // fires in the same passes as the idle tick; it is no waiting event, so
+    // every quiet tick still calls the hook. Each starts the given time after
+    // an idle tick, a phase where the two often fire in one pass. Posted
+    // events still make the ticks busy while the timer runs.
+    void idleHookRunsBesidePeriodicTimers_data()
+    {
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<int>("phaseMs");
+        QTest::newRow("16 ms timer") << 16 << 0;
+        QTest::newRow("50 ms timer") << 50 << 0;
+        QTest::newRow("100 ms timer") << 100 << 0;
+        QTest::newRow("300 ms timer") << 300 << 0;
+        // 0: a second 1113 instead of a timer of the test's own.
+        QTest::newRow("older idle timer") << 0 << 60;
+    }
+
+    void idleHookRunsBesidePeriodicTimers()
+    {
+        QFETCH(int, intervalMs);
+        QFETCH(int, phaseMs);
+        IdleProbe probe;
+        qApp->installEventFilter(&m_Watcher);
+        HookProbe(&probe);
+        QTimer periodic;
+        int fired = 0;
+        connect(&periodic, &QTimer::timeout, this, [&fired] { ++fired; });
+        const int older = App()->IdleTimerId();
+        bool started = false;
+        const auto start = [&] {
+            if (intervalMs > 0)
+                periodic.start(intervalMs);
+            else
+                SendToApp(CustomEvent::StartIdleTimer);
+            m_Watcher.m_TimerIds.clear();
+            m_Watcher.m_IdleTicks = 0;
+            probe.m_Calls = 0;
+            started = true;
+        };
+        // Ends a delayed start that has not come by the end of the test.
+        QObject startContext;
+        m_Watcher.m_OnNextIdleTick = [&] {
+            if (phaseMs == 0)
+                start();
+            else
+                QTimer::singleShot(phaseMs, Qt::PreciseTimer, &startContext, start);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(started, kTimeoutMs);
+
+        // Thirty ticks are 3 s; at least 24 of them run on a loaded machine,
+        // the last one's marker perhaps still on its way.
+        QTRY_VERIFY_WITH_TIMEOUT(m_Watcher.m_IdleTicks >= 30, kTimeoutMs);
+        const int ticks = m_Watcher.m_IdleTicks;
+        const int calls = probe.m_Calls;
+        if (intervalMs > 0)
+            QVERIFY2(fired >= 3000 / intervalMs / 2, qPrintable(QString::number(fired)));
+        else
+            QVERIFY(App()->IdleTimerId() != older && m_Watcher.m_TimerIds.contains(older));
+        QVERIFY2(calls >= ticks * 4 / 5 && calls <= ticks,
+                 qPrintable(QStringLiteral("%1 calls in %2 ticks").arg(calls).arg(ticks)));
+
+        // A marker already on its way may still find the stream not begun.
+        EventStream stream;
+        stream.Start();
+        QCoreApplication::sendPostedEvents(App(), 0);
+        probe.m_Calls = 0;
+        QVERIFY(TestSupport::staysTrueFor([&probe] { return probe.m_Calls == 0; }, 600));
+        stream.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(stream.m_Drained, kTimeoutMs);
+
+        if (intervalMs == 0)
+            App()->killTimer(older);
     }
 
     void secondStartKeepsOnlyTheNewestTimerAsIdleTick()

@@ -1,17 +1,22 @@
 #include "testsupport/TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtEndian>
 #include <QtTest>
 
 #include "document/CopfFileCP.h"
+#include "filecommands/CoverPage.h"
 #include "model/IOpfPage.h"
 #include "model/PageMediaTypes.h"
 #include "ptkpage/CAnnoItem.h"
@@ -33,6 +38,10 @@ private Q_SLOTS:
     void deskTilesSeamlessly();
     void pageTurnSound();
     void coverTemplateIsAPage();
+    void coverTextReadsOnTheCovers_data();
+    void coverTextReadsOnTheCovers();
+    void coverTitleAndOrnamentsShareOneAxis_data();
+    void coverTitleAndOrnamentsShareOneAxis();
     void sampleAlbumOpens();
 };
 
@@ -88,6 +97,74 @@ QString PageTitle(const QString& path, int* items)
     if (page.ItemCount() == 0 || page.Item(0)->m_Type != CItem::eAnnotation)
         return QString();
     return RtfShownText(static_cast<CAnnoItem*>(page.Item(0))->m_Rtf);
+}
+
+// The page size of the cover template, which the book fits into a page keeping its
+// proportions.
+constexpr int kCoverPageWidth = 800;
+constexpr int kCoverPageHeight = 600;
+
+// The annotation boxes of a page file, in its order, with their boxes on the page.
+QList<const CAnnoItem*> AnnotationBoxes(const CpwPtk& page)
+{
+    QList<const CAnnoItem*> boxes;
+    for (int key = 0; key < page.ItemCount(); ++key) {
+        if (const auto* box = qobject_cast<const CAnnoItem*>(page.Item(key)))
+            boxes << box;
+    }
+    return boxes;
+}
+
+// A box's text as the page shows it at the page's own size: from the box's RTF, laid
+// out at the box's width without margin, as CAnnoItem::Draw does.
+void LayOut(const CAnnoItem& box, QTextDocument& text)
+{
+    text.setDocumentMargin(0);
+    text.setHtml(CAnnoItem::RtfToRichText(box.m_Rtf));
+    text.setTextWidth(box.m_PageBound.width());
+}
+
+// WCAG relative luminance of an sRGB colour.
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double Contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Where a rectangle of the template's page lies on a cover picture stretched over a
+// book page of the given size: the page is fitted into the book page as the page
+// widget fits it.
+QRectF OnPicture(const QRect& onPage, const QSize& bookPage, const QSize& picture)
+{
+    double scale = 1.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    CItem::DisplayMapping(bookPage.width(), bookPage.height(), kCoverPageWidth, kCoverPageHeight, scale, dx, dy);
+    const QRectF onBookPage(onPage.left() * scale + dx, onPage.top() * scale + dy, onPage.width() * scale,
+                            onPage.height() * scale);
+    const double sx = double(picture.width()) / bookPage.width();
+    const double sy = double(picture.height()) / bookPage.height();
+    return QRectF(onBookPage.left() * sx, onBookPage.top() * sy, onBookPage.width() * sx, onBookPage.height() * sy);
+}
+
+// The bounds of the front cover's gold ornament: the only pixels with much green in
+// the dark red leather.
+QRect GoldOrnament(const QImage& cover)
+{
+    QRect bounds;
+    for (int y = 0; y < cover.height(); ++y) {
+        for (int x = 0; x < cover.width(); ++x) {
+            const QRgb p = cover.pixel(x, y);
+            if (qRed(p) > 150 && qGreen(p) > 100)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
 }
 
 } // namespace
@@ -278,6 +355,128 @@ void TstResources::coverTemplateIsAPage()
     }
     QVERIFY2(shown.contains(QStringLiteral("\u2014\u2014\u2014\u2014 \u2726 \u2014")), qPrintable(shown));
     QVERIFY2(!shown.contains(QLatin1Char('?')), qPrintable(shown));
+}
+
+// Every text of the cover template reads on the covers it is shown on, the default
+// front cover of a new album and the cloth of the sample album: a contrast of at least
+// 4.5 : 1 against the picture beneath its box, taken at the lightest twentieth of it.
+void TstResources::coverTextReadsOnTheCovers_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("default front cover") << QDir::current().filePath(QStringLiteral("System/FrontCover.jpg"));
+    QTest::newRow("sample album cloth")
+        << RuntimeFolder() + QStringLiteral("/Ruv Ezirudo/ruvezirudo_opf_files/cloth.jpg");
+}
+
+void TstResources::coverTextReadsOnTheCovers()
+{
+    QFETCH(QString, picture);
+    const QImage cover(picture);
+    QVERIFY2(!cover.isNull(), qPrintable(picture));
+    CpwPtk page(nullptr);
+    page.OpenPtkFile(QDir::current().filePath(QStringLiteral("System/_fdname.ptk")));
+    const QList<const CAnnoItem*> boxes = AnnotationBoxes(page);
+    QCOMPARE(boxes.size(), 2);
+
+    for (const CAnnoItem* box : boxes) {
+        const QRect beneath = OnPicture(box->m_PageBound, cover.size(), cover.size()).toAlignedRect() & cover.rect();
+        QVERIFY(!beneath.isEmpty());
+        std::vector<double> background;
+        for (int y = beneath.top(); y <= beneath.bottom(); ++y)
+            for (int x = beneath.left(); x <= beneath.right(); ++x)
+                background.push_back(Luminance(cover.pixelColor(x, y)));
+        std::sort(background.begin(), background.end());
+        const double lightest = background.at(background.size() * 19 / 20);
+        const double darkest = background.at(background.size() / 20);
+
+        QTextDocument text;
+        LayOut(*box, text);
+        int runs = 0;
+        for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                if (fragment.fragment().text().trimmed().isEmpty())
+                    continue;
+                // Text without a colour of its own is drawn black.
+                const QTextCharFormat format = fragment.fragment().charFormat();
+                const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                                                        : QColor(Qt::black);
+                const double ratio = std::min(Contrast(Luminance(colour), lightest), Contrast(Luminance(colour), darkest));
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("\"%1\" in %2: %3 : 1")
+                                                      .arg(fragment.fragment().text(), colour.name())
+                                                      .arg(ratio, 0, 'f', 2)));
+                ++runs;
+            }
+        }
+        QVERIFY(runs > 0);
+    }
+}
+
+// On the cover page of a new album the title and both ornaments, the rule of the
+// template and the gold ornament of the default front cover, are centred on one axis
+// one above the other, for a short and for a long name, and the whole name shows:
+// none of them overlaps another, and the name fits its box, which cuts off the rest.
+// The book page's proportions vary with the window; the gold ornament is checked at
+// the cover picture's own and at narrower and wider ones.
+void TstResources::coverTitleAndOrnamentsShareOneAxis_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << "Trip";
+    QTest::newRow("long") << "Summer holidays at the seaside with grandparents";
+    QTest::newRow("longer") << "Summer holidays at the seaside with grandparents and cousins";
+}
+
+void TstResources::coverTitleAndOrnamentsShareOneAxis()
+{
+    QFETCH(QString, name);
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    CreateCoverPtkFile(sandbox.path(), name, false);
+    CpwPtk page(nullptr);
+    page.OpenPtkFile(sandbox.filePath(name + QStringLiteral("_opf_files/_fdname.ptk")));
+    QCOMPARE(page.m_PageWidth, kCoverPageWidth);
+    QCOMPARE(page.m_PageHeight, kCoverPageHeight);
+    const QList<const CAnnoItem*> boxes = AnnotationBoxes(page);
+    QCOMPARE(boxes.size(), 2);
+    const QRect title = boxes.at(0)->m_PageBound;
+    const QRect rule = boxes.at(1)->m_PageBound;
+
+    QTextDocument titleText;
+    LayOut(*boxes.at(0), titleText);
+    QCOMPARE(titleText.toPlainText(), name);
+    QTextDocument ruleText;
+    LayOut(*boxes.at(1), ruleText);
+    for (const QTextDocument* text : {&titleText, &ruleText}) {
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            if (!block.text().trimmed().isEmpty())
+                QVERIFY2(block.blockFormat().alignment() & Qt::AlignHCenter, qPrintable(block.text()));
+        }
+    }
+    QVERIFY2(std::abs(title.center().x() - rule.center().x()) <= 1,
+             qPrintable(QStringLiteral("title centred on %1, rule on %2").arg(title.center().x()).arg(rule.center().x())));
+    QVERIFY(!title.intersects(rule));
+    QVERIFY2(titleText.size().height() <= title.height() && titleText.idealWidth() <= title.width(),
+             qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                            .arg(titleText.idealWidth())
+                            .arg(titleText.size().height())
+                            .arg(title.width())
+                            .arg(title.height())));
+
+    const QImage cover(QDir::current().filePath(QStringLiteral("System/FrontCover.jpg")));
+    QVERIFY(!cover.isNull());
+    const QRect gold = GoldOrnament(cover);
+    QVERIFY2(!gold.isEmpty() && gold.width() < cover.width() / 3, qPrintable(QStringLiteral("%1 wide").arg(gold.width())));
+    for (const double tall : {1.2, double(cover.height()) / cover.width(), 1.5}) {
+        const QSize bookPage(600, qRound(600 * tall));
+        const QRectF goldRect(gold);
+        for (const QRect& box : {title, rule}) {
+            const QRectF onCover = OnPicture(box, bookPage, cover.size());
+            QVERIFY2(!onCover.intersects(goldRect), qPrintable(QStringLiteral("page %1 tall").arg(tall)));
+            QVERIFY2(std::abs(onCover.center().x() - goldRect.center().x()) <= cover.width() / 100.0,
+                     qPrintable(QStringLiteral("box centred on %1, ornament on %2")
+                                    .arg(onCover.center().x())
+                                    .arg(goldRect.center().x())));
+        }
+    }
 }
 
 // The sample album opens through the content provider with all its pages: front cover
