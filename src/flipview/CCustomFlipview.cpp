@@ -609,7 +609,7 @@ void CCustomFlipview::resizeEvent(QResizeEvent* event)
 IContent* CCustomFlipview::ContentOf(CPageWidget* face)
 {
     auto* page = face ? qobject_cast<CP*>(face->m_Page) : nullptr;
-    return page ? page->m_Content : nullptr;
+    return page ? page->ShownContent() : nullptr;
 }
 
 void CCustomFlipview::setSaveContent(IContent* content)

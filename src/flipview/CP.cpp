@@ -94,6 +94,7 @@ CP::CP(IContent* content, QObject* viewdoc, int pageNo, int relPage)
     , m_RelPage(relPage)
     , m_Content(content)
     , m_Viewdoc(viewdoc)
+    , m_ShownContent(content != nullptr ? content->AsObject() : nullptr)
 {
 }
 
@@ -792,6 +793,11 @@ void CP::DrawPageFileName()
 
 // ---------------------------------------------------------------------------
 // Sizes and diagnostics
+
+IContent* CP::ShownContent() const
+{
+    return m_Content != nullptr ? m_Content : dynamic_cast<IContent*>(m_ShownContent.data());
+}
 
 bool CP::IsCenterfold()
 {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QRecursiveMutex>
 #include <QSize>
@@ -209,6 +210,11 @@ public:
     QPoint Origin(CGeometry* g);
     // The view document, when m_Viewdoc is one.
     CFlipdoc* Flipdoc() const;
+    // The node the page was made for, also after that node let go of it: a
+    // page still lying open shows that node until the book is presented
+    // anew (a list page's node lets go of its pages as soon as the order it
+    // lists changes). Null once the node is gone.
+    IContent* ShownContent() const;
     // The pool's default for this page (centerfold, left or right); null
     // without a view document.
     CPageBackground* DefaultBackground();
@@ -231,7 +237,8 @@ public:
     // The page's index inside its node; a multi-page node finds its page
     // objects by it.
     int m_RelPage = 0;
-    // Not owned; the node outlives the hold it keeps.
+    // Not owned; the node outlives the hold it keeps. Cleared when the node
+    // lets go of the page.
     IContent* m_Content = nullptr;
     // The view document (a CFlipdoc); not owned.
     QObject* m_Viewdoc = nullptr;
@@ -255,6 +262,8 @@ private:
     // document.
     CPageBackgroundMgr* BackgroundPool() const;
 
+    // m_Content as an object, guarded: it outlives the node's hold.
+    QPointer<QObject> m_ShownContent;
     mutable QRecursiveMutex m_Mutex;
     // How deeply m_Mutex is taken by the thread that holds it; guarded by it.
     int m_LockDepth = 0;

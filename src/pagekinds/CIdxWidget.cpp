@@ -55,6 +55,12 @@ CIdxWidget::CIdxWidget(QObject* pageWidget) : CPgWidget(pageWidget)
     // The toolkit's drop switch stays off: files dragged from elsewhere must
     // reach the book view, which hands them on to the face page under them.
     m_pLineEdit = new CLineEdit(this, nullptr);
+    // A press on this widget commits the name being typed. The toolkit hands
+    // the focus to the nearest widget that takes it on a click before the
+    // press arrives, which is the book view, and the field, losing it, would
+    // drop the name first. With the field as this widget's proxy the focus
+    // stays where it is while the field has it.
+    setFocusProxy(m_pLineEdit);
     if (m_IdxDragEnterWidget.isNull())
         m_IdxDragEnterWidget = new CIdxDragEnterWidget;
     m_IdxDragEnterWidget->Park();
@@ -149,6 +155,10 @@ void CIdxWidget::mousePressEvent(QMouseEvent* event)
     if (m_pLineEdit->isVisible()) {
         CommitRename();
         m_SwallowRelease = 1;
+        // Where the press would have put the focus had the field not held
+        // it: the book view, whose keys turn the pages.
+        if (!m_pLineEdit->isVisible() && parentWidget() != nullptr)
+            parentWidget()->setFocus(Qt::MouseFocusReason);
         return;
     }
     m_DragOrigin = p;

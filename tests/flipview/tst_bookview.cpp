@@ -288,6 +288,22 @@ private slots:
         QCOMPARE(rig.FaceName(rig.m_View.RightFacePageWidget()), rig.NameOf(five));
     }
 
+    // A list page's node lets go of its page objects as soon as the order it
+    // lists changes, before the book hears that pages moved: the page lying
+    // open still names what the book shows.
+    void movedPagesKeepAFacePageItsNodeLetGo()
+    {
+        BookRig rig(8);
+        rig.m_View.ResetToPage(5);
+        CContent* five = CContent::FromInterface(rig.Main()->getContent(5));
+        QVERIFY(five);
+        five->FlushPages();
+        rig.Main()->SwapContent(1, 2, false);
+        rig.Post(new QEvent(CustomEvent::PagesMoved));
+        QCOMPARE(rig.m_View.m_TargetLeftPage.load(), 5);
+        QCOMPARE(rig.FaceName(rig.m_View.LeftFacePageWidget()), QStringLiteral("p5.jpg"));
+    }
+
     // The observer follows leaves as they lift and land.
     void liftingAndLandingMoveThePages()
     {

@@ -206,6 +206,7 @@ private slots:
     void renameCommitsOnThePressOrDeactivation();
     void renameCommitRefusesForbiddenPastedText();
     void losingFocusRenamesNothing();
+    void pressBesideTheEntriesCommitsInAFocusedBook();
 
     void menuFollowsTheSelection_data();
     void menuFollowsTheSelection();
@@ -655,6 +656,37 @@ void TstIdxWidget::losingFocusRenamesNothing()
     QCOMPARE(m_Left->ProcessDeactive(), 0);
     QVERIFY(QFileInfo::exists(m_Dir->filePath(QStringLiteral("A.jpg"))));
     QCOMPARE(entries.at(0)->m_Renamed, 0);
+}
+
+// The book view takes the focus on a click, as the program's does: the
+// toolkit hands it over before the press arrives, and the press must still
+// find the field open and commit it.
+void TstIdxWidget::pressBesideTheEntriesCommitsInAFocusedBook()
+{
+    const QList<IdxTestEntry*> entries = addEntries(m_Left, QStringLiteral("AB"));
+    openMenu(m_Left, entries.at(1));
+    m_Menu->hide();
+    m_View->setFocusPolicy(Qt::StrongFocus);
+    m_View->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_View.get()));
+    m_Left->EditRename();
+    QVERIFY(m_Left->m_pLineEdit->hasFocus());
+    m_Left->m_pLineEdit->setText(QStringLiteral("Beach day"));
+
+    const QPoint beside(260, 200);
+    QVERIFY(m_Left->getObjFromPos(beside) == nullptr);
+    QTest::mousePress(m_Left, Qt::LeftButton, Qt::NoModifier, beside);
+    QTest::mouseRelease(m_Left, Qt::LeftButton, Qt::NoModifier, beside);
+    QCOMPARE(UrlOf(entries.at(1)->m_pContent), m_Dir->filePath(QStringLiteral("Beach day.jpg")));
+    QVERIFY(QFileInfo::exists(m_Dir->filePath(QStringLiteral("Beach day.jpg"))));
+    QCOMPARE(entries.at(1)->m_Renamed, 1);
+    QVERIFY(!m_Left->m_pLineEdit->isVisible());
+    // Neither the press nor its release reached the book.
+    QCOMPARE(m_View->m_Presses, 0);
+    QCoreApplication::processEvents();
+    QVERIFY(m_View->m_Events.isEmpty());
+    // The book has the keyboard again for its arrow keys.
+    QVERIFY(m_View->hasFocus());
 }
 
 // ---------------------------------------------------------------------------

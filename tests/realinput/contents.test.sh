@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# On the contents page an entry renamed in place takes its new name at the
+# press that ends the edit, and an entry dragged onto another moves its page;
+# after either the book still lies open at the contents.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+# crop <grab> <name> <geometry>: a part of a grab, as a grab of its own.
+crop() { convert "$scratch/$1.png" -crop "$3" +repage "$scratch/$2.png"; }
+# The lines of the contents page, top down: the middle of each line's dot
+# leaders in a band near the right edge of the right page, clear of the
+# heading. The book's dark surroundings give taller runs and are left out,
+# the page edges below the lines break the lines' even spacing.
+contents_rows() {
+    convert "$scratch/$1.png" -crop "8x${height}+$((width * 88 / 100))+0" +repage -colorspace Gray \
+        -threshold 50% -scale "1x${height}!" -depth 8 txt:- \
+        | awk -F'[(),: ]+' '
+            function flush() { if (count > 0 && count <= 4) marks[n++] = first + int(count / 2); count = 0 }
+            NR > 1 && $3 < 250 { if ($2 != last + 1) flush(); if (count == 0) first = $2; count++; last = $2 }
+            END {
+                flush()
+                for (i = 0; i < n; i++) {
+                    if (i >= 2 && (marks[i] - marks[i - 1] - marks[1] + marks[0]) ^ 2 > 4)
+                        break
+                    print marks[i]
+                }
+            }'
+}
+# The band with the page numbers at the foot of the book: the same while the
+# same spread lies open.
+foot() { crop "$1" "$1-foot" "${width}x$((height * 13 / 100))+0+$((height * 80 / 100))"; }
+# The right half of the window across the contents lines.
+lines() { crop "$1" "$1-lines" "$((width / 2))x$((rows[11] - rows[0] + 24))+$((width / 2))+$((rows[0] - 14))"; }
+
+# A folder album opens with the overview on page 1 and the contents on
+# page 2; a click on the right page of the cover lays them open.
+make_album "$scratch/album" 12
+start_program "$scratch/album"
+settle cover
+xdotool mousemove --window "$window" $((width * 3 / 4)) $((height / 2)) click 1
+settle contents
+expect_change cover contents
+mapfile -t rows < <(contents_rows contents)
+(( ${#rows[@]} == 12 )) || fail "found ${#rows[@]} contents lines, not 12: ${rows[*]}"
+x=$((width * 88 / 100))
+foot contents
+lines contents
+
+# Rename the fourth page (p03) from its menu: Edit, then Rename.
+xdotool mousemove --window "$window" "$x" "${rows[3]}" click 3
+sleep 0.5
+xdotool key Down Down Down Down Right
+sleep 0.3
+xdotool key Down Down Down Return
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 40 "Beach"
+sleep 0.3
+# A press on an empty part of the page ends the edit and applies the name;
+# its release turns nothing.
+xdotool mousemove --window "$window" "$x" $((height * 70 / 100)) click 1
+settle renamed
+[[ -f "$scratch/album/Beach.png" && ! -e "$scratch/album/p03.png" ]] \
+    || fail "the page file was not renamed: $(ls "$scratch/album" | tr '\n' ' ')"
+foot renamed
+expect_same contents-foot renamed-foot
+lines renamed
+(( $(differ contents-lines renamed-lines) > 20 )) || fail "the entry does not show its new name"
+
+# Drag the renamed entry onto the eighth (p07): its page moves after p07.
+xdotool mousemove --window "$window" "$x" "${rows[3]}" mousedown 1
+sleep 0.3
+for row in 3 4 5 6 7; do
+    xdotool mousemove --window "$window" "$x" $((rows[row] + 2))
+    sleep 0.15
+done
+xdotool mousemove --window "$window" "$x" "${rows[7]}"
+sleep 0.3
+xdotool mouseup 1
+settle moved
+foot moved
+expect_same contents-foot moved-foot
+lines moved
+(( $(differ renamed-lines moved-lines) > 20 )) || fail "the contents do not show the new order"
+mapfile -t moved_rows < <(contents_rows moved)
+[[ "${moved_rows[*]}" == "${rows[*]}" ]] || fail "the contents lines moved: ${moved_rows[*]}"
+
+echo "realinput ($scenario): renamed and moved on the contents page"
