@@ -186,18 +186,25 @@ QString CCache::Desc() const
     return m_Name + QLatin1Char('(') + QString::number(Count()) + QLatin1Char(')');
 }
 
-void CCache::Show(QListWidget* list) const
+QStringList CCache::PeekLines() const
 {
-    if (!list)
-        return;
-    list->clear();
+    QStringList lines;
     // Peek runs under the lock, so no page can be dropped and freed while it
     // is described.
     QMutexLocker lock(&m_Mutex);
     for (QObject* page : m_Entries) {
         if (IPageHolds* holds = Holds(page))
-            list->addItem(holds->Peek(1));
+            lines << holds->Peek(1);
     }
+    return lines;
+}
+
+void CCache::Show(QListWidget* list) const
+{
+    if (!list)
+        return;
+    list->clear();
+    list->addItems(PeekLines());
 }
 
 QObject* CCache::ValidItem(QObject*) const

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QListWidget;
 
@@ -57,6 +58,8 @@ public:
     // "name(count)", and one Peek(1) line per page, oldest first: for the
     // diagnostics window.
     QString Desc() const;
+    QStringList PeekLines() const;
+    // Empties the list, then shows PeekLines in it.
     void Show(QListWidget* list) const;
 
     // The page object to keep for an object handed to Dispose, or null.

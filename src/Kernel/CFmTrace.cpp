@@ -20,7 +20,7 @@
 #include "Kernel/platform/IPrompter.h"
 
 CFmTrace* CFmTrace::FmTrace = nullptr;
-CCustomFlipview* CFmTrace::m_Flipview = nullptr;
+ITracedView* CFmTrace::m_Flipview = nullptr;
 CCustomOpf* CFmTrace::m_Opf = nullptr;
 CApp* CFmTrace::App = nullptr;
 
@@ -155,14 +155,18 @@ void CFmTrace::BuildForm()
     grid->addWidget(Refresh, row, 3);
 }
 
-void CFmTrace::Start(CCustomFlipview* view, bool modal)
+ITracedView::~ITracedView()
+{
+    CFmTrace::ForgetView(this);
+}
+
+void CFmTrace::Start(ITracedView* view, bool modal)
 {
     if (FmTrace)
         return;
     m_Flipview = view;
     App = CApplication::m_app;
-    // The view's album document, and its three caches for SetCaches, are
-    // read from the book view once that class offers them.
+    m_Opf = view ? view->TracedAlbum() : nullptr;
     FmTrace = new CFmTrace(nullptr, nullptr, modal);
     FmTrace->setAttribute(Qt::WA_DeleteOnClose);
     FmTrace->show();
@@ -170,16 +174,17 @@ void CFmTrace::Start(CCustomFlipview* view, bool modal)
 
 void CFmTrace::Destroy() {}
 
-void CFmTrace::SetCaches(CCache* drawBook, CCache* flipCache, CCache* widgetCache)
+void CFmTrace::ForgetView(const ITracedView* view)
 {
-    m_Caches[0] = drawBook;
-    m_Caches[1] = flipCache;
-    m_Caches[2] = widgetCache;
+    if (!view || m_Flipview != view)
+        return;
+    m_Flipview = nullptr;
+    m_Opf = nullptr;
 }
 
 CCache* CFmTrace::GetCache(int index) const
 {
-    return index >= 0 && index < 3 ? m_Caches[index].data() : nullptr;
+    return m_Flipview && index >= 0 && index < 3 ? m_Flipview->TracedCache(index) : nullptr;
 }
 
 QCheckBox* CFmTrace::CacheBox(int index) const
@@ -206,11 +211,10 @@ void CFmTrace::RefreshView()
 
 void CFmTrace::RefreshOpfFrame(bool showAll)
 {
-    Q_UNUSED(showAll)
     OpfList->clear();
-    // The album's page objects are listed here (all of them with showAll,
-    // else those holding a picture or widget) once the album document offers
-    // its page lookup.
+    m_Opf = m_Flipview ? m_Flipview->TracedAlbum() : nullptr;
+    if (m_Flipview)
+        m_Flipview->PeekPages(OpfList, showAll);
     RefreshFlipviewFrame();
 }
 
@@ -226,8 +230,8 @@ void CFmTrace::RefreshFlipviewFrame()
         if (CCache* cache = GetCache(i))
             CacheBox(i)->setText(cache->Desc());
     }
-    // What the flip observer keeps goes into OtherList once the book view
-    // offers its observer.
+    if (m_Flipview)
+        m_Flipview->PeekObserver(OtherList);
 }
 
 void CFmTrace::InitFlipviewFrame()

@@ -2,13 +2,12 @@
 #define BREVADO_KERNEL_CFMTRACE_H
 
 #include <QDialog>
-#include <QPointer>
 
 #include "Kernel/IAppMonitor.h"
+#include "Kernel/ITracedView.h"
 
 class CApp;
 class CCache;
-class CCustomFlipview;
 class CCustomOpf;
 class ILoadAgent;
 class QCheckBox;
@@ -35,15 +34,15 @@ public:
     // Stops being the runtime's monitor and forgets the one window.
     ~CFmTrace() override;
 
-    // Opens the one window for view, unless one is open already.
-    static void Start(CCustomFlipview* view, bool modal);
+    // Opens the one window for view (the book view, through what it offers
+    // the window), unless one is open already.
+    static void Start(ITracedView* view, bool modal);
     static void Destroy();
+    // The view going away: the window reads it no longer.
+    static void ForgetView(const ITracedView* view);
 
-    // The caches watched, by number: 0 the book view's drawing cache, 1 the
-    // flip observer's picture cache, 2 its widget cache. Kept weakly: a cache
-    // that goes while the window is open is simply no longer shown.
-    void SetCaches(CCache* drawBook, CCache* flipCache, CCache* widgetCache);
-    // Null for a number outside 0..2 or a cache not set.
+    // The caches watched, by number, as ITracedView::TracedCache counts them;
+    // null without a view, for a number outside 0..2 or a cache not there.
     CCache* GetCache(int index) const;
     int SelectedIndex() const { return m_SelectedCache; }
 
@@ -61,7 +60,7 @@ public:
     int LoadDelay() override;
 
     static CFmTrace* FmTrace;
-    static CCustomFlipview* m_Flipview;
+    static ITracedView* m_Flipview;
     static CCustomOpf* m_Opf;
     static CApp* App;
 
@@ -118,8 +117,6 @@ private:
     // Selects cache index and switches it as its check box says.
     void SwitchCache(int index, const QCheckBox* box);
     QCheckBox* CacheBox(int index) const;
-
-    QPointer<CCache> m_Caches[3];
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -16,6 +17,7 @@
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CCache.h"
+#include "Kernel/CFmTrace.h"
 #include "Kernel/CIdlingServer.h"
 #include "Kernel/CImageListeningMgr.h"
 #include "Kernel/CustomEvents.h"
@@ -130,6 +132,8 @@ CCustomFlipview::CCustomFlipview(QWidget* parent, const char* name, Qt::WindowFl
 
 CCustomFlipview::~CCustomFlipview()
 {
+    // The diagnostics window stops reading the caches before they go.
+    CFmTrace::ForgetView(this);
     // A view the main window did not close lets go of its album here, so
     // that nothing stays held.
     if (m_pOpf || m_pCacheOwners || m_ListenerHandle >= 0)
@@ -202,6 +206,43 @@ void CCustomFlipview::CloseView()
 CFlipdoc* CCustomFlipview::GetFlipdoc() const
 {
     return m_pOpf ? m_pOpf->GetFlipdoc() : nullptr;
+}
+
+CCache* CCustomFlipview::TracedCache(int index) const
+{
+    switch (index) {
+    case 0:
+        return m_pDrawingCache;
+    case 1:
+        return m_pObserver ? m_pObserver->m_pFlipCache : nullptr;
+    case 2:
+        return m_pObserver ? m_pObserver->m_pWidgetCache : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+CCustomOpf* CCustomFlipview::TracedAlbum() const
+{
+    return m_pOpf;
+}
+
+void CCustomFlipview::PeekPages(QListWidget* list, bool showAll) const
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (!list || !flipdoc)
+        return;
+    for (int pageNo = 0; pageNo < flipdoc->m_PageCount; ++pageNo) {
+        CP* page = flipdoc->GetPage(pageNo);
+        if (page && (showAll || page->ImageRefcount() != 0 || page->WidgetRefcount() != 0))
+            list->addItem(page->Peek(1));
+    }
+}
+
+void CCustomFlipview::PeekObserver(QListWidget* list) const
+{
+    if (m_pObserver)
+        m_pObserver->CachePeek(list);
 }
 
 CFlipAnimator* CCustomFlipview::GetFlipAnimator() const

@@ -14,6 +14,7 @@
 
 #include "Kernel/CCustomStageCtrl.h"
 #include "Kernel/IImageListener.h"
+#include "Kernel/ITracedView.h"
 #include "document/ICustomOpfListener.h"
 #include "flipview/CFlip.h"
 #include "flipview/CFlipGL.h"
@@ -78,7 +79,8 @@ class CCustomFlipview : public CCustomStageCtrl,
                         public ICustomOpfListener,
                         public IFacePageWidgets,
                         public IViewModeHost,
-                        public IPageLabelDrawer
+                        public IPageLabelDrawer,
+                        public ITracedView
 {
     Q_OBJECT
     Q_INTERFACES(IImageListener IFacePageWidgets)
@@ -115,6 +117,12 @@ public:
     void CloseView();
     // The attached document's view document; null without one.
     CFlipdoc* GetFlipdoc() const;
+
+    // What the diagnostics window reads.
+    CCache* TracedCache(int index) const override;
+    CCustomOpf* TracedAlbum() const override;
+    void PeekPages(QListWidget* list, bool showAll) const override;
+    void PeekObserver(QListWidget* list) const override;
     // The stage's animator as the flip animator it is; null without one.
     CFlipAnimator* GetFlipAnimator() const;
 

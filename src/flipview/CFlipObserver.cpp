@@ -284,6 +284,7 @@ void CFlipObserver::CachePeek(QListWidget* list)
     };
     list->addItem(QStringLiteral("Left Page Widget: ") + describe(m_pLeftFace));
     list->addItem(QStringLiteral("Right Page Widget: ") + describe(m_pRightFace));
-    m_pFlipCache->Show(list);
-    m_pWidgetCache->Show(list);
+    // Appended, not shown: a cache's Show would empty the list first.
+    list->addItems(m_pFlipCache->PeekLines());
+    list->addItems(m_pWidgetCache->PeekLines());
 }

@@ -43,6 +43,24 @@ public:
     QString Peek(int mode) override { return QStringLiteral("agent %1").arg(mode); }
 };
 
+// A book view as the window sees it: three caches, and a line for its pages
+// and one for its flip observer.
+class TracedRig : public ITracedView
+{
+public:
+    TracedRig(CCache* drawBook, CCache* flipCache, CCache* widgetCache) : m_Caches{drawBook, flipCache, widgetCache} {}
+
+    CCache* TracedCache(int index) const override { return index >= 0 && index < 3 ? m_Caches[index].data() : nullptr; }
+    CCustomOpf* TracedAlbum() const override { return nullptr; }
+    void PeekPages(QListWidget* list, bool showAll) const override
+    {
+        list->addItem(showAll ? QStringLiteral("every page") : QStringLiteral("pages held"));
+    }
+    void PeekObserver(QListWidget* list) const override { list->addItem(QStringLiteral("observer")); }
+
+    QPointer<CCache> m_Caches[3];
+};
+
 QStringList Lines(const QListWidget* list)
 {
     QStringList lines;
@@ -173,8 +191,9 @@ private slots:
         QCOMPARE(window.memoRemoteIOScheduler->count(), 0);
     }
 
-    // The check boxes follow the caches, switch them and select the one
-    // listed; a cache that goes while the window is open is no longer shown.
+    // The check boxes follow the view's caches, switch them and select the
+    // one listed; a cache that goes while the window is open is no longer
+    // shown, nor is a view that goes.
     void cacheSwitchesAndListing()
     {
         std::vector<std::unique_ptr<CountingPage>> pages;
@@ -192,8 +211,13 @@ private slots:
             drawBook->Dispose(page.get());
         widgetCache.Dispose(pages.at(2).get());
 
-        CFmTrace window;
-        window.SetCaches(drawBook.get(), &flipCache, &widgetCache);
+        auto view = std::make_unique<TracedRig>(drawBook.get(), &flipCache, &widgetCache);
+        CFmTrace::Start(view.get(), false);
+        QVERIFY(CFmTrace::FmTrace);
+        std::unique_ptr<CFmTrace> opened(CFmTrace::FmTrace);
+        CFmTrace& window = *opened;
+        QCOMPARE(Lines(window.OpfList), QStringList{QStringLiteral("pages held")});
+        QCOMPARE(Lines(window.OtherList), QStringList{QStringLiteral("observer")});
         window.InitFlipviewFrame();
         QVERIFY(window.CacheDrawBook->isChecked());
         QVERIFY(!window.ObserverFlipCache->isChecked());
@@ -229,6 +253,15 @@ private slots:
         QVERIFY(!window.GetCache(0));
         window.CacheDrawBook->setChecked(true);
         QCOMPARE(window.SelectedIndex(), 0);
+
+        window.ShowWidImg->setChecked(true);
+        QCOMPARE(Lines(window.OpfList), QStringList{QStringLiteral("every page")});
+        view.reset();
+        QVERIFY(!CFmTrace::m_Flipview);
+        QVERIFY(!window.GetCache(2));
+        window.Refresh->click();
+        QCOMPARE(window.OpfList->count(), 0);
+        QCOMPARE(window.OtherList->count(), 0);
     }
 
     void monitorAnswers()

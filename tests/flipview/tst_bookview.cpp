@@ -2,15 +2,19 @@
 
 #include <memory>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QEvent>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QStringList>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CCache.h"
+#include "Kernel/CFmTrace.h"
 #include "Kernel/CustomEvents.h"
 #include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
@@ -457,6 +461,53 @@ private slots:
         rig.m_View.CloseBook();
         QVERIFY(rig.m_View.IsBookClosed());
         QCOMPARE(rig.m_View.m_TargetRightPage.load(), 0);
+    }
+
+    // The diagnostics window reads the view it watches: its three caches, its
+    // album's page objects and what its flip observer holds; once the view is
+    // gone the window reads nothing of it.
+    void diagnosticsWindowReadsTheView()
+    {
+        std::unique_ptr<CFmTrace> window;
+        {
+            BookRig rig(6);
+            CFmTrace::Start(&rig.m_View, false);
+            window.reset(CFmTrace::FmTrace);
+            QVERIFY(window);
+            QCOMPARE(CFmTrace::m_Opf, rig.m_Document);
+            QCOMPARE(window->GetCache(0), rig.m_View.m_pDrawingCache);
+            QCOMPARE(window->GetCache(1), rig.Observer()->m_pFlipCache);
+            QCOMPARE(window->GetCache(2), rig.Observer()->m_pWidgetCache);
+            QCOMPARE(window->CacheDrawBook->text(), rig.m_View.m_pDrawingCache->Desc());
+            QCOMPARE(window->ObserverWidgetCache->text(), rig.Observer()->m_pWidgetCache->Desc());
+            // The faces first, then both caches of the observer.
+            QCOMPARE(window->OtherList->count(), 2);
+            QCOMPARE(window->OtherList->item(0)->text(), QStringLiteral("Left Page Widget: nil"));
+            QCOMPARE(window->OtherList->item(1)->text(), QStringLiteral("Right Page Widget: Pg 0 = p0.jpg"));
+            rig.m_View.ResetToPage(3);
+            window->Refresh->click();
+            const QStringList cached = rig.Observer()->m_pFlipCache->PeekLines() + rig.Observer()->m_pWidgetCache->PeekLines();
+            QVERIFY(!cached.isEmpty());
+            QCOMPARE(window->OtherList->count(), 2 + cached.size());
+            QCOMPARE(window->OtherList->item(2)->text(), cached.first());
+
+            // Only the pages holding something are listed; every page on request.
+            QVERIFY(window->OpfList->count() < 6);
+            QCOMPARE(window->OpfList->item(0)->text(), rig.Doc()->GetPage(0)->Peek(1));
+            window->ShowWidImg->setChecked(true);
+            QCOMPARE(window->OpfList->count(), 6);
+
+            window->InitFlipviewFrame();
+            QVERIFY(window->CacheDrawBook->isChecked());
+            window->CacheDrawBook->setChecked(false);
+            QVERIFY(!rig.m_View.m_pDrawingCache->IsEnabled());
+        }
+        QVERIFY(!CFmTrace::m_Flipview);
+        QVERIFY(!CFmTrace::m_Opf);
+        window->Refresh->click();
+        QCOMPARE(window->OpfList->count(), 0);
+        QCOMPARE(window->OtherList->count(), 0);
+        QVERIFY(!window->GetCache(0));
     }
 };
 
