@@ -23,7 +23,7 @@
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/CustomEvents.h"
-#include "Kernel/Main.h"
+#include "app/Main.h"
 #include "mainwindow/CMainFrame.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "settings/CMacAttributeItem.h"

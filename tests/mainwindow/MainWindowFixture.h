@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "Kernel/CApplication.h"
-#include "Kernel/Main.h"
+#include "app/Main.h"
 #include "filecommands/ConfigFile.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/TestSupport.h"

@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Kernel/Main.h"
 #include "Kernel/platform/IPrompter.h"
+#include "app/Main.h"
 #include "testsupport/CScriptedPrompter.h"
 
 namespace TestSupport {

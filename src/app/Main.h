@@ -1,5 +1,5 @@
-#ifndef BREVADO_KERNEL_MAIN_H
-#define BREVADO_KERNEL_MAIN_H
+#ifndef BREVADO_APP_MAIN_H
+#define BREVADO_APP_MAIN_H
 
 class CApplication;
 
