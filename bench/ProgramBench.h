@@ -19,8 +19,8 @@
 #include "Kernel/CImageCache.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/CThumbnailCache.h"
-#include "Kernel/Main.h"
 #include "Kernel/platform/IPrompter.h"
+#include "app/Main.h"
 #include "testsupport/SilentAudio.h"
 #include "testsupport/SilentPrompter.h"
 

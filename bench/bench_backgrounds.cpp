@@ -28,8 +28,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "Kernel/Main.h"
 #include "Kernel/CImageCache.h"
+#include "app/Main.h"
 #include "document/CPageBackground.h"
 #include "document/CPageBackgroundMgr.h"
 #include "flipview/CPageImage.h"

@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 
 #include "Kernel/CThumbnailCache.h"
-#include "Kernel/Main.h"
+#include "app/Main.h"
 #include "document/CFlipdoc.h"
 #include "flipview/CP.h"
 #include "model/CContent.h"

@@ -32,8 +32,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "Kernel/Main.h"
 #include "Kernel/platform/IPrompter.h"
+#include "app/Main.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"

@@ -2,12 +2,12 @@
 # naming each offending line. Run as a test:
 #   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 # The order, lowest first, is the README's; a folder may include itself and
-# every folder below it. The entry code may include anything.
+# every folder below it. The entry code, app, is the top of the order, so it
+# alone may include every layer; a file outside every folder includes none.
 
 cmake_minimum_required(VERSION 3.20)
 
-set(layers Kernel model document flipview pagekinds annotation ptkpage settings filecommands tools mainwindow)
-set(entry_files Kernel/Main.cpp)
+set(layers Kernel model document flipview pagekinds annotation ptkpage settings filecommands tools mainwindow app)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "CheckLayers: pass -DSOURCE_DIR=<the src folder>")
@@ -16,11 +16,13 @@ endif()
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(problems 0)
 foreach(source IN LISTS sources)
-    if(source IN_LIST entry_files OR NOT source MATCHES "/")
-        continue()
+    if(source MATCHES "/")
+        string(REGEX MATCH "^[^/]+" folder "${source}")
+        list(FIND layers "${folder}" own)
+    else()
+        set(folder "src")
+        set(own -2)
     endif()
-    string(REGEX MATCH "^[^/]+" folder "${source}")
-    list(FIND layers "${folder}" own)
     if(own EQUAL -1)
         message(SEND_ERROR "${source}: the folder ${folder} has no place in the layer order")
         math(EXPR problems "${problems} + 1")

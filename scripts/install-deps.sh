@@ -16,6 +16,8 @@ packages=(
     xvfb xdotool imagemagick
     # The label tests draw text in one pinned font.
     fonts-dejavu-core
+    # The install test checks the desktop entry.
+    desktop-file-utils
 )
 if [[ "${BREVADO_WITH_BENCH:-0}" == 1 ]]; then
     packages+=(libbenchmark-dev)

@@ -10,6 +10,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBREVADO_BUILD_TESTS=OFF -DBREVADO_CHECK_HEADERS=OFF >/dev/null
 cmake --build "$build" --target brevado brevado_resources
 
-# The program reads System/ and Template/ from its current folder.
-cd "$build/runtime"
-exec "$build/brevado" "$@"
+# The program finds System/ and Template/ beside itself, so paths given here
+# count from the folder this script was started in.
+exec "$build/runtime/brevado" "$@"

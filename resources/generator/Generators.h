@@ -23,6 +23,9 @@ bool GenerateToolbar(const ResContext& ctx);
 bool GenerateAnnoTool(const ResContext& ctx);
 bool GenerateCoverTemplate(const ResContext& ctx);
 bool GenerateSampleAlbum(const ResContext& ctx);
+// The program's icon for the desktop, written by main() into a folder of its
+// own ("--icons"), since it is installed apart from the program's folder.
+bool GenerateIcons(const ResContext& ctx);
 
 constexpr double kPi = 3.14159265358979323846;
 

@@ -9,7 +9,8 @@
 namespace {
 
 // Build-time tool that draws and writes the program's built-in pictures and sounds into
-// the runtime folder ("System/", "Template/") and, beside them, the sample album.
+// the runtime folder ("System/", "Template/") and, beside them, the sample album; and
+// the program's icon for the desktop into a folder of its own.
 // Everything is made from fixed seeds, so two runs write identical files.
 struct Generator
 {
@@ -45,10 +46,15 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Runtime folder to write into."),
                                        QStringLiteral("dir"));
+    const QCommandLineOption iconsOption(QStringLiteral("icons"),
+                                         QStringLiteral("Folder to write the program's icon into, in the layout of "
+                                                        "the desktop's icon theme."),
+                                         QStringLiteral("dir"));
     parser.addOption(outOption);
+    parser.addOption(iconsOption);
     parser.process(app);
-    if (!parser.isSet(outOption) || parser.value(outOption).isEmpty()) {
-        std::fprintf(stderr, "brevado_resgen: --out <dir> is required\n");
+    if (parser.value(outOption).isEmpty() || parser.value(iconsOption).isEmpty()) {
+        std::fprintf(stderr, "brevado_resgen: --out <dir> and --icons <dir> are required\n");
         return 2;
     }
 
@@ -59,6 +65,10 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "brevado_resgen: generator '%s' failed\n", generator.m_Name);
             ok = false;
         }
+    }
+    if (!resgen::GenerateIcons(resgen::ResContext(parser.value(iconsOption)))) {
+        std::fprintf(stderr, "brevado_resgen: generator 'icons' failed\n");
+        ok = false;
     }
     return ok ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/ConfigFile.h"
 #include "Kernel/FileImageServices.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CContentProviderHelper.h"
@@ -122,11 +123,11 @@ bool HoldsCopyOf(const QString& file, const QString& folder, const QString& name
 
 // The page file a new album's front cover shows: the one in the companion
 // folder of the album folder + baseName when it is there, else the one in the
-// user's Documents folder.
+// user's documents folder.
 QString CoverPageFile(const QString& folder, const QString& baseName)
 {
     const QString own = folder + baseName + kCompanionSuffix + QLatin1Char('/') + kCoverPage;
-    return QFileInfo::exists(own) ? own : QDir::homePath() + QStringLiteral("/Documents/") + kCoverPage;
+    return QFileInfo::exists(own) ? own : MyDocumentsLocation() + QLatin1Char('/') + kCoverPage;
 }
 
 CopfPage* AppendPage(CopfBook* book, const QString& href, const QString& mediaType)

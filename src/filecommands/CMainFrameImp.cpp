@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/ConfigFile.h"
 #include "Kernel/CIniFile.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
@@ -29,7 +30,6 @@
 #include "ptkpage/CUtil.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
-#include "filecommands/ConfigFile.h"
 #include "Kernel/cusdef.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CP.h"

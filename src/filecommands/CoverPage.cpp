@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "Kernel/ConfigFile.h"
 #include "annotation/RtfWriter.h"
 #include "ptkpage/CUtil.h"
 
@@ -60,11 +61,8 @@ void CreateCoverPtkFile(const QString& dir, const QString& name, bool folderAlbu
 
     if (!QFileInfo(companion).isDir()) {
         QDir().mkdir(QDir(companion).absolutePath());
-        if (!QFileInfo(companion).isDir()) {
-            const QString documents = QDir::homePath() + QLatin1String("/Documents");
-            QDir().mkpath(documents);
-            target = documents + QLatin1Char('/') + coverPageName;
-        }
+        if (!QFileInfo(companion).isDir())
+            target = GetMyDocumentsDir() + QLatin1Char('/') + coverPageName;
     }
 
     QFile templateFile(coverWithoutTrailingSeparator(QDir::currentPath()) + QLatin1String("/System/")

@@ -19,7 +19,7 @@ QStringList CoverPageLines(const QStringList& templateLines, const QString& name
 // the folder, name empty, folderAlbum true) into "brvdo_opf_files", showing
 // name or else the folder's own name. A cover already there is never
 // rewritten, so the user's edits survive. When the folder cannot be made
-// the cover goes to "Documents" in the home folder, replacing one there.
+// the cover goes to the user's documents folder, replacing one there.
 // Without a readable template nothing is written; nothing is reported.
 void CreateCoverPtkFile(const QString& dir, const QString& name, bool folderAlbum);
 

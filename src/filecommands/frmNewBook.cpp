@@ -1,6 +1,5 @@
 #include "filecommands/frmNewBook.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +7,7 @@
 #include <QPushButton>
 #include <QRect>
 
+#include "Kernel/ConfigFile.h"
 #include "Kernel/platform/IPrompter.h"
 #include "ptkpage/CUtil.h"
 
@@ -90,7 +90,7 @@ frmNewBook::frmNewBook(QWidget* parent, const char* name, bool modal, Qt::Window
     newBookFitCaption(TextLabel1_2, lblBookLocation);
 
     txtBookName->setText(QStringLiteral("Book"));
-    SetLocation(QDir::homePath() + QStringLiteral("/Documents"));
+    SetLocation(MyDocumentsLocation());
 
     connect(btnOk, &QPushButton::clicked, this, &frmNewBook::slotNewBookOk);
     connect(btnCancel, &QPushButton::clicked, this, &frmNewBook::reject);

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "Kernel/CApplication.h"
-#include "Kernel/Main.h"
+#include "app/Main.h"
 
 // Runs the program's real entry and, once its event loop runs, leaves it: the
 // start dialog (shown when no document is given) is left, which ends the

@@ -1,3 +1,5 @@
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
 #include <functional>
@@ -8,10 +10,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,7 +30,7 @@
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/CustomEvents.h"
-#include "Kernel/Main.h"
+#include "app/Main.h"
 #include "mainwindow/CMainFrame.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "settings/CMacAttributeItem.h"
@@ -537,14 +541,7 @@ private slots:
         QVERIFY(folder.isValid());
 
         QProcess process;
-        PrepareEntryProbe(process, folder.path());
-        process.start(probe, QStringList());
-        QVERIFY(process.waitForStarted(kTimeoutMs));
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(kTimeoutMs);
-            QFAIL("the program did not end after event 1115");
-        }
+        QVERIFY2(RunEntryProbe(process, probe, {}, folder.path()), "the program did not end after event 1115");
         const QString errors = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(errors));
 
@@ -557,6 +554,7 @@ private slots:
         const QStringList expected = {
             QStringLiteral("start-up: caption"),
             QStringLiteral("start-up: application object"),
+            QStringLiteral("start-up: program folder"),
             QStringLiteral("start-up: running program"),
             QStringLiteral("start-up: plug-in folder"),
             QStringLiteral("start-up: page kinds"),
@@ -578,6 +576,89 @@ private slots:
             QStringLiteral("shut-down: cursor"),
         };
         QCOMPARE(steps, expected);
+    }
+
+    // The program's folder is the one holding System/: beside the executable
+    // first, else the data folder of an installed program.
+    void programFolderIsWhereSystemIs_data()
+    {
+        QTest::addColumn<QStringList>("folders"); // made in a sandbox that holds bin/
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected"); // in the sandbox; empty for none
+
+        const QString system = QStringLiteral("bin/System");
+        const QString installed = QStringLiteral("share/brevado/System");
+        QTest::newRow("beside the executable") << QStringList{system} << QStringList() << QStringLiteral("bin");
+        QTest::newRow("installed") << QStringList{installed} << QStringList() << QStringLiteral("share/brevado");
+        QTest::newRow("beside the executable first")
+            << QStringList{system, installed} << QStringList() << QStringLiteral("bin");
+        QTest::newRow("templates alone") << QStringList{QStringLiteral("bin/Template"), QStringLiteral("share/brevado/Template")}
+                                         << QStringList() << QString();
+        QTest::newRow("files named System") << QStringList() << QStringList{system, installed} << QString();
+        QTest::newRow("nothing") << QStringList() << QStringList() << QString();
+    }
+
+    void programFolderIsWhereSystemIs()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        QTemporaryDir sandbox;
+        QVERIFY(sandbox.isValid());
+        const QDir root(sandbox.path());
+        QVERIFY(root.mkpath(QStringLiteral("bin")));
+        for (const QString& folder : folders)
+            QVERIFY(root.mkpath(folder));
+        for (const QString& file : files)
+            QVERIFY(TestSupport::writeFile(root.filePath(file), "not a folder"));
+
+        const QString found = FindProgramFolder(root.filePath(QStringLiteral("bin")));
+        QCOMPARE(found, expected.isEmpty() ? QString() : root.filePath(expected));
+    }
+
+    // Wherever the program is started it moves into its folder; without one it
+    // says so and does not start.
+    void programEntersItsFolderOrSaysWhyNot()
+    {
+        QTemporaryDir sandbox;
+        QVERIFY(sandbox.isValid());
+        const QDir root(sandbox.path());
+        QVERIFY(root.mkpath(QStringLiteral("bin")));
+        const auto back = qScopeGuard([] { QDir::setCurrent(TestSupport::workingFolder()); });
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.reset();
+
+        QVERIFY(!EnterProgramFolder(root.filePath(QStringLiteral("bin"))));
+        QCOMPARE(QDir::currentPath(), TestSupport::workingFolder());
+        QCOMPARE(prompter.calls().size(), 1);
+        const CScriptedPrompter::Call call = prompter.lastCall();
+        QCOMPARE(call.icon, IPrompter::Icon::Critical);
+        QCOMPARE(call.title, QStringLiteral("Brevado"));
+        QVERIFY2(call.text.contains(QLatin1String("\"System\"")), qPrintable(call.text));
+        QVERIFY2(call.text.contains(root.filePath(QStringLiteral("bin"))), qPrintable(call.text));
+        QVERIFY2(call.text.contains(root.filePath(QStringLiteral("share/brevado"))), qPrintable(call.text));
+
+        QVERIFY(root.mkpath(QStringLiteral("share/brevado/System")));
+        QVERIFY(EnterProgramFolder(root.filePath(QStringLiteral("bin"))));
+        QCOMPARE(QDir::currentPath(), root.filePath(QStringLiteral("share/brevado")));
+        QCOMPARE(prompter.calls().size(), 1);
+    }
+
+    // A copy of the program away from its folder ends with a failure right
+    // after its message, before anything else of the start-up.
+    void entryWithoutItsFolderEnds()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString copy = folder.filePath(QStringLiteral("runtime_entry_probe"));
+        QVERIFY(QFile::copy(EntryProbePath(), copy));
+
+        QProcess process;
+        QVERIFY2(RunEntryProbe(process, copy, {QStringLiteral("album.opf")}, folder.path()), "the program did not end");
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1, qPrintable(errors));
+        QVERIFY2(errors.contains(QLatin1String("start-up: program folder")), qPrintable(errors));
+        QVERIFY2(!errors.contains(QLatin1String("start-up: running program")), qPrintable(errors));
     }
 
     void mainFrameTickAndEvents()

@@ -292,15 +292,9 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QProcess process;
-        PrepareEntryProbe(process, folder.path());
         const QString relative = QStringLiteral("Léto ěšč 😀.opf");
-        process.start(probe, {relative, QStringLiteral("/albums/b.opf")});
-        QVERIFY(process.waitForStarted(kTimeoutMs));
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(kTimeoutMs);
-            QFAIL("the second start did not end");
-        }
+        QVERIFY2(RunEntryProbe(process, probe, {relative, QStringLiteral("/albums/b.opf")}, folder.path()),
+                 "the second start did not end");
         const QString errors = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String("start-up: main window")), qPrintable(errors));

@@ -15,8 +15,8 @@
 #include <QTest>
 
 #include "Kernel/CApplication.h"
-#include "Kernel/Main.h"
-#include "filecommands/ConfigFile.h"
+#include "Kernel/ConfigFile.h"
+#include "app/Main.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/TestSupport.h"
 #include "model/CContent.h"

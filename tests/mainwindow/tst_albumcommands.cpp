@@ -14,10 +14,10 @@
 #include <QLineEdit>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/ConfigFile.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
-#include "filecommands/ConfigFile.h"
 #include "filecommands/frmNewBook.h"
 #include "filecommands/frmPromptSave.h"
 #include "model/IContent.h"

@@ -16,12 +16,12 @@
 #include <QTimer>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/ConfigFile.h"
 #include "Kernel/CustomEvents.h"
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
-#include "filecommands/ConfigFile.h"
 #include "filecommands/frmNewBook.h"
 #include "filecommands/frmPromptSave.h"
 #include "testsupport/CScriptedPrompter.h"

@@ -52,9 +52,11 @@ export DISPLAY=":$(head -n1 "$scratch/display")"
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 # A home and a runtime folder of its own: a program already running for this
-# user would otherwise be handed the album and this one would end.
+# user would otherwise be handed the album and this one would end. The
+# desktop's settings, cache and data folders lie in that home too.
 export HOME="$scratch/home"
 export XDG_RUNTIME_DIR="$scratch/runtime"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 

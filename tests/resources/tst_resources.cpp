@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,14 +77,6 @@ quint32 U32(const QByteArray& bytes, int at)
 quint16 U16(const QByteArray& bytes, int at)
 {
     return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-
-// The sample album lies beside System/ in the generated runtime folder, which the
-// working folder of the tests does not copy.
-QString RuntimeFolder()
-{
-    const QString given = qEnvironmentVariable("BREVADO_TEST_RUNTIME_DIR");
-    return given.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../runtime") : given;
 }
 
 // The text of a page file's title box (its first item), read by the page reader.
@@ -484,7 +475,7 @@ void TstResources::coverTitleAndOrnamentsShareOneAxis()
 // index and back cover; the covers share the cloth picture beside the package.
 void TstResources::sampleAlbumOpens()
 {
-    const QString folder = RuntimeFolder() + QStringLiteral("/Ruv Ezirudo");
+    const QString folder = TestSupport::runtimeFolder() + QStringLiteral("/Ruv Ezirudo");
     CopfFileCP provider(nullptr);
     QVERIFY2(provider.OpenOpfFile(folder + QStringLiteral("/ruvezirudo.opf")), qPrintable(folder));
     QCOMPARE(provider.Count(), 13);

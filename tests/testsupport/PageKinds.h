@@ -1,7 +1,7 @@
 #ifndef BREVADO_TESTS_PAGEKINDS_H
 #define BREVADO_TESTS_PAGEKINDS_H
 
-#include "Kernel/Main.h"
+#include "app/Main.h"
 
 namespace TestSupport {
 

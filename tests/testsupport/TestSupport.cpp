@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Kernel/Main.h"
 #include "Kernel/platform/IPrompter.h"
+#include "app/Main.h"
 #include "testsupport/CScriptedPrompter.h"
 
 namespace TestSupport {
@@ -81,9 +81,7 @@ bool prepareHome(const QString& root)
 
 bool prepareWorkingFolder(const QString& root)
 {
-    QString resources = qEnvironmentVariable("BREVADO_TEST_RUNTIME_DIR");
-    if (resources.isEmpty())
-        resources = QStringLiteral(BREVADO_RUNTIME_DIR);
+    const QString resources = runtimeFolder();
     s_workingFolder = root + QStringLiteral("/work");
     for (const char* folder : {"System", "Template"}) {
         const QString from = resources + QLatin1Char('/') + QLatin1String(folder);
@@ -124,6 +122,12 @@ QString workingFolder()
 QString homeFolder()
 {
     return s_homeFolder;
+}
+
+QString runtimeFolder()
+{
+    const QString given = qEnvironmentVariable("BREVADO_TEST_RUNTIME_DIR");
+    return given.isEmpty() ? QStringLiteral(BREVADO_RUNTIME_DIR) : given;
 }
 
 int runRegisteredTests(int argc, char** argv)

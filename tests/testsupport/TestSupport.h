@@ -38,6 +38,10 @@ QString workingFolder();
 // The temporary folder HOME points at.
 QString homeFolder();
 
+// The program's folder the build made: the generated System/, Template/ and
+// sample album, with the program and the entry probe beside them.
+QString runtimeFolder();
+
 // Runs every registered class; answers the number of failed classes.
 int runRegisteredTests(int argc, char** argv);
 

@@ -1,10 +1,12 @@
-#include "Kernel/Main.h"
+#include "app/Main.h"
 
 #include <memory>
 #include <utility>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPrinter>
@@ -16,6 +18,8 @@
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/SystemEvents.h"
+#include "Kernel/platform/CSystemEventChannel.h"
+#include "Kernel/platform/IPrompter.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/frmFileOperation.h"
 #include "flipview/CRepMenu.h"
@@ -40,6 +44,14 @@ QString ProductName()
     return QStringLiteral("Brevado");
 }
 
+// Where the program's folder may be, in the order looked at: beside the
+// executable (as the build leaves it), then the data folder of an installed
+// program ("bin/brevado" and "share/brevado" under one prefix).
+QStringList ProgramFolderPlaces(const QString& executableFolder)
+{
+    return {QDir::cleanPath(executableFolder), QDir::cleanPath(executableFolder + QStringLiteral("/../share/brevado"))};
+}
+
 void Step(const char* phase, const char* name)
 {
     qCDebug(lcEntry, "%s: %s", phase, name);
@@ -57,8 +69,16 @@ int BrevadoMain(int argc, char** argv)
     QApplication::setApplicationName(ProductName());
     QApplication::setApplicationVersion(QStringLiteral(BREVADO_VERSION));
 
+    // Paths on the command line count from the folder the program was started
+    // in, which it leaves for its own folder next.
+    const QStringList arguments = CSystemEventChannel::DocumentPaths(QCoreApplication::arguments().mid(1));
+    Step("start-up", "program folder");
+    if (!EnterProgramFolder(QCoreApplication::applicationDirPath())) {
+        delete application;
+        return 1;
+    }
+
     // A second start hands its documents to the copy already running and ends.
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
     Step("start-up", "running program");
     if (HandToRunningProgram(arguments)) {
         delete application;
@@ -87,6 +107,28 @@ int BrevadoMain(int argc, char** argv)
 
     ShutDownObjects();
     return result;
+}
+
+QString FindProgramFolder(const QString& executableFolder)
+{
+    for (const QString& folder : ProgramFolderPlaces(executableFolder)) {
+        if (QFileInfo(folder + QStringLiteral("/System")).isDir())
+            return folder;
+    }
+    return QString();
+}
+
+bool EnterProgramFolder(const QString& executableFolder)
+{
+    const QString folder = FindProgramFolder(executableFolder);
+    if (!folder.isEmpty() && QDir::setCurrent(folder))
+        return true;
+    const QStringList places = ProgramFolderPlaces(executableFolder);
+    Prompter().message(nullptr, IPrompter::Icon::Critical, ProductName(),
+                       QStringLiteral("%1 cannot start: its folder \"System\" is neither in %2 nor in %3.")
+                           .arg(ProductName(), places.at(0), places.at(1)),
+                       {QStringLiteral("OK")}, 0, 0);
+    return false;
 }
 
 void RegisterProgramServices()

@@ -1,4 +1,4 @@
-#include "Kernel/Main.h"
+#include "app/Main.h"
 
 int main(int argc, char** argv)
 {

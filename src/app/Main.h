@@ -1,14 +1,28 @@
-#ifndef BREVADO_KERNEL_MAIN_H
-#define BREVADO_KERNEL_MAIN_H
+#ifndef BREVADO_APP_MAIN_H
+#define BREVADO_APP_MAIN_H
+
+#include <QString>
 
 class CApplication;
 
 // The program's entry, in its fixed order: the caption, the application object
-// (with its runtime core and idle tick), the process-wide objects and the main
-// window, the event loop, and after it the shut-down. Each step announces
+// (with its runtime core and idle tick), the program's folder (answering 1
+// when there is none), the process-wide objects and the main window, the
+// event loop, and after it the shut-down. Each step announces
 // itself on the debug category "brevado.entry" (off unless enabled, e.g. with
 // QT_LOGGING_RULES="brevado.entry.debug=true"). Answers the event loop's result.
 int BrevadoMain(int argc, char** argv);
+
+// The program's folder, the one holding "System" and "Template": the
+// executable's own folder when "System" is there, else the installed data
+// folder "../share/brevado" from it when "System" is there; empty when
+// neither holds it.
+QString FindProgramFolder(const QString& executableFolder);
+
+// Makes the program's folder the current directory, so that the resources
+// named relative to it are found wherever the program was started. Without
+// one it says so in a message box and answers false.
+bool EnterProgramFolder(const QString& executableFolder);
 
 // Hands the layers below their services from the layers above them: the page
 // objects and background pictures of the flip view, the default album
