@@ -356,7 +356,7 @@ void TstResources::coverTextReadsOnTheCovers_data()
     QTest::addColumn<QString>("picture");
     QTest::newRow("default front cover") << QDir::current().filePath(QStringLiteral("System/FrontCover.jpg"));
     QTest::newRow("sample album cloth")
-        << RuntimeFolder() + QStringLiteral("/Ruv Ezirudo/ruvezirudo_opf_files/cloth.jpg");
+        << TestSupport::runtimeFolder() + QStringLiteral("/Ruv Ezirudo/ruvezirudo_opf_files/cloth.jpg");
 }
 
 void TstResources::coverTextReadsOnTheCovers()
