@@ -1,7 +1,11 @@
 #ifndef BREVADO_TESTS_TESTSUPPORT_PIXELS_H
 #define BREVADO_TESTS_TESTSUPPORT_PIXELS_H
 
+#include <functional>
+
+#include <QColor>
 #include <QImage>
+#include <QRect>
 
 namespace TestSupport {
 
@@ -10,6 +14,29 @@ namespace TestSupport {
 inline quint32 StoredPixel(const QImage& image, int x, int y)
 {
     return reinterpret_cast<const quint32*>(image.constScanLine(y))[x];
+}
+
+// The smallest rectangle holding every pixel of the picture for which
+// matches answers true; a null rectangle when there is none.
+inline QRect PixelBounds(const QImage& image, const std::function<bool(QRgb)>& matches)
+{
+    const QImage picture = image.convertToFormat(QImage::Format_RGB32);
+    int left = picture.width();
+    int top = picture.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!matches(row[x]))
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace TestSupport
