@@ -16,6 +16,8 @@ packages=(
     xvfb xdotool imagemagick
     # The label tests draw text in one pinned font.
     fonts-dejavu-core
+    # The printing tests render the PDF files they print (pdftoppm).
+    poppler-utils
 )
 if [[ "${BREVADO_WITH_BENCH:-0}" == 1 ]]; then
     packages+=(libbenchmark-dev)

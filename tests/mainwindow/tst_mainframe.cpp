@@ -171,7 +171,9 @@ private slots:
         m_Frame->resize(size);
         m_Frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
-        // The face pages are shown once their loads have rendered them.
+        // The face pages are shown once their loads have rendered them (the
+        // load threads still run: no earlier test of this executable closed
+        // a window).
         CCustomFlipview* view = m_Frame->m_pFlipView;
         for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
             if (auto* page = qobject_cast<CpwPtk*>(face))

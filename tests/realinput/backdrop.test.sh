@@ -30,6 +30,16 @@ expect_painted() {
         || fail "$1 ($(identify -format '%w x %h' "$scratch/$1.png")) has $rows black rows and $columns black columns"
 }
 
+# await_painted <grab>: drawing the book at a new size takes the program a
+# moment; grabs until nothing is black any more (at most 30 seconds).
+await_painted() {
+    for _ in $(seq 60); do
+        grab "$1"
+        (($(black_lines "$1" rows) == 0 && $(black_lines "$1" columns) == 0)) && return 0
+        sleep 0.5
+    done
+}
+
 make_album "$scratch/album" 8
 
 # The first frame: grabbed as soon as the window shows, while the album is
@@ -41,6 +51,7 @@ expect_painted first
 for size in "1280 800" "1920 1080"; do
     read -r w h <<<"$size"
     xdotool windowsize "$window" "$w" "$h" windowmove "$window" 0 0
+    await_painted "size$w"
     settle "size$w"
     read_geometry
     ((width == w && height == h)) || fail "the window is $width x $height, not $w x $h"

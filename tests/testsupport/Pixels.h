@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QRectF>
+#include <QString>
 
 namespace TestSupport {
 
@@ -37,6 +39,25 @@ inline QRect PixelBounds(const QImage& image, const std::function<bool(QRgb)>& m
         }
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Empty when every edge of found lies within tolerance pixels of expected's;
+// otherwise a description of both, for the failure message.
+inline QString RectMismatch(const QRect& found, const QRectF& expected, qreal tolerance)
+{
+    const QRectF seen(found);
+    if (qAbs(seen.left() - expected.left()) <= tolerance && qAbs(seen.top() - expected.top()) <= tolerance
+        && qAbs(seen.right() - expected.right()) <= tolerance && qAbs(seen.bottom() - expected.bottom()) <= tolerance)
+        return QString();
+    return QStringLiteral("found at %1, %2, %3 x %4, expected at %5, %6, %7 x %8")
+        .arg(seen.x())
+        .arg(seen.y())
+        .arg(seen.width())
+        .arg(seen.height())
+        .arg(expected.x())
+        .arg(expected.y())
+        .arg(expected.width())
+        .arg(expected.height());
 }
 
 } // namespace TestSupport
