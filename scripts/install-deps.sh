@@ -18,6 +18,8 @@ packages=(
     fonts-dejavu-core
     # The install test checks the desktop entry.
     desktop-file-utils
+    # The printing tests render the PDF files they print (pdftoppm).
+    poppler-utils
 )
 if [[ "${BREVADO_WITH_BENCH:-0}" == 1 ]]; then
     packages+=(libbenchmark-dev)

@@ -6,12 +6,18 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QObject>
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CImageCache.h"
@@ -55,6 +61,45 @@ QStringList ProgramFolderPlaces(const QString& executableFolder)
 void Step(const char* phase, const char* name)
 {
     qCDebug(lcEntry, "%s: %s", phase, name);
+}
+
+// How long start-up waits for the window system to put the main window on the
+// screen; a window that is never shown (another workspace) delays the first
+// album no longer than this.
+constexpr int kFirstPaintLimitMs = 2000;
+
+// Ends an event loop once the window it watches has been put on the screen.
+class ExposeWatch : public QObject
+{
+public:
+    ExposeWatch(QWindow* window, QEventLoop* loop) : m_Loop(loop) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The window paints itself as it handles this event, before the loop
+        // looks at its quit request.
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            m_Loop->quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop* m_Loop;
+};
+
+// Runs the event loop until the window has been put on the screen, and with
+// it painted, or at most kFirstPaintLimitMs. Opening an album keeps the event
+// loop busy for a moment: a window still waiting for its first paint then
+// shows unpainted all that time.
+void AwaitFirstPaint(QWidget* widget)
+{
+    QWindow* window = widget->windowHandle();
+    if (!window || window->isExposed())
+        return;
+    QEventLoop loop;
+    ExposeWatch watch(window, &loop);
+    QTimer::singleShot(kFirstPaintLimitMs, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -210,6 +255,8 @@ void StartUpObjects(CApplication* application)
     application->setMainWidget(mainFrame);
     mainFrame->setWindowTitle(ProductName());
     mainFrame->showMaximized();
+    // Before any album opens: the window shows painted from its first frame.
+    AwaitFirstPaint(mainFrame);
 }
 
 void ShutDownObjects()

@@ -40,7 +40,9 @@ void RegisterPageKinds();
 // The start-up steps that follow the application object: the plug-in folder,
 // the page kinds, the thumbnail pool's bound (200), the item clipboard, the
 // default settings, the cursor state and the main window, shown maximised as
-// the application's main widget.
+// the application's main widget; it returns once the window has been put on
+// the screen and painted (or after two seconds at most), so that no album
+// opens before the window's first paint.
 void StartUpObjects(CApplication* application);
 
 // The shut-down steps that follow the application object's deletion: the item

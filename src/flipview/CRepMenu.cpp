@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QByteArray>
+#include <QDir>
 #include <QImage>
 #include <QList>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QRect>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/platform/IPrompter.h"
 #include "flipview/CCustomFlipview.h"
 #include "model/IContentUrl.h"
 
@@ -82,10 +84,10 @@ QObject* CRepMenu::getIdxWidget()
     return m_pTargetPageWidget && m_pTargetPageWidget->inherits("CIdxWidget") ? m_pTargetPageWidget : nullptr;
 }
 
-void CRepMenu::PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin)
+bool CRepMenu::PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin)
 {
     if (!m_pFlipview)
-        return;
+        return true;
     // The painter begins with the first page that prints, so a range of
     // nothing printable makes no printer page at all.
     QPainter painter;
@@ -98,14 +100,24 @@ void CRepMenu::PriPrintPage(int first, int last, QPrinter& printer, int width, i
             continue;
         if (!painter.isActive()) {
             if (!painter.begin(&printer))
-                return;
-        } else {
-            printer.newPage();
+                return false;
+        } else if (!printer.newPage()) {
+            painter.end();
+            return false;
         }
         m_pFlipview->PrintPage(&painter, page, QRect(origin, QSize(width, height)));
     }
-    if (painter.isActive())
-        painter.end();
+    return !painter.isActive() || painter.end();
+}
+
+void CRepMenu::ReportPrintFailure(QWidget* parent, const QPrinter& printer)
+{
+    const QString file = printer.outputFileName();
+    const QString target = file.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(file);
+    const QString text = target.isEmpty()
+                             ? QStringLiteral("Printing could not start: no printer is set up.")
+                             : QStringLiteral("Printing could not start on \"%1\": nothing was printed.").arg(target);
+    Prompter().warning(parent, QStringLiteral("Print"), text);
 }
 
 void CRepMenu::PreviewPlay() {}

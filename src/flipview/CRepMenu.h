@@ -13,6 +13,7 @@ class QAction;
 class QImage;
 class QMenu;
 class QPrinter;
+class QWidget;
 
 // The one receiver of every page and book command of the menus: the book's
 // context menu, the page menus and the index entries' menus connect their
@@ -37,8 +38,12 @@ public:
     // Prints the album pages first .. last, one printer page each, into a
     // rectangle of width x height at origin. A page that cannot be printed
     // alone (outside the album, the second half of a centerfold) takes no
-    // printer page; an aborted printer stops before the next page.
-    void PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin);
+    // printer page; an aborted printer stops before the next page. False
+    // when the printer could not begin or finish the job.
+    bool PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin);
+    // Tells the user that the printer chosen could not print (a queue that
+    // refuses the job, a file that cannot be written).
+    static void ReportPrintFailure(QWidget* parent, const QPrinter& printer);
 
     // Lets the user print one picture file with the photo-print dialog; a
     // file that cannot be read is handed over as an empty picture.

@@ -88,6 +88,9 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pToolBar->setAllowedAreas(Qt::TopToolBarArea);
     setupToolBar();
 
+    // The status bar draws no background of its own: the window's shows
+    // through it, so the window is not opaque (the book view is, and the
+    // window paints nothing under it).
     m_pStatusWidget = new CStatusWidget(statusBar(), this);
     statusBar()->addWidget(m_pStatusWidget, 1);
 
@@ -99,9 +102,6 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pImp->Bind(m_pFlipView, m_pOpf, m_pContentProvider);
     BindBookView(application);
     m_pFlipView->SetOpf(m_pOpf);
-
-    // Nothing shows through the window: the book view covers it whole.
-    setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(frameTickMs);

@@ -6,8 +6,8 @@
 class QWidget;
 
 // The one page-command receiver of the program (CApplication::m_RepMenu),
-// made by the main window. So far it adds nothing to its base: the page
-// commands (turning to the special pages, the page clipboard, deletion,
+// made by the main window. So far it pastes and prints one page; the other
+// page commands (turning to the special pages, the page clipboard, deletion,
 // insertion, rotating and resizing page pictures, page properties) arrive
 // with the page-command step.
 class CProcMenu : public CRepMenu
@@ -29,6 +29,15 @@ public slots:
     // Image" pastes the item clipboard into the page the last menu was
     // opened on. The page lists' pastes are not here yet.
     void Paste() override;
+    // Prints the page the command is aimed at (the book view's command page,
+    // else the first page of the aimed content) on one printer page, after
+    // the print dialog; a printer that cannot print is reported. Without a
+    // page nothing is asked.
+    void PrintPage() override;
+
+private:
+    // The page number PrintPage prints; -1 for none.
+    int PageToPrint() const;
 };
 
 #endif

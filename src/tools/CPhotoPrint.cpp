@@ -6,8 +6,12 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QVBoxLayout>
+
+#include "Kernel/platform/IPrompter.h"
+#include "flipview/CRepMenu.h"
 
 namespace {
 
@@ -31,10 +35,7 @@ CPhotoPrint::CPhotoPrint(QWidget* parent, const char* name, bool modal, Qt::Wind
     QPushButton* print = buttons->addButton(tr("Print"), QDialogButtonBox::AcceptRole);
     m_PrintButton = print;
     m_PrintButton->setEnabled(false);
-    connect(print, &QPushButton::clicked, this, [this] {
-        if (PrintPicture())
-            accept();
-    });
+    connect(print, &QPushButton::clicked, this, &CPhotoPrint::Print);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
@@ -54,6 +55,19 @@ void CPhotoPrint::InitPhotoPrintDlg(QPrinter& printer, QImage& picture)
         m_Preview->setText(tr("The picture cannot be read."));
 }
 
+void CPhotoPrint::Print()
+{
+    if (!m_Printer || m_Picture.isNull())
+        return;
+    if (!Prompter().printDialog(this, *m_Printer))
+        return;
+    if (!PrintPicture()) {
+        CRepMenu::ReportPrintFailure(this, *m_Printer);
+        return;
+    }
+    accept();
+}
+
 bool CPhotoPrint::PrintPicture()
 {
     if (!m_Printer || m_Picture.isNull())
@@ -61,10 +75,10 @@ bool CPhotoPrint::PrintPicture()
     QPainter painter;
     if (!painter.begin(m_Printer))
         return false;
+    // Where a fitted picture starts out: the printable area's corner, the
+    // origin of a printer that is not in full-page mode. The picture goes to
+    // the printer whole, which scales it at its own resolution.
     const QRect page = painter.viewport();
-    const QSize fitted = m_Picture.size().scaled(page.size(), Qt::KeepAspectRatio);
-    const QRect target(page.x() + (page.width() - fitted.width()) / 2,
-                       page.y() + (page.height() - fitted.height()) / 2, fitted.width(), fitted.height());
-    painter.drawImage(target, m_Picture);
+    painter.drawImage(QRect(page.topLeft(), m_Picture.size().scaled(page.size(), Qt::KeepAspectRatio)), m_Picture);
     return painter.end();
 }

@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "Kernel/platform/CWidgetPrompter.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/ModalDialogDriver.h"
 
 // The prompter layer and the sandbox the harness gives every test.
 class TstPrompter : public QObject
@@ -19,6 +25,7 @@ private Q_SLOTS:
     void sandboxKeepsTestsAwayFromTheRealHome();
     void widgetPrompterAnswersTheButtonPressed_data();
     void widgetPrompterAnswersTheButtonPressed();
+    void widgetPrompterPrintsToAPdfFile();
     void scriptedPrompterAnswersInOrderAndRecords();
 };
 
@@ -87,6 +94,41 @@ void TstPrompter::widgetPrompterAnswersTheButtonPressed()
     QCOMPARE(answer, expected);
     if (!checkBox.isEmpty())
         QCOMPARE(ticked, tick);
+}
+
+// The print dialog offers "Print to File (PDF)" whatever printer queues
+// there are (none is set up here); chosen with a file, the printer writes
+// that file. A cancelled dialog answers false.
+void TstPrompter::widgetPrompterPrintsToAPdfFile()
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("printed.pdf"));
+    bool offered = false;
+    ModalDialogDriver<QPrintDialog> driver([&offered, &pdf](QPrintDialog* dialog) {
+        for (QComboBox* printers : dialog->findChildren<QComboBox*>()) {
+            const int entry = printers->findText(QStringLiteral("Print to File (PDF)"));
+            if (entry < 0)
+                continue;
+            offered = true;
+            printers->setCurrentIndex(entry);
+        }
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+            if (field->objectName() == QLatin1String("filename"))
+                field->setText(pdf);
+        }
+        dialog->accept();
+    });
+    CWidgetPrompter prompter;
+    QPrinter printer(QPrinter::PrinterResolution);
+    QVERIFY(prompter.printDialog(nullptr, printer));
+    QVERIFY(driver.seen());
+    QVERIFY(offered);
+    QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+    QCOMPARE(printer.outputFileName(), pdf);
+
+    ModalDialogDriver<QPrintDialog> cancelling([](QPrintDialog* dialog) { dialog->reject(); });
+    QVERIFY(!prompter.printDialog(nullptr, printer));
+    QVERIFY(cancelling.seen());
 }
 
 void TstPrompter::scriptedPrompterAnswersInOrderAndRecords()

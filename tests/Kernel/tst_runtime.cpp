@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "EntryProbe.h"
 #include "Kernel/CApp.h"
@@ -500,6 +501,9 @@ private slots:
 
         const QPointer<CMainFrame> frame(mainFrame);
         QVERIFY(frame);
+        // Start-up ends with the window on the screen and painted, before
+        // the event loop opens any album.
+        QVERIFY(frame->windowHandle() && frame->windowHandle()->isExposed());
         QCOMPARE(App()->mainWidget(), frame.data());
         QCOMPARE(frame->minimumSize(), QSize(500, 350));
         QCOMPARE(frame->windowTitle(), QStringLiteral("Brevado"));

@@ -1,13 +1,19 @@
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/ModalDialogDriver.h"
+#include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"
 
+#include <QColor>
 #include <QFile>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPrinter>
-#include <QRegularExpression>
+#include <QPushButton>
+#include <QRectF>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "app/Main.h"
 #include "document/CFlipdoc.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
@@ -20,19 +26,7 @@
 
 using namespace ViewFixtures;
 
-namespace {
-
-// The printer pages of a PDF the printer wrote.
-int PdfPages(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
-
-} // namespace
+using TestSupport::PdfPageCount;
 
 class TstPrinting : public QObject
 {
@@ -114,7 +108,70 @@ private slots:
         QVERIFY(!dialog.PrintPicture());
         dialog.InitPhotoPrintDlg(printer, photo);
         QVERIFY(dialog.PrintPicture());
-        QCOMPARE(PdfPages(pdf), 1);
+        QCOMPARE(PdfPageCount(pdf), 1);
+    }
+
+    // The Print button asks for the printer through the print dialog before
+    // anything is printed, and closes the dialog once the picture is printed;
+    // cancelled, or with a printer that cannot begin (reported), the dialog
+    // stays open.
+    void photoDialogAsksForThePrinter_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("printed");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("a PDF file") << QStringLiteral("photo.pdf") << true << false;
+        QTest::newRow("cancelled") << QString() << false << false;
+        QTest::newRow("a file that cannot be written") << QStringLiteral("missing/photo.pdf") << false << true;
+    }
+
+    void photoDialogAsksForThePrinter()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, printed);
+        QFETCH(bool, reported);
+        // The program's own dialog, as the picture menu's "Print..." runs it.
+        RegisterProgramServices();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("photo.png"));
+        QImage photo(300, 200, QImage::Format_RGB32);
+        photo.fill(QColor(0, 128, 0));
+        QVERIFY(photo.save(path));
+        const QString pdf = answer.isEmpty() ? QString() : folder.filePath(answer);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.reset();
+        prompter.answerPrinter(pdf);
+        bool closedByPrint = false;
+        ModalDialogDriver<CPhotoPrint> driver([&closedByPrint](CPhotoPrint* dialog) {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == QLatin1String("Print"))
+                    button->click();
+            }
+            closedByPrint = !dialog->isVisible();
+            dialog->reject();
+        });
+        CRepMenu receiver;
+        receiver.PrintImage(path);
+        QVERIFY(driver.seen());
+        QCOMPARE(closedByPrint, printed);
+        QCOMPARE(prompter.calls().size(), reported ? 2 : 1);
+        QCOMPARE(prompter.calls().at(0).kind, CScriptedPrompter::Kind::Print);
+        if (reported) {
+            QCOMPARE(prompter.lastCall().title, QStringLiteral("Print"));
+            QVERIFY2(prompter.lastCall().text.contains(QStringLiteral("photo.pdf")), qPrintable(prompter.lastCall().text));
+        }
+        if (!printed) {
+            QVERIFY(pdf.isEmpty() || !QFile::exists(pdf));
+            return;
+        }
+        QCOMPARE(PdfPageCount(pdf), 1);
+        // As large as fits, in the top left corner of the printable area.
+        const QRectF printable = TestSupport::PdfPrintableArea();
+        const QRectF expected(printable.topLeft(), QSizeF(printable.width(), printable.width() * 2 / 3));
+        const QString mismatch = TestSupport::PdfPictureMismatch(pdf, expected, [](QRgb pixel) {
+            return qRed(pixel) < 40 && qAbs(qGreen(pixel) - 128) < 40 && qBlue(pixel) < 40;
+        });
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("the picture: ") + mismatch));
     }
 
     void pagesPrintOnePerPrinterPage_data()
@@ -157,7 +214,7 @@ private slots:
         if (printerPages == 0)
             QVERIFY(!QFile::exists(pdf));
         else
-            QCOMPARE(PdfPages(pdf), printerPages);
+            QCOMPARE(PdfPageCount(pdf), printerPages);
     }
 
     void pageThatCannotPrintAnswersZero()

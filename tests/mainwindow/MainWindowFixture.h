@@ -14,11 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
+#include "Kernel/CLoadScheduler.h"
 #include "Kernel/ConfigFile.h"
 #include "app/Main.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/TestSupport.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
 #include "model/CContent.h"
 #include "mainwindow/CMainFrame.h"
 
@@ -99,6 +103,26 @@ protected:
         WritePicture(folder + QStringLiteral("/a.jpg"));
         WritePicture(folder + QStringLiteral("/b.jpg"));
         return folder;
+    }
+
+    // Lets the loads of the face pages end before a test works on them, so
+    // that none replaces the items a test puts on. Once an earlier window's
+    // close has ended the load threads nothing loads any more, and the queued
+    // pages are taken out instead.
+    void SettleFacePages()
+    {
+        CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
+        const bool loading = scheduler->m_FirstThread != nullptr || scheduler->m_SecondThread != nullptr;
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
+            if (face == nullptr)
+                continue;
+            if (loading)
+                QTRY_VERIFY(!scheduler->IsQueued(face->m_Page));
+            else
+                scheduler->DefinetlyDequeue(face->m_Page);
+        }
+        QCoreApplication::processEvents();
     }
 
     std::unique_ptr<QTemporaryDir> m_Dir;

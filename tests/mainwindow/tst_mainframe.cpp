@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "testsupport/Files.h"
+#include "testsupport/Pixels.h"
 #include "testsupport/TestSupport.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRect>
 #include <QResizeEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -27,9 +29,11 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CMainFrame.h"
 #include "model/OpfPackageFile.h"
+#include "ptkpage/CpwPtk.h"
 
 namespace {
 
@@ -144,6 +148,50 @@ private slots:
         // Binding again changes nothing.
         m_Frame->init(App());
         QCOMPARE(m_Frame->centralWidget(), static_cast<QWidget*>(m_Frame->m_pFlipView));
+    }
+
+    // Every pixel of the window is painted, at any size, with or without an
+    // album: the menu bar, the toolbar and the status bar lie on the window's
+    // own background.
+    void paintsEveryPixel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("album");
+        QTest::newRow("1280 x 800, no album") << QSize(1280, 800) << false;
+        QTest::newRow("1920 x 1080, an album") << QSize(1920, 1080) << true;
+        QTest::newRow("the smallest, an album") << QSize(500, 350) << true;
+    }
+
+    void paintsEveryPixel()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, album);
+        if (album)
+            QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        m_Frame->resize(size);
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+        // The face pages are shown once their loads have rendered them (the
+        // load threads still run: no earlier test of this executable closed
+        // a window).
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
+            if (auto* page = qobject_cast<CpwPtk*>(face))
+                QTRY_VERIFY_WITH_TIMEOUT(!page->m_PageImage.isNull(), 10000);
+        }
+        // A colour nothing in the window paints marks what is left unpainted.
+        const QRgb unpainted = qRgb(255, 0, 255);
+        QImage canvas(m_Frame->size(), QImage::Format_RGB32);
+        canvas.fill(unpainted);
+        m_Frame->render(&canvas);
+        const QRect left = TestSupport::PixelBounds(canvas, [unpainted](QRgb pixel) { return pixel == unpainted; });
+        QVERIFY2(left.isNull(), qPrintable(QStringLiteral("unpainted within %1, %2, %3 x %4 of %5 x %6")
+                                               .arg(left.x())
+                                               .arg(left.y())
+                                               .arg(left.width())
+                                               .arg(left.height())
+                                               .arg(canvas.width())
+                                               .arg(canvas.height())));
     }
 
     void ticksWakeTheApplicationAndRunTheAfterOpenStepOnce()

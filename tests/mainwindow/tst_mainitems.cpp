@@ -16,9 +16,7 @@
 #include <QTextCursor>
 
 #include "Kernel/CustomEvents.h"
-#include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
-#include "Kernel/CLoadScheduler.h"
 #include "flipview/CP.h"
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
@@ -74,19 +72,7 @@ private:
         m_Frame->m_pFlipView->ResetToPage(3);
         QVERIFY(editorOf(m_Frame->m_pFlipView->LeftFacePageWidget()) != nullptr);
         QVERIFY(editorOf(m_Frame->m_pFlipView->RightFacePageWidget()) != nullptr);
-        // A load still under way would replace the items a test puts on. Once
-        // an earlier window's close has ended the load threads nothing loads
-        // any more, and the queued pages are taken out instead.
-        CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
-        const bool loading = scheduler->m_FirstThread != nullptr || scheduler->m_SecondThread != nullptr;
-        CCustomFlipview* view = m_Frame->m_pFlipView;
-        for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
-            if (loading)
-                QTRY_VERIFY(!scheduler->IsQueued(face->m_Page));
-            else
-                scheduler->DefinetlyDequeue(face->m_Page);
-        }
-        QCoreApplication::processEvents();
+        SettleFacePages();
         // The copies go without a progress window.
         m_Frame->m_pImp->SetCopyProgressFactory(
             [](int, qint64, const QString&) { return std::unique_ptr<IFileOperationProgress>(); });

@@ -39,9 +39,10 @@ fail() {
     exit 1
 }
 
-# A display of its own: Xvfb names the free display it took.
+# A display of its own: Xvfb names the free display it took. A scenario may
+# set realinput_screen (width x height x depth) before sourcing this file.
 exec 3<> "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${realinput_screen:-1280x900x24}" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [[ -s "$scratch/display" ]] && break
@@ -70,17 +71,28 @@ make_album() {
     done
 }
 
-# start_program <arguments…>: starts the program in the runtime folder, waits
-# for its window, and places it at the top left at 1200 x 860.
-start_program() {
+# launch_program <arguments…>: starts the program in the runtime folder and
+# returns as soon as its window shows (looked for every 20 ms).
+launch_program() {
     # Under the sanitizers: X11's keyboard library reads past a string end in
     # a way only the strict string check flags, and the program is ended by a
     # signal here, so its leaks are not this test's to judge.
     (cd "$runtime" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0" \
         "$program" "$@") >"$scratch/program.log" 2>&1 &
     program_pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --limit 1 --name '^Brevado( |$)') \
-        || fail "no window"
+    window=""
+    for _ in $(seq 1500); do
+        window=$(xdotool search --onlyvisible --limit 1 --name '^Brevado( |$)' 2>/dev/null) && break
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
+        sleep 0.02
+    done
+    [[ -n "$window" ]] || fail "no window"
+}
+
+# start_program <arguments…>: starts the program in the runtime folder, waits
+# for its window, and places it at the top left at 1200 x 860.
+start_program() {
+    launch_program "$@"
     xdotool windowsize "$window" 1200 860 windowmove "$window" 0 0
     sleep 2
     read_geometry

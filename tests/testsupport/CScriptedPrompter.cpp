@@ -1,5 +1,7 @@
 #include "testsupport/CScriptedPrompter.h"
 
+#include <QPrinter>
+
 void CScriptedPrompter::answerButton(int index)
 {
     m_Buttons.enqueue({index, QString(), false});
@@ -35,10 +37,15 @@ void CScriptedPrompter::answerFont(const QFont& font, bool ok)
     m_Fonts.enqueue({font, ok});
 }
 
+void CScriptedPrompter::answerPrinter(const QString& pdfPath)
+{
+    m_Printers.enqueue(pdfPath);
+}
+
 bool CScriptedPrompter::hasPendingAnswers() const
 {
     return !m_Buttons.isEmpty() || !m_Files.isEmpty() || !m_Directories.isEmpty()
-        || !m_Colors.isEmpty() || !m_Fonts.isEmpty();
+        || !m_Colors.isEmpty() || !m_Fonts.isEmpty() || !m_Printers.isEmpty();
 }
 
 void CScriptedPrompter::reset()
@@ -49,6 +56,7 @@ void CScriptedPrompter::reset()
     m_Directories.clear();
     m_Colors.clear();
     m_Fonts.clear();
+    m_Printers.clear();
     m_Unanswered = 0;
 }
 
@@ -180,4 +188,20 @@ QFont CScriptedPrompter::font(QWidget*, const QFont& initial, const QString& tit
     if (ok)
         *ok = answer.ok;
     return answer.font;
+}
+
+bool CScriptedPrompter::printDialog(QWidget* parent, QPrinter& printer)
+{
+    record(Kind::Print, Icon::NoIcon, QStringLiteral("Print"), QString());
+    m_Calls.last().parent = parent;
+    if (m_Printers.isEmpty()) {
+        ++m_Unanswered;
+        return false;
+    }
+    const QString path = m_Printers.dequeue();
+    if (path.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return true;
 }

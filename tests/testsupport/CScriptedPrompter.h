@@ -7,15 +7,16 @@
 
 #include "Kernel/platform/IPrompter.h"
 
-// The prompter the test harness installs: it answers each message box and
-// chooser from answers queued by the test, and records every call with its
-// title and text. A call with no queued answer is cancelled (a message box
-// answers its escape button) and counted as unanswered, so no test blocks.
+// The prompter the test harness installs: it answers each message box,
+// chooser and print dialog from answers queued by the test, and records
+// every call with its title and text. A call with no queued answer is
+// cancelled (a message box answers its escape button) and counted as
+// unanswered, so no test blocks.
 // Get it with TestSupport::prompter().
 class CScriptedPrompter : public IPrompter
 {
 public:
-    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, SavePanel, Directory, Color, Font };
+    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, SavePanel, Directory, Color, Font, Print };
 
     struct Call
     {
@@ -45,6 +46,9 @@ public:
     void answerDirectory(const QString& path);
     void answerColor(const QColor& color);
     void answerFont(const QFont& font, bool ok = true);
+    // The print dialog left with "Print to File (PDF)" and this file; an
+    // empty path cancels it.
+    void answerPrinter(const QString& pdfPath);
 
     const QList<Call>& calls() const { return m_Calls; }
     Call lastCall() const { return m_Calls.isEmpty() ? Call() : m_Calls.last(); }
@@ -68,6 +72,7 @@ public:
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
     QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) override;
     QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) override;
+    bool printDialog(QWidget* parent, QPrinter& printer) override;
 
 private:
     struct ButtonAnswer
@@ -97,6 +102,7 @@ private:
     QQueue<QString> m_Directories;
     QQueue<QColor> m_Colors;
     QQueue<FontAnswer> m_Fonts;
+    QQueue<QString> m_Printers;
     int m_Unanswered = 0;
 };
 

@@ -61,6 +61,11 @@ public:
             *ok = false;
         return initial;
     }
+    bool printDialog(QWidget*, QPrinter&) override
+    {
+        ++m_Calls;
+        return false;
+    }
 
     int m_Calls = 0;
     QString m_LastMessage;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace {
@@ -118,4 +119,11 @@ QColor CWidgetPrompter::color(QWidget* parent, const QColor& initial, const QStr
 QFont CWidgetPrompter::font(QWidget* parent, const QFont& initial, const QString& title, bool* ok)
 {
     return QFontDialog::getFont(ok, initial, parent, title);
+}
+
+bool CWidgetPrompter::printDialog(QWidget* parent, QPrinter& printer)
+{
+    // Qt's own dialog lists the printer queues and "Print to File (PDF)".
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

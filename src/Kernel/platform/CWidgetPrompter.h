@@ -25,6 +25,7 @@ public:
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
     QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) override;
     QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) override;
+    bool printDialog(QWidget* parent, QPrinter& printer) override;
 };
 
 #endif

@@ -9,11 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
-// Every modal message box and every file, folder, colour or font chooser the
-// program shows goes through the current prompter, so that tests can answer
-// them from a script. Get it with Prompter(); the real one shows Qt dialogs.
+// Every modal message box, every file, folder, colour or font chooser and
+// the print dialog the program shows go through the current prompter, so
+// that tests can answer them from a script. Get it with Prompter(); the real
+// one shows Qt dialogs.
 class IPrompter
 {
 public:
@@ -69,6 +71,11 @@ public:
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
     virtual QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) = 0;
     virtual QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) = 0;
+
+    // The print dialog, asked before anything is printed: the user picks a
+    // printer queue, or a PDF file when there is none, and its settings go
+    // into printer. False when the user cancels.
+    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
 
     // The plain message boxes with one OK button.
     void information(QWidget* parent, const QString& title, const QString& text);

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The main window shows painted from its first frame, with an album opening,
+# and at 1280 x 800 and at 1920 x 1080 no strip of it is left unpainted.
+# An unpainted part of a window shows black here (the display's root is
+# black); nothing the window paints fills a whole row or column with black.
+realinput_screen=1920x1080x24
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+# black_lines <grab> <rows|columns>: how many whole rows (or columns) of the
+# grab are black, each counted as one when at least 98% of it is pure black.
+black_lines() {
+    local grab="$scratch/$1.png" size
+    if [[ $2 == rows ]]; then
+        size="1x$(identify -format '%h' "$grab")!"
+    else
+        size="$(identify -format '%w' "$grab")x1!"
+    fi
+    # Pure black becomes white, everything else black; averaging along the
+    # line leaves a line's share of black.
+    convert "$grab" -alpha off -colorspace gray -threshold 0 -negate -scale "$size" \
+        -depth 8 -compress none pgm:- | tail -n +4 | tr -s ' ' '\n' | awk '$1 >= 250 { n++ } END { print n + 0 }'
+}
+
+# expect_painted <grab>: no black strip along any side or across the window.
+expect_painted() {
+    local rows columns
+    rows=$(black_lines "$1" rows)
+    columns=$(black_lines "$1" columns)
+    ((rows == 0 && columns == 0)) \
+        || fail "$1 ($(identify -format '%w x %h' "$scratch/$1.png")) has $rows black rows and $columns black columns"
+}
+
+# await_painted <grab>: drawing the book at a new size takes the program a
+# moment; grabs until nothing is black any more (at most 30 seconds).
+await_painted() {
+    for _ in $(seq 60); do
+        grab "$1"
+        (($(black_lines "$1" rows) == 0 && $(black_lines "$1" columns) == 0)) && return 0
+        sleep 0.5
+    done
+}
+
+make_album "$scratch/album" 8
+
+# The first frame: grabbed as soon as the window shows, while the album is
+# still being opened.
+launch_program "$scratch/album"
+grab first
+expect_painted first
+
+for size in "1280 800" "1920 1080"; do
+    read -r w h <<<"$size"
+    xdotool windowsize "$window" "$w" "$h" windowmove "$window" 0 0
+    await_painted "size$w"
+    settle "size$w"
+    read_geometry
+    ((width == w && height == h)) || fail "the window is $width x $height, not $w x $h"
+    expect_painted "size$w"
+done
