@@ -118,13 +118,7 @@ void CpwPtk::PrintPtkPage(QPainter& painter, QRect rect)
         const int shownAreaHeight = item->m_AreaHeight;
         const bool selected = item->m_Selected;
 
-        // At the page's own size the mapping would change nothing and leave
-        // the bound fitted to the widget; mapped from a page one pixel larger
-        // it is computed afresh from the stored bound.
-        if (W == pw && H == ph)
-            item->HandleObjResize(pw, ph, pw + 1, ph + 1);
-        else
-            item->HandleObjResize(W, H, pw, ph);
+        item->FitToDisplay(W, H, pw, ph);
 
         // An item over the right or bottom edge ends at it; one larger than
         // the rectangle starts at its edge and is cut to its size.

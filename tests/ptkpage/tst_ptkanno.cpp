@@ -262,13 +262,13 @@ void TestPtkAnno::backMapping()
 {
     CAnnoItem item(QString(), true, QString(), QRect(0, 0, 120, 60), false, false, QString(), nullptr);
 
-    // Equal sizes keep the page bound for a page one pixel larger, so the
-    // position survives the trip there and back.
+    // Shown at the page's own size, the position is the page's as it is,
+    // and comes back so.
     item.setCurrentBound(QRect(300, 400, 101, 51), 600, 800, 600, 800);
     QCOMPARE(item.getCurrentBound(), QRect(300, 400, 101, 51));
-    QCOMPARE(item.m_PageBound, QRect(301, 401, 120, 60));
-    item.HandleObjResize(600, 800, 601, 801);
-    QCOMPARE(item.m_CurrentBound.topLeft(), QPoint(300, 400));
+    QCOMPARE(item.m_PageBound, QRect(300, 400, 120, 60));
+    item.FitToDisplay(600, 800, 600, 800);
+    QCOMPARE(item.m_CurrentBound, QRect(300, 400, 120, 60));
 
     item.HandleObjOrgPos(300, 400, 600, 800);
     QCOMPARE(item.m_PageBound, QRect(600, 800, 120, 60));
@@ -575,9 +575,9 @@ void TestPtkAnno::element_data()
     QTest::newRow("blank RTF, translucent only: written")
         << "80ff" << false << true << "" << QString() << QString()
         << element(tag + ";background-color:#80ff;translucent\">", "");
-    QTest::newRow("RTF without \"<\" kept byte for byte")
+    QTest::newRow("RTF without \"<\" kept, its lines ending as the file's")
         << "80ff" << false << false << "{\\rtf1 a b> \"q\"\r\n\\par \\'3c c}\n" << QString() << QString()
-        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a b> \"q\"\r\n\\par \\'3c c}\n");
+        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a b> \"q\"\r\n\\par \\'3c c}\r\n");
     QTest::newRow("every \"<\" of RTF from elsewhere escaped")
         << "80ff" << false << false << "{\\rtf1 a </div> b </RTF> <IMG c}" << QString() << QString()
         << element(tag + ";background-color:#80ff\">",
@@ -619,8 +619,10 @@ void TestPtkAnno::element()
     QFETCH(QString, link);
     QFETCH(QString, pageFolder);
 
-    CAnnoItem item(colour, true, rtf, QRect(0, 0, 400, 100), transparent, translucent, link, nullptr);
-    item.m_CurrentBound = QRect(QPoint(20, 10), QPoint(219, 59));
+    // Written from the page bound, not from where it is shown.
+    CAnnoItem item(colour, true, rtf, QRect(QPoint(20, 10), QPoint(219, 59)), transparent, translucent, link,
+                   nullptr);
+    item.m_CurrentBound = QRect(0, 0, 400, 100);
     QTEST(item.ElementText(pageFolder), "expected");
     QCOMPARE(item.m_Rtf, rtf);
     QCOMPARE(item.m_Link, link);

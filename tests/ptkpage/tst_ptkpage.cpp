@@ -62,6 +62,12 @@ QByteArray pageWith(const QByteArray& body, const QByteArray& head = "{width:800
            + "</BODY>\r\n</PTK>\r\n";
 }
 
+// The file up to the first element of the body.
+QByteArray pageStart(const QByteArray& head)
+{
+    return "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n" + head + "\r\n</HEAD>\r\n<BODY>\r\n";
+}
+
 // Decoded JPEG colours may differ from the saved ones by a step or two.
 bool near(const QColor& actual, const QColor& expected)
 {
@@ -352,6 +358,102 @@ private slots:
         QCOMPARE(again->ItemCount(), 3);
         QVERIFY(again->SavePtkFile(QString()));
         QCOMPARE(readFile(path), first);
+    }
+
+    void writesUneditedItemsAsTheyWere_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("element");
+        const QByteArray head = "{width:800;height:600}";
+        const auto picture = [](const QByteArray& style, const QByteArray& rest = "SRC=\"a.jpg\">") {
+            return "<IMG STYLE=\"" + style + "\r\n\r\n" + rest + "\r\n\r\n";
+        };
+        const auto note = [](const QByteArray& style, const QByteArray& rtf = "{\\rtf1 Hi}") {
+            return "<DIV STYLE=\"" + style + "\">\r\n<RTF>\r\n" + rtf + "\r\n</RTF>\r\n</DIV>\r\n\r\n";
+        };
+        const QByteArray box = "top:20;left:10;width:300;height:200";
+
+        QTest::newRow("picture") << head << picture(box + "\"");
+        QTest::newRow("partly off the page") << head << picture("top:-30;left:-40;width:300;height:200\"");
+        QTest::newRow("transparent colour") << head << picture(box + ";transparent-color:#ff0080\"");
+        QTest::newRow("bevel the item settles when drawn")
+            << head << picture("top:20;left:10;width:100;height:50\" 3D-WIDTH=\"6\"");
+        QTest::newRow("small shadow the item doubles when drawn") << head << picture(box + "\" SHADOW-WIDTH=\"3\"");
+        QTest::newRow("bevel and shadow above the limit")
+            << head << picture(box + "\" 3D-WIDTH=\"20\" SHADOW-WIDTH=\"12\"");
+        QTest::newRow("frame beyond the painted limits")
+            << head
+            << picture(box + "\"", "SRC=\"a.jpg\" \r\nFRAME=\"frmstyle:gradient;frmcorner:round;frmwidth:300;"
+                                  "frmradius:200;frmcolor:#102030;shwcolor:gray;topscolor:#fff;bottomscolor:#000\">");
+        QTest::newRow("frame without corner or colours")
+            << head
+            << picture(box + "\"", "SRC=\"a.jpg\" \r\nFRAME=\"frmstyle:flat;frmcorner:;frmwidth:8;frmradius:10;"
+                                  "frmcolor:;shwcolor:;topscolor:;bottomscolor:\">");
+        QTest::newRow("linked picture") << head
+                                        << "<A HREF=\"next.ptk\"><IMG STYLE=\"" + box
+                                               + "\"\r\n\r\nSRC=\"a.jpg\"></A>\r\n\r\n";
+        QTest::newRow("picture in a folder below") << head << picture(box + "\"", "SRC=\"Pics/B.JPG\">");
+        QTest::newRow("picture elsewhere") << head << picture(box + "\"", "SRC=\"/nowhere/c.jpg\">");
+        QTest::newRow("annotation") << head << note("top:1;left:2;width:300;height:40;background-color:#80ff");
+        QTest::newRow("annotation colour as read")
+            << head << note("top:1;left:2;width:300;height:40;background-color:#A8FFFF");
+        QTest::newRow("transparent and translucent annotation")
+            << head << note("top:1;left:2;width:300;height:40;background-color:#0;transparent;translucent");
+        QTest::newRow("linked annotation") << head
+                                           << QByteArray("<A HREF=\"x.htm\"><DIV STYLE=\"top:1;left:2;width:300;height:40;"
+                                                         "background-color:#80ff\">\r\n<RTF>\r\n{\\rtf1 Hi}\r\n"
+                                                         "</RTF>\r\n</DIV>\r\n</A>\r\n\r\n");
+        QTest::newRow("RTF over two lines")
+            << head
+            << note("top:200;left:90;width:620;height:150;background-color:#A8FFFF;transparent",
+                    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\\f0\\fs96 Book\\par\r\n}");
+        QTest::newRow("RTF as the annotation editor writes it")
+            << head
+            << note("top:1;left:2;width:300;height:40;background-color:#80ff",
+                    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\deflang1033{\\fonttbl{\\f1\\fnil C059 [UKWN];}}"
+                    "{\\colortbl\\red0\\green0\\blue0;}\\qc\\f1\\fs21\\cf0\\b\\i0\\ulnone\\expnd0 Hi}");
+        QTest::newRow("background colour") << QByteArray("{width:800;height:600;background-color: #ff0000}")
+                                           << picture(box + "\"");
+        QTest::newRow("background picture") << QByteArray("{width:640;height:480;background-image: url<paper.jpg>}")
+                                            << picture(box + "\"");
+    }
+
+    void writesUneditedItemsAsTheyWere()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, element);
+        // Another picture on the page is moved: the page is saved for an
+        // edit elsewhere.
+        const QByteArray other = "<IMG STYLE=\"top:300;left:400;width:100;height:80\"\r\n\r\nSRC=\"m.jpg\">\r\n\r\n";
+        const QString path = file("page.ptk");
+        for (const QSize shown : {QSize(800, 600), QSize(640, 480), QSize(566, 424), QSize(1000, 900)}) {
+            QVERIFY(TestSupport::writeFile(path, pageWith(element + other, head)));
+            CpwPtk* page = loaded(path, shown);
+            QCOMPARE(page->ItemCount(), 2);
+            const QSize stored(page->m_PageWidth, page->m_PageHeight);
+            CItem* moved = page->Item(1);
+            const QRect to = moved->getCurrentBound().translated(20, 10);
+            moved->setCurrentBound(to, shown.width(), shown.height(), stored.width(), stored.height());
+            page->m_Modified = true;
+            QVERIFY(page->SavePtkFile(QString()));
+            const QByteArray saved = readFile(path);
+            QVERIFY2(saved.startsWith(pageStart(head) + element),
+                     qPrintable(QStringLiteral("shown at %1 x %2:\n").arg(shown.width()).arg(shown.height())
+                                + QString::fromUtf8(saved).replace(QLatin1Char('\r'), QLatin1String("\\r"))));
+
+            // The moved picture is found where it was put.
+            CpwPtk* again = loaded(path, shown);
+            QCOMPARE(again->ItemCount(), 2);
+            const QRect found = again->Item(1)->getCurrentBound();
+            QVERIFY2((found.topLeft() - to.topLeft()).manhattanLength() <= 1 && found.size() == to.size(),
+                     qPrintable(QStringLiteral("%1 x %2: %3, %4 instead of %5, %6")
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(found.left())
+                                    .arg(found.top())
+                                    .arg(to.left())
+                                    .arg(to.top())));
+        }
     }
 
     void readsAttributesByTheirNames()
@@ -687,6 +789,16 @@ private slots:
         QCOMPARE(m_Book->Doc()->m_PageChangeCount, changes + 1);
         QVERIFY(readFile(file("beach1.ptk")).contains("SRC=\"" + picture.toUtf8() + "\">"));
         QCOMPARE(readFile(file("beach.ptk")), QByteArray("taken"));
+
+        // Shown unscaled in a larger widget, it is written as it is shown,
+        // and reads back to the same place and size.
+        CpwPtk* centred = loaded(picture, QSize(200, 150));
+        QCOMPARE(centred->Item(0)->m_CurrentBound, QRect(60, 45, 80, 60));
+        QVERIFY(centred->SavePtkFile(QString()));
+        const QByteArray written = readFile(file("beach2.ptk"));
+        QVERIFY(written.contains("{width:200;height:150}"));
+        QVERIFY(written.contains("top:45;left:60;width:80;height:60"));
+        QCOMPARE(loaded(file("beach2.ptk"), QSize(200, 150))->Item(0)->m_CurrentBound, QRect(60, 45, 80, 60));
     }
 
     void aPageWithoutFileGetsOneInTheAlbum()
