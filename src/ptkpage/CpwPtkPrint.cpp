@@ -114,6 +114,7 @@ void CpwPtk::PrintPtkPage(QPainter& painter, QRect rect)
         // Printing leaves the item as the screen shows it.
         const QRect shown = item->m_CurrentBound;
         const QString shownText = note != nullptr ? note->m_DisplayText : QString();
+        const double shownScale = note != nullptr ? note->m_DisplayScale : 1.0;
         const int shownAreaWidth = item->m_AreaWidth;
         const int shownAreaHeight = item->m_AreaHeight;
         const bool selected = item->m_Selected;
@@ -144,8 +145,10 @@ void CpwPtk::PrintPtkPage(QPainter& painter, QRect rect)
         painter.restore();
 
         item->m_CurrentBound = shown;
-        if (note != nullptr)
+        if (note != nullptr) {
             note->m_DisplayText = shownText;
+            note->m_DisplayScale = shownScale;
+        }
         item->m_AreaWidth = shownAreaWidth;
         item->m_AreaHeight = shownAreaHeight;
         item->m_Selected = selected;

@@ -14,9 +14,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QThread>
 
 #include "Kernel/CustomEvents.h"
+#include "annotation/RtfEditField.h"
 #include "annotation/RtfState.h"
 #include "annotation/RtfWriter.h"
 #include "document/CFlipdoc.h"
@@ -453,6 +457,75 @@ private slots:
                                     .arg(found.top())
                                     .arg(to.left())
                                     .arg(to.top())));
+        }
+    }
+
+    void annotationTextKeepsItsSizeAndFamily_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QString>("family");
+        // The family new text gets, one with a space and one with a foundry;
+        // none of them need be installed.
+        const QString defaultFamily = RtfEditField(nullptr).document()->defaultFont().family();
+        for (const QString& family : {defaultFamily, QStringLiteral("Nowhere Sans"), QStringLiteral("C059 [UKWN]")}) {
+            for (const double points : {8.0, 9.0, 10.5, 11.0, 12.0, 14.0, 18.0, 24.0, 28.0, 36.0, 72.0})
+                QTest::addRow("%s pt, %s", qPrintable(QString::number(points)), qPrintable(family)) << points << family;
+        }
+    }
+
+    void annotationTextKeepsItsSizeAndFamily()
+    {
+        QFETCH(double, points);
+        QFETCH(QString, family);
+        // Bold and centred, as the annotation editor writes it.
+        RtfWriter writer;
+        writer.PreProcess();
+        auto* state = new RtfState;
+        state->m_FontName = family;
+        state->m_FontSize = points;
+        state->m_Bold = 1;
+        state->m_Alignment = 4;
+        writer.setState(state, true);
+        writer.write(QStringLiteral("Hello"));
+        writer.PostProcess();
+        const QString path = file("page.ptk");
+        const QByteArray original =
+            pageWith("<DIV STYLE=\"top:100;left:100;width:400;height:120;background-color:#80ff\">\r\n<RTF>\r\n"
+                     + writer.m_Result.toUtf8() + "\r\n</RTF>\r\n</DIV>\r\n\r\n");
+        QVERIFY(TestSupport::writeFile(path, original));
+
+        // Shown smaller than stored, as the book shows its pages, and saved
+        // for an edit elsewhere: the text stays as it was.
+        const QSize shown(566, 424);
+        CpwPtk* page = loaded(path, shown);
+        page->m_Modified = true;
+        QVERIFY(page->SavePtkFile(QString()));
+        QCOMPARE(readFile(path), original);
+
+        // Opened in the annotation editor at the size shown and closed
+        // without a change, twice.
+        for (int round = 1; round <= 2; ++round) {
+            page = loaded(path, shown);
+            auto* annotation = static_cast<CAnnoItem*>(page->Item(0));
+            RtfEditField field(nullptr);
+            field.setText(annotation->m_DisplayText);
+            CPtkPgWidget* editor = page->Editor();
+            editor->m_EditedAnno = annotation;
+            editor->saveModifiedText(&field);
+            QVERIFY(page->SavePtkFile(QString()));
+
+            // Shown at the page's own size, the annotation editor gets what
+            // was written.
+            CpwPtk* again = loaded(path);
+            RtfEditField atPageSize(nullptr);
+            atPageSize.setText(static_cast<CAnnoItem*>(again->Item(0))->m_DisplayText);
+            const QTextBlock block = atPageSize.document()->begin();
+            const QFont font = block.begin().fragment().charFormat().font();
+            QCOMPARE(font.family(), family);
+            QCOMPARE(font.pointSizeF(), points);
+            QVERIFY(font.bold());
+            QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+            QCOMPARE(block.text(), QStringLiteral("Hello"));
         }
     }
 
