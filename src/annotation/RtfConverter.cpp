@@ -39,35 +39,37 @@ QString rtfEscapedText(const QString& text)
     return escaped;
 }
 
-// A font name as it stands inside the style attribute: a document's own
-// name could otherwise end the attribute or the element, or, with ";", add
-// properties of its own.
-QString rtfFamilyValue(const QString& name)
+// Whether a font name reads back from a style sheet as it is without
+// quotes: words of ASCII letters, digits, "-" and "_", the first beginning
+// with a letter, one blank between words.
+bool rtfPlainFamily(const QString& name)
 {
-    QString value;
-    value.reserve(name.size());
+    const auto ascii = [](QChar c) { return c.unicode() < 0x80; };
+    if (name.isEmpty() || !(name.front().isLetter() && ascii(name.front())) || name.back() == QLatin1Char(' '))
+        return false;
+    QChar previous;
     for (const QChar c : name) {
-        if (c == QLatin1Char('&'))
-            value += QStringLiteral("&amp;");
-        else if (c == QLatin1Char('<'))
-            value += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>'))
-            value += QStringLiteral("&gt;");
-        else if (c == QLatin1Char('"'))
-            value += QStringLiteral("&quot;");
-        else if (c != QLatin1Char(';'))
-            value += c;
+        const bool word = (c.isLetterOrNumber() && ascii(c)) || c == QLatin1Char('-') || c == QLatin1Char('_');
+        if (!word && !(c == QLatin1Char(' ') && previous != QLatin1Char(' ')))
+            return false;
+        previous = c;
     }
-    return value;
+    return true;
 }
 
-// The whole points of a size; a size no int holds is cut rather than left
-// undefined.
-qint64 rtfPoints(double size)
+// A font name as it stands inside the style attribute. Any other name is
+// quoted, so that brackets, other characters or a ";" stay part of the name
+// instead of spoiling the style or adding properties of its own; then the
+// characters that would end the attribute or the element are escaped.
+QString rtfFamilyValue(const QString& name)
 {
-    if (!std::isfinite(size))
-        return 0;
-    return static_cast<qint64>(std::clamp(size, -1e9, 1e9));
+    QString family = name;
+    if (!rtfPlainFamily(name)) {
+        family.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        family.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        family = QLatin1Char('\'') + family + QLatin1Char('\'');
+    }
+    return rtfEscapedText(family).replace(QLatin1Char('"'), QLatin1String("&quot;"));
 }
 
 } // namespace
@@ -124,6 +126,13 @@ void RtfConverter::CleanVariable()
     m_InList = 0;
 }
 
+QString RtfConverter::PointsText(double points)
+{
+    // The half points are kept, so that the annotation editor shows the
+    // size the text was written with and gives it back.
+    return QString::number(std::isfinite(points) ? points : 0.0, 'g', 10);
+}
+
 void RtfConverter::WriteBuffer(const RtfState* next)
 {
     if (m_Buffer.isEmpty() || m_State == nullptr)
@@ -163,7 +172,7 @@ void RtfConverter::WriteBuffer(const RtfState* next)
         output += QStringLiteral("<p") + rtfAlignAttribute(m_State->m_Alignment) + QLatin1Char('>');
 
     if (!bullet || !textEmpty || (m_PrevParaOpen == 0 && m_ParaOpen == 0 && !m_State->isEqual(next))) {
-        output += QStringLiteral("<span style=\"font-size:") + QString::number(rtfPoints(m_State->m_FontSize))
+        output += QStringLiteral("<span style=\"font-size:") + PointsText(std::clamp(m_State->m_FontSize, -1e9, 1e9))
                   + QStringLiteral("pt;font-family:") + rtfFamilyValue(m_State->m_FontName);
         if (m_State->m_Bold)
             output += QStringLiteral(";font-weight:600");

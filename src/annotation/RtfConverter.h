@@ -30,6 +30,10 @@ public:
     QString getText() override;
     // Empties the result and restarts the paragraph structure.
     void CleanVariable();
+    // A font size in points as a span's style gives it: with its fraction
+    // (the half points of RTF, the fractions of a rescaled size), in as few
+    // digits as it needs and at most ten significant ones.
+    static QString PointsText(double points);
 
 private:
     // Turns the buffered run into elements under m_State; next is the state

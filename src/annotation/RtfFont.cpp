@@ -145,10 +145,12 @@ QString RtfFont::getFont(int number) const
     QString drawn = QStringLiteral("System");
     const int at = positionOf(number);
     if (at >= 0) {
-        // Qt gives back any family it is handed, installed or not, so the
-        // font database decides.
+        // A font the text names is kept as named, installed here or not: the
+        // toolkit draws a family it lacks with the nearest one it has, and
+        // the name goes back into the text when it is written again. Only an
+        // entry without a name gets the family word's stand-in.
         const QString name = m_Names.at(at).trimmed();
-        if (rtfHasFamily(name)) {
+        if (!name.isEmpty()) {
             drawn = name;
         } else {
             const QString substitute = rtfSubstituteFamily(m_Families.at(at));

@@ -26,8 +26,10 @@ public:
     int getId(const QString& name) const;
     // The charset of font number; 0 when there is no such font.
     int getCharset(int number) const;
-    // The installed family to draw font number with: its name, else the
-    // stand-in for its family word, else "System". Safe off the GUI thread.
+    // The family of font number: its name as written, installed or not;
+    // for an entry without a name the installed stand-in for its family
+    // word, else "System", as for a number no entry has. Safe off the GUI
+    // thread.
     QString getFont(int number) const;
     // The whole "fonttbl" group as RTF.
     QString getString() const;

@@ -30,18 +30,20 @@ namespace {
 constexpr double annoSmallestPointSize = 4.0;
 
 // A font size of the rich text scaled by factor, never below the smallest
-// size that still reads; a size that is not a number counts as 0.
+// size that still reads; a size that is not a number counts as 0. It keeps
+// its fraction rather than being cut to whole points: the annotation editor
+// shows it, and the page's own size must come back from what it shows.
 QString annoScaledSize(const QString& size, double factor)
 {
     bool ok = false;
     double value = size.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
         value = 0.0;
-    double scaled = std::floor(value * factor);
+    double scaled = value * factor;
     if (!(scaled >= annoSmallestPointSize))
         scaled = annoSmallestPointSize;
     scaled = std::min(scaled, static_cast<double>(std::numeric_limits<int>::max()));
-    return QString::number(static_cast<int>(scaled));
+    return RtfConverter::PointsText(scaled);
 }
 
 } // namespace
@@ -82,23 +84,45 @@ QString CAnnoItem::RtfToRichText(const QString& rtf)
 void CAnnoItem::convertRTFFile()
 {
     m_RichText = RtfToRichText(m_Rtf);
-    m_DisplayText = GetRightSizeString(m_RichText);
+    ScaleDisplayText();
 }
 
-QString CAnnoItem::GetRightSizeString(const QString& richText) const
+void CAnnoItem::ScaleDisplayText()
 {
-    QString result = richText;
+    // The scale follows the box even before there is text: what the editor
+    // is then given to type into is shown at it.
+    double factor = 1.0;
+    m_DisplayScale = TextScale(factor) ? factor : 1.0;
+    if (!m_RichText.isEmpty())
+        m_DisplayText = GetRightSizeString(m_RichText);
+}
+
+void CAnnoItem::ShownAtPageSize()
+{
+    ScaleDisplayText();
+}
+
+bool CAnnoItem::TextScale(double& factor) const
+{
     const int currentWidth = m_CurrentBound.width();
     const int currentHeight = m_CurrentBound.height();
     const int pageWidth = m_PageBound.width();
     const int pageHeight = m_PageBound.height();
     if (currentWidth == pageWidth && currentHeight == pageHeight)
-        return result;
+        return false;
     // A page bound without width or height has no ratio to scale by.
     if (pageWidth <= 0 || pageHeight <= 0)
+        return false;
+    factor = std::min(static_cast<double>(currentWidth) / pageWidth, static_cast<double>(currentHeight) / pageHeight);
+    return true;
+}
+
+QString CAnnoItem::GetRightSizeString(const QString& richText) const
+{
+    QString result = richText;
+    double factor = 1.0;
+    if (!TextScale(factor))
         return result;
-    const double factor = std::min(static_cast<double>(currentWidth) / pageWidth,
-                                   static_cast<double>(currentHeight) / pageHeight);
 
     const QLatin1String fontSize("font-size");
     qsizetype at = result.indexOf(QLatin1String("body style"));
@@ -258,6 +282,7 @@ CItem* CAnnoItem::Clone()
     clone->m_CurrentBound = m_CurrentBound;
     clone->m_RichText = m_RichText;
     clone->m_DisplayText = m_DisplayText;
+    clone->m_DisplayScale = m_DisplayScale;
     return clone;
 }
 
@@ -276,8 +301,7 @@ void CAnnoItem::HandleObjResize(int dW, int dH, int pW, int pH)
     // The box is one pixel larger than the mapped page bound, so that its
     // text wraps no earlier than at the page's own scale.
     m_CurrentBound = CUtil::AdjustBounds(MappedPageBound(scale, dx, dy, 1), dW, dH, 0);
-    if (!m_RichText.isEmpty())
-        m_DisplayText = GetRightSizeString(m_RichText);
+    ScaleDisplayText();
 }
 
 void CAnnoItem::HandleObjOrgPos(int dW, int dH, int pW, int pH)

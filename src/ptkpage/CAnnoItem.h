@@ -44,8 +44,12 @@ public:
     // The rich text of the RTF text, and its display copy.
     void convertRTFFile();
     // richText with the font sizes after its body tag scaled by the ratio of
-    // current to page bound (at least 4 points); unchanged at equal sizes.
+    // current to page bound (at least 4 points), as exactly as the number
+    // carries it; unchanged at equal sizes.
     QString GetRightSizeString(const QString& richText) const;
+    // The display copy of the rich text for the current bound (while there
+    // is rich text), and the scale it is shown at.
+    void ScaleDisplayText();
     // Moves the current bound to an edge or the middle of the drawing area;
     // any other value changes nothing.
     void AlignText(AnnoAlign align);
@@ -88,10 +92,20 @@ public:
     // The rich text at the current display's scale: what is drawn and what
     // the annotation editor is given.
     QString m_DisplayText;
+    // The factor by which m_DisplayText's sizes are m_RichText's scaled: the
+    // editor's text goes back to the page's sizes by it, whatever the box
+    // became meanwhile.
+    double m_DisplayScale = 1.0;
 
 protected:
     // The box is shown one pixel larger than its mapped page bound.
     int DisplayExtra() const override { return 1; }
+    void ShownAtPageSize() override;
+
+private:
+    // The ratio of current to page bound that the display text's sizes
+    // follow; false where they stay as they are.
+    bool TextScale(double& factor) const;
 };
 
 #endif

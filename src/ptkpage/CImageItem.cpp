@@ -533,6 +533,8 @@ CItem* CImageItem::Clone()
     clone->m_TransparentColour = m_TransparentColour;
     clone->m_3DWidth = m_3DWidth;
     clone->m_ShadowWidth = m_ShadowWidth;
+    clone->m_File3DWidth = m_File3DWidth;
+    clone->m_FileShadowWidth = m_FileShadowWidth;
     clone->set3DEffectProperty(m_3DEffect);
     clone->setShadowProperty(m_Shadow);
     if (m_HasFrame) {
@@ -564,10 +566,14 @@ QString CImageItem::ElementText(const QString& pageFolder) const
         text += QStringLiteral(";transparent-color:#")
                 + QStringLiteral("%1").arg(m_TransparentColour.rgb() & 0xffffffu, 6, 16, QLatin1Char('0'));
     text += quote;
+    // The widths as the file gave them: the item settles them anew each
+    // time it is read.
     if (m_3DEffect)
-        text += QStringLiteral(" 3D-WIDTH=\"") + QString::number(m_3DWidth) + quote;
+        text += QStringLiteral(" 3D-WIDTH=\"") + QString::number(m_File3DWidth > 0 ? m_File3DWidth : m_3DWidth)
+                + quote;
     if (m_Shadow)
-        text += QStringLiteral(" SHADOW-WIDTH=\"") + QString::number(m_ShadowWidth) + quote;
+        text += QStringLiteral(" SHADOW-WIDTH=\"")
+                + QString::number(m_FileShadowWidth > 0 ? m_FileShadowWidth : m_ShadowWidth) + quote;
     text += crlf + crlf;
 
     text += QStringLiteral("SRC=\"") + CUtil::EncodeAttributeValue(RelativeToFolder(m_Path, pageFolder)) + quote;

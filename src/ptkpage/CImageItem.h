@@ -144,6 +144,11 @@ public:
     bool m_HasFrame = false;
     int m_3DWidth = 0;
     int m_ShadowWidth = 0;
+    // The bevel and shadow widths the page file gave, written back as they
+    // were: the widths above are settled from them for drawing. 0 when the
+    // file gave none; the settled width is written then.
+    int m_File3DWidth = 0;
+    int m_FileShadowWidth = 0;
     _EImgFrame m_Frame;
     // Made at the first framed draw, on the GUI thread; null before.
     std::unique_ptr<CFrameImage> m_FrameImage;

@@ -27,11 +27,9 @@ void CItem::setSpecialBound(const QRect& rect, int dW, int dH, int pW, int pH)
     if (rect.left() > rect.right() || rect.top() > rect.bottom())
         return;
     m_CurrentBound = rect;
-    // At equal sizes the mapping would be the identity; the editor maps such
-    // a page as one pixel larger, so the page bound must be kept that way
-    // for a position to survive the round trip.
+    // At the page's own size the display is the page (FitToDisplay).
     if (dW == pW && dH == pH)
-        HandleObjOrgPos(pW, pH, pW + 1, pH + 1);
+        m_PageBound.moveTo(rect.topLeft());
     else
         HandleObjOrgPos(dW, dH, pW, pH);
 }
@@ -121,20 +119,15 @@ void CItem::MapSizeToPage(int dW, int dH, int pW, int pH)
 {
     if (dW < 1 || dH < 1 || pW < 1 || pH < 1)
         return;
-    // At equal sizes the editor maps the page as one pixel larger.
-    if (dW == pW && dH == pH) {
-        ++pW;
-        ++pH;
-    }
     double scale = 1.0;
     double dx = 0.0;
     double dy = 0.0;
-    const int extra = DisplayExtra();
+    // At the page's own size the display is the page (FitToDisplay).
     if (!DisplayMapping(dW, dH, pW, pH, scale, dx, dy)) {
-        m_PageBound.setSize(QSize(std::max(m_CurrentBound.width() - extra, 1),
-                                  std::max(m_CurrentBound.height() - extra, 1)));
+        m_PageBound.setSize(m_CurrentBound.size());
         return;
     }
+    const int extra = DisplayExtra();
     // The stored length whose mapped length is the shown one (or the least
     // above it, where the scale skips it): mapping back and forth again
     // then changes nothing, however often it is done.
@@ -150,6 +143,18 @@ void CItem::MapSizeToPage(int dW, int dH, int pW, int pH)
     m_PageBound.setSize(QSize(stored(m_CurrentBound.width()), stored(m_CurrentBound.height())));
 }
 
+void CItem::FitToDisplay(int dW, int dH, int pW, int pH)
+{
+    // The display mapping changes nothing at equal sizes, which would leave
+    // a bound fitted to another size where it was.
+    if (dW == pW && dH == pH) {
+        m_CurrentBound = m_PageBound;
+        ShownAtPageSize();
+        return;
+    }
+    HandleObjResize(dW, dH, pW, pH);
+}
+
 QRect CItem::MappedPageBound(double scale, double dx, double dy, int extra) const
 {
     return QRect(RoundToInt(m_PageBound.left() * scale + dx), RoundToInt(m_PageBound.top() * scale + dy),
@@ -159,10 +164,10 @@ QRect CItem::MappedPageBound(double scale, double dx, double dy, int extra) cons
 QString CItem::BoxText() const
 {
     return QStringLiteral("top:%1;left:%2;width:%3;height:%4")
-        .arg(m_CurrentBound.top())
-        .arg(m_CurrentBound.left())
-        .arg(m_CurrentBound.width())
-        .arg(m_CurrentBound.height());
+        .arg(m_PageBound.top())
+        .arg(m_PageBound.left())
+        .arg(m_PageBound.width())
+        .arg(m_PageBound.height());
 }
 
 QString CItem::LinkAsWritten(const QString& pageFolder, bool lowerPageFolder) const

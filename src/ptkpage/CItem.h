@@ -36,8 +36,8 @@ public:
 
     // Moves the current bound to rect (display coordinates) and carries its
     // position into the page bound. A rectangle turned inside out is ignored.
-    // At equal display and page sizes the page bound is kept for a page one
-    // pixel larger, as the editor maps it back.
+    // Shown at the page's own size, the page bound takes rect's position as
+    // it is.
     void setSpecialBound(const QRect& rect, int dW, int dH, int pW, int pH);
     // Whether p lies on the current bound, its edges included; grow adds 4
     // pixels to the right and at the bottom, the outer half of the handle.
@@ -52,6 +52,12 @@ public:
     // so that the display mapping for a page of pW x pH shown at dW x dH
     // gives that size back (the page bound's position is left alone).
     void MapSizeToPage(int dW, int dH, int pW, int pH);
+    // The current bound for a page of pW x pH shown at dW x dH: the page
+    // bound itself at the page's own size, else the display mapping's.
+    // Every view fits items so, and every edit maps back the same way, so
+    // that the page bound is the item's place in the page file's own
+    // coordinates.
+    void FitToDisplay(int dW, int dH, int pW, int pH);
 
     // value + 0.5, truncated toward zero (clamped to the int range).
     static int RoundToInt(double value);
@@ -122,6 +128,9 @@ public:
 protected:
     // The pixels the display mapping adds to the mapped width and height.
     virtual int DisplayExtra() const { return 0; }
+    // FitToDisplay has made the current bound the page bound; what the item
+    // derives from its current bound follows here.
+    virtual void ShownAtPageSize() {}
     // The back mapping shared by every kind: the page bound's left and top
     // from the current bound's; its size stays. Nothing changes where the
     // display mapping maps nothing.
@@ -129,7 +138,8 @@ protected:
     // The page bound under the display mapping, width and height grown by
     // extra pixels; before it is kept inside the display.
     QRect MappedPageBound(double scale, double dx, double dy, int extra) const;
-    // "top:T;left:L;width:W;height:H" of the current bound.
+    // "top:T;left:L;width:W;height:H" of the page bound: the page file
+    // keeps the page at its own size, whatever size it is shown at.
     QString BoxText() const;
     // The link as an element writes it, before attribute encoding: trimmed,
     // "/" separators, made relative to pageFolder when its folder begins

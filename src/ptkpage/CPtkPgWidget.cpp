@@ -461,6 +461,9 @@ void CPtkPgWidget::PasteItem()
     }
     const QSize reference = ReferenceSize();
     item->setCurrentBound(placed, width(), height(), reference.width(), reference.height());
+    // Its page bound came from the page it was copied on: the size it shows
+    // at is this page's from now on.
+    item->MapSizeToPage(width(), height(), reference.width(), reference.height());
 
     // A cut item is pasted once.
     if (g_pPtkClipBoard->getCutMark()) {
@@ -622,6 +625,9 @@ void CPtkPgWidget::ProcessAcrossPageDrag(QPainter& painter, QPoint parentPos, bo
     item->setCurrentBound(QRect(left, top, w, h), pageWidth, pageHeight, reference.width(), reference.height());
 
     if (arriving) {
+        // Its page bound came from the facing page: the size it shows at is
+        // this page's from now on.
+        item->MapSizeToPage(pageWidth, pageHeight, reference.width(), reference.height());
         item->m_Parent = this;
         page->InsertItem(item);
         Select(item);

@@ -301,6 +301,9 @@ private:
     // coordinates), its page bound mapped back from there so that it keeps
     // its place when the page is shown at another size.
     void PlaceNewItem(CItem* item, const QRect& rect);
+    // An item's place as a command left it on the display, mapped back into
+    // its page bound: the page file and any later size show it there.
+    void KeepShownPlace(CItem* item);
     // Saves dropped picture data as a new JPEG file in the page's folder;
     // its path, or empty after telling the user why it could not be saved.
     QString SaveDroppedPicture(const QImage& picture);

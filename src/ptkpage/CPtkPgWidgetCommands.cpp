@@ -1,7 +1,5 @@
 #include "ptkpage/CPtkPgWidget.h"
 
-#include <algorithm>
-
 #include <QColor>
 #include <QWidget>
 
@@ -182,20 +180,11 @@ void CPtkPgWidget::saveModifiedText(QWidget* editor)
     if (annotation == nullptr)
         return;
 
-    // The editor shows the text at the display's scale; the page file keeps
-    // it at the page's, so that the next load scales it down only once.
-    double toPage = 1.0;
-    const QRect shown = annotation->m_CurrentBound;
-    const QRect stored = annotation->m_PageBound;
-    if (shown.width() > 0 && shown.height() > 0 && stored.width() > 0 && stored.height() > 0
-        && shown.size() != stored.size()) {
-        const double toDisplay = std::min(static_cast<double>(shown.width()) / stored.width(),
-                                          static_cast<double>(shown.height()) / stored.height());
-        if (toDisplay > 0.0)
-            toPage = 1.0 / toDisplay;
-    }
+    // The editor shows the text at the scale of the text it was given; the
+    // page file keeps it at the page's, as the box's page bound is.
+    const double shown = annotation->m_DisplayScale;
     QString rtf;
-    field->saveText(rtf, toPage);
+    field->saveText(rtf, shown > 0.0 ? 1.0 / shown : 1.0);
     const QString rich = field->toHtml();
 
     annotation->m_Rtf = rtf;
@@ -203,6 +192,7 @@ void CPtkPgWidget::saveModifiedText(QWidget* editor)
     // What is drawn until the next resize is what the user saw in the
     // editor.
     annotation->m_DisplayText = rich;
+    annotation->m_DisplayScale = shown;
     m_EditedAnno = nullptr;
     Redisplay(true);
     MarkContentChanged();

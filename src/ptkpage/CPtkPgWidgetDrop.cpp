@@ -278,7 +278,7 @@ void CPtkPgWidget::InsertAnnotation(const QString& rtf, const QString& richText,
     // The text's sizes are the page's; shown at another size they scale with
     // the box, as they do once the page is shown again.
     item->m_RichText = richText;
-    item->m_DisplayText = item->GetRightSizeString(richText);
+    item->ScaleDisplayText();
     Select(item);
     m_EditedAnno = item;
     SaveEmptyPage();

@@ -265,14 +265,18 @@ void CPtkPgWidget::SelectedImageRotate(int angle)
         picture->FitImage(result.width(), result.height(), box.width(), box.height(), centre);
     else
         picture->HandleOtherRotateImage(centre);
-    // The refitted box is the page's too, so that a later resize keeps it.
-    const QSize reference = ReferenceSize();
-    picture->setSpecialBound(picture->m_CurrentBound, width(), height(), reference.width(), reference.height());
-    picture->MapSizeToPage(width(), height(), reference.width(), reference.height());
+    KeepShownPlace(picture);
     Redisplay(false);
     page->RefreshImage(false);
     MarkModifiedForPageFile();
     MarkContentChanged();
+}
+
+void CPtkPgWidget::KeepShownPlace(CItem* item)
+{
+    const QSize reference = ReferenceSize();
+    item->setSpecialBound(item->m_CurrentBound, width(), height(), reference.width(), reference.height());
+    item->MapSizeToPage(width(), height(), reference.width(), reference.height());
 }
 
 void CPtkPgWidget::slotSizeChange()
@@ -331,6 +335,7 @@ void CPtkPgWidget::slotSizeChange()
         picture->HandleObjResize(page->width(), page->height(), newWidth, newHeight);
     else
         picture->m_CurrentBound = bound;
+    KeepShownPlace(picture);
     picture->Reload();
     Redisplay(false);
     page->RefreshImage(false);

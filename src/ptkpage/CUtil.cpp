@@ -303,6 +303,16 @@ bool utilNeedsEncoding(const QString& value)
     return false;
 }
 
+// Whether a line of text ends in LF without a CR before it.
+bool utilHasLoneLineFeed(const QString& text)
+{
+    for (qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0; at = text.indexOf(QLatin1Char('\n'), at + 1)) {
+        if (at == 0 || text.at(at - 1) != QLatin1Char('\r'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString CUtil::EncodeAttributeValue(const QString& value)
@@ -352,7 +362,7 @@ QString CUtil::DecodeAttributeValue(const QString& written)
 
 QString CUtil::EncodeRtfForElement(const QString& rtf)
 {
-    if (!rtf.contains(QLatin1Char('<')))
+    if (!rtf.contains(QLatin1Char('<')) && !utilHasLoneLineFeed(rtf))
         return rtf;
     // RTF the writer did not make (a dropped file, an older page) may hold
     // "<", which could end the element or start another one. It becomes the
@@ -360,7 +370,11 @@ QString CUtil::EncodeRtfForElement(const QString& rtf)
     QString written;
     written.reserve(rtf.size() + 16);
     qsizetype backslashes = 0;
+    QChar previous;
     for (const QChar c : rtf) {
+        if (c == QLatin1Char('\n') && previous != QLatin1Char('\r'))
+            written += QLatin1Char('\r');
+        previous = c;
         if (c != QLatin1Char('<')) {
             backslashes = c == QLatin1Char('\\') ? backslashes + 1 : 0;
             written += c;

@@ -87,7 +87,9 @@ public:
     // RTF as written between "<RTF>" and "</RTF>": each "<", which could end
     // the element early or start another one, becomes the writer's escape
     // \u60\'3c, which shows the same "<" (a "\<" control symbol, which shows
-    // nothing, becomes "\|"). RTF without "<" is written as it is.
+    // nothing, becomes "\|"); a line that ends in LF alone ends in CR LF, as
+    // the file's lines do, so that the text reads back and is written again
+    // the same. Anything else is written as it is.
     static QString EncodeRtfForElement(const QString& rtf);
 
     // --- Annotation drag text ---

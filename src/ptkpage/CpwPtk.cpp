@@ -171,13 +171,8 @@ void CpwPtk::FitItems(QSize display)
         m_FittedSize = display;
         return;
     }
-    const bool pageSize = display == stored;
-    for (CItem* item : std::as_const(m_Items)) {
-        if (pageSize)
-            item->m_CurrentBound = item->m_PageBound;
-        else
-            item->HandleObjResize(display.width(), display.height(), m_PageWidth, m_PageHeight);
-    }
+    for (CItem* item : std::as_const(m_Items))
+        item->FitToDisplay(display.width(), display.height(), stored.width(), stored.height());
     m_FittedSize = display;
 }
 
@@ -187,13 +182,8 @@ void CpwPtk::ResizeItems(QSize display, QSize reference)
         if (CItem* picture = m_Items.value(0, nullptr))
             PlaceStandAlonePicture(picture, display, reference);
     } else {
-        const bool pageSize = display == reference;
-        for (CItem* item : std::as_const(m_Items)) {
-            if (pageSize)
-                item->HandleObjResize(display.width(), display.height(), display.width() + 1, display.height() + 1);
-            else
-                item->HandleObjResize(display.width(), display.height(), reference.width(), reference.height());
-        }
+        for (CItem* item : std::as_const(m_Items))
+            item->FitToDisplay(display.width(), display.height(), reference.width(), reference.height());
     }
     m_FittedSize = display;
 }
@@ -207,7 +197,7 @@ void CpwPtk::PlaceStandAlonePicture(CItem* item, QSize display, QSize stored)
                                      stored.width(), stored.height());
         return;
     }
-    item->HandleObjResize(display.width(), display.height(), stored.width(), stored.height());
+    item->FitToDisplay(display.width(), display.height(), stored.width(), stored.height());
 }
 
 // ---------------------------------------------------------------- state

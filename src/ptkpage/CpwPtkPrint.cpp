@@ -114,17 +114,12 @@ void CpwPtk::PrintPtkPage(QPainter& painter, QRect rect)
         // Printing leaves the item as the screen shows it.
         const QRect shown = item->m_CurrentBound;
         const QString shownText = note != nullptr ? note->m_DisplayText : QString();
+        const double shownScale = note != nullptr ? note->m_DisplayScale : 1.0;
         const int shownAreaWidth = item->m_AreaWidth;
         const int shownAreaHeight = item->m_AreaHeight;
         const bool selected = item->m_Selected;
 
-        // At the page's own size the mapping would change nothing and leave
-        // the bound fitted to the widget; mapped from a page one pixel larger
-        // it is computed afresh from the stored bound.
-        if (W == pw && H == ph)
-            item->HandleObjResize(pw, ph, pw + 1, ph + 1);
-        else
-            item->HandleObjResize(W, H, pw, ph);
+        item->FitToDisplay(W, H, pw, ph);
 
         // An item over the right or bottom edge ends at it; one larger than
         // the rectangle starts at its edge and is cut to its size.
@@ -150,8 +145,10 @@ void CpwPtk::PrintPtkPage(QPainter& painter, QRect rect)
         painter.restore();
 
         item->m_CurrentBound = shown;
-        if (note != nullptr)
+        if (note != nullptr) {
             note->m_DisplayText = shownText;
+            note->m_DisplayScale = shownScale;
+        }
         item->m_AreaWidth = shownAreaWidth;
         item->m_AreaHeight = shownAreaHeight;
         item->m_Selected = selected;

@@ -39,6 +39,19 @@ QString readerJoin(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
+// The RTF block of an annotation element without the line ends the writer
+// puts around it, which are the element's and not the text's: read and
+// written again, the block stays as it was.
+QString readerInlineRtf(const QString& element)
+{
+    QString rtf = CUtil::GetAnnoContent(element);
+    if (rtf.startsWith(QLatin1Char('\n')))
+        rtf.remove(0, 1);
+    if (rtf.endsWith(QLatin1Char('\n')))
+        rtf.chop(1);
+    return rtf;
+}
+
 bool readerContainsAbove0(const QString& text, QLatin1String name)
 {
     return text.indexOf(name, 0, Qt::CaseInsensitive) > 0;
@@ -257,8 +270,10 @@ void CPtkReader::SetImage(const QString& text, const QString& link)
     if (!m_DecodeOnDraw)
         item->Load(false);
     item->m_3DWidth = width3D;
+    item->m_File3DWidth = width3D;
     item->set3DEffectProperty(has3D);
     item->m_ShadowWidth = shadowWidth;
+    item->m_FileShadowWidth = shadowWidth;
     item->setShadowProperty(hasShadow);
     Insert(item);
 
@@ -297,7 +312,7 @@ void CPtkReader::SetAnnotation(const QString& text, const QString& link)
     bool inlineRtf = false;
     QString rtf;
     if (content.contains(QLatin1String("<RTF>"), Qt::CaseInsensitive)) {
-        rtf = CUtil::GetAnnoContent(content);
+        rtf = readerInlineRtf(content);
         inlineRtf = true;
     } else if (!startTag.isEmpty()) {
         rtf = CUtil::GetURL(startTag, QStringLiteral("RTFSRC"));

@@ -44,10 +44,11 @@ void saveReportFailure(const QString& path, const QString& reason)
 
 void CpwPtk::WriteHeadAndBackground(QTextStream& stream)
 {
-    // The page is stored at the size at which it is shown; a widget that
-    // shows nothing keeps the stored size.
-    const int w = width() > 0 ? width() : m_PageWidth;
-    const int h = height() > 0 ? height() : m_PageHeight;
+    // The page keeps its own size, whatever size it is shown at: the items
+    // are written at their page bounds and the annotations' font sizes are
+    // the page's. Only a page that has no size yet takes the widget's.
+    const int w = m_PageWidth > 0 ? m_PageWidth : width();
+    const int h = m_PageHeight > 0 ? m_PageHeight : height();
     QString head = QStringLiteral("{width:%1;height:%2").arg(w).arg(h);
     if (!m_BackgroundColour.isEmpty()) {
         head += QLatin1String(";background-color: ");
@@ -101,6 +102,18 @@ bool CpwPtk::SavePtkFile(const QString& path)
     if (!newFile.isEmpty())
         target = newFile;
 
+    if (m_PicturePage && width() > 0 && height() > 0) {
+        // A picture page has the picture's own size, and the picture is
+        // shown unscaled in a larger widget: its page file is the page as
+        // shown, so that it reads back to the same look.
+        m_PageWidth = width();
+        m_PageHeight = height();
+        QMutexLocker lock(&m_ItemsLock);
+        for (int key = 0; key < ItemCount(); ++key) {
+            if (CItem* item = Item(key))
+                item->m_PageBound = item->m_CurrentBound;
+        }
+    }
     if (m_PageWidth <= 0)
         m_PageWidth = width();
     if (m_PageHeight <= 0)

@@ -27,7 +27,7 @@ const QString annoHead = QStringLiteral("<html><head><meta name=\"qrichtext\" co
 const QString annoTail = QStringLiteral("</body></html>");
 
 // A run as the converter writes it, in the reader's default font.
-QString annoSpan(int points, const QString& text)
+QString annoSpan(double points, const QString& text)
 {
     return QStringLiteral("<span style=\"font-size:%1pt;font-family:System\">%2</span>").arg(points).arg(text);
 }
@@ -156,8 +156,10 @@ void TestPtkAnno::constructAndConvert()
 
     note.convertRTFFile();
     QCOMPARE(note.m_RichText, annoHead + annoParagraph(annoSpan(10, "x")) + annoTail);
-    // Converted at the fitted size: shown at half size.
-    QCOMPARE(note.m_DisplayText, annoHead + annoParagraph(annoSpan(5, "x")) + annoTail);
+    // Converted at the fitted size: shown at about half size (the box is a
+    // pixel larger), the fraction kept.
+    QCOMPARE(note.m_DisplayText, annoHead + annoParagraph(annoSpan(5.1, "x")) + annoTail);
+    QCOMPARE(note.m_DisplayScale, 0.51);
     QCOMPARE(note.m_Rtf, QStringLiteral("{\\rtf1\\fs20 x}"));
 }
 
@@ -169,9 +171,9 @@ void TestPtkAnno::displayMapping_data()
     QTest::addColumn<QStringList>("sizes");
 
     QTest::newRow("half size") << QSize(300, 400) << QSize(600, 800) << QRect(20, 10, 101, 51)
-                               << QStringList({"6", "4"});
+                               << QStringList({"6.06", "4"});
     QTest::newRow("centred across") << QSize(500, 500) << QSize(600, 800) << QRect(88, 13, 126, 64)
-                                    << QStringList({"7", "4"});
+                                    << QStringList({"7.56", "4.41"});
     QTest::newRow("equal sizes change nothing") << QSize(600, 800) << QSize(600, 800) << QRect(40, 20, 200, 100)
                                                 << QStringList({"marker"});
     QTest::newRow("display without height") << QSize(300, 0) << QSize(600, 800) << QRect(40, 20, 200, 100)
@@ -202,7 +204,7 @@ void TestPtkAnno::displayMapping()
         QCOMPARE(item.m_DisplayText, QStringLiteral("marker"));
         return;
     }
-    QCOMPARE(item.m_DisplayText, annoHead + annoParagraph(annoSpan(sizes[0].toInt(), "a") + annoSpan(sizes[1].toInt(), "b"))
+    QCOMPARE(item.m_DisplayText, annoHead + annoParagraph(annoSpan(sizes[0].toDouble(), "a") + annoSpan(sizes[1].toDouble(), "b"))
                                      + annoTail);
 }
 
@@ -217,9 +219,9 @@ void TestPtkAnno::rightSizeString_data()
     QTest::newRow("equal size keeps small sizes")
         << QSize(200, 100) << QSize(200, 100) << body + "<span style=\"font-size:2pt\">"
         << body + "<span style=\"font-size:2pt\">";
-    QTest::newRow("factor 1, blank and fraction dropped")
+    QTest::newRow("factor 1, blank dropped, fraction kept")
         << QSize(200, 150) << QSize(200, 100) << body + "<span style=\"font-size: 10.6pt\">"
-        << body + "<span style=\"font-size:10pt\">";
+        << body + "<span style=\"font-size:10.6pt\">";
     QTest::newRow("doubled") << QSize(400, 200) << QSize(200, 100) << body + "<span style=\"font-size:12pt\">"
                              << body + "<span style=\"font-size:24pt\">";
     QTest::newRow("not a number becomes 4") << QSize(100, 50) << QSize(200, 100)
@@ -227,7 +229,7 @@ void TestPtkAnno::rightSizeString_data()
                                             << body + "<span style=\"font-size:4pt\">";
     QTest::newRow("two sizes after a shorter number")
         << QSize(100, 50) << QSize(200, 100) << body + "<p style=\"font-size: 10.6pt;font-size:12pt\">"
-        << body + "<p style=\"font-size:5pt;font-size:6pt\">";
+        << body + "<p style=\"font-size:5.3pt;font-size:6pt\">";
     QTest::newRow("size without pt ends the rescaling")
         << QSize(100, 50) << QSize(200, 100) << body + "font-size:12pt font-size:9em"
         << body + "font-size:6pt font-size:9em";
@@ -262,13 +264,13 @@ void TestPtkAnno::backMapping()
 {
     CAnnoItem item(QString(), true, QString(), QRect(0, 0, 120, 60), false, false, QString(), nullptr);
 
-    // Equal sizes keep the page bound for a page one pixel larger, so the
-    // position survives the trip there and back.
+    // Shown at the page's own size, the position is the page's as it is,
+    // and comes back so.
     item.setCurrentBound(QRect(300, 400, 101, 51), 600, 800, 600, 800);
     QCOMPARE(item.getCurrentBound(), QRect(300, 400, 101, 51));
-    QCOMPARE(item.m_PageBound, QRect(301, 401, 120, 60));
-    item.HandleObjResize(600, 800, 601, 801);
-    QCOMPARE(item.m_CurrentBound.topLeft(), QPoint(300, 400));
+    QCOMPARE(item.m_PageBound, QRect(300, 400, 120, 60));
+    item.FitToDisplay(600, 800, 600, 800);
+    QCOMPARE(item.m_CurrentBound, QRect(300, 400, 120, 60));
 
     item.HandleObjOrgPos(300, 400, 600, 800);
     QCOMPARE(item.m_PageBound, QRect(600, 800, 120, 60));
@@ -474,7 +476,8 @@ void TestPtkAnno::cloneAndCopy()
     QVERIFY(copy->m_CurrentBound != copy->m_PageBound);
     QCOMPARE(copy->m_RichText, note->m_RichText);
     QCOMPARE(copy->m_DisplayText, note->m_DisplayText);
-    QVERIFY(copy->m_DisplayText.contains(QLatin1String("font-size:6pt")));
+    QCOMPARE(copy->m_DisplayScale, note->m_DisplayScale);
+    QVERIFY(copy->m_DisplayText.contains(QLatin1String("font-size:6.03pt")));
     QVERIFY(copy->m_Transparent && copy->m_Translucent);
     QCOMPARE(copy->m_Link, note->m_Link);
     QCOMPARE(copy->m_Parent, &editor);
@@ -575,9 +578,9 @@ void TestPtkAnno::element_data()
     QTest::newRow("blank RTF, translucent only: written")
         << "80ff" << false << true << "" << QString() << QString()
         << element(tag + ";background-color:#80ff;translucent\">", "");
-    QTest::newRow("RTF without \"<\" kept byte for byte")
+    QTest::newRow("RTF without \"<\" kept, its lines ending as the file's")
         << "80ff" << false << false << "{\\rtf1 a b> \"q\"\r\n\\par \\'3c c}\n" << QString() << QString()
-        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a b> \"q\"\r\n\\par \\'3c c}\n");
+        << element(tag + ";background-color:#80ff\">", "{\\rtf1 a b> \"q\"\r\n\\par \\'3c c}\r\n");
     QTest::newRow("every \"<\" of RTF from elsewhere escaped")
         << "80ff" << false << false << "{\\rtf1 a </div> b </RTF> <IMG c}" << QString() << QString()
         << element(tag + ";background-color:#80ff\">",
@@ -619,8 +622,10 @@ void TestPtkAnno::element()
     QFETCH(QString, link);
     QFETCH(QString, pageFolder);
 
-    CAnnoItem item(colour, true, rtf, QRect(0, 0, 400, 100), transparent, translucent, link, nullptr);
-    item.m_CurrentBound = QRect(QPoint(20, 10), QPoint(219, 59));
+    // Written from the page bound, not from where it is shown.
+    CAnnoItem item(colour, true, rtf, QRect(QPoint(20, 10), QPoint(219, 59)), transparent, translucent, link,
+                   nullptr);
+    item.m_CurrentBound = QRect(0, 0, 400, 100);
     QTEST(item.ElementText(pageFolder), "expected");
     QCOMPARE(item.m_Rtf, rtf);
     QCOMPARE(item.m_Link, link);

@@ -447,7 +447,7 @@ private slots:
         CPtkPgWidget* editor = page->Editor();
         static_cast<CPgWidget*>(editor)->setGeometry(0, 0, 200, 150);
         auto* annotation = static_cast<CAnnoItem*>(page->Item(0));
-        QVERIFY(annotation->m_DisplayText.contains(QLatin1String("font-size:10pt")));
+        QVERIFY(annotation->m_DisplayText.contains(QLatin1String("font-size:10.1pt")));
 
         RtfEditField field(nullptr);
         field.setHtml(annotation->m_DisplayText);
@@ -465,14 +465,60 @@ private slots:
 
         // Back at the page's size the text is as large as before.
         static_cast<CPgWidget*>(editor)->setGeometry(0, 0, 400, 300);
-        annotation->m_DisplayText = annotation->GetRightSizeString(annotation->m_RichText);
-        QVERIFY(annotation->m_DisplayText.contains(QLatin1String("font-size:19pt"))
-                || annotation->m_DisplayText.contains(QLatin1String("font-size:20pt")));
+        QVERIFY(annotation->m_DisplayText.contains(QLatin1String("font-size:20pt")));
 
         // Nothing open: nothing stored.
         annotation->m_Rtf = QStringLiteral("kept");
         editor->saveModifiedText(&field);
         QCOMPARE(annotation->m_Rtf, QStringLiteral("kept"));
+    }
+
+    void aNewAnnotationComesBackAsItWasFormatted()
+    {
+        // A page of 400 x 300 shown smaller, as the book shows its pages.
+        const QSize shown(283, 212);
+        const QString path = write(QStringLiteral("new.ptk"), commandsPage(QSize(400, 300), QByteArray()));
+        CpwPtk* page = openPage(path, shown);
+        CPtkPgWidget* editor = page->Editor();
+        editor->InsertAnnotation(QString(), QString(), QRect(40, 120, 180, 40));
+        auto* annotation = static_cast<CAnnoItem*>(page->Item(0));
+
+        // A line typed and made 28 pt, bold and centred in the annotation
+        // editor, as the tool window does it.
+        RtfEditField field(nullptr);
+        field.setText(annotation->m_DisplayText);
+        field.insertPlainText(QStringLiteral("Hello there"));
+        field.selectAll();
+        field.setFontPointSize(28);
+        field.setFontWeight(QFont::Bold);
+        field.setAlignment(Qt::AlignHCenter);
+        const QString family = field.currentFont().family();
+        editor->m_EditedAnno = annotation;
+        editor->saveModifiedText(&field);
+        QVERIFY(page->SavePtkFile(QString()));
+        // The page keeps its own size.
+        QVERIFY(TestSupport::readFile(path).contains("{width:400;height:300}"));
+
+        // Opened again, twice over a save: the editor shows what was set.
+        for (int round = 1; round <= 2; ++round) {
+            m_Widgets.clear();
+            page = openPage(path, shown);
+            annotation = static_cast<CAnnoItem*>(page->Item(0));
+            RtfEditField again(nullptr);
+            again.setText(annotation->m_DisplayText);
+            again.moveCursor(QTextCursor::Start);
+            again.moveCursor(QTextCursor::NextCharacter);
+            const QFont font = again.currentFont();
+            QCOMPARE(font.pointSize(), 28);
+            QVERIFY2(qAbs(font.pointSizeF() - 28.0) <= 0.25, qPrintable(QString::number(font.pointSizeF())));
+            QCOMPARE(font.family(), family);
+            QVERIFY(font.bold());
+            QCOMPARE(again.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+            QCOMPARE(again.toPlainText(), QStringLiteral("Hello there"));
+            page->Editor()->m_EditedAnno = annotation;
+            page->Editor()->saveModifiedText(&again);
+            QVERIFY(page->SavePtkFile(QString()));
+        }
     }
 
     void alignedAndFollowedBoxesKeepTheirPlace()

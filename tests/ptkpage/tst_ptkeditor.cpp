@@ -209,14 +209,11 @@ private slots:
         QCOMPARE(item->m_CurrentBound, QRect(1, 2, 3, 4));
 
         // Later sizes map each item from its stored bound; at the stored size
-        // as for a page one pixel larger, so that it is computed afresh.
+        // it is the stored bound again.
         static_cast<CPgWidget*>(editor)->setGeometry(0, 0, 200, 150);
         QCOMPARE(item->m_CurrentBound, QRect(50, 25, 40, 30));
-        const std::unique_ptr<CItem> probe(item->Clone());
-        probe->HandleObjResize(400, 300, 401, 301);
         static_cast<CPgWidget*>(editor)->setGeometry(0, 0, 400, 300);
-        QCOMPARE(item->m_CurrentBound, probe->m_CurrentBound);
-        QVERIFY(qAbs(item->m_CurrentBound.left() - 100) <= 1 && qAbs(item->m_CurrentBound.width() - 80) <= 1);
+        QCOMPARE(item->m_CurrentBound, QRect(100, 50, 80, 60));
         // What the editor shows is what it drew.
         QCOMPARE(m_Left->m_PageImage.size(), QSize(400, 300));
         QCOMPARE(m_Left->m_PageImage.pixelColor(item->m_CurrentBound.center()), QColor(Qt::blue));
@@ -444,6 +441,26 @@ private slots:
         QCOMPARE(m_Left->Item(0)->m_CurrentBound.topLeft(), QPoint(10, 10));
     }
 
+    void aPastedItemKeepsTheSizeItWasShownAt()
+    {
+        // Copied on a page shown at its own size, pasted on one stored at
+        // twice the size it is shown at: stored there at twice its size, so
+        // that the page file and every later size keep it as it was shown.
+        CPtkPgWidget* editor = leftPageWith({QRect(50, 50, 40, 30)});
+        press(editor, QPoint(60, 60));
+        release(editor, QPoint(60, 60));
+        editor->Copy();
+        m_Right = openPage(writePage(QStringLiteral("right.ptk"), QSize(800, 600)), 400, QSize(400, 300));
+        CPtkPgWidget* other = m_Right->Editor();
+        other->Paste();
+        CItem* pasted = m_Right->Item(0);
+        QCOMPARE(pasted->m_CurrentBound, QRect(0, 0, 40, 30));
+        QCOMPARE(pasted->m_PageBound, QRect(0, 0, 80, 60));
+        static_cast<CPgWidget*>(other)->setGeometry(400, 0, 200, 150);
+        static_cast<CPgWidget*>(other)->setGeometry(400, 0, 400, 300);
+        QCOMPARE(pasted->m_CurrentBound, QRect(0, 0, 40, 30));
+    }
+
     void pastingSavesOnlyPagesWithoutAFileOfTheirOwn()
     {
         CPtkPgWidget* editor = leftPageWith({});
@@ -539,6 +556,21 @@ private slots:
         QCOMPARE(leftSaves.m_Posted, 1);
         QCOMPARE(rightSaves.m_Posted, 1);
         QVERIFY(!left->m_MovedToSibling && !right->m_HoldsDragItem && right->m_DragCorner == 0);
+    }
+
+    void anItemCarriedOverTakesTheFacingPagesScale()
+    {
+        // The facing page is stored at twice the size it is shown at: the
+        // item is stored there at twice the size it shows at.
+        CPtkPgWidget* left = leftPageWith({QRect(10, 10, 60, 40)});
+        m_Right = openPage(writePage(QStringLiteral("right.ptk"), QSize(800, 600)), 400, QSize(400, 300));
+        m_View.m_Right = m_Right;
+        press(left, QPoint(20, 20));
+        move(left, QPoint(600, 100));
+        release(left, QPoint(600, 100));
+        QCOMPARE(m_Right->ItemCount(), 1);
+        QCOMPARE(m_Right->Item(0)->m_CurrentBound.size(), QSize(60, 40));
+        QCOMPARE(m_Right->Item(0)->m_PageBound.size(), QSize(120, 80));
     }
 
     void whichFacingPagesTakeCarriedItems()

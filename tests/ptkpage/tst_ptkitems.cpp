@@ -319,8 +319,8 @@ void TestPtkItems::specialBound_data()
     QTest::addColumn<QRect>("expectedPage");
 
     // The page bound keeps its size (200 x 100); only its position follows.
-    QTest::newRow("equal sizes: a page one pixel larger")
-        << QSize(600, 800) << QSize(600, 800) << QRect(300, 400, 50, 50) << QRect(301, 401, 200, 100);
+    QTest::newRow("equal sizes: the display is the page")
+        << QSize(600, 800) << QSize(600, 800) << QRect(300, 400, 50, 50) << QRect(300, 400, 200, 100);
     QTest::newRow("half, centred vertically")
         << QSize(300, 600) << QSize(600, 800) << QRect(20, 110, 100, 50) << QRect(40, 20, 200, 100);
     QTest::newRow("centred horizontally")
@@ -344,10 +344,9 @@ void TestPtkItems::specialBound()
     const bool ignored = rect.left() > rect.right();
     QCOMPARE(item->m_CurrentBound, ignored ? before : rect);
 
-    // The editor maps equal sizes as a page one pixel larger: the position
-    // survives the trip to the page bound and back.
+    // The position survives the trip to the page bound and back.
     if (display == page) {
-        item->HandleObjResize(display.width(), display.height(), page.width() + 1, page.height() + 1);
+        item->FitToDisplay(display.width(), display.height(), page.width(), page.height());
         QCOMPARE(item->m_CurrentBound.topLeft(), rect.topLeft());
     }
 }
@@ -743,10 +742,10 @@ void TestPtkItems::pictureElement()
     QFETCH(int, frameStyle);
     QFETCH(QString, expected);
 
-    // Written from the current bound, not from the bound in the page file.
-    CImageItem item(path, colour, itemsFrame(frameStyle), width3D > 0, widthShadow > 0, QRect(0, 0, 400, 200),
+    // Written from the page bound, not from where it is shown.
+    CImageItem item(path, colour, itemsFrame(frameStyle), width3D > 0, widthShadow > 0, QRect(20, 10, 300, 200),
                     transparent, link, nullptr);
-    item.m_CurrentBound = QRect(20, 10, 300, 200);
+    item.m_CurrentBound = QRect(0, 0, 400, 200);
     item.m_3DWidth = width3D;
     item.m_ShadowWidth = widthShadow;
     QCOMPARE(item.ElementText(pageFolder), expected);
@@ -890,8 +889,9 @@ void TestPtkItems::annotationElement()
     QFETCH(QString, pageFolder);
     QFETCH(QString, expected);
 
-    CAnnoItem item(colour, true, rtf, QRect(0, 0, 400, 100), transparent, translucent, link, nullptr);
-    item.m_CurrentBound = QRect(QPoint(20, 10), QPoint(219, 59));
+    CAnnoItem item(colour, true, rtf, QRect(QPoint(20, 10), QPoint(219, 59)), transparent, translucent, link,
+                   nullptr);
+    item.m_CurrentBound = QRect(0, 0, 400, 100);
     QCOMPARE(item.ElementText(pageFolder), expected);
     QCOMPARE(item.m_Rtf, rtf);
 

@@ -14,9 +14,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QThread>
 
 #include "Kernel/CustomEvents.h"
+#include "annotation/RtfEditField.h"
 #include "annotation/RtfState.h"
 #include "annotation/RtfWriter.h"
 #include "document/CFlipdoc.h"
@@ -60,6 +64,12 @@ QByteArray pageWith(const QByteArray& body, const QByteArray& head = "{width:800
 {
     return "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n" + head + "\r\n</HEAD>\r\n<BODY>\r\n" + body
            + "</BODY>\r\n</PTK>\r\n";
+}
+
+// The file up to the first element of the body.
+QByteArray pageStart(const QByteArray& head)
+{
+    return "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n" + head + "\r\n</HEAD>\r\n<BODY>\r\n";
 }
 
 // Decoded JPEG colours may differ from the saved ones by a step or two.
@@ -352,6 +362,171 @@ private slots:
         QCOMPARE(again->ItemCount(), 3);
         QVERIFY(again->SavePtkFile(QString()));
         QCOMPARE(readFile(path), first);
+    }
+
+    void writesUneditedItemsAsTheyWere_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("element");
+        const QByteArray head = "{width:800;height:600}";
+        const auto picture = [](const QByteArray& style, const QByteArray& rest = "SRC=\"a.jpg\">") {
+            return "<IMG STYLE=\"" + style + "\r\n\r\n" + rest + "\r\n\r\n";
+        };
+        const auto note = [](const QByteArray& style, const QByteArray& rtf = "{\\rtf1 Hi}") {
+            return "<DIV STYLE=\"" + style + "\">\r\n<RTF>\r\n" + rtf + "\r\n</RTF>\r\n</DIV>\r\n\r\n";
+        };
+        const QByteArray box = "top:20;left:10;width:300;height:200";
+
+        QTest::newRow("picture") << head << picture(box + "\"");
+        QTest::newRow("partly off the page") << head << picture("top:-30;left:-40;width:300;height:200\"");
+        QTest::newRow("transparent colour") << head << picture(box + ";transparent-color:#ff0080\"");
+        QTest::newRow("bevel the item settles when drawn")
+            << head << picture("top:20;left:10;width:100;height:50\" 3D-WIDTH=\"6\"");
+        QTest::newRow("small shadow the item doubles when drawn") << head << picture(box + "\" SHADOW-WIDTH=\"3\"");
+        QTest::newRow("bevel and shadow above the limit")
+            << head << picture(box + "\" 3D-WIDTH=\"20\" SHADOW-WIDTH=\"12\"");
+        QTest::newRow("frame beyond the painted limits")
+            << head
+            << picture(box + "\"", "SRC=\"a.jpg\" \r\nFRAME=\"frmstyle:gradient;frmcorner:round;frmwidth:300;"
+                                  "frmradius:200;frmcolor:#102030;shwcolor:gray;topscolor:#fff;bottomscolor:#000\">");
+        QTest::newRow("frame without corner or colours")
+            << head
+            << picture(box + "\"", "SRC=\"a.jpg\" \r\nFRAME=\"frmstyle:flat;frmcorner:;frmwidth:8;frmradius:10;"
+                                  "frmcolor:;shwcolor:;topscolor:;bottomscolor:\">");
+        QTest::newRow("linked picture") << head
+                                        << "<A HREF=\"next.ptk\"><IMG STYLE=\"" + box
+                                               + "\"\r\n\r\nSRC=\"a.jpg\"></A>\r\n\r\n";
+        QTest::newRow("picture in a folder below") << head << picture(box + "\"", "SRC=\"Pics/B.JPG\">");
+        QTest::newRow("picture elsewhere") << head << picture(box + "\"", "SRC=\"/nowhere/c.jpg\">");
+        QTest::newRow("annotation") << head << note("top:1;left:2;width:300;height:40;background-color:#80ff");
+        QTest::newRow("annotation colour as read")
+            << head << note("top:1;left:2;width:300;height:40;background-color:#A8FFFF");
+        QTest::newRow("transparent and translucent annotation")
+            << head << note("top:1;left:2;width:300;height:40;background-color:#0;transparent;translucent");
+        QTest::newRow("linked annotation") << head
+                                           << QByteArray("<A HREF=\"x.htm\"><DIV STYLE=\"top:1;left:2;width:300;height:40;"
+                                                         "background-color:#80ff\">\r\n<RTF>\r\n{\\rtf1 Hi}\r\n"
+                                                         "</RTF>\r\n</DIV>\r\n</A>\r\n\r\n");
+        QTest::newRow("RTF over two lines")
+            << head
+            << note("top:200;left:90;width:620;height:150;background-color:#A8FFFF;transparent",
+                    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\\f0\\fs96 Book\\par\r\n}");
+        QTest::newRow("RTF as the annotation editor writes it")
+            << head
+            << note("top:1;left:2;width:300;height:40;background-color:#80ff",
+                    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\deflang1033{\\fonttbl{\\f1\\fnil C059 [UKWN];}}"
+                    "{\\colortbl\\red0\\green0\\blue0;}\\qc\\f1\\fs21\\cf0\\b\\i0\\ulnone\\expnd0 Hi}");
+        QTest::newRow("background colour") << QByteArray("{width:800;height:600;background-color: #ff0000}")
+                                           << picture(box + "\"");
+        QTest::newRow("background picture") << QByteArray("{width:640;height:480;background-image: url<paper.jpg>}")
+                                            << picture(box + "\"");
+    }
+
+    void writesUneditedItemsAsTheyWere()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, element);
+        // Another picture on the page is moved: the page is saved for an
+        // edit elsewhere.
+        const QByteArray other = "<IMG STYLE=\"top:300;left:400;width:100;height:80\"\r\n\r\nSRC=\"m.jpg\">\r\n\r\n";
+        const QString path = file("page.ptk");
+        for (const QSize shown : {QSize(800, 600), QSize(640, 480), QSize(566, 424), QSize(1000, 900)}) {
+            QVERIFY(TestSupport::writeFile(path, pageWith(element + other, head)));
+            CpwPtk* page = loaded(path, shown);
+            QCOMPARE(page->ItemCount(), 2);
+            const QSize stored(page->m_PageWidth, page->m_PageHeight);
+            CItem* moved = page->Item(1);
+            const QRect to = moved->getCurrentBound().translated(20, 10);
+            moved->setCurrentBound(to, shown.width(), shown.height(), stored.width(), stored.height());
+            page->m_Modified = true;
+            QVERIFY(page->SavePtkFile(QString()));
+            const QByteArray saved = readFile(path);
+            QVERIFY2(saved.startsWith(pageStart(head) + element),
+                     qPrintable(QStringLiteral("shown at %1 x %2:\n").arg(shown.width()).arg(shown.height())
+                                + QString::fromUtf8(saved).replace(QLatin1Char('\r'), QLatin1String("\\r"))));
+
+            // The moved picture is found where it was put.
+            CpwPtk* again = loaded(path, shown);
+            QCOMPARE(again->ItemCount(), 2);
+            const QRect found = again->Item(1)->getCurrentBound();
+            QVERIFY2((found.topLeft() - to.topLeft()).manhattanLength() <= 1 && found.size() == to.size(),
+                     qPrintable(QStringLiteral("%1 x %2: %3, %4 instead of %5, %6")
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(found.left())
+                                    .arg(found.top())
+                                    .arg(to.left())
+                                    .arg(to.top())));
+        }
+    }
+
+    void annotationTextKeepsItsSizeAndFamily_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QString>("family");
+        // The family new text gets, one with a space and one with a foundry;
+        // none of them need be installed.
+        const QString defaultFamily = RtfEditField(nullptr).document()->defaultFont().family();
+        for (const QString& family : {defaultFamily, QStringLiteral("Nowhere Sans"), QStringLiteral("C059 [UKWN]")}) {
+            for (const double points : {8.0, 9.0, 10.5, 11.0, 12.0, 14.0, 18.0, 24.0, 28.0, 36.0, 72.0})
+                QTest::addRow("%s pt, %s", qPrintable(QString::number(points)), qPrintable(family)) << points << family;
+        }
+    }
+
+    void annotationTextKeepsItsSizeAndFamily()
+    {
+        QFETCH(double, points);
+        QFETCH(QString, family);
+        // Bold and centred, as the annotation editor writes it.
+        RtfWriter writer;
+        writer.PreProcess();
+        auto* state = new RtfState;
+        state->m_FontName = family;
+        state->m_FontSize = points;
+        state->m_Bold = 1;
+        state->m_Alignment = 4;
+        writer.setState(state, true);
+        writer.write(QStringLiteral("Hello"));
+        writer.PostProcess();
+        const QString path = file("page.ptk");
+        const QByteArray original =
+            pageWith("<DIV STYLE=\"top:100;left:100;width:400;height:120;background-color:#80ff\">\r\n<RTF>\r\n"
+                     + writer.m_Result.toUtf8() + "\r\n</RTF>\r\n</DIV>\r\n\r\n");
+        QVERIFY(TestSupport::writeFile(path, original));
+
+        // Shown smaller than stored, as the book shows its pages, and saved
+        // for an edit elsewhere: the text stays as it was.
+        const QSize shown(566, 424);
+        CpwPtk* page = loaded(path, shown);
+        page->m_Modified = true;
+        QVERIFY(page->SavePtkFile(QString()));
+        QCOMPARE(readFile(path), original);
+
+        // Opened in the annotation editor at the size shown and closed
+        // without a change, twice.
+        for (int round = 1; round <= 2; ++round) {
+            page = loaded(path, shown);
+            auto* annotation = static_cast<CAnnoItem*>(page->Item(0));
+            RtfEditField field(nullptr);
+            field.setText(annotation->m_DisplayText);
+            CPtkPgWidget* editor = page->Editor();
+            editor->m_EditedAnno = annotation;
+            editor->saveModifiedText(&field);
+            QVERIFY(page->SavePtkFile(QString()));
+
+            // Shown at the page's own size, the annotation editor gets what
+            // was written.
+            CpwPtk* again = loaded(path);
+            RtfEditField atPageSize(nullptr);
+            atPageSize.setText(static_cast<CAnnoItem*>(again->Item(0))->m_DisplayText);
+            const QTextBlock block = atPageSize.document()->begin();
+            const QFont font = block.begin().fragment().charFormat().font();
+            QCOMPARE(font.family(), family);
+            QCOMPARE(font.pointSizeF(), points);
+            QVERIFY(font.bold());
+            QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+            QCOMPARE(block.text(), QStringLiteral("Hello"));
+        }
     }
 
     void readsAttributesByTheirNames()
@@ -687,6 +862,16 @@ private slots:
         QCOMPARE(m_Book->Doc()->m_PageChangeCount, changes + 1);
         QVERIFY(readFile(file("beach1.ptk")).contains("SRC=\"" + picture.toUtf8() + "\">"));
         QCOMPARE(readFile(file("beach.ptk")), QByteArray("taken"));
+
+        // Shown unscaled in a larger widget, it is written as it is shown,
+        // and reads back to the same place and size.
+        CpwPtk* centred = loaded(picture, QSize(200, 150));
+        QCOMPARE(centred->Item(0)->m_CurrentBound, QRect(60, 45, 80, 60));
+        QVERIFY(centred->SavePtkFile(QString()));
+        const QByteArray written = readFile(file("beach2.ptk"));
+        QVERIFY(written.contains("{width:200;height:150}"));
+        QVERIFY(written.contains("top:45;left:60;width:80;height:60"));
+        QCOMPARE(loaded(file("beach2.ptk"), QSize(200, 150))->Item(0)->m_CurrentBound, QRect(60, 45, 80, 60));
     }
 
     void aPageWithoutFileGetsOneInTheAlbum()

@@ -5,7 +5,9 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
 
 #include "annotation/RtfColor.h"
 #include "annotation/RtfConverter.h"
@@ -134,7 +136,7 @@ private slots:
     void fontTableParse();
     void colourTable_data();
     void colourTable();
-    void drawingFamilyIsInstalled();
+    void fontsKeepTheirNames();
 
     // Writer
     void writerExact();
@@ -144,7 +146,8 @@ private slots:
 
     // Converter
     void converterFormat();
-    void converterEscapesFontNames();
+    void converterKeepsFontNames_data();
+    void converterKeepsFontNames();
 
     // Together
     void roundTrip_data();
@@ -426,22 +429,25 @@ void TestRtf::colourTable()
     QCOMPARE(colours.getColor(99), QColor(0, 0, 0));
 }
 
-void TestRtf::drawingFamilyIsInstalled()
+void TestRtf::fontsKeepTheirNames()
 {
-    // Qt gives back any family it is handed; only installed ones are drawn.
+    // A font is drawn by the name the text gives, installed or not, so that
+    // the name is written back as it was; only an entry without a name gets
+    // its family word's stand-in, where that is installed.
     const QStringList installed = QFontDatabase::families();
     QVERIFY(!installed.isEmpty());
     const QString family = installed.first();
     const QString text = QStringLiteral("{\\f1\\fnil NoSuchFamilyAnywhere;}{\\f2 ") + family
-                         + QStringLiteral(";}{\\f3\\froman Nope;}}");
+                         + QStringLiteral(";}{\\f3\\froman C059 [UKWN];}{\\f4\\fswiss}{\\f5\\fnil  ;}}");
     RtfFont fonts;
     int pos = 0;
     QCOMPARE(fonts.parse(text, pos), 1);
+    const QString helvetica = QFontDatabase::hasFamily(QStringLiteral("Helvetica")) ? "Helvetica" : "System";
     const QString geneva = QFontDatabase::hasFamily(QStringLiteral("Geneva")) ? "Geneva" : "System";
-    const QString times = QFontDatabase::hasFamily(QStringLiteral("Times")) ? "Times" : "System";
-    QCOMPARE(fonts.getFont(1), geneva);
-    QCOMPARE(fonts.getFont(2), family);
-    QCOMPARE(fonts.getFont(3), times);
+    const QStringList expected = {"NoSuchFamilyAnywhere", family, "C059 [UKWN]", helvetica, geneva, "System"};
+    QCOMPARE(QStringList({fonts.getFont(1), fonts.getFont(2), fonts.getFont(3), fonts.getFont(4), fonts.getFont(5),
+                          fonts.getFont(6)}),
+             expected);
 
     // The load thread reads annotations: the same answers off the GUI thread.
     QStringList off;
@@ -449,10 +455,11 @@ void TestRtf::drawingFamilyIsInstalled()
         RtfFont own;
         int at = 0;
         own.parse(text, at);
-        off << own.getFont(1) << own.getFont(2) << own.getFont(3);
+        for (int number = 1; number <= 6; ++number)
+            off << own.getFont(number);
     });
     worker.join();
-    QCOMPARE(off, QStringList({geneva, family, times}));
+    QCOMPARE(off, expected);
 }
 
 // --------------------------------------------------------------------- writer
@@ -594,30 +601,52 @@ void TestRtf::converterFormat()
                      "<ul type=\"disc\"><li align=\"center\"><span style=\"font-size:12pt;font-family:Helvetica\">"
                      "  Item</span></li></ul>"
                      "<p><span style=\"font-size:12pt;font-family:Helvetica\"> </span></p>\r\n"
-                     "<p><span style=\"font-size:10pt;font-family:Times;font-weight:600;font-style:italic;"
+                     "<p><span style=\"font-size:10.5pt;font-family:Times;font-weight:600;font-style:italic;"
                      "text-decoration:underline;color:#ff0000\">a &lt; b &amp; c</span>")
                  + rtfTail);
 
     // As read: one span in the default font; under "\mac" the escape is
     // lost and nothing is left.
     QCOMPARE(rtfConvert(QStringLiteral("{\\rtf1\\ansi\\fs23 \\'e9}")),
-             rtfHead + QStringLiteral("<p><span style=\"font-size:11pt;font-family:System\">\u00e9</span>") + rtfTail);
+             rtfHead + QStringLiteral("<p><span style=\"font-size:11.5pt;font-family:System\">\u00e9</span>") + rtfTail);
     QCOMPARE(rtfConvert(QStringLiteral("{\\rtf1\\mac\\fs23 \\'e9}")), rtfHead + rtfTail);
 }
 
-void TestRtf::converterEscapesFontNames()
+void TestRtf::converterKeepsFontNames_data()
 {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("one word") << "Helvetica" << "font-family:Helvetica\"";
+    QTest::newRow("words") << "Times New Roman" << "font-family:Times New Roman\"";
+    QTest::newRow("foundry in brackets") << "C059 [UKWN]" << "font-family:'C059 [UKWN]'\"";
+    QTest::newRow("beyond ASCII") << QStringLiteral("M\u00fcnchen Sans") << QStringLiteral("font-family:'M\u00fcnchen Sans'\"");
+    QTest::newRow("two blanks") << "Two  Blanks" << "font-family:'Two  Blanks'\"";
+    QTest::newRow("quote and backslash") << "It's \\ odd" << "font-family:'It\\'s \\\\ odd'\"";
+    QTest::newRow("markup and properties of its own")
+        << "A&B\"><img src=x>;color:red" << "font-family:'A&amp;B&quot;&gt;&lt;img src=x&gt;;color:red'\"";
+}
+
+void TestRtf::converterKeepsFontNames()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, written);
     RtfConverter converter;
     converter.PreProcess();
-    converter.setState(rtfState(QStringLiteral("A&B\"><img src=x>;color:red"), 12.0), true);
+    converter.setState(rtfState(family, 10.5), true);
     converter.write(QStringLiteral("t"));
     converter.PostProcess();
     const QString text = converter.getText();
-    QVERIFY2(text.contains(QStringLiteral("font-family:A&amp;B&quot;&gt;&lt;img src=x&gt;color:red\">t</span>")),
+    QVERIFY2(text.contains(QStringLiteral("<span style=\"font-size:10.5pt;") + written + QStringLiteral(">t</span>")),
              qPrintable(text));
+    // Read as the annotation editor reads it: the name and the size as
+    // written, and nothing else.
     QTextDocument document;
     document.setHtml(text);
     QCOMPARE(document.toPlainText(), QStringLiteral("t"));
+    const QTextCharFormat format = document.begin().begin().fragment().charFormat();
+    QCOMPARE(format.font().family(), family);
+    QCOMPARE(format.font().pointSizeF(), 10.5);
+    QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
 }
 
 // ------------------------------------------------------------------- together
