@@ -126,6 +126,16 @@ QMenu* menuAddTop(CMainFrame& frame, const char* title, const char* key)
     return menu;
 }
 
+// Choosing an item is the bar's user activity (automatic flipping and an
+// annotation edit end, the menu is brought up to date) and comes before the
+// item's command: connected first, it runs first. The bar's own report of a
+// choice arrives only after the command, when it would end an edit that the
+// command has just begun.
+void menuConnectChoice(CMainFrame& frame, QAction* entry)
+{
+    QObject::connect(entry, &QAction::triggered, &frame, [&frame, entry] { frame.slotMenuActivated(entry); });
+}
+
 QAction* menuAddItem(CMainFrame& frame, QMenu* menu, const menuRow& row)
 {
     auto* action = new QAction(CMainFrame::tr(row.text), &frame);
@@ -135,6 +145,7 @@ QAction* menuAddItem(CMainFrame& frame, QMenu* menu, const menuRow& row)
     action->setObjectName(QString::fromLatin1(row.name));
     if (row.shortcut != nullptr)
         action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+    menuConnectChoice(frame, action);
     if (row.slot != nullptr) {
         QObject::connect(action, &QAction::triggered, &frame, row.slot);
     } else if (row.receiverSlot != nullptr) {
@@ -241,6 +252,7 @@ void menuAppendRecentEntry(CMainFrame& frame, QMenu* menu, int position, const Q
 {
     QAction* entry = menu->addAction(label);
     entry->setData(position);
+    menuConnectChoice(frame, entry);
     QObject::connect(entry, &QAction::triggered, &frame, [&frame, position] { frame.OpenExistedFile(position); });
     frame.m_MenuFileList.insert(position, menuFileEntry(frame, entry, QString()));
 }
@@ -261,10 +273,10 @@ void menuAddRecentEntries(CMainFrame& frame, QMenu* menu)
 
 void CMainFrame::setupFileActions()
 {
-    // Highlighting or choosing anything in the bar ends automatic flipping
-    // and an annotation edit, and brings that menu up to date.
+    // Highlighting anything in the bar ends automatic flipping and an
+    // annotation edit, and brings that menu up to date; so does choosing an
+    // item (menuConnectChoice).
     connect(menuBar(), &QMenuBar::hovered, this, &CMainFrame::slotMenuActivated, Qt::UniqueConnection);
-    connect(menuBar(), &QMenuBar::triggered, this, &CMainFrame::slotMenuActivated, Qt::UniqueConnection);
 
     QMenu* menu = menuAddTop(*this, "&File", "File");
     menuAddRows(*this, menu,
