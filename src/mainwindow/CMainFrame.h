@@ -108,6 +108,14 @@ public:
     // Flips the automatic-flipping switch; button 14 held while on.
     void ToggleAutoFlipButton();
 
+    // Gives the keyboard back to the book view (to the annotation editor
+    // while an edit runs) when nothing in the window holds it: after a menu,
+    // a dialog or a tool window has closed, the arrow keys turn pages again.
+    // A widget that holds the keyboard keeps it, and so does the menu bar
+    // while its titles are walked with the keys, unless menuClosed says that
+    // one of its menus has just closed.
+    void ReturnKeyboardToBook(bool menuClosed);
+
     // Starts or stops automatic flipping as m_AutoFlip says.
     void ProcessAutoFlipping();
     // Stops automatic flipping on the user's activity: the switch off,
@@ -240,6 +248,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -304,6 +313,8 @@ public:
 
 private:
     void BindBookView(QApplication* application);
+    // ReturnKeyboardToBook once the event being handled is done with.
+    void QueueKeyboardReturn(bool menuClosed);
     // Reads the text of an event 1202.
     void OpenPendingDocument();
 

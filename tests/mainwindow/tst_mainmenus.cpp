@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -768,6 +769,37 @@ private slots:
         QVERIFY(!menusByKey(m_Frame, "Tools-Ratio")->isChecked());
         m_Frame->m_pAnnoTool->hide();
         m_Frame->m_pAnnoEdit->hide();
+    }
+
+    // Closing a menu can leave the bar holding the keyboard without walking
+    // its titles (Escape after a menu opened with the mouse): the keys then
+    // go back to the book view, whose arrows turn the pages. While the titles
+    // are walked with the keys the bar keeps them.
+    void theBarGivesTheKeysBackToTheBook()
+    {
+        m_Frame->show();
+        m_Frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        QMenuBar* bar = m_Frame->menuBar();
+
+        // Alt alone walks the titles.
+        QTest::keyClick(view, Qt::Key_Alt);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar));
+        QTest::keyClick(bar, Qt::Key_Right);
+        QVERIFY(TestSupport::staysTrueFor([bar] { return QApplication::focusWidget() == bar; }, 200));
+        QCOMPARE(bar->activeAction(), menusByKey(m_Frame, "Folder"));
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+
+        // As the last Escape leaves it after a menu opened with the mouse.
+        bar->setFocus(Qt::MenuBarFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar));
+        QVERIFY(bar->activeAction() == nullptr);
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
     }
 
     // A submenu is brought up to date when its entry is highlighted.
