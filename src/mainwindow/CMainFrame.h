@@ -88,6 +88,11 @@ public:
     // The menu entry (an action, a submenu's or a top menu's) of an id; null
     // when none.
     QAction* MenuAction(int id) const;
+    // Whether a menu item or toolbar button may be enabled: every command it
+    // runs is built (the receiver's as the receiver held says, the window's
+    // by the list of commands not built yet); a submenu entry while one of
+    // its items is.
+    bool EntryOffered(const QObject* entry) const;
     // Recomputes the enabling and check marks of the items under a top menu
     // or submenu entry.
     void SetMenuState(int id);

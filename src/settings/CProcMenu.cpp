@@ -5,10 +5,16 @@
 
 #include "flipview/CPageWidget.h"
 #include "flipview/CPgWidget.h"
+#include "settings/CommandsNotBuilt.h"
 
 CProcMenu::CProcMenu() = default;
 
 CProcMenu::~CProcMenu() = default;
+
+bool CProcMenu::Serves(const QString& command) const
+{
+    return CommandBuilt(command) && CRepMenu::Serves(command);
+}
 
 void CProcMenu::Paste()
 {
