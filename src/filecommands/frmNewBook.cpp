@@ -1,6 +1,5 @@
 #include "filecommands/frmNewBook.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QRect>
 
 #include "Kernel/platform/IPrompter.h"
+#include "filecommands/ConfigFile.h"
 #include "ptkpage/CUtil.h"
 
 namespace {
@@ -90,7 +90,9 @@ frmNewBook::frmNewBook(QWidget* parent, const char* name, bool modal, Qt::Window
     newBookFitCaption(TextLabel1_2, lblBookLocation);
 
     txtBookName->setText(QStringLiteral("Book"));
-    SetLocation(QDir::homePath() + QStringLiteral("/Documents"));
+    // The home folder's "Documents", made when missing as the documents
+    // folder always is, so that Browse... opens the chooser in it.
+    SetLocation(GetMyDocumentsDir());
 
     connect(btnOk, &QPushButton::clicked, this, &frmNewBook::slotNewBookOk);
     connect(btnCancel, &QPushButton::clicked, this, &frmNewBook::reject);

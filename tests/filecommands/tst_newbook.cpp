@@ -412,6 +412,9 @@ void TestNewBook::browseFillsNameAndLocation()
     if (!chosen.isEmpty())
         prompter.answerFile(resolve(chosen));
 
+    // The documents folder may be missing; the chooser opens in the folder
+    // of the path it is given, which is then made.
+    QDir().rmdir(DefaultLocation());
     frmNewBook dialog(nullptr, nullptr, true);
     dialog.btnBrowse->click();
 
@@ -427,6 +430,7 @@ void TestNewBook::browseFillsNameAndLocation()
     QCOMPARE(call.title, QStringLiteral("Save New Book As"));
     QCOMPARE(call.filter, QStringLiteral("Opf (*.opf)"));
     QCOMPARE(call.savePanel.startName, DefaultLocation() + QStringLiteral("/Book.opf"));
+    QVERIFY(QFileInfo(DefaultLocation()).isDir());
     QVERIFY(!call.parent);
 }
 
