@@ -32,11 +32,7 @@ expect_change editing typed
 # A press on the desk beside the book ends the edit: the tool window closes
 # and the box keeps the text.
 xdotool mousemove --window "$window" $((width / 4)) $((height / 2)) click 1
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Annotation$' >/dev/null || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^Annotation$' >/dev/null && fail "the edit did not end"
+expect_closed Annotation "the edit did not end"
 settle ended
 expect_change cover ended
 

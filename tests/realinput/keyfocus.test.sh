@@ -46,11 +46,7 @@ sleep 0.5
 xdotool key Down Return
 timeout 10 xdotool search --sync --onlyvisible --name '^New Book$' >/dev/null || fail "no New Book dialog"
 xdotool key Escape
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^New Book$' >/dev/null || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^New Book$' >/dev/null && fail "the New Book dialog did not close"
+expect_closed "New Book" "the New Book dialog did not close"
 expect_turn dialog
 
 # The in-place editor: a new box on the left page (Alt+E, then Insert
@@ -67,11 +63,7 @@ xdotool key Return
 timeout 10 xdotool search --sync --onlyvisible --name '^Annotation$' >/dev/null || fail "the editor did not open"
 xdotool type --delay 40 "A few words"
 xdotool mousemove --window "$window" $((width * 3 / 4)) $((height / 5)) click 1
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Annotation$' >/dev/null || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^Annotation$' >/dev/null && fail "the edit did not end"
+expect_closed Annotation "the edit did not end"
 expect_turn editor
 
 echo "realinput ($scenario): the arrow keys turned the book after each close"
