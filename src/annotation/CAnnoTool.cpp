@@ -667,6 +667,10 @@ void CAnnoTool::HideAnnotation()
     editor->hide();
     editor->lower();
     editor->setGeometry(-10, -10, 5, 5);
+    // Hiding the editor passed the keyboard on along the focus chain; it
+    // belongs to the book, whose arrow keys turn the pages.
+    if (m_FlipView != nullptr)
+        m_FlipView->setFocus(Qt::OtherFocusReason);
 }
 
 void CAnnoTool::customEvent(QEvent* event)

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRect>
+#include <QVariant>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/platform/IPrompter.h"
@@ -20,6 +21,9 @@
 #include "model/IContentUrl.h"
 
 namespace {
+
+// The dynamic property that names the commands of a menu item or button.
+const char* const repMenuCommandsProperty = "brevadoCommands";
 
 CRepMenu::PhotoPrintRunner& PhotoPrintRunnerSlot()
 {
@@ -47,11 +51,30 @@ void CRepMenu::PrintImage(const QString& file)
     run(printer, picture);
 }
 
+bool CRepMenu::Serves(const QString& command) const
+{
+    // The commands here do nothing: a command is carried out only where a
+    // class derived from this one declares its slot again.
+    const QByteArray signature = command.toLatin1() + "()";
+    return metaObject()->indexOfSlot(signature.constData()) >= staticMetaObject.methodCount();
+}
+
+void CRepMenu::SetEntryCommands(QObject* entry, const QStringList& commands)
+{
+    entry->setProperty(repMenuCommandsProperty, commands);
+}
+
+QStringList CRepMenu::EntryCommands(const QObject* entry)
+{
+    return entry->property(repMenuCommandsProperty).toStringList();
+}
+
 QAction* CRepMenu::AddCommandItem(QMenu* menu, const QString& text, const char* slot, bool enabled)
 {
     QAction* action = menu->addAction(text);
+    SetEntryCommands(action, QStringList{QString::fromLatin1(slot)});
     CRepMenu* receiver = CApplication::m_RepMenu;
-    action->setEnabled(enabled && receiver);
+    action->setEnabled(enabled && receiver && receiver->Serves(QString::fromLatin1(slot)));
     if (receiver) {
         // By name, so that the command object's own slot runs.
         const QByteArray name(slot);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class CCustomFlipview;
 class IContent;
@@ -53,9 +54,20 @@ public:
     using PhotoPrintRunner = std::function<void(QPrinter& printer, QImage& picture)>;
     static void SetPhotoPrintRunner(PhotoPrintRunner runner);
 
+    // Whether this receiver carries out the command of that slot name
+    // (without the parentheses): the commands here are empty, so only those
+    // whose slot a derived receiver declares itself.
+    virtual bool Serves(const QString& command) const;
+
     // Adds a menu item that calls the program's receiver's slot of that name
-    // (without the parentheses), enabled when asked and a receiver exists.
+    // (without the parentheses), enabled when asked and a receiver exists
+    // that carries the command out.
     static QAction* AddCommandItem(QMenu* menu, const QString& text, const char* slot, bool enabled);
+    // The commands a menu item or button runs, by slot name (the receiver's,
+    // and the main window's for its own items), kept on the item so that what
+    // is offered can be held against what is built.
+    static void SetEntryCommands(QObject* entry, const QStringList& commands);
+    static QStringList EntryCommands(const QObject* entry);
     // Empties a menu of its items and of the submenus it made before.
     static void ClearMenu(QMenu* menu);
 

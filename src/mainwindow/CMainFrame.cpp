@@ -1,5 +1,6 @@
 #include "mainwindow/CMainFrame.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -9,6 +10,9 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QRect>
@@ -123,6 +127,16 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pAnnoEdit->m_AnnoTool = m_pAnnoTool;
 
     receiver->m_pFlipview = m_pFlipView;
+
+    // The keyboard comes back to the book when a menu of the bar closes, when
+    // the bar lets the keys go, and when the window is active again after a
+    // dialog or a tool window.
+    menuBar()->installEventFilter(this);
+    for (QAction* top : menuBar()->actions()) {
+        if (QMenu* menu = top->menu())
+            connect(menu, &QMenu::aboutToHide, this, [this] { QueueKeyboardReturn(true); });
+    }
+
     if (layout() != nullptr)
         layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
@@ -260,7 +274,50 @@ bool CMainFrame::event(QEvent* event)
     // A closed window takes nothing more, except its own deletion.
     if (m_WindowState == 3 && event->type() != QEvent::DeferredDelete)
         return true;
+    // Once the toolkit has given the window's keyboard back to whichever
+    // widget last held it.
+    if (event->type() == QEvent::WindowActivate)
+        QueueKeyboardReturn(false);
     return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The bar takes the keyboard when its menus are walked with the keys and
+    // keeps it after the last Escape unless a widget held it before the
+    // menu opened; it is looked at once the key has been handled.
+    if (watched == menuBar() && event->type() == QEvent::KeyPress)
+        QueueKeyboardReturn(false);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::QueueKeyboardReturn(bool menuClosed)
+{
+    QMetaObject::invokeMethod(this, [this, menuClosed] { ReturnKeyboardToBook(menuClosed); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::ReturnKeyboardToBook(bool menuClosed)
+{
+    if (m_pFlipView == nullptr || m_WindowState == 3 || !isActiveWindow())
+        return;
+    if (QApplication::activePopupWidget() != nullptr || QApplication::activeModalWidget() != nullptr)
+        return;
+    // A widget that holds the keys keeps them. The bar keeps them while its
+    // titles are walked with the keys, but not once one of its menus has
+    // closed with no other opening: however the menu ended, the arrows turn
+    // pages again (leaving the bar's keyboard focus ends its walk).
+    // A hidden widget (the editor after an edit) holds them for nobody.
+    const QWidget* holder = QApplication::focusWidget();
+    const QMenuBar* bar = menuBar();
+    const bool held = holder != nullptr && holder != this && holder != bar && holder->isVisible();
+    const bool walkingBar = holder == bar && bar->activeAction() != nullptr && !menuClosed;
+    if (held || walkingBar)
+        return;
+    // An edit in place keeps the keys in its text.
+    if (m_pAnnoEdit != nullptr && m_pAnnoEdit->isVisible())
+        m_pAnnoEdit->setFocus(Qt::OtherFocusReason);
+    else
+        m_pFlipView->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::customEvent(QEvent* event)

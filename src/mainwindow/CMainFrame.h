@@ -88,6 +88,11 @@ public:
     // The menu entry (an action, a submenu's or a top menu's) of an id; null
     // when none.
     QAction* MenuAction(int id) const;
+    // Whether a menu item or toolbar button may be enabled: every command it
+    // runs is built (the receiver's as the receiver held says, the window's
+    // by the list of commands not built yet); a submenu entry while one of
+    // its items is.
+    bool EntryOffered(const QObject* entry) const;
     // Recomputes the enabling and check marks of the items under a top menu
     // or submenu entry.
     void SetMenuState(int id);
@@ -107,6 +112,14 @@ public:
     void setToolBarState();
     // Flips the automatic-flipping switch; button 14 held while on.
     void ToggleAutoFlipButton();
+
+    // Gives the keyboard back to the book view (to the annotation editor
+    // while an edit runs) when nothing in the window holds it: after a menu,
+    // a dialog or a tool window has closed, the arrow keys turn pages again.
+    // A widget that holds the keyboard keeps it, and so does the menu bar
+    // while its titles are walked with the keys, unless menuClosed says that
+    // one of its menus has just closed.
+    void ReturnKeyboardToBook(bool menuClosed);
 
     // Starts or stops automatic flipping as m_AutoFlip says.
     void ProcessAutoFlipping();
@@ -240,6 +253,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -304,6 +318,8 @@ public:
 
 private:
     void BindBookView(QApplication* application);
+    // ReturnKeyboardToBook once the event being handled is done with.
+    void QueueKeyboardReturn(bool menuClosed);
     // Reads the text of an event 1202.
     void OpenPendingDocument();
 

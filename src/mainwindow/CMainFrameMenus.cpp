@@ -1,5 +1,6 @@
 #include "mainwindow/CMainFrame.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include "model/IPluginPageFactory.h"
 #include "model/PageMediaTypes.h"
 #include "pagekinds/CPluginPageWidget.h"
+#include "settings/CommandsNotBuilt.h"
 
 namespace {
 
@@ -27,6 +29,11 @@ constexpr int menuMaxRecent = 10;
 
 using menuSlotPtr = void (CMainFrame::*)();
 using menuReceiverSlotPtr = void (CRepMenu::*)();
+
+// A command slot with its name, the name the list of commands not built yet
+// knows it by.
+#define MENU_SLOT(slot) &CMainFrame::slot, #slot
+#define RECEIVER_SLOT(slot) &CRepMenu::slot, #slot
 
 enum class menuRowKind { Item, Separator, Submenu, EndSubmenu };
 
@@ -43,14 +50,15 @@ struct menuRow {
     menuSlotPtr slot = nullptr;
     // Items that go straight to the page-command receiver.
     menuReceiverSlotPtr receiverSlot = nullptr;
+    // The name of the command the item runs (its slot's), and of the
+    // receiver's command that a slot of the window hands the work to.
+    const char* command = nullptr;
+    const char* handedOn = nullptr;
     const char* key = nullptr;
-    // False while the command behind the item does not exist yet: the item
-    // stays disabled rather than doing nothing.
-    bool built = false;
 };
 
-menuRow menuItem(const char* text, const char* tip, const char* name, menuSlotPtr slot, const char* key, bool built,
-                 const char* shortcut = nullptr)
+menuRow menuItem(const char* text, const char* tip, const char* name, menuSlotPtr slot, const char* command,
+                 const char* key, const char* shortcut = nullptr)
 {
     menuRow row;
     row.text = text;
@@ -58,30 +66,37 @@ menuRow menuItem(const char* text, const char* tip, const char* name, menuSlotPt
     row.shortcut = shortcut;
     row.name = name;
     row.slot = slot;
+    row.command = command;
     row.key = key;
-    row.built = built;
     return row;
 }
 
-menuRow menuReceiverItem(const char* text, const char* name, menuReceiverSlotPtr slot, const char* key)
+// An item whose slot hands the work to the receiver's command.
+menuRow menuHandsOn(menuRow row, const char* receiverCommand)
+{
+    row.handedOn = receiverCommand;
+    return row;
+}
+
+menuRow menuReceiverItem(const char* text, const char* name, menuReceiverSlotPtr slot, const char* command,
+                         const char* key)
 {
     menuRow row;
     row.text = text;
     row.tip = text;
     row.name = name;
     row.receiverSlot = slot;
+    row.command = command;
     row.key = key;
-    row.built = true;
     return row;
 }
 
-menuRow menuSubmenu(const char* title, const char* key, bool built)
+menuRow menuSubmenu(const char* title, const char* key)
 {
     menuRow row;
     row.kind = menuRowKind::Submenu;
     row.text = title;
     row.key = key;
-    row.built = built;
     return row;
 }
 
@@ -126,6 +141,16 @@ QMenu* menuAddTop(CMainFrame& frame, const char* title, const char* key)
     return menu;
 }
 
+// Choosing an item is the bar's user activity (automatic flipping and an
+// annotation edit end, the menu is brought up to date) and comes before the
+// item's command: connected first, it runs first. The bar's own report of a
+// choice arrives only after the command, when it would end an edit that the
+// command has just begun.
+void menuConnectChoice(CMainFrame& frame, QAction* entry)
+{
+    QObject::connect(entry, &QAction::triggered, &frame, [&frame, entry] { frame.slotMenuActivated(entry); });
+}
+
 QAction* menuAddItem(CMainFrame& frame, QMenu* menu, const menuRow& row)
 {
     auto* action = new QAction(CMainFrame::tr(row.text), &frame);
@@ -135,6 +160,11 @@ QAction* menuAddItem(CMainFrame& frame, QMenu* menu, const menuRow& row)
     action->setObjectName(QString::fromLatin1(row.name));
     if (row.shortcut != nullptr)
         action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+    QStringList commands{QString::fromLatin1(row.command)};
+    if (row.handedOn != nullptr)
+        commands << QString::fromLatin1(row.handedOn);
+    CRepMenu::SetEntryCommands(action, commands);
+    menuConnectChoice(frame, action);
     if (row.slot != nullptr) {
         QObject::connect(action, &QAction::triggered, &frame, row.slot);
     } else if (row.receiverSlot != nullptr) {
@@ -145,7 +175,7 @@ QAction* menuAddItem(CMainFrame& frame, QMenu* menu, const menuRow& row)
                 (receiver->*slot)();
         });
     }
-    action->setEnabled(row.built);
+    action->setEnabled(frame.EntryOffered(action));
     menu->addAction(action);
     if (row.key != nullptr)
         menuFileEntry(frame, action, QString::fromUtf8(row.key));
@@ -165,32 +195,21 @@ void menuAddRows(CMainFrame& frame, QMenu* top, std::initializer_list<menuRow> r
             // Submenu titles are shown as they are, not translated.
             auto* submenu = new QMenu(QString::fromUtf8(row.text), &frame);
             menu->addMenu(submenu);
-            submenu->menuAction()->setEnabled(row.built);
             menuFileEntry(frame, submenu->menuAction(), QString::fromUtf8(row.key));
             open.append(submenu);
             break;
         }
         case menuRowKind::EndSubmenu:
-            if (open.size() > 1)
+            if (open.size() > 1) {
+                open.last()->menuAction()->setEnabled(frame.EntryOffered(open.last()->menuAction()));
                 open.removeLast();
+            }
             break;
         case menuRowKind::Item:
             menuAddItem(frame, menu, row);
             break;
         }
     }
-}
-
-// The receiver held today may still be the bare one, whose commands are
-// empty: an item that goes to it is offered only once the program's receiver
-// declares that slot itself.
-bool menuReceiverServes(const char* signature)
-{
-    const CRepMenu* receiver = CApplication::m_RepMenu;
-    if (receiver == nullptr)
-        return false;
-    const QMetaObject& base = CRepMenu::staticMetaObject;
-    return receiver->metaObject()->indexOfMethod(signature) >= base.methodCount();
 }
 
 bool menuAlbumOpen(const CMainFrame& frame)
@@ -212,10 +231,12 @@ QAction* menuEntry(const CMainFrame& frame, const char* key)
     return frame.MenuAction(frame.MenuId(QString::fromUtf8(key)));
 }
 
+// An item is never enabled while a command it runs is not built, nor a
+// submenu that offers no item.
 void menuEnable(const CMainFrame& frame, const char* key, bool enabled)
 {
     if (QAction* entry = menuEntry(frame, key))
-        entry->setEnabled(enabled);
+        entry->setEnabled(enabled && frame.EntryOffered(entry));
 }
 
 void menuCheck(const CMainFrame& frame, const char* key, bool checked)
@@ -241,6 +262,7 @@ void menuAppendRecentEntry(CMainFrame& frame, QMenu* menu, int position, const Q
 {
     QAction* entry = menu->addAction(label);
     entry->setData(position);
+    menuConnectChoice(frame, entry);
     QObject::connect(entry, &QAction::triggered, &frame, [&frame, position] { frame.OpenExistedFile(position); });
     frame.m_MenuFileList.insert(position, menuFileEntry(frame, entry, QString()));
 }
@@ -261,21 +283,23 @@ void menuAddRecentEntries(CMainFrame& frame, QMenu* menu)
 
 void CMainFrame::setupFileActions()
 {
-    // Highlighting or choosing anything in the bar ends automatic flipping
-    // and an annotation edit, and brings that menu up to date.
+    // Highlighting anything in the bar ends automatic flipping and an
+    // annotation edit, and brings that menu up to date; so does choosing an
+    // item (menuConnectChoice).
     connect(menuBar(), &QMenuBar::hovered, this, &CMainFrame::slotMenuActivated, Qt::UniqueConnection);
-    connect(menuBar(), &QMenuBar::triggered, this, &CMainFrame::slotMenuActivated, Qt::UniqueConnection);
 
     QMenu* menu = menuAddTop(*this, "&File", "File");
     menuAddRows(*this, menu,
                 {
-                    menuItem("&New Book", "New", "FileNew", &CMainFrame::slotFileNew, nullptr, true, "Ctrl+N"),
-                    menuItem("&Open Book", "Open", "FileOpen", &CMainFrame::slotFileOpen, nullptr, true, "Ctrl+O"),
+                    menuItem("&New Book", "New", "FileNew", MENU_SLOT(slotFileNew), nullptr, "Ctrl+N"),
+                    menuItem("&Open Book", "Open", "FileOpen", MENU_SLOT(slotFileOpen), nullptr, "Ctrl+O"),
                     menuSeparator(),
-                    menuItem("&Save", "Save", "FileSave", &CMainFrame::slotFileSave, "File-Save", false, "Ctrl+S"),
-                    menuItem("Save &As...", "Save As", "FileSaveAs", &CMainFrame::slotFileSaveAs, "File-Save As", false,
+                    menuItem("&Save", "Save", "FileSave", MENU_SLOT(slotFileSave), "File-Save", "Ctrl+S"),
+                    menuItem("Save &As...", "Save As", "FileSaveAs", MENU_SLOT(slotFileSaveAs), "File-Save As",
                              "Ctrl+Shift+S"),
-                    menuItem("&Print", "Print", "FilePrint", &CMainFrame::slotFilePrint, "File-Print", true, "Ctrl+P"),
+                    menuHandsOn(menuItem("&Print", "Print", "FilePrint", MENU_SLOT(slotFilePrint), "File-Print",
+                                         "Ctrl+P"),
+                                "PrintAllPages"),
                 });
     menuAddRecentEntries(*this, menu);
     m_pFileMenu = menu;
@@ -287,36 +311,35 @@ void CMainFrame::setupFolderActions()
     menuAddRows(
         *this, menu,
         {
-            menuItem("New Folder...", "New Folder...", "FolderNew", &CMainFrame::slotFolderNew, nullptr, true),
-            menuItem("Open Folder...", "Open Folder...", "FolderOpen", &CMainFrame::slotFolderOpen, nullptr, true),
-            menuItem("Delete Folder...", "Delete Folder...", "FolderDelete", &CMainFrame::slotFolderDelete, nullptr,
-                     false),
+            menuItem("New Folder...", "New Folder...", "FolderNew", MENU_SLOT(slotFolderNew), nullptr),
+            menuItem("Open Folder...", "Open Folder...", "FolderOpen", MENU_SLOT(slotFolderOpen), nullptr),
+            menuItem("Delete Folder...", "Delete Folder...", "FolderDelete", MENU_SLOT(slotFolderDelete), nullptr),
             menuSeparator(),
-            menuItem("Copy From...", "Copy From...", "FolderCopyFrom", &CMainFrame::slotFolderCopyFrom,
-                     "Folder-Copy From", false),
-            menuSubmenu("Save As", "Folder-Save As", false),
-            menuItem("Left Page", "Left Page", "LeftPageSaveAs", &CMainFrame::slotLeftPageSaveAs,
-                     "Folder-Save As-Left", false),
-            menuItem("Right Page", "Right Page", "RightPageSaveAs", &CMainFrame::slotRightPageSaveAs,
-                     "Folder-Save As-Right", false),
+            menuItem("Copy From...", "Copy From...", "FolderCopyFrom", MENU_SLOT(slotFolderCopyFrom),
+                     "Folder-Copy From"),
+            menuSubmenu("Save As", "Folder-Save As"),
+            menuItem("Left Page", "Left Page", "LeftPageSaveAs", MENU_SLOT(slotLeftPageSaveAs),
+                     "Folder-Save As-Left"),
+            menuItem("Right Page", "Right Page", "RightPageSaveAs", MENU_SLOT(slotRightPageSaveAs),
+                     "Folder-Save As-Right"),
             menuEnd(),
-            menuSubmenu("Move To", "Folder-Move To", false),
-            menuItem("Left Page", "Left Page", "LeftPageMoveTo", &CMainFrame::slotLeftPageMoveTo,
-                     "Folder-Move To-Left", false),
-            menuItem("Right Page", "Right Page", "RightPageMoveTo", &CMainFrame::slotRightPageMoveTo,
-                     "Folder-Move To-Right", false),
+            menuSubmenu("Move To", "Folder-Move To"),
+            menuItem("Left Page", "Left Page", "LeftPageMoveTo", MENU_SLOT(slotLeftPageMoveTo),
+                     "Folder-Move To-Left"),
+            menuItem("Right Page", "Right Page", "RightPageMoveTo", MENU_SLOT(slotRightPageMoveTo),
+                     "Folder-Move To-Right"),
             menuEnd(),
-            menuSubmenu("Rename", "Folder-Rename", false),
-            menuItem("Left Page", "Left Page", "LeftPageRename", &CMainFrame::slotLeftPageRename,
-                     "Folder-Rename-Left", false),
-            menuItem("Right Page", "Right Page", "RightPageRename", &CMainFrame::slotRightPageRename,
-                     "Folder-Rename-Right", false),
+            menuSubmenu("Rename", "Folder-Rename"),
+            menuItem("Left Page", "Left Page", "LeftPageRename", MENU_SLOT(slotLeftPageRename),
+                     "Folder-Rename-Left"),
+            menuItem("Right Page", "Right Page", "RightPageRename", MENU_SLOT(slotRightPageRename),
+                     "Folder-Rename-Right"),
             menuEnd(),
-            menuSubmenu("Delete", "Folder-Delete", false),
-            menuItem("Left Page", "Left Page", "LeftPageDelete", &CMainFrame::slotLeftPageDelete,
-                     "Folder-Delete-Left", false),
-            menuItem("Right Page", "Right Page", "RightPageDelete", &CMainFrame::slotRightPageDelete,
-                     "Folder-Delete-Right", false),
+            menuSubmenu("Delete", "Folder-Delete"),
+            menuItem("Left Page", "Left Page", "LeftPageDelete", MENU_SLOT(slotLeftPageDelete),
+                     "Folder-Delete-Left"),
+            menuItem("Right Page", "Right Page", "RightPageDelete", MENU_SLOT(slotRightPageDelete),
+                     "Folder-Delete-Right"),
             menuEnd(),
         });
 }
@@ -327,119 +350,116 @@ void CMainFrame::setupEditActions()
     menuAddRows(
         *this, menu,
         {
-            menuItem("Select Objects", "Select Objects", "EditSelectObject", &CMainFrame::slotEditSelectObjects,
-                     "Edit-Select Objects", true),
-            menuSubmenu("Batch", "Edit-Batch", false),
-            menuSubmenu("Select", "Edit-Batch-Select", false),
-            menuItem("Left Page", "Left Page", "EditLeftPageSelect", &CMainFrame::slotEditLeftPageSelect,
-                     "Edit-Batch-Select-Left", false),
-            menuItem("Right Page", "Right Page", "EditRightPageSelect", &CMainFrame::slotEditRightPageSelect,
-                     "Edit-Batch-Select-Right", false),
-            menuItem("All", "All", "EditAllSelect", &CMainFrame::slotEditAllSelect, "Edit-Batch-Select-All", false),
+            menuItem("Select Objects", "Select Objects", "EditSelectObject", MENU_SLOT(slotEditSelectObjects),
+                     "Edit-Select Objects"),
+            menuSubmenu("Batch", "Edit-Batch"),
+            menuSubmenu("Select", "Edit-Batch-Select"),
+            menuItem("Left Page", "Left Page", "EditLeftPageSelect", MENU_SLOT(slotEditLeftPageSelect),
+                     "Edit-Batch-Select-Left"),
+            menuItem("Right Page", "Right Page", "EditRightPageSelect", MENU_SLOT(slotEditRightPageSelect),
+                     "Edit-Batch-Select-Right"),
+            menuItem("All", "All", "EditAllSelect", MENU_SLOT(slotEditAllSelect), "Edit-Batch-Select-All"),
             menuEnd(),
-            menuSubmenu("Deselect", "Edit-Batch-Deselect", false),
-            menuItem("Left Page", "Left Page", "EditLeftPageDeselect", &CMainFrame::slotEditLeftPageDeselect,
-                     "Edit-Batch-Deselect-Left", false),
-            menuItem("Right Page", "Right Page", "EditRightPageDeselect", &CMainFrame::slotEditRightPageDeselect,
-                     "Edit-Batch-Deselect-Right", false),
-            menuItem("All", "All", "EditAllDeselect", &CMainFrame::slotEditAllDeselect, "Edit-Batch-Deselect-All",
-                     false),
+            menuSubmenu("Deselect", "Edit-Batch-Deselect"),
+            menuItem("Left Page", "Left Page", "EditLeftPageDeselect", MENU_SLOT(slotEditLeftPageDeselect),
+                     "Edit-Batch-Deselect-Left"),
+            menuItem("Right Page", "Right Page", "EditRightPageDeselect", MENU_SLOT(slotEditRightPageDeselect),
+                     "Edit-Batch-Deselect-Right"),
+            menuItem("All", "All", "EditAllDeselect", MENU_SLOT(slotEditAllDeselect), "Edit-Batch-Deselect-All"),
             menuEnd(),
             menuSeparator(),
-            menuItem("Rotate...", "Rotate", "EditBatchRotate", &CMainFrame::slotEditBatchRotate, "Edit-Batch-Rotate",
-                     false),
-            menuItem("Size Change...", "Size Change", "EditBatchSizeChange", &CMainFrame::slotEditBatchSizeChange,
-                     "Edit-Batch-Size", false),
+            menuItem("Rotate...", "Rotate", "EditBatchRotate", MENU_SLOT(slotEditBatchRotate), "Edit-Batch-Rotate"),
+            menuItem("Size Change...", "Size Change", "EditBatchSizeChange", MENU_SLOT(slotEditBatchSizeChange),
+                     "Edit-Batch-Size"),
             menuSeparator(),
             menuItem("Copy Files To...", "Copy Files To", "EditBatchCopyFilesTo",
-                     &CMainFrame::slotEditBatchCopyFilesTo, "Edit-Batch-Copy", false),
+                     MENU_SLOT(slotEditBatchCopyFilesTo), "Edit-Batch-Copy"),
             menuItem("Move Files To...", "Move Files To", "EditBatchMoveFilesTo",
-                     &CMainFrame::slotEditBatchMoveFilesTo, "Edit-Batch-Move", false),
-            menuItem("Delete Files", "Delete Files", "EditBatchDeleteFiles", &CMainFrame::slotEditBatchDeleteFiles,
-                     "Edit-Batch-Delete", false),
+                     MENU_SLOT(slotEditBatchMoveFilesTo), "Edit-Batch-Move"),
+            menuItem("Delete Files", "Delete Files", "EditBatchDeleteFiles", MENU_SLOT(slotEditBatchDeleteFiles),
+                     "Edit-Batch-Delete"),
             menuEnd(),
-            menuSubmenu("Cut", "Edit-Cut", false),
-            menuItem("Left Page", "Left Page", "EditLeftPageCut", &CMainFrame::slotEditLeftPageCut, "Edit-Cut-Left",
-                     false),
-            menuItem("Right Page", "Right Page", "EditRightPageCut", &CMainFrame::slotEditRightPageCut,
-                     "Edit-Cut-Right", false),
-            menuItem("Selection", "Selection", "EditSelectionCut", &CMainFrame::slotEditSelectionCut,
-                     "Edit-Cut-Selection", false, "Ctrl+X"),
+            menuSubmenu("Cut", "Edit-Cut"),
+            menuItem("Left Page", "Left Page", "EditLeftPageCut", MENU_SLOT(slotEditLeftPageCut), "Edit-Cut-Left"),
+            menuItem("Right Page", "Right Page", "EditRightPageCut", MENU_SLOT(slotEditRightPageCut),
+                     "Edit-Cut-Right"),
+            menuItem("Selection", "Selection", "EditSelectionCut", MENU_SLOT(slotEditSelectionCut),
+                     "Edit-Cut-Selection", "Ctrl+X"),
             menuEnd(),
-            menuSubmenu("Copy", "Edit-Copy", false),
-            menuItem("Left Page", "Left Page", "EditLeftPageCopy", &CMainFrame::slotEditLeftPageCopy,
-                     "Edit-Copy-Left", false),
-            menuItem("Right Page", "Right Page", "EditRightPageCopy", &CMainFrame::slotEditRightPageCopy,
-                     "Edit-Copy-Right", false),
-            menuItem("Selection", "Selection", "EditSelectionCopy", &CMainFrame::slotEditSelectionCopy,
-                     "Edit-Copy-Selection", false, "Ctrl+C"),
+            menuSubmenu("Copy", "Edit-Copy"),
+            menuItem("Left Page", "Left Page", "EditLeftPageCopy", MENU_SLOT(slotEditLeftPageCopy),
+                     "Edit-Copy-Left"),
+            menuItem("Right Page", "Right Page", "EditRightPageCopy", MENU_SLOT(slotEditRightPageCopy),
+                     "Edit-Copy-Right"),
+            menuItem("Selection", "Selection", "EditSelectionCopy", MENU_SLOT(slotEditSelectionCopy),
+                     "Edit-Copy-Selection", "Ctrl+C"),
             menuEnd(),
-            menuItem("Paste", "Paste", "EditPaste", &CMainFrame::slotEditPaste, "Edit-Paste", false, "Ctrl+V"),
+            menuItem("Paste", "Paste", "EditPaste", MENU_SLOT(slotEditPaste), "Edit-Paste", "Ctrl+V"),
             menuSeparator(),
-            menuSubmenu("Rotate", "Edit-Rotate", false),
+            menuSubmenu("Rotate", "Edit-Rotate"),
             menuItem("Left Page -90\u00B0", "Left Page -90\u00B0", "EditLeftPageRotate-90",
-                     &CMainFrame::slotEditLeftPageRotate_90, "Edit-Rotate-Left-90", false),
+                     MENU_SLOT(slotEditLeftPageRotate_90), "Edit-Rotate-Left-90"),
             menuItem("Left Page +90\u00B0", "Left Page +90\u00B0", "EditLeftPageRotate+90",
-                     &CMainFrame::slotEditLeftPageRotate90, "Edit-Rotate-Left+90", false),
+                     MENU_SLOT(slotEditLeftPageRotate90), "Edit-Rotate-Left+90"),
             menuItem("Left Page 180\u00B0", "Left Page 180\u00B0", "EditLeftPageRotate180",
-                     &CMainFrame::slotEditLeftPageRotate180, "Edit-Rotate-Left 180", false),
-            menuItem("Left Page...", "Left Page", "EditLeftPageRotate", &CMainFrame::slotEditLeftPageRotateAny,
-                     "Edit-Rotate-Left", false),
+                     MENU_SLOT(slotEditLeftPageRotate180), "Edit-Rotate-Left 180"),
+            menuItem("Left Page...", "Left Page", "EditLeftPageRotate", MENU_SLOT(slotEditLeftPageRotateAny),
+                     "Edit-Rotate-Left"),
             menuSeparator(),
             menuItem("Right Page -90\u00B0", "Right Page -90\u00B0", "EditRightPageRotate-90",
-                     &CMainFrame::slotEditRightPageRotate_90, "Edit-Rotate-Right-90", false),
+                     MENU_SLOT(slotEditRightPageRotate_90), "Edit-Rotate-Right-90"),
             menuItem("Right Page +90\u00B0", "Right Page +90\u00B0", "EditRightPageRotate+90",
-                     &CMainFrame::slotEditRightPageRotate90, "Edit-Rotate-Right+90", false),
+                     MENU_SLOT(slotEditRightPageRotate90), "Edit-Rotate-Right+90"),
             menuItem("Right Page 180\u00B0", "Right Page 180\u00B0", "EditRightPageRotate180",
-                     &CMainFrame::slotEditRightPageRotate180, "Edit-Rotate-Right 180", false),
-            menuItem("Right Page...", "Right Page", "EditRightPageRotate", &CMainFrame::slotEditRightPageRotateAny,
-                     "Edit-Rotate-Right", false),
+                     MENU_SLOT(slotEditRightPageRotate180), "Edit-Rotate-Right 180"),
+            menuItem("Right Page...", "Right Page", "EditRightPageRotate", MENU_SLOT(slotEditRightPageRotateAny),
+                     "Edit-Rotate-Right"),
             menuEnd(),
-            menuSubmenu("Size Change", "Edit-Size Change", false),
-            menuItem("Left Page", "Left Page", "EditLeftPageSizeChange", &CMainFrame::slotEditLeftPageSizeChange,
-                     "Edit-Size Change-Left", false),
-            menuItem("Right Page", "Right Page", "EditRightPageSizeChange", &CMainFrame::slotEditRightPageSizeChange,
-                     "Edit-Size Change-Right", false),
+            menuSubmenu("Size Change", "Edit-Size Change"),
+            menuItem("Left Page", "Left Page", "EditLeftPageSizeChange", MENU_SLOT(slotEditLeftPageSizeChange),
+                     "Edit-Size Change-Left"),
+            menuItem("Right Page", "Right Page", "EditRightPageSizeChange", MENU_SLOT(slotEditRightPageSizeChange),
+                     "Edit-Size Change-Right"),
             menuEnd(),
             menuSeparator(),
-            menuSubmenu("Insert Annotation", "Edit-Insert Annotation", true),
-            menuItem("Left Page", "Left Page", "EditLeftPageAnnotation", &CMainFrame::slotEditLeftPageAnnotation,
-                     "Edit-Insert Annotation-Left", true),
-            menuItem("Right Page", "Right Page", "EditRightPageAnnotation", &CMainFrame::slotEditRightPageAnnotation,
-                     "Edit-Insert Annotation-Right", true),
+            menuSubmenu("Insert Annotation", "Edit-Insert Annotation"),
+            menuItem("Left Page", "Left Page", "EditLeftPageAnnotation", MENU_SLOT(slotEditLeftPageAnnotation),
+                     "Edit-Insert Annotation-Left"),
+            menuItem("Right Page", "Right Page", "EditRightPageAnnotation", MENU_SLOT(slotEditRightPageAnnotation),
+                     "Edit-Insert Annotation-Right"),
             menuEnd(),
-            menuSubmenu("Insert Image Object", "Edit-Insert Image", true),
+            menuSubmenu("Insert Image Object", "Edit-Insert Image"),
             menuItem("Left Page", "Left Page", "EditLeftPageMultiMediaObject",
-                     &CMainFrame::slotLeftPageMultiMediaObject, "Edit-Insert Image-Left", true),
+                     MENU_SLOT(slotLeftPageMultiMediaObject), "Edit-Insert Image-Left"),
             menuItem("Right Page", "Right Page", "EditRightPageMultiMediaObject",
-                     &CMainFrame::slotRightPageMultiMediaObject, "Edit-Insert Image-Right", true),
+                     MENU_SLOT(slotRightPageMultiMediaObject), "Edit-Insert Image-Right"),
             menuEnd(),
             menuSeparator(),
-            menuSubmenu("Insert Page", "Edit-Insert Page", false),
-            menuItem("Left Page", "Left Page", "EditLeftPageInsertPage", &CMainFrame::slotEditLeftPageInsertPage,
-                     "Edit-Insert Page-Left", false),
-            menuItem("Right Page", "Right Page", "EditRightPageInsertPage", &CMainFrame::slotEditRightPageInsertPage,
-                     "Edit-Insert Page-Right", false),
+            menuSubmenu("Insert Page", "Edit-Insert Page"),
+            menuItem("Left Page", "Left Page", "EditLeftPageInsertPage", MENU_SLOT(slotEditLeftPageInsertPage),
+                     "Edit-Insert Page-Left"),
+            menuItem("Right Page", "Right Page", "EditRightPageInsertPage", MENU_SLOT(slotEditRightPageInsertPage),
+                     "Edit-Insert Page-Right"),
             menuSeparator(),
             menuItem("Overview Page", "Overview Page", "EditInsertOverviewPage",
-                     &CMainFrame::slotEditInsertOverviewPage, "Edit-Insert Page-Overview", false),
+                     MENU_SLOT(slotEditInsertOverviewPage), "Edit-Insert Page-Overview"),
             menuItem("Contents Page", "Contents Page", "EditInsertContentsPage",
-                     &CMainFrame::slotEditInsertContentsPage, "Edit-Insert Page-Contents", false),
-            menuItem("Index", "Index", "EditInsertIndexPage", &CMainFrame::slotEditInsertIndexPage,
-                     "Edit-Insert Page-Index", false),
+                     MENU_SLOT(slotEditInsertContentsPage), "Edit-Insert Page-Contents"),
+            menuItem("Index", "Index", "EditInsertIndexPage", MENU_SLOT(slotEditInsertIndexPage),
+                     "Edit-Insert Page-Index"),
             menuEnd(),
-            menuSubmenu("Delete Page", "Edit-Delete Page", false),
-            menuItem("Left Page", "Left Page", "EditDeleteLeftPage", &CMainFrame::slotEditDeleteLeftPage,
-                     "Edit-Delete Page-Left", false),
-            menuItem("Right Page", "Right Page", "EditDeleteRightPage", &CMainFrame::slotEditDeleteRightPage,
-                     "Edit-Delete Page-Right", false),
+            menuSubmenu("Delete Page", "Edit-Delete Page"),
+            menuItem("Left Page", "Left Page", "EditDeleteLeftPage", MENU_SLOT(slotEditDeleteLeftPage),
+                     "Edit-Delete Page-Left"),
+            menuItem("Right Page", "Right Page", "EditDeleteRightPage", MENU_SLOT(slotEditDeleteRightPage),
+                     "Edit-Delete Page-Right"),
             menuEnd(),
             menuSeparator(),
-            menuSubmenu("Page Properties", "Edit-Page Properties", false),
-            menuItem("Left Page", "Left Page", "EditLeftPageProperty", &CMainFrame::slotEditLeftPageProperty,
-                     "Edit-Page Properties-Left", false),
-            menuItem("Right Page", "Right Page", "EditRightPageProperty", &CMainFrame::slotEditRightPageProperty,
-                     "Edit-Page Properties-Right", false),
+            menuSubmenu("Page Properties", "Edit-Page Properties"),
+            menuItem("Left Page", "Left Page", "EditLeftPageProperty", MENU_SLOT(slotEditLeftPageProperty),
+                     "Edit-Page Properties-Left"),
+            menuItem("Right Page", "Right Page", "EditRightPageProperty", MENU_SLOT(slotEditRightPageProperty),
+                     "Edit-Page Properties-Right"),
             menuEnd(),
         });
 }
@@ -450,41 +470,43 @@ void CMainFrame::setupViewActions()
     menuAddRows(
         *this, menu,
         {
-            menuSubmenu("Preview/Play", "View-Preview", true),
-            menuItem("Left Page", "Left Page", "ViewLeftPagePreview", &CMainFrame::slotViewLeftPagePreview,
-                     "View-Preview-Left", true),
-            menuItem("Right Page", "Right Page", "ViewRightPagePreview", &CMainFrame::slotViewRightPagePreview,
-                     "View-Preview-Right", true),
+            menuSubmenu("Preview/Play", "View-Preview"),
+            menuHandsOn(menuItem("Left Page", "Left Page", "ViewLeftPagePreview", MENU_SLOT(slotViewLeftPagePreview),
+                                 "View-Preview-Left"),
+                        "PreviewPlay"),
+            menuHandsOn(menuItem("Right Page", "Right Page", "ViewRightPagePreview",
+                                 MENU_SLOT(slotViewRightPagePreview), "View-Preview-Right"),
+                        "PreviewPlay"),
             menuEnd(),
-            menuSubmenu("Information", "View-Information", false),
-            menuItem("Left Page", "Left Page", "ViewLeftPageInformation", &CMainFrame::slotViewLeftPageInformation,
-                     "View-Information-Left", false),
+            menuSubmenu("Information", "View-Information"),
+            menuItem("Left Page", "Left Page", "ViewLeftPageInformation", MENU_SLOT(slotViewLeftPageInformation),
+                     "View-Information-Left"),
             menuItem("Right Page", "Right Page", "ViewRightPageInformation",
-                     &CMainFrame::slotViewRightPageInformation, "View-Information-Right", false),
+                     MENU_SLOT(slotViewRightPageInformation), "View-Information-Right"),
             menuEnd(),
             menuSeparator(),
-            menuSubmenu("Entire Book", "View-Entire Book", false),
-            menuItem("In 2-Page Mode", "In 2-Page Mode", "ViewEntire2PageMode", &CMainFrame::slotViewEntire2PageMode,
-                     "View-Entire Book-2-Page", false),
+            menuSubmenu("Entire Book", "View-Entire Book"),
+            menuItem("In 2-Page Mode", "In 2-Page Mode", "ViewEntire2PageMode", MENU_SLOT(slotViewEntire2PageMode),
+                     "View-Entire Book-2-Page"),
             menuItem("In Centerfold Mode", "In Centerfold Mode", "ViewEntireCenterfoldMode",
-                     &CMainFrame::slotViewEntireCenterfoldMode, "View-Entire Book-Centerfold", false),
+                     MENU_SLOT(slotViewEntireCenterfoldMode), "View-Entire Book-Centerfold"),
             menuEnd(),
-            menuSubmenu("Left Page", "View-Left Page", false),
+            menuSubmenu("Left Page", "View-Left Page"),
             menuItem("In 2-Page Mode", "In 2-Page Mode", "ViewLeftPage2PageMode",
-                     &CMainFrame::slotViewLeftPage2PageMode, "View-Left Page-2-Page", false),
+                     MENU_SLOT(slotViewLeftPage2PageMode), "View-Left Page-2-Page"),
             menuItem("In Centerfold Mode", "In Centerfold Mode", "ViewLeftPageCenterfoldMode",
-                     &CMainFrame::slotViewLeftPageCenterfoldMode, "View-Left Page-Centerfold", false),
+                     MENU_SLOT(slotViewLeftPageCenterfoldMode), "View-Left Page-Centerfold"),
             menuEnd(),
-            menuSubmenu("Right Page", "View-Right Page", false),
+            menuSubmenu("Right Page", "View-Right Page"),
             menuItem("In 2-Page Mode", "In 2-Page Mode", "ViewRightPage2PageMode",
-                     &CMainFrame::slotViewRightPage2PageMode, "View-Right Page-2-Page", false),
+                     MENU_SLOT(slotViewRightPage2PageMode), "View-Right Page-2-Page"),
             menuItem("In Centerfold Mode", "In Centerfold Mode", "ViewRightPageCenterfoldMode",
-                     &CMainFrame::slotViewRightPageCenterfoldMode, "View-Right Page-Centerfold", false),
+                     MENU_SLOT(slotViewRightPageCenterfoldMode), "View-Right Page-Centerfold"),
             menuEnd(),
             menuSeparator(),
-            menuItem("Refresh", "Refresh", "ViewRefresh", &CMainFrame::slotViewRefresh, "View-Refresh", false),
+            menuItem("Refresh", "Refresh", "ViewRefresh", MENU_SLOT(slotViewRefresh), "View-Refresh"),
             menuSeparator(),
-            menuItem("Toolbar", "Toolbar", "ViewToolbar", &CMainFrame::slotViewToolbar, "View-Toolbar", true),
+            menuItem("Toolbar", "Toolbar", "ViewToolbar", MENU_SLOT(slotViewToolbar), "View-Toolbar"),
         });
 }
 
@@ -493,22 +515,22 @@ void CMainFrame::setupFlipToActions()
     QMenu* menu = menuAddTop(*this, "F&lip To", "Flip To");
     menuAddRows(*this, menu,
                 {
-                    menuReceiverItem("Overview", "FlipToOverview", &CRepMenu::FlipToOverview, "Flip To-Overview"),
-                    menuReceiverItem("Contents", "FlipToContents", &CRepMenu::FlipToContent, "Flip To-Contents"),
-                    menuReceiverItem("First Page", "FlipToFirstPage", &CRepMenu::FlipToFirstPage, "Flip To-First"),
-                    menuReceiverItem("Index", "FlipToIndex", &CRepMenu::FlipToIndex, "Flip To-Index"),
+                    menuReceiverItem("Overview", "FlipToOverview", RECEIVER_SLOT(FlipToOverview), "Flip To-Overview"),
+                    menuReceiverItem("Contents", "FlipToContents", RECEIVER_SLOT(FlipToContent), "Flip To-Contents"),
+                    menuReceiverItem("First Page", "FlipToFirstPage", RECEIVER_SLOT(FlipToFirstPage), "Flip To-First"),
+                    menuReceiverItem("Index", "FlipToIndex", RECEIVER_SLOT(FlipToIndex), "Flip To-Index"),
                     menuSeparator(),
-                    menuReceiverItem("Front Cover", "FlipToFrontCover", &CRepMenu::FlipToFrontCover,
+                    menuReceiverItem("Front Cover", "FlipToFrontCover", RECEIVER_SLOT(FlipToFrontCover),
                                      "Flip To-Front"),
-                    menuReceiverItem("Back Cover", "FlipToBackCover", &CRepMenu::FlipToBackCover, "Flip To-Back"),
+                    menuReceiverItem("Back Cover", "FlipToBackCover", RECEIVER_SLOT(FlipToBackCover), "Flip To-Back"),
                     menuSeparator(),
-                    menuItem("Undo", "Undo", "FlipToUndo", &CMainFrame::slotFlipToUndo, "Flip To-Undo", true),
-                    menuItem("Redo", "Redo", "FlipToRedo", &CMainFrame::slotFlipToRedo, "Flip To-Redo", true),
+                    menuItem("Undo", "Undo", "FlipToUndo", MENU_SLOT(slotFlipToUndo), "Flip To-Undo"),
+                    menuItem("Redo", "Redo", "FlipToRedo", MENU_SLOT(slotFlipToRedo), "Flip To-Redo"),
                     menuSeparator(),
-                    menuItem("Page No...", "Page No...", "FlipToPageNo", &CMainFrame::slotFlipToPageNo,
-                             "Flip To-Page", false),
-                    menuItem("File Name...", "File Name...", "FlipToFileName", &CMainFrame::slotFlipToFileName,
-                             "Flip To-File", false),
+                    menuItem("Page No...", "Page No...", "FlipToPageNo", MENU_SLOT(slotFlipToPageNo),
+                             "Flip To-Page"),
+                    menuItem("File Name...", "File Name...", "FlipToFileName", MENU_SLOT(slotFlipToFileName),
+                             "Flip To-File"),
                 });
 }
 
@@ -518,13 +540,13 @@ void CMainFrame::setupToolsActions()
     menuAddRows(*this, menu,
                 {
                     menuItem("Flipping Control...", "Flipping Control...", "ToolsFlippingControl",
-                             &CMainFrame::slotToolsFlippingControl, "Tools-Control", false),
+                             MENU_SLOT(slotToolsFlippingControl), "Tools-Control"),
                     menuSeparator(),
-                    menuItem("Auto Flipping", "Auto Flipping", "ToolsAutoFlipping", &CMainFrame::slotToolsAutoFlipping,
-                             "Tools-Auto", false),
+                    menuItem("Auto Flipping", "Auto Flipping", "ToolsAutoFlipping", MENU_SLOT(slotToolsAutoFlipping),
+                             "Tools-Auto"),
                     menuSeparator(),
                     menuItem("Keep Aspect Ratio when Resize Pictures", "Keep Aspect Ratio when Resize Pictures",
-                             "ToolsKeepAspectRatio", &CMainFrame::slotToolsKeepAspectRatio, "Tools-Ratio", true),
+                             "ToolsKeepAspectRatio", MENU_SLOT(slotToolsKeepAspectRatio), "Tools-Ratio"),
                 });
 }
 
@@ -533,8 +555,8 @@ void CMainFrame::setupDiscwrightActions()
     QMenu* menu = menuAddTop(*this, "&Discwright", "Discwright");
     menuAddRows(*this, menu,
                 {
-                    menuItem("Create Album CD", "Create Album CD", "CreateAlbumCD", &CMainFrame::slotCreateAlbumCD,
-                             "Discwright-AlbumCD", false),
+                    menuItem("Create Album CD", "Create Album CD", "CreateAlbumCD", MENU_SLOT(slotCreateAlbumCD),
+                             "Discwright-AlbumCD"),
                 });
 }
 
@@ -544,14 +566,14 @@ void CMainFrame::setupOptionsActions()
     menuAddRows(*this, menu,
                 {
                     menuItem("Enable Background Music", "Enable Background Music", "OptionsBackgroundMusic",
-                             &CMainFrame::slotAudio, "Options-Background-Music", false),
+                             MENU_SLOT(slotAudio), "Options-Background-Music"),
                     menuItem("Set Auto Flipping...", "Set Auto Flipping...", "OptionsAutoFlipping",
-                             &CMainFrame::slotOptionsAutoFlipping, "Options-Auto", false),
-                    menuItem("Preferences...", "Preferences...", "Preferences", &CMainFrame::slotOptionsMoreOptions,
-                             "Options-More", false),
+                             MENU_SLOT(slotOptionsAutoFlipping), "Options-Auto"),
+                    menuItem("Preferences...", "Preferences...", "Preferences", MENU_SLOT(slotOptionsMoreOptions),
+                             "Options-More"),
                     menuSeparator(),
                     menuItem("Refresh Thumbnails", "Refresh Thumbnails", "OptionsRefreshThumbnails",
-                             &CMainFrame::slotOptionsRefreshThumbnails, "Options-Thumbnails", true),
+                             MENU_SLOT(slotOptionsRefreshThumbnails), "Options-Thumbnails"),
                 });
 }
 
@@ -561,12 +583,12 @@ void CMainFrame::setupHelpActions()
     QMenu* menu = menuAddTop(*this, "&Help", nullptr);
     menuAddRows(*this, menu,
                 {
-                    menuItem("Contents", "Contents", "helpContents", &CMainFrame::slotHelpContents, nullptr, false,
+                    menuItem("Contents", "Contents", "helpContents", MENU_SLOT(slotHelpContents), nullptr,
                              "F1"),
                     menuSeparator(),
                     menuItem("More Information", "More Information", "helpMoreInformation",
-                             &CMainFrame::slotHelpMoreInformation, nullptr, false),
-                    menuItem("About", "About", "helpAbout", &CMainFrame::slotHelpAbout, nullptr, false),
+                             MENU_SLOT(slotHelpMoreInformation), nullptr),
+                    menuItem("About", "About", "helpAbout", MENU_SLOT(slotHelpAbout), nullptr),
                 });
 }
 
@@ -580,8 +602,29 @@ QAction* CMainFrame::MenuAction(int id) const
     return m_MenuActions.value(id, nullptr);
 }
 
-// Only the items whose commands exist are recomputed here; the others were
-// disabled when built and stay so.
+bool CMainFrame::EntryOffered(const QObject* entry) const
+{
+    // A submenu is worth opening while one of its items is offered.
+    if (const auto* action = qobject_cast<const QAction*>(entry); action != nullptr && action->menu() != nullptr) {
+        const QList<QAction*> items = action->menu()->actions();
+        return std::any_of(items.cbegin(), items.cend(),
+                           [this](const QAction* item) { return !item->isSeparator() && EntryOffered(item); });
+    }
+    const CRepMenu* receiver = CApplication::m_RepMenu;
+    const QStringList commands = CRepMenu::EntryCommands(entry);
+    return std::all_of(commands.cbegin(), commands.cend(), [receiver](const QString& command) {
+        // The receiver's commands are the receiver's to vouch for; the
+        // window's own are built unless the list names them.
+        const QByteArray signature = command.toLatin1() + "()";
+        if (CRepMenu::staticMetaObject.indexOfSlot(signature.constData()) >= 0)
+            return receiver != nullptr && receiver->Serves(command);
+        return CommandBuilt(command);
+    });
+}
+
+// Only some items have their rules here so far; the others keep what they
+// were given when built. An item whose command is not built stays disabled
+// whatever its rule says (menuEnable).
 void CMainFrame::SetMenuState(int id)
 {
     if (id <= 0)
@@ -592,22 +635,21 @@ void CMainFrame::SetMenuState(int id)
     if (id == MenuId(QStringLiteral("File"))) {
         menuEnable(*this, "File-Save", album);
         menuEnable(*this, "File-Save As", album);
-        menuEnable(*this, "File-Print", album && menuReceiverServes("PrintAllPages()"));
+        menuEnable(*this, "File-Print", album);
     } else if (id == MenuId(QStringLiteral("View"))) {
         menuEnable(*this, "View-Toolbar", m_pToolBar != nullptr);
         menuCheck(*this, "View-Toolbar", m_pToolBar != nullptr && !m_pToolBar->isHidden());
-        menuEnable(*this, "View-Preview", albumInView && menuReceiverServes("PreviewPlay()"));
+        menuEnable(*this, "View-Preview", albumInView);
     } else if (id == MenuId(QStringLiteral("View-Preview"))) {
-        const bool preview = albumInView && menuReceiverServes("PreviewPlay()");
-        menuEnable(*this, "View-Preview-Left", preview && m_pFlipView->LeftFacePageWidget() != nullptr);
-        menuEnable(*this, "View-Preview-Right", preview && m_pFlipView->RightFacePageWidget() != nullptr);
+        menuEnable(*this, "View-Preview-Left", albumInView && m_pFlipView->LeftFacePageWidget() != nullptr);
+        menuEnable(*this, "View-Preview-Right", albumInView && m_pFlipView->RightFacePageWidget() != nullptr);
     } else if (id == MenuId(QStringLiteral("Flip To"))) {
-        menuEnable(*this, "Flip To-Overview", albumInView && menuReceiverServes("FlipToOverview()"));
-        menuEnable(*this, "Flip To-Contents", albumInView && menuReceiverServes("FlipToContent()"));
-        menuEnable(*this, "Flip To-First", albumInView && menuReceiverServes("FlipToFirstPage()"));
-        menuEnable(*this, "Flip To-Index", albumInView && menuReceiverServes("FlipToIndex()"));
-        menuEnable(*this, "Flip To-Front", albumInView && menuReceiverServes("FlipToFrontCover()"));
-        menuEnable(*this, "Flip To-Back", albumInView && menuReceiverServes("FlipToBackCover()"));
+        menuEnable(*this, "Flip To-Overview", albumInView);
+        menuEnable(*this, "Flip To-Contents", albumInView);
+        menuEnable(*this, "Flip To-First", albumInView);
+        menuEnable(*this, "Flip To-Index", albumInView);
+        menuEnable(*this, "Flip To-Front", albumInView);
+        menuEnable(*this, "Flip To-Back", albumInView);
         menuEnable(*this, "Flip To-Undo", albumInView && m_FlipToIndex > 0);
         menuEnable(*this, "Flip To-Redo",
                    albumInView && m_FlipToIndex >= 0 && m_FlipToIndex + 1 < int(m_FlipToList.size()));

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include "Kernel/CApplication.h"
 #include "document/CIndexOpf.h"
@@ -19,14 +20,13 @@ QHash<QString, QPixmap> g_intImageList;
 
 namespace {
 
-// Whether the command behind a button is built: so far New, Open, Folder,
-// inserting pictures and annotations (8 to 11) and the select-objects switch
-// (15). Copying pictures in (4), the CD (16), the other page commands (5 to
-// 7, 12) and the other view commands (13, 14) arrive in their own steps, each
-// switching its buttons on here.
-bool toolbarCommandBuilt(int number)
+// The command a button runs: its slot's name, without the mark the slot's
+// signature text begins with and the parentheses it ends with.
+QString toolbarCommandOf(const char* slot)
 {
-    return (number >= 1 && number <= 3) || (number >= 8 && number <= 11) || number == 15;
+    QString name = QString::fromLatin1(slot + 1);
+    name.chop(2);
+    return name;
 }
 
 // The names of the sixteen buttons in toolbar order, with their pictures'
@@ -137,11 +137,12 @@ void CMainFrame::setupToolBar()
         const QString text = QLatin1String(row.m_Text);
         auto* button = new CMacToolButton(this, name, g_intImageList.value(name + QLatin1String("_Active")), text,
                                           text, row.m_Receiver, row.m_Slot, m_pToolBar, nullptr, row.m_Momentary);
+        CRepMenu::SetEntryCommands(button, QStringList{toolbarCommandOf(row.m_Slot)});
         // Nothing to copy or paste before a page has been shown.
         if (number >= 5 && number <= 7)
             button->setEnabled(false);
         // A button is offered only once the command behind it is built.
-        if (!toolbarCommandBuilt(number)) {
+        if (!EntryOffered(button)) {
             button->setEnabled(false);
             button->setToolButton(0);
         }
@@ -157,7 +158,7 @@ void CMainFrame::setToolBarState()
     // New, Open, Folder and Burn are never changed here. Of the others a
     // button whose command is not built stays disabled rather than offering
     // a command that does nothing. The full rules (the copy buttons, paste,
-    // music, automatic flipping, select mode) come with the menu-state step.
+    // music, automatic flipping) come with the menu-state step.
     for (int number = toolbarFirstAlbumButton; number <= toolbarLastAlbumButton; ++number) {
         CMacToolButton* button = m_ToolButtonList.value(number);
         if (button == nullptr)
@@ -168,12 +169,13 @@ void CMainFrame::setToolBarState()
             button->setToolButton(m_SelectObjects != 0 ? 2 : 1);
             continue;
         }
-        bool available = albumOpen && number == toolbarOverviewButton && toolbarCommandBuilt(number);
+        bool available = albumOpen && number == toolbarOverviewButton;
         if (number >= toolbarFirstInsertButton && number <= toolbarLastInsertButton) {
             CPageWidget* face =
                 number % 2 == 0 ? m_pFlipView->LeftFacePageWidget() : m_pFlipView->RightFacePageWidget();
             available = albumOpen && toolbarTakesNewItems(*this, face);
         }
+        available = available && EntryOffered(button);
         button->setToolButton(available ? 1 : 0);
         button->setEnabled(available);
     }

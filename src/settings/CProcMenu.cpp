@@ -12,10 +12,16 @@
 #include "flipview/CPgWidget.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
+#include "settings/CommandsNotBuilt.h"
 
 CProcMenu::CProcMenu() = default;
 
 CProcMenu::~CProcMenu() = default;
+
+bool CProcMenu::Serves(const QString& command) const
+{
+    return CommandBuilt(command) && CRepMenu::Serves(command);
+}
 
 void CProcMenu::Paste()
 {

@@ -6,10 +6,11 @@
 class QWidget;
 
 // The one page-command receiver of the program (CApplication::m_RepMenu),
-// made by the main window. So far it pastes and prints one page; the other
-// page commands (turning to the special pages, the page clipboard, deletion,
-// insertion, rotating and resizing page pictures, page properties) arrive
-// with the page-command step.
+// made by the main window. So far it pastes the item clipboard and prints one
+// page: the other page commands (turning to the special pages, the page
+// clipboard, deletion, insertion, rotating and resizing page pictures, page
+// properties) arrive with the page-command step, each leaving the list of
+// commands not built yet as it does.
 class CProcMenu : public CRepMenu
 {
     Q_OBJECT
@@ -23,6 +24,10 @@ public:
 
     // The main window; not owned.
     QWidget* m_pMainFrame = nullptr;
+
+    // A command it declares itself, once off the list of commands not built
+    // yet.
+    bool Serves(const QString& command) const override;
 
 public slots:
     // Pastes by what the system clipboard says was copied last: "Copy

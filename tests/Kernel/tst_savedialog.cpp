@@ -247,6 +247,58 @@ private slots:
         QCOMPARE(path, dir.filePath(name));
         QCOMPARE(chosen, pick < 0 ? 0 : pick);
     }
+
+    // A proposed path opens the chooser in its folder with the file's name in
+    // the name field, and comes back whole when saved as proposed; of a
+    // missing folder the nearest one above it that exists is opened.
+    void widgetPrompterOpensAtTheProposedPath_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("shownFolder");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("folder there") << "Documents" << "Documents/Book.opf" << "Documents" << "Book.opf";
+        QTest::newRow("dots in the name") << "Documents" << "Documents/Trip.2024.opf" << "Documents"
+                                          << "Trip.2024.opf";
+        QTest::newRow("folder missing") << "" << "Documents/Book.opf" << "" << "Documents/Book.opf";
+        QTest::newRow("two folders missing") << "Documents" << "Documents/a/b/Book.opf" << "Documents"
+                                             << "a/b/Book.opf";
+        QTest::newRow("root folder") << "" << "/Book.opf" << "/" << "Book.opf";
+    }
+
+    void widgetPrompterOpensAtTheProposedPath()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, start);
+        QFETCH(QString, shownFolder);
+        QFETCH(QString, shownName);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto inSandbox = [&dir](const QString& path) {
+            return path.startsWith(QLatin1Char('/')) ? path : QDir::cleanPath(dir.filePath(path));
+        };
+        if (!made.isEmpty())
+            QVERIFY(QDir().mkpath(dir.filePath(made)));
+        IPrompter::SavePanelOptions options;
+        options.filters = QStringList{QStringLiteral("Opf (*.opf)")};
+        options.startName = inSandbox(start);
+        options.confirmOverwrite = false;
+
+        QString openedIn;
+        QString nameShown;
+        ModalDialogDriver<QFileDialog> driver([&](QFileDialog* dialog) {
+            openedIn = dialog->directory().absolutePath();
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            nameShown = nameField != nullptr ? nameField->text() : QString();
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        CWidgetPrompter real;
+        const QString path = real.savePanel(nullptr, QStringLiteral("Save New Book As"), options, nullptr);
+        QVERIFY(driver.seen());
+        QCOMPARE(openedIn, inSandbox(shownFolder));
+        QCOMPARE(nameShown, shownName);
+        QCOMPARE(path, inSandbox(start));
+    }
 };
 
 BREVADO_TEST_CLASS(TstSaveDialog)

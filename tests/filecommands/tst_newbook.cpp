@@ -412,6 +412,9 @@ void TestNewBook::browseFillsNameAndLocation()
     if (!chosen.isEmpty())
         prompter.answerFile(resolve(chosen));
 
+    // The documents folder may be missing: the chooser is still given the
+    // whole path (it opens at the nearest folder that exists).
+    QDir().rmdir(DefaultLocation());
     frmNewBook dialog(nullptr, nullptr, true);
     dialog.btnBrowse->click();
 

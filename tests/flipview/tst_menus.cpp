@@ -21,10 +21,11 @@ using namespace ViewFixtures;
 
 namespace {
 
-// A receiver that notes the commands it gets.
+// A receiver that carries out every command, noting those it gets.
 class RecordingReceiver : public CRepMenu
 {
 public:
+    bool Serves(const QString& /*command*/) const override { return true; }
     void PrintPage() override { m_Calls << QStringLiteral("PrintPage"); }
     void FlipToIndex() override { m_Calls << QStringLiteral("FlipToIndex"); }
 

@@ -6,10 +6,14 @@
 #include <functional>
 #include <memory>
 
+#include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
@@ -151,6 +155,34 @@ private slots:
         QTest::mousePress(field->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QTest::mouseRelease(field->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QVERIFY(TestSupport::staysTrueFor([field] { return !field->isHidden(); }, 300));
+    }
+
+    // Chosen in the menu bar as a user does, Edit > Insert Annotation > Right
+    // Page opens the editor and keeps it open with the keyboard: the bar
+    // reports the choice only after the command has run.
+    void aMenuBarChoiceOpensTheEditor()
+    {
+        openSpread();
+        m_Frame->show();
+        m_Frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+        auto entry = [this](const char* key) { return m_Frame->MenuAction(m_Frame->MenuId(QString::fromLatin1(key))); };
+        QAction* edit = entry("Edit");
+        QAction* insert = entry("Edit-Insert Annotation");
+        QAction* right = entry("Edit-Insert Annotation-Right");
+        m_Frame->menuBar()->setActiveAction(edit);
+        QTRY_VERIFY(edit->menu()->isVisible());
+        edit->menu()->setActiveAction(insert);
+        QTRY_VERIFY(insert->menu()->isVisible());
+        QVERIFY(right->isEnabled());
+        insert->menu()->setActiveAction(right);
+        QTest::keyClick(insert->menu(), Qt::Key_Return);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+
+        RtfEditField* field = m_Frame->m_pAnnoEdit;
+        QVERIFY(TestSupport::staysTrueFor([&] { return !field->isHidden() && m_Frame->m_pAnnoTool->isVisible(); },
+                                          500));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
     }
 
     // However an edit ends, the typed text goes into the box once, both

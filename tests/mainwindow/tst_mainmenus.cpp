@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -722,21 +723,26 @@ private slots:
         QCOMPARE(entry->text(), QStringLiteral("1.  /albums/Tom && Ann.opf"));
     }
 
-    // Highlighting a top menu ends automatic flipping and an annotation edit,
-    // and brings that menu up to date.
+    // Highlighting a top menu, or choosing an item, ends automatic flipping
+    // and an annotation edit; a highlight brings that menu up to date.
     void highlightingAMenu_data()
     {
+        QTest::addColumn<bool>("choose");
         QTest::addColumn<int>("autoFlip");
         QTest::addColumn<bool>("editing");
         QTest::addColumn<int>("stops");
         QTest::addColumn<int>("closes");
-        QTest::newRow("idle") << 0 << false << 0 << 0;
-        QTest::newRow("flipping") << 1 << false << 1 << 0;
-        QTest::newRow("editing") << 0 << true << 0 << 1;
+        for (bool choose : {false, true}) {
+            const char* how = choose ? "choice" : "highlight";
+            QTest::addRow("%s, idle", how) << choose << 0 << false << 0 << 0;
+            QTest::addRow("%s, flipping", how) << choose << 1 << false << 1 << 0;
+            QTest::addRow("%s, editing", how) << choose << 0 << true << 0 << 1;
+        }
     }
 
     void highlightingAMenu()
     {
+        QFETCH(bool, choose);
         QFETCH(int, autoFlip);
         QFETCH(bool, editing);
         QFETCH(int, stops);
@@ -750,14 +756,50 @@ private slots:
         m_Frame->m_AutoFlip = autoFlip;
         m_Frame->m_KeepAspectRatio = 0;
 
-        emit m_Frame->menuBar()->hovered(menusByKey(m_Frame, "Tools"));
+        if (choose)
+            menusByKey(m_Frame, "View-Toolbar")->trigger();
+        else
+            emit m_Frame->menuBar()->hovered(menusByKey(m_Frame, "Tools"));
         QCoreApplication::sendPostedEvents(m_Frame);
         QCoreApplication::sendPostedEvents(m_Frame->m_pAnnoTool);
         QCOMPARE(stopsSeen.m_Count, stops);
         QCOMPARE(closesSeen.m_Count, closes);
+        // Both refresh the Tools menu: the highlight that one menu, the
+        // Toolbar command every menu.
         QVERIFY(!menusByKey(m_Frame, "Tools-Ratio")->isChecked());
         m_Frame->m_pAnnoTool->hide();
         m_Frame->m_pAnnoEdit->hide();
+    }
+
+    // Closing a menu can leave the bar holding the keyboard without walking
+    // its titles (Escape after a menu opened with the mouse): the keys then
+    // go back to the book view, whose arrows turn the pages. While the titles
+    // are walked with the keys the bar keeps them.
+    void theBarGivesTheKeysBackToTheBook()
+    {
+        m_Frame->show();
+        m_Frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        QMenuBar* bar = m_Frame->menuBar();
+
+        // Alt alone walks the titles.
+        QTest::keyClick(view, Qt::Key_Alt);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar));
+        QTest::keyClick(bar, Qt::Key_Right);
+        QVERIFY(TestSupport::staysTrueFor([bar] { return QApplication::focusWidget() == bar; }, 200));
+        QCOMPARE(bar->activeAction(), menusByKey(m_Frame, "Folder"));
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+
+        // As the last Escape leaves it after a menu opened with the mouse.
+        bar->setFocus(Qt::MenuBarFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar));
+        QVERIFY(bar->activeAction() == nullptr);
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
     }
 
     // A submenu is brought up to date when its entry is highlighted.

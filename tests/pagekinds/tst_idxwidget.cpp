@@ -77,10 +77,12 @@ public:
     bool doesAcceptDrops() override { return false; }
 };
 
-// The page commands as the menu reaches them: each slot notes its name.
+// The page commands as the menu reaches them, every one carried out: each
+// slot notes its name.
 class IdxRecordingMenu : public CRepMenu
 {
 public:
+    bool Serves(const QString& /*command*/) const override { return true; }
     void PreviewPlay() override { m_Calls << QStringLiteral("PreviewPlay"); }
     void Information() override { m_Calls << QStringLiteral("Information"); }
     void FlipToFrontCover() override { m_Calls << QStringLiteral("FlipToFrontCover"); }

@@ -120,3 +120,12 @@ settle() {
 }
 expect_change() { (( $(differ "$1" "$2") > 500 )) || fail "$2 shows no change after $1"; }
 expect_same() { (( $(differ "$1" "$2") < 50 )) || fail "$2 is not the picture of $1"; }
+# expect_closed <title> <what failed>: the window of that title is gone
+# within five seconds.
+expect_closed() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
+        sleep 0.1
+    done
+    fail "$2"
+}

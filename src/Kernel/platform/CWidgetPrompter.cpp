@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -24,6 +26,30 @@ QMessageBox::Icon toMessageBoxIcon(IPrompter::Icon icon)
 
 // Qt's non-native dialogs, so that the chosen filter is always reported.
 constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
+
+// Proposes a name in a file chooser. A path opens the chooser at its folder
+// with the file's name in the name field: handed over whole, a path whose
+// folder the chooser cannot enter leaves it in the folder it was in, with the
+// path cut down to what follows that folder's path and its leading "/" lost.
+// Of a folder that does not exist, the nearest one above it that does is
+// opened, with the rest of the path in the name field, so that the path
+// comes back whole.
+void selectStartName(QFileDialog& dialog, const QString& startName)
+{
+    const QFileInfo start(startName);
+    if (start.isRelative()) {
+        dialog.selectFile(startName);
+        return;
+    }
+    QString folder = QDir::cleanPath(start.absolutePath());
+    QString rest = start.fileName();
+    while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot()) {
+        rest.prepend(QFileInfo(folder).fileName() + QLatin1Char('/'));
+        folder = QFileInfo(folder).path();
+    }
+    dialog.setDirectory(folder);
+    dialog.selectFile(rest);
+}
 
 } // namespace
 
@@ -86,7 +112,7 @@ QString CWidgetPrompter::savePanel(QWidget* parent, const QString& caption, cons
     if (!options.filters.isEmpty())
         dialog.setNameFilters(options.filters);
     if (!options.startName.isEmpty())
-        dialog.selectFile(options.startName);
+        selectStartName(dialog, options.startName);
     dialog.setWindowModality(options.windowModal ? Qt::WindowModal : Qt::ApplicationModal);
     // A dialog that was moved keeps its place when it is shown.
     if (options.corner)
