@@ -65,7 +65,7 @@ QStringList CoverTemplateLines()
         box.arg(290).arg(left).arg(boxWidth).arg(280),
         QStringLiteral("<RTF>"),
         QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}") + colours
-            + QStringLiteral("\\qc\\f0\\fs80\\cf1 ##Folder Name##\\par"),
+            + QStringLiteral("\\qc\\f0\\fs76\\cf1 ##Folder Name##\\par"),
         QStringLiteral("}"),
         QStringLiteral("</RTF>"),
         QStringLiteral("</DIV>"),

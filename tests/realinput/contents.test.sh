@@ -45,12 +45,14 @@ x=$((width * 88 / 100))
 foot contents
 lines contents
 
-# Rename the fourth page (p03) from its menu: Edit, then Rename.
+# Rename the fourth page (p03) from its menu: Edit, then Rename. The arrow
+# keys pass over disabled items: Flip To and Edit are the first two enabled
+# ones, and Rename the only enabled item of Edit.
 xdotool mousemove --window "$window" "$x" "${rows[3]}" click 3
 sleep 0.5
-xdotool key Down Down Down Down Right
+xdotool key Down Down Right
 sleep 0.3
-xdotool key Down Down Down Return
+xdotool key Return
 sleep 0.5
 xdotool key ctrl+a
 xdotool type --delay 40 "Beach"

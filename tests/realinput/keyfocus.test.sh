@@ -44,7 +44,12 @@ expect_turn menu
 xdotool mousemove --window "$window" 12 10 click 1
 sleep 0.5
 xdotool key Down Return
-timeout 10 xdotool search --sync --onlyvisible --name '^New Book$' >/dev/null || fail "no New Book dialog"
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^New Book$' | head -1)
+[[ -n "$dialog" ]] || fail "no New Book dialog"
+# Shown is not yet focused on a loaded machine: the Escape must reach the
+# dialog.
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
 xdotool key Escape
 expect_closed "New Book" "the New Book dialog did not close"
 expect_turn dialog
