@@ -4,11 +4,14 @@
 // 9,998 (one thick leaf for 4,999 spreads). Only the call is timed, up to its
 // return; the animation it starts, and putting the book back at its front
 // cover, are not. At the end the run prints the long turn as a multiple of
-// the short one. It also times a hover over the right page-stack edge, which
-// names the page under the pointer, next to page 10 and next to page 9,000.
+// the short one. It also times a hover over the page-stack edge naming page
+// 10 and page 9,000, and measures the memory the overview page's spread
+// takes once its thumbnails are loaded.
 
 #include <algorithm>
 #include <cstdio>
+
+#include <malloc.h>
 #include <iterator>
 #include <map>
 #include <string>
@@ -31,6 +34,10 @@
 #include "BookWindow.h"
 #include "ProgramBench.h"
 #include "Kernel/CApplication.h"
+#include "document/CFlipdoc.h"
+#include "document/CIndexOpf.h"
+#include "flipview/CP.h"
+#include "flipview/CPageWidget.h"
 #include "Kernel/CImageCache.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/CustomEvents.h"
@@ -222,6 +229,65 @@ BENCHMARK(BM_StackHover)
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
+
+// Serves events for ms, whatever comes.
+void ServeFor(int ms)
+{
+    ServeUntil([] { return false; }, ms);
+}
+
+// The resident size once the heap left free is given back.
+double SettledMiB()
+{
+    malloc_trim(0);
+    return BenchSupport::StatusMiB("VmRSS");
+}
+
+// Once: the resident size with the book at rest at its front cover
+// (without_MiB), then at the overview page's spread once every thumbnail of
+// it is loaded (with_MiB), their ratio, and the page objects the album's
+// pages have at each (pages_without, pages_with). Loads and the prefetch
+// settle before each measure.
+void BM_OverviewMemory(benchmark::State& state)
+{
+    BookWindow& window = *s_Window;
+    IContent* overview = window.document->GetThumbnailContent();
+    if (!overview) {
+        state.SkipWithError("the album has no overview page");
+        return;
+    }
+    const int overviewPage = overview->getAuxData();
+    for (auto _ : state) {
+        if (!PutBack(window)) {
+            state.SkipWithError("the book did not come to rest");
+            return;
+        }
+        ServeFor(1000);
+        ServeUntil(LoadsSettled, kRestLimitMs);
+        const int pagesWithout = PageObjects(window);
+        const double without = SettledMiB();
+        window.view.ResetToPage(overviewPage);
+        CP* page = window.document->GetFlipdoc()->GetPage(overviewPage);
+        const bool loaded = ServeUntil(
+            [page] { return page && page->m_Widget && page->m_Widget->m_LoadStatus == eLoaded && LoadsSettled(); },
+            60000);
+        ServeFor(1000);
+        ServeUntil(LoadsSettled, kRestLimitMs);
+        const int pagesWith = PageObjects(window);
+        const double with = SettledMiB();
+        if (!loaded) {
+            state.SkipWithError("the overview page did not finish loading");
+            return;
+        }
+        state.counters["without_MiB"] = without;
+        state.counters["with_MiB"] = with;
+        state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
+        state.counters["pages_without"] = pagesWithout;
+        state.counters["pages_with"] = pagesWith;
+        state.counters["overview_page"] = overviewPage;
+    }
+}
+BENCHMARK(BM_OverviewMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Prints the runs as usual, then each turn's fastest repetition with its
 // leaves and the longest turn as a multiple of the shortest.
