@@ -4,9 +4,14 @@
 // 9,998 (one thick leaf for 4,999 spreads). Only the call is timed, up to its
 // return; the animation it starts, and putting the book back at its front
 // cover, are not. At the end the run prints the long turn as a multiple of
-// the short one.
+// the short one. It also times a hover over the page-stack edge naming page
+// 10 and page 9,000, and measures the memory the overview page's spread
+// takes once its thumbnails are loaded.
 
+#include <algorithm>
 #include <cstdio>
+
+#include <malloc.h>
 #include <iterator>
 #include <map>
 #include <string>
@@ -17,7 +22,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QList>
+#include <QMouseEvent>
 #include <QMutexLocker>
+#include <QPointF>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -27,6 +34,10 @@
 #include "BookWindow.h"
 #include "ProgramBench.h"
 #include "Kernel/CApplication.h"
+#include "document/CFlipdoc.h"
+#include "document/CIndexOpf.h"
+#include "flipview/CP.h"
+#include "flipview/CPageWidget.h"
 #include "Kernel/CImageCache.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/CustomEvents.h"
@@ -34,8 +45,13 @@
 #include "Kernel/platform/IPrompter.h"
 #include "app/Main.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/COverlay.h"
+#include "flipview/COverlayCtrl.h"
+#include "flipview/CToolTip.h"
 #include "flipview/CFlip.h"
 #include "flipview/CFlipAnimator.h"
+#include "model/CContent.h"
+#include "model/IContent.h"
 #include "testsupport/SilentPrompter.h"
 
 namespace {
@@ -150,6 +166,129 @@ BENCHMARK(BM_FlipToPage)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime();
 
+// The pages a hover names: near the front and far into the album.
+constexpr int kHoverPages[] = {10, 9000};
+
+// The page objects the album's pages have (an untimed walk of the tree).
+int PageObjects(BookWindow& window)
+{
+    IContent* main = window.document->GetMainContent();
+    int count = 0;
+    for (int i = 0; main && i < main->getContentCount(); ++i) {
+        const CContent* node = CContent::FromInterface(main->getContent(i));
+        if (node && node->ExistingPage())
+            ++count;
+    }
+    return count;
+}
+
+// A mouse move over the spine-side column of the left stack, drawn for the
+// spread just after the page kHoverPages[argument], which that column then
+// names; the book itself rests at its front cover. Each move names the page
+// anew (the hint forgets the last page, untimed). Counters: the page named
+// (page) and the page objects the moves made (made).
+void BM_StackHover(benchmark::State& state)
+{
+    const int target = kHoverPages[state.range(0)];
+    BookWindow& window = *s_Window;
+    if (!PutBack(window)) {
+        state.SkipWithError("the book did not come to rest");
+        return;
+    }
+    COverlay* overlay = window.view.m_pOverlay;
+    COverlayCtrl* control = overlay ? overlay->m_pLeftCtrl.data() : nullptr;
+    COverlayHint* hint = overlay ? overlay->Hint() : nullptr;
+    if (!control || !hint) {
+        state.SkipWithError("the book view has no stack control");
+        return;
+    }
+    overlay->m_Recompute = true;
+    overlay->Draw(1, target + 1, target + 2, window.view.m_PageCount, 0, eSideBoth);
+    control->Activate(true);
+    const QPointF at(control->width(), control->height() / 2);
+    if (control->PageAt(control->width()) != target) {
+        state.SkipWithError("the left stack's spine side names another page");
+        return;
+    }
+    const QPointF global = control->mapToGlobal(at);
+    const int before = PageObjects(window);
+    for (auto _ : state) {
+        hint->m_LastPage = -1;
+        QElapsedTimer clock;
+        clock.start();
+        QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        control->HandleMouseMove(&move);
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+    }
+    state.counters["page"] = control->m_HoverPage;
+    state.counters["made"] = PageObjects(window) - before;
+    control->Activate(false);
+}
+BENCHMARK(BM_StackHover)
+    ->DenseRange(0, int(std::size(kHoverPages)) - 1)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
+// Serves events for ms, whatever comes.
+void ServeFor(int ms)
+{
+    ServeUntil([] { return false; }, ms);
+}
+
+// The resident size once the heap left free is given back.
+double SettledMiB()
+{
+    malloc_trim(0);
+    return BenchSupport::StatusMiB("VmRSS");
+}
+
+// Once: the resident size with the book at rest at its front cover
+// (without_MiB), then at the overview page's spread once every thumbnail of
+// it is loaded (with_MiB), their ratio, and the page objects the album's
+// pages have at each (pages_without, pages_with). Loads and the prefetch
+// settle before each measure.
+void BM_OverviewMemory(benchmark::State& state)
+{
+    BookWindow& window = *s_Window;
+    IContent* overview = window.document->GetThumbnailContent();
+    if (!overview) {
+        state.SkipWithError("the album has no overview page");
+        return;
+    }
+    const int overviewPage = overview->getAuxData();
+    for (auto _ : state) {
+        if (!PutBack(window)) {
+            state.SkipWithError("the book did not come to rest");
+            return;
+        }
+        ServeFor(1000);
+        ServeUntil(LoadsSettled, kRestLimitMs);
+        const int pagesWithout = PageObjects(window);
+        const double without = SettledMiB();
+        window.view.ResetToPage(overviewPage);
+        CP* page = window.document->GetFlipdoc()->GetPage(overviewPage);
+        const bool loaded = ServeUntil(
+            [page] { return page && page->m_Widget && page->m_Widget->m_LoadStatus == eLoaded && LoadsSettled(); },
+            60000);
+        ServeFor(1000);
+        ServeUntil(LoadsSettled, kRestLimitMs);
+        const int pagesWith = PageObjects(window);
+        const double with = SettledMiB();
+        if (!loaded) {
+            state.SkipWithError("the overview page did not finish loading");
+            return;
+        }
+        state.counters["without_MiB"] = without;
+        state.counters["with_MiB"] = with;
+        state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
+        state.counters["pages_without"] = pagesWithout;
+        state.counters["pages_with"] = pagesWith;
+        state.counters["overview_page"] = overviewPage;
+    }
+}
+BENCHMARK(BM_OverviewMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Prints the runs as usual, then each turn's fastest repetition with its
 // leaves and the longest turn as a multiple of the shortest.
 class TurnReporter : public BenchSupport::CSummaryReporter
@@ -157,6 +296,16 @@ class TurnReporter : public BenchSupport::CSummaryReporter
 protected:
     void Note(const std::string& kind, const std::string& rest, const Run& run) override
     {
+        if (kind == "BM_StackHover" && !rest.empty()) {
+            Hover& hover = m_Hovers[std::stoi(rest)];
+            KeepSmaller(hover.seconds, SecondsOf(run));
+            CounterOf(run, "page", &hover.page);
+            // A page object made stays: only the first repetition makes it.
+            double made = 0.0;
+            CounterOf(run, "made", &made);
+            hover.made = std::max(hover.made, made);
+            return;
+        }
         if (kind != "BM_FlipToPage" || rest.empty())
             return;
         Best& best = m_Best[kTurns[std::stoi(rest)].target];
@@ -178,6 +327,12 @@ protected:
         if (m_Best.size() > 1 && shortest->second.seconds > 0.0)
             std::printf("page %d takes %.2f times page %d\n", longest->first,
                         longest->second.seconds / shortest->second.seconds, shortest->first);
+        for (const auto& [index, hover] : m_Hovers)
+            std::printf("hover naming page %d: %.2f us, at most %d page objects made\n", int(hover.page),
+                        hover.seconds * 1e6, int(hover.made));
+        if (m_Hovers.size() == 2 && m_Hovers.begin()->second.seconds > 0.0)
+            std::printf("the far hover takes %.2f times the near one\n",
+                        m_Hovers.rbegin()->second.seconds / m_Hovers.begin()->second.seconds);
     }
 
 private:
@@ -191,6 +346,14 @@ private:
 
     // target page -> fastest repetition
     std::map<int, Best> m_Best;
+    struct Hover
+    {
+        double seconds = 0.0;
+        double page = 0.0;
+        double made = 0.0;
+    };
+    // hover index -> fastest repetition
+    std::map<int, Hover> m_Hovers;
 };
 
 } // namespace

@@ -88,8 +88,13 @@ void CAnimationThread::run()
 
         // The last flip has landed.
         animator->PaintEnd(animator);
-        if (animator->m_Interactive)
-            Synchonize(static_cast<void (QObject::*)()>(&CAnimationThread::EndInteractiveAnimation));
+        // Whether a page turned by hand ends is decided on the GUI thread,
+        // where page turns start: a turn started since this pass looked at the
+        // queue has joined the navigation, which then goes on.
+        if (animator->m_Interactive
+            && Synchonize(static_cast<void (QObject::*)()>(&CAnimationThread::EndInteractiveAnimation))
+            && animator->m_Interactive)
+            continue;
         // A blocking navigation begun meanwhile has ended too: its actors were
         // queued before its number was given.
         animator->m_Done = navigation;
@@ -105,7 +110,7 @@ void CAnimationThread::run()
 void CAnimationThread::EndInteractiveAnimation()
 {
     if (CCustomAnimator* animator = m_Animator.load())
-        animator->EndNavigation(true);
+        animator->EndInteractiveNavigation();
 }
 
 bool CAnimationThread::Terminate()

@@ -38,7 +38,8 @@ public:
     // Clears the finished and terminate flags and starts the loop.
     void start();
 
-    // The GUI-thread step at the end of a page turned by hand.
+    // The GUI-thread step once every flip of a page turned by hand has
+    // landed: the animator's EndInteractiveNavigation.
     void EndInteractiveAnimation();
     // Sets the terminate flag and answers whether the loop has finished;
     // true before the first start.

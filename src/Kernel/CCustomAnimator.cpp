@@ -82,6 +82,13 @@ void CCustomAnimator::EndNavigation(bool interactive)
         m_pStageCtrl->OnEndNavigation(this);
 }
 
+void CCustomAnimator::EndInteractiveNavigation()
+{
+    if (!m_Interactive || NewActorsWaiting())
+        return;
+    EndNavigation(true);
+}
+
 void CCustomAnimator::DiverToInteractiveHandlers()
 {
     if (!m_pStageCtrl)

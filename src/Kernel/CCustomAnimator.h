@@ -48,6 +48,10 @@ public:
 
     virtual void BeginNavigation(bool interactive);
     virtual void EndNavigation(bool interactive);
+    // The thread found every actor of the interactive navigation landed: the
+    // navigation ends, unless actors were queued since (a page turn started
+    // meanwhile joined it without a begin of its own, so it goes on).
+    void EndInteractiveNavigation();
     // Installs the animator's mouse handlers on the stage (those it has),
     // keeping the stage's own; RestoreHandlers puts them back.
     virtual void DiverToInteractiveHandlers();
@@ -95,9 +99,10 @@ public:
     // lock held that the GUI thread may wait for.
     void RunOnGuiThread(const std::function<void()>& work);
 
+    // Whether actors wait in the new-actor queue.
+    bool NewActorsWaiting() const;
     // Kept for the thread's interface; nothing calls them.
     void Suspend();
-    bool NewActorsWaiting() const;
     void CreateAnimationThread();
 
     // Blocking navigations are numbered: Run waits until the thread reports

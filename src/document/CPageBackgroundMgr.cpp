@@ -9,6 +9,7 @@
 #include "Kernel/FileImageServices.h"
 #include "document/CPageBackground.h"
 #include "document/IBackgroundPictures.h"
+#include "model/CContent.h"
 #include "model/CGeometry.h"
 
 namespace {
@@ -51,6 +52,45 @@ QString CPageBackgroundMgr::FlagKey(bool flag)
 QString CPageBackgroundMgr::ColorKey(int color)
 {
     return color == kNoBackgroundColor ? kNotAColor : QString::number(color);
+}
+
+QStringList CPageBackgroundMgr::PageKey(const QString& path, bool centerfold, bool tiled, int color)
+{
+    return {path, FlagKey(centerfold), FlagKey(tiled), QString::number(color)};
+}
+
+bool CPageBackgroundMgr::OwnSettings(IContent* content, QString& path, bool& tiled, int& color)
+{
+    const CContent* node = CContent::FromInterface(content);
+    if (node == nullptr)
+        return false;
+    if (node->m_BgColor != kNoBackgroundColor) {
+        path.clear();
+        tiled = false;
+        color = node->m_BgColor;
+        return true;
+    }
+    if (node->m_ResourceFile.isEmpty())
+        return false;
+    path = node->m_ResourceFile;
+    tiled = node->m_Tiled;
+    color = kNoBackgroundColor;
+    return true;
+}
+
+CPageBackground* CPageBackgroundMgr::HoldPageBackground(IContent* content, int pageNo)
+{
+    if (content == nullptr)
+        return nullptr;
+    const bool centerfold = content->getCenterfold();
+    QString path;
+    bool tiled = false;
+    int color = kNoBackgroundColor;
+    if (OwnSettings(content, path, tiled, color)) {
+        QStringList key = PageKey(path, centerfold, tiled, color);
+        return static_cast<CPageBackground*>(SetValue(nullptr, true, key));
+    }
+    return static_cast<CPageBackground*>(SetValue(nullptr, DefaultBkgnd(centerfold, pageNo % 2 != 0)));
 }
 
 CPageBackgroundMgr::CPageBackgroundMgr()

@@ -9,6 +9,7 @@
 class CGeometry;
 class CPageBackground;
 class CPageImage;
+class IContent;
 
 // The pool of page backgrounds of an open album, keyed by
 // [texture path, "TRUE"/"FALSE" centerfold, "TRUE"/"FALSE" tiled, colour
@@ -50,6 +51,19 @@ public:
     // The key items for a flag and for a colour.
     static QString FlagKey(bool flag);
     static QString ColorKey(int color);
+    // The key of a page's own background. A page writes its colour as a
+    // number, also "no colour" (2), which the pool reads like the defaults'
+    // "NOTACOLOR".
+    static QStringList PageKey(const QString& path, bool centerfold, bool tiled, int color);
+    // The settings of the own background a page's node keeps: its colour
+    // (with no texture), else its texture; false, with nothing set, when the
+    // page shows its side's default.
+    static bool OwnSettings(IContent* content, QString& path, bool& tiled, int& color);
+    // The background the page pageNo of content shows, as its page object
+    // would take it, without one: its own, found or made, else the default of
+    // its side. One reference for the caller, given back with SafeRelease;
+    // null without content.
+    CPageBackground* HoldPageBackground(IContent* content, int pageNo);
 
     CPageBackground* m_LeftDefault = nullptr;
     CPageBackground* m_RightDefault = nullptr;

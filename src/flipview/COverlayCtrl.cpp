@@ -10,7 +10,6 @@
 #include <QPainter>
 
 #include "Kernel/CMacCursor.h"
-#include "document/CFlipdoc.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFlipGL.h"
 #include "flipview/CFlipImage.h"
@@ -91,11 +90,8 @@ void COverlayCtrl::Draw(int leftThickness, int rightThickness, int coverOverhang
     }
 }
 
-QString COverlayCtrl::GetDisplayText(int page, CP*& pageObject)
+QString COverlayCtrl::GetDisplayText(int page) const
 {
-    CCustomFlipview* view = m_pOwner ? m_pOwner->View() : nullptr;
-    CFlipdoc* flipdoc = view ? view->GetFlipdoc() : nullptr;
-    pageObject = flipdoc ? flipdoc->GetPage(page) : nullptr;
     const int pageCount = m_pOwner ? m_pOwner->m_PageCount : 0;
     if (page == 0)
         return QStringLiteral("Front Cover");
@@ -147,8 +143,7 @@ void COverlayCtrl::HandleMouseMove(QMouseEvent* event)
         return;
     if (page != hint->m_LastPage) {
         hint->m_LastPage = page;
-        CP* pageObject = nullptr;
-        hint->SetHintString(GetDisplayText(page, pageObject));
+        hint->SetHintString(GetDisplayText(page));
     }
     hint->RelayEvent(event);
 }

@@ -9,7 +9,6 @@
 #include "flipview/CPageWidget.h"
 
 class COverlay;
-class CP;
 class QEnterEvent;
 class QEvent;
 class QMouseEvent;
@@ -46,9 +45,10 @@ public:
     void SetPageRect(QRect rect) { m_PageRect = rect; }
     // The cover and the stack of this side on the renderer's resting raster.
     void Draw(int leftThickness, int rightThickness, int coverOverhang, bool sine);
-    // "Front Cover", "Back Cover" or the page number; pageObject receives the
-    // view document's page object (null outside the book).
-    QString GetDisplayText(int page, CP*& pageObject);
+    // "Front Cover", "Back Cover" or the page number. Only the number and the
+    // page count make the text: a hover over a long stack makes no page object
+    // and walks no page list.
+    QString GetDisplayText(int page) const;
     // The page at column x of the control; -1 without a stack.
     int PageAt(int x) const;
 

@@ -46,15 +46,6 @@ CImageListeningMgr* ListeningMgr()
     return CApplication::m_app ? CApplication::m_app->m_ImageListeningMgr : nullptr;
 }
 
-// The pool's key for a page's own background. A page writes its colour as a
-// number, also "no colour" (2), which the pool reads like the defaults'
-// "NOTACOLOR".
-QStringList PageBackgroundKey(const QString& path, bool centerfold, bool tiled, int colour)
-{
-    return {path, CPageBackgroundMgr::FlagKey(centerfold), CPageBackgroundMgr::FlagKey(tiled),
-            QString::number(colour)};
-}
-
 // Lowers a hold count the way every hold count of a page is lowered.
 int CountDown(int& count)
 {
@@ -565,7 +556,7 @@ void CP::SetBackground(const QString& path, bool tiled, int colour)
     CPageBackgroundMgr* pool = BackgroundPool();
     if (!pool)
         return;
-    QStringList key = PageBackgroundKey(path, IsCenterfold(), tiled, colour);
+    QStringList key = CPageBackgroundMgr::PageKey(path, IsCenterfold(), tiled, colour);
     CPageBackground* const old = m_Background;
     // Read before the hand-over, which may free the old background.
     const int oldGeneration = old ? old->m_Generation : 1;
@@ -585,15 +576,11 @@ void CP::SetBackground(const QString& path, bool tiled, int colour)
 CPageImage* CP::GetBackgroundImage(bool noPrepare)
 {
     if (!(m_Background && m_Background->m_Generation == m_BackgroundGeneration)) {
-        if (CContent* content = CContent::FromInterface(m_Content)) {
-            if (content->m_BgColor != 2) {
-                SetBackground(QString(), false, content->m_BgColor);
-            } else {
-                const QString path = content->getResourceFile();
-                if (!path.isEmpty())
-                    SetBackground(path, content->m_Tiled, 2);
-            }
-        }
+        QString path;
+        bool tiled = false;
+        int colour = kNoBackgroundColor;
+        if (CPageBackgroundMgr::OwnSettings(m_Content, path, tiled, colour))
+            SetBackground(path, tiled, colour);
     }
 
     CPageBackground* background = m_Background;
@@ -601,8 +588,8 @@ CPageImage* CP::GetBackgroundImage(bool noPrepare)
         const bool centerfold = IsCenterfold();
         CPageBackgroundMgr* pool = BackgroundPool();
         if (background->m_Centerfold != centerfold && pool) {
-            QStringList key =
-                PageBackgroundKey(background->m_ImagePath, centerfold, background->m_Tiled, background->m_Color);
+            QStringList key = CPageBackgroundMgr::PageKey(background->m_ImagePath, centerfold, background->m_Tiled,
+                                                          background->m_Color);
             m_Background = static_cast<CPageBackground*>(pool->SetValue(background, background->m_AutoRelease, key));
             background = m_Background;
         }

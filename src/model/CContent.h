@@ -1,6 +1,8 @@
 #ifndef BREVADO_MODEL_CCONTENT_H
 #define BREVADO_MODEL_CCONTENT_H
 
+#include <atomic>
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -135,7 +137,8 @@ protected:
     int m_AuxData = 0;
     int m_PreferredSide = 0;
     int m_ComputedPageNo = 0;
-    bool m_ContentChange = false;
+    // Read by the overview's load pass on the load thread.
+    std::atomic<bool> m_ContentChange{false};
     int m_RotateDegree = 0;
 
 private:

@@ -50,13 +50,10 @@ COverViewWidget::COverViewWidget(QObject* pageWidget) : CIdxWidget(pageWidget)
 
 COverViewWidget::~COverViewWidget()
 {
-    // A load pass may be reading the entries: they go only once it is over.
-    auto* overview = qobject_cast<CwOverview*>(m_PageWidget);
-    if (overview != nullptr && !overview->DetachEntries(this)) {
-        // Deleting them under the stuck pass would be worse than losing them.
-        m_ChildList.clear();
-        return;
-    }
+    // Taken from the load pass first; a pass reading a picture for one of
+    // them meanwhile drops it.
+    if (auto* overview = qobject_cast<CwOverview*>(m_PageWidget))
+        overview->DetachEntries(this);
     while (!m_ChildList.isEmpty())
         delete m_ChildList.takeFirst();
 }

@@ -1,5 +1,7 @@
 #include "pagekinds/CThumbnail.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -15,11 +17,8 @@
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/FileImageServices.h"
-#include "document/CFlipdoc.h"
 #include "flipview/CFlipImage.h"
 #include "flipview/CFullScreen.h"
-#include "flipview/CP.h"
-#include "flipview/CPageImage.h"
 #include "flipview/CPgWidget.h"
 #include "flipview/IFullScreenPages.h"
 #include "model/IContent.h"
@@ -54,6 +53,8 @@ QSize ovHeaderSize(const QString& path)
 CThumbnail::CThumbnail(QObject* parent, IContent* content)
     : CIdxObject(content, qobject_cast<QWidget*>(parent))
 {
+    if (m_pContent != nullptr)
+        m_pContent->_AddRef();
     m_CacheKey = UrlOf(content);
     if (!m_CacheKey.isEmpty())
         m_Thumbnail.reset(CThumbnailCache::getImage(m_CacheKey));
@@ -63,6 +64,9 @@ CThumbnail::~CThumbnail()
 {
     if (m_Thumbnail && !m_CacheKey.isEmpty())
         CThumbnailCache::setImage(m_CacheKey, m_Thumbnail.release());
+    // A page deleted while the entry showed it goes now.
+    if (IContent* content = std::exchange(m_pContent, nullptr))
+        content->_Release();
 }
 
 QSize CThumbnail::AreaSize() const
@@ -137,22 +141,53 @@ bool CThumbnail::AlreadyLoaded()
 
 bool CThumbnail::LoadBmp(bool force)
 {
+    SPictureRead read;
+    switch (StartLoad(force, &read)) {
+    case eNothingToRead:
+        return false;
+    case ePageFileToRender:
+        return true;
+    case ePictureToRead:
+        break;
+    }
+    QSize original;
+    QImage picture = ReadFitted(read.m_Path, read.m_Area, &original);
+    return FinishLoad(read, std::move(picture), original);
+}
+
+CThumbnail::ELoadStart CThumbnail::StartLoad(bool force, SPictureRead* read)
+{
     const bool changed = ovContentChanged(m_pContent);
     QMutexLocker lock(&m_Mutex);
     if (force || changed)
         m_FullPicture.reset();
     if (m_FullPicture)
-        return false;
-    m_FullPicture = std::make_unique<QImage>();
-    m_FullSize = QSize();
+        return eNothingToRead;
     // A free-form page is rendered on the GUI thread.
-    if (IsPageFile(m_CacheKey))
-        return true;
-    *m_FullPicture = ReadFitted(m_CacheKey, AreaSize(), &m_FullSize);
+    if (IsPageFile(m_CacheKey)) {
+        m_FullPicture = std::make_unique<QImage>();
+        m_FullSize = QSize();
+        return ePageFileToRender;
+    }
+    read->m_Path = m_CacheKey;
+    read->m_Area = AreaSize();
+    read->m_Serial = m_ReadSerial;
+    return ePictureToRead;
+}
+
+bool CThumbnail::FinishLoad(const SPictureRead& read, QImage picture, QSize original)
+{
+    QMutexLocker lock(&m_Mutex);
+    // Rotate read the file anew meanwhile and made the thumbnail from it.
+    if (read.m_Serial != m_ReadSerial)
+        return false;
+    m_FullPicture = std::make_unique<QImage>(std::move(picture));
     if (m_FullPicture->isNull()) {
+        m_FullSize = QSize();
         m_Finished = 1;
         return false;
     }
+    m_FullSize = original;
     return true;
 }
 
@@ -161,18 +196,8 @@ QImage CThumbnail::AreaBackground()
     if (m_pContent == nullptr || !m_pContent->Supported(QStringLiteral("IContentUrl")))
         return QImage();
     auto* list = qobject_cast<CPgWidget*>(m_Parent);
-    CPageWidget* pageWidget = list != nullptr ? list->m_PageWidget : nullptr;
-    CP* overviewPage = pageWidget != nullptr ? pageWidget->m_Page : nullptr;
-    CFlipdoc* doc = overviewPage != nullptr ? overviewPage->Flipdoc() : nullptr;
-    CP* page = doc != nullptr ? doc->GetPage(m_pContent->getAuxData()) : nullptr;
-    CPageImage* background = page != nullptr ? page->GetBackgroundImage(false) : nullptr;
-    if (background == nullptr || background->GetImage() == nullptr || background->GetImage()->isNull())
-        return QImage();
-    if (auto* overview = qobject_cast<CwOverview*>(pageWidget))
-        return overview->ScaledBackground(background, AreaSize());
-    return background->GetImage()
-        ->scaled(AreaSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB32);
+    auto* overview = list != nullptr ? qobject_cast<CwOverview*>(list->m_PageWidget) : nullptr;
+    return overview != nullptr ? overview->PageBackground(m_pContent, AreaSize()) : QImage();
 }
 
 void CThumbnail::AfterLoaded()
@@ -266,6 +291,7 @@ void CThumbnail::EditRename()
 void CThumbnail::Rotate()
 {
     QMutexLocker lock(&m_Mutex);
+    ++m_ReadSerial;
     m_FullSize = QSize();
     m_FullPicture = std::make_unique<QImage>(ReadFitted(m_CacheKey, AreaSize(), &m_FullSize));
     // The file was rewritten: a thumbnail of the same width may still show

@@ -20,11 +20,25 @@ class QPainter;
 // one per page it shows and owns it. The picture is read on the load thread
 // at the cell's size and finished on the GUI thread; when the entry goes, its
 // picture waits in the thumbnail cache for the next entry of the same file.
+// The entry holds a reference on its content: the load thread reads the
+// content's change flag, and a page deleted meanwhile must not free it.
 class CThumbnail : public CIdxObject
 {
     Q_OBJECT
 
 public:
+    // What a read of the entry's picture needs, copied out of the entry so
+    // that the read runs while the entry may go.
+    struct SPictureRead
+    {
+        QString m_Path;
+        QSize m_Area;
+        // The entry's read number when the read began; a later Rotate makes
+        // the read's result out of date.
+        int m_Serial = 0;
+    };
+    enum ELoadStart { eNothingToRead, ePageFileToRender, ePictureToRead };
+
     // Takes the picture the cache holds for the content's file, if any.
     CThumbnail(QObject* parent, IContent* content);
     ~CThumbnail() override;
@@ -52,8 +66,16 @@ public:
     bool AlreadyLoaded();
     // Load thread: reads the picture, already reduced to the picture area's
     // fit. False when the file cannot be read (then the entry is finished) or
-    // a picture waits already. Excludes Rotate.
+    // a picture waits already. StartLoad, the read, then FinishLoad.
     bool LoadBmp(bool force);
+    // The load pass's steps around the read, which runs without the entry:
+    // whether a picture is to be read (read receives what it needs), and
+    // taking the read picture in (original: the file's own size). A page file
+    // is marked for rendering at once. FinishLoad answers false for a file
+    // that cannot be read (the entry is finished then) and for a read that a
+    // Rotate overtook.
+    ELoadStart StartLoad(bool force, SPictureRead* read);
+    bool FinishLoad(const SPictureRead& read, QImage picture, QSize original);
     // GUI thread: makes the thumbnail from what LoadBmp read.
     void AfterLoaded();
     // Renders the caption for pasting onto page rasters; after the geometry
@@ -106,9 +128,11 @@ private:
     bool InCaption(QPoint p) const;
     bool InPicture(QPoint p) const;
 
-    // Keeps the load thread's LoadBmp and the GUI thread's Rotate and
+    // Keeps the load thread's load steps and the GUI thread's Rotate and
     // AfterLoaded apart.
     QMutex m_Mutex;
+    // Counts the reads that Rotate made; guarded by m_Mutex.
+    int m_ReadSerial = 0;
 };
 
 #endif

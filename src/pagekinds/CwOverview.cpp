@@ -1,6 +1,9 @@
 #include "pagekinds/CwOverview.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include <QDebug>
 #include <QFont>
@@ -9,17 +12,14 @@
 #include <QPainter>
 
 #include "Kernel/ILoadThread.h"
+#include "document/CFlipdoc.h"
+#include "document/CPageBackground.h"
+#include "document/CPageBackgroundMgr.h"
+#include "flipview/CP.h"
 #include "flipview/CPageImage.h"
 #include "model/IContent.h"
 #include "pagekinds/COverViewWidget.h"
 #include "pagekinds/CThumbnail.h"
-
-namespace {
-
-// A pass reads one picture; a wait this long means the load thread is stuck.
-constexpr int ovPassWaitMs = 60000;
-
-} // namespace
 
 CwOverview::CwOverview(QObject* page, int relativePage)
     : CPluginPageWidget(page, 2) // bit 0 clear: the page is loaded on the load thread
@@ -32,6 +32,8 @@ CwOverview::~CwOverview()
     // The on-screen widget hands its entries back to this widget while it
     // goes, so it must go while this widget is whole.
     delete m_OnScreen.data();
+    for (const SBackground& held : std::as_const(m_Backgrounds))
+        held.m_Background->SafeRelease();
 }
 
 COverViewWidget* CwOverview::OverviewWidget() const
@@ -41,30 +43,23 @@ COverViewWidget* CwOverview::OverviewWidget() const
 
 void CwOverview::AttachEntries(QObject* owner, const QList<CThumbnail*>& entries)
 {
-    if (!m_PassMutex.tryLock(ovPassWaitMs)) {
-        qWarning("The overview's load pass is stuck; its new entries are not loaded.");
-        return;
-    }
+    QMutexLocker lock(&m_PassMutex);
     m_PassEntries = entries;
     m_HasEntries = true;
     m_PassOwner = owner;
-    m_PassMutex.unlock();
+    ++m_PassGeneration;
 }
 
-bool CwOverview::DetachEntries(QObject* owner)
+void CwOverview::DetachEntries(QObject* owner)
 {
-    if (!m_PassMutex.tryLock(ovPassWaitMs)) {
-        qWarning("The overview's load pass is stuck; its entries are left to it.");
-        return false;
-    }
+    QMutexLocker lock(&m_PassMutex);
     // A widget replaced by a newer one may go after the newer one attached.
-    if (m_PassOwner == owner) {
-        m_PassEntries.clear();
-        m_HasEntries = false;
-        m_PassOwner = nullptr;
-    }
-    m_PassMutex.unlock();
-    return true;
+    if (m_PassOwner != owner)
+        return;
+    m_PassEntries.clear();
+    m_HasEntries = false;
+    m_PassOwner = nullptr;
+    ++m_PassGeneration;
 }
 
 void CwOverview::BeforeLoading()
@@ -75,23 +70,50 @@ void CwOverview::BeforeLoading()
 
 _ELoadStatus CwOverview::ThreadedLoad(ILoadThread* /*thread*/)
 {
-    QMutexLocker lock(&m_PassMutex);
-    if (!m_HasEntries)
-        return eNotLoadable;
-    for (int i = 0; i < m_PassEntries.size(); ++i) {
-        CThumbnail* entry = m_PassEntries.at(i);
-        const bool changed = entry->m_pContent != nullptr && entry->m_pContent->GetContentChange();
-        if (entry->AlreadyLoaded() && !changed)
-            continue;
-        // An unreadable picture is finished and passed over in the same pass.
-        if (entry->LoadBmp(false)) {
+    // An unreadable picture is finished and passed over in the same pass.
+    for (int from = 0;;) {
+        CThumbnail::SPictureRead read;
+        int index = -1;
+        quint64 generation = 0;
+        {
+            QMutexLocker lock(&m_PassMutex);
+            if (!m_HasEntries)
+                return eNotLoadable;
+            generation = m_PassGeneration;
+            for (int i = from; i < m_PassEntries.size() && index < 0; ++i) {
+                CThumbnail* entry = m_PassEntries.at(i);
+                const bool changed = entry->m_pContent != nullptr && entry->m_pContent->GetContentChange();
+                if (entry->AlreadyLoaded() && !changed)
+                    continue;
+                switch (entry->StartLoad(false, &read)) {
+                case CThumbnail::eNothingToRead:
+                    break;
+                case CThumbnail::ePageFileToRender:
+                    m_LastLoadedIndex = i;
+                    ++m_Version;
+                    return ePartlyLoaded;
+                case CThumbnail::ePictureToRead:
+                    index = i;
+                    break;
+                }
+            }
+            if (index < 0)
+                return eLoaded;
+        }
+        // Read without the entries, which may go meanwhile.
+        QSize original;
+        QImage picture = CThumbnail::ReadFitted(read.m_Path, read.m_Area, &original);
+        QMutexLocker lock(&m_PassMutex);
+        if (!m_HasEntries || m_PassGeneration != generation)
+            return eNotLoadable;
+        if (m_PassEntries.at(index)->FinishLoad(read, std::move(picture), original)) {
             // One thumbnail per pass, so the GUI thread shows each at once.
-            m_LastLoadedIndex = i;
+            m_LastLoadedIndex = index;
             ++m_Version;
             return ePartlyLoaded;
         }
+        from = index + 1;
     }
-    return eLoaded;
 }
 
 void CwOverview::AfterLoaded()
@@ -174,15 +196,32 @@ int CwOverview::PrintOnTo(QPainter* printer, QRect pageRect, QRect contentRect)
     return 0;
 }
 
-QImage CwOverview::ScaledBackground(CPageImage* background, QSize size)
+QImage CwOverview::PageBackground(IContent* content, QSize size)
 {
-    const QImage* picture = background != nullptr ? background->GetImage() : nullptr;
+    CFlipdoc* document = m_Page != nullptr ? m_Page->Flipdoc() : nullptr;
+    CPageBackgroundMgr* pool = document != nullptr ? document->m_PageBackgroundMgr : nullptr;
+    if (content == nullptr || pool == nullptr || size.isEmpty())
+        return QImage();
+    CPageBackground* background = pool->HoldPageBackground(content, content->getAuxData());
+    if (background == nullptr)
+        return QImage();
+    auto held = std::find_if(m_Backgrounds.begin(), m_Backgrounds.end(),
+                             [background](const SBackground& kept) { return kept.m_Background == background; });
+    if (held != m_Backgrounds.end()) {
+        // One reference is held already.
+        background->SafeRelease();
+    } else {
+        m_Backgrounds.append(SBackground{background, 0, QImage()});
+        held = std::prev(m_Backgrounds.end());
+    }
+    background->PrepareImage();
+    const QImage* picture = background->m_Image != nullptr ? background->m_Image->GetImage() : nullptr;
     if (picture == nullptr || picture->isNull())
         return QImage();
-    if (m_ScaledBackground.isNull() || m_BackgroundKey != picture->cacheKey() || m_ScaledBackground.size() != size) {
-        m_ScaledBackground = picture->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                 .convertToFormat(QImage::Format_RGB32);
-        m_BackgroundKey = picture->cacheKey();
+    if (held->m_Scaled.isNull() || held->m_PictureKey != picture->cacheKey() || held->m_Scaled.size() != size) {
+        held->m_Scaled = picture->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+        held->m_PictureKey = picture->cacheKey();
     }
-    return m_ScaledBackground;
+    return held->m_Scaled;
 }

@@ -12,8 +12,9 @@
 
 class CFlipImage;
 class COverViewWidget;
-class CPageImage;
+class CPageBackground;
 class CThumbnail;
+class IContent;
 class ILoadThread;
 class QPainter;
 
@@ -48,20 +49,32 @@ public:
     COverViewWidget* OverviewWidget() const;
 
     // The on-screen widget hands its entries over once laid out, and takes
-    // them back before deleting them; both wait for a running load pass.
-    // False when the wait for the pass ran out: the entries must then stay.
+    // them back before deleting them. Neither waits for a picture being read:
+    // a pass whose entries went drops what it read.
     void AttachEntries(QObject* owner, const QList<CThumbnail*>& entries);
-    bool DetachEntries(QObject* owner);
+    void DetachEntries(QObject* owner);
 
-    // background scaled to size, kept while the same background is asked
-    // for, so a page of thumbnails scales it once. GUI thread.
-    QImage ScaledBackground(CPageImage* background, QSize size);
+    // The background the page of content shows, scaled to size: looked up in
+    // the view document's pool of backgrounds without making a page object.
+    // Null without one. Each background met stays held, scaled, while this
+    // widget lives, so a page of thumbnails prepares and scales it once. GUI
+    // thread.
+    QImage PageBackground(IContent* content, QSize size);
 
     int m_RelativePage = 0;
     int m_LastLoadedIndex = 0;
 
 private:
-    // Held by a load pass while it reads the entries.
+    // A background of the pool, one reference held, with its picture scaled.
+    struct SBackground
+    {
+        CPageBackground* m_Background = nullptr;
+        qint64 m_PictureKey = 0;
+        QImage m_Scaled;
+    };
+
+    // Held while a load pass looks at the entries or hands them a picture,
+    // never while it reads one.
     QMutex m_PassMutex;
     // The entries the load pass visits; a copy of the on-screen widget's
     // list, since that widget lives on the GUI thread.
@@ -69,8 +82,10 @@ private:
     bool m_HasEntries = false;
     // The on-screen widget whose entries m_PassEntries holds.
     QObject* m_PassOwner = nullptr;
-    qint64 m_BackgroundKey = 0;
-    QImage m_ScaledBackground;
+    // Moves on whenever the entries are handed over or taken back, so that a
+    // pass learns that the entries it read for went.
+    quint64 m_PassGeneration = 0;
+    QList<SBackground> m_Backgrounds;
 };
 
 #endif

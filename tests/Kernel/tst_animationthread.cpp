@@ -1,8 +1,10 @@
 #include "testsupport/TestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -18,10 +20,12 @@
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CCustomAnimator.h"
+#include "Kernel/CCustomStageCtrl.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/platform/IAudioFactory.h"
 #include "Kernel/platform/IMusicPlayer.h"
 #include "Kernel/platform/ISoundEffect.h"
+#include "testsupport/SilentAudio.h"
 
 namespace {
 
@@ -255,6 +259,112 @@ struct Rig
     bool m_Started = false;
 };
 
+// An animator of page turns by hand: a flip held by the pointer stays until
+// the drop command (7) comes, any other lasts its time. It counts the flips
+// that have not landed yet.
+class HandTurnAnimator : public CCustomAnimator
+{
+public:
+    // Queues a flip and runs the navigation, as the book view's FlipToPage
+    // does; a held flip when ms is negative.
+    void Turn(int ms)
+    {
+        auto* flip = new QObject;
+        flip->setProperty("ms", ms);
+        ++m_Flying;
+        EnqueueNewActor(flip);
+        RunInteractive(false);
+    }
+
+    void ActivateNewActors(CXObList* queue) override
+    {
+        while (!queue->isEmpty()) {
+            std::unique_ptr<QObject> flip(queue->takeAt(0));
+            m_Active.push_back({flip->property("ms").toInt(), QElapsedTimer()});
+            m_Active.back().m_Clock.start();
+            if (m_Active.back().m_Ms < 0)
+                m_Held = true;
+        }
+    }
+
+    bool FrameAdvanced(bool& flag) override
+    {
+        flag = false;
+        if (m_Active.empty())
+            return false;
+        for (auto it = m_Active.begin(); it != m_Active.end();) {
+            const bool lands = it->m_Ms < 0 ? m_Dropped.load() : it->m_Clock.elapsed() >= it->m_Ms;
+            if (lands) {
+                it = m_Active.erase(it);
+                --m_Flying;
+            } else {
+                ++it;
+            }
+        }
+        if (std::none_of(m_Active.begin(), m_Active.end(), [](const Flip& flip) { return flip.m_Ms < 0; }))
+            m_Held = false;
+        return true;
+    }
+
+    void PaintFrameChanged() override { QThread::msleep(1); }
+    bool SuspendAnimation() override { return false; }
+    void PaintEnd(QObject*) override {}
+    void ReSize() override {}
+
+    void InteractiveListener(int command, unsigned long, unsigned long) override
+    {
+        if (command == 7)
+            m_Dropped = true;
+    }
+
+    // Queued or moving.
+    std::atomic<int> m_Flying{0};
+    std::atomic<bool> m_Held{false};
+    std::atomic<bool> m_Dropped{false};
+
+private:
+    struct Flip
+    {
+        int m_Ms = 0;
+        QElapsedTimer m_Clock;
+    };
+    std::vector<Flip> m_Active;
+};
+
+// The stage of a navigation bracket: notes every hook out of order, and an
+// end while flips are still to land (they would turn with the bracket closed).
+class BracketStage : public CCustomStageCtrl
+{
+public:
+    BracketStage() : CCustomStageCtrl(nullptr, "stage") {}
+
+    void OnBeforeNavigation(QObject*) override
+    {
+        if (m_Open)
+            m_Faults << QStringLiteral("a begin inside a navigation");
+        m_Open = true;
+        ++m_Begins;
+    }
+    void OnAfterNavigation(QObject* animator) override
+    {
+        if (!m_Open)
+            m_Faults << QStringLiteral("an end outside a navigation");
+        const auto* turns = static_cast<HandTurnAnimator*>(animator);
+        if (turns->m_Flying != 0)
+            m_Faults << QStringLiteral("an end with %1 flips still to land").arg(turns->m_Flying.load());
+    }
+    void OnEndNavigation(QObject*) override
+    {
+        m_Open = false;
+        ++m_Ends;
+    }
+
+    bool m_Open = false;
+    int m_Begins = 0;
+    int m_Ends = 0;
+    QStringList m_Faults;
+};
+
 int IndexOf(const QStringList& calls, const QString& call)
 {
     return int(calls.indexOf(call));
@@ -447,6 +557,41 @@ private slots:
                  (QStringList{QStringLiteral("activate a"), QStringLiteral("land a"), QStringLiteral("paintend"),
                               QStringLiteral("activate b"), QStringLiteral("land b"), QStringLiteral("paintend")}));
         QTRY_VERIFY_WITH_TIMEOUT(rig.Done() && rig.m_Thread->Suspended(), kTimeoutMs);
+    }
+
+    // A page turn started at any moment around the end of a held flip, just
+    // before, while the thread reports the end, or after: every navigation
+    // gets its begin and its end, and no flip turns outside one.
+    void navigationBracketHoldsAroundTheEndOfHeldFlips()
+    {
+        CSilentAudio::Scope quiet;
+        HandTurnAnimator animator;
+        BracketStage stage;
+        animator.SetStageCtrl(&stage);
+        std::mt19937 random(20240611u);
+        std::uniform_int_distribution<int> moment(0, 8000);
+        for (int round = 0; round < 150 && stage.m_Faults.isEmpty(); ++round) {
+            animator.m_Dropped = false;
+            animator.Turn(-1);
+            QTRY_VERIFY_WITH_TIMEOUT(animator.m_Held, kTimeoutMs);
+            animator.PostInteractiveCommand(7, 0, 0);
+            animator.Resume();
+            // Busy, as the GUI thread is while it handles input: the thread's
+            // request to end the navigation waits meanwhile.
+            QElapsedTimer busy;
+            busy.start();
+            const qint64 waitNs = qint64(moment(random)) * 1000;
+            while (busy.nsecsElapsed() < waitNs) {
+            }
+            animator.Turn(5);
+            QTRY_VERIFY_WITH_TIMEOUT(animator.m_Flying == 0 && !animator.m_Interactive && animator.Suspended(),
+                                     kTimeoutMs);
+        }
+        QCOMPARE(stage.m_Faults, QStringList());
+        QVERIFY(!stage.m_Open);
+        QCOMPARE(stage.m_Ends, stage.m_Begins);
+        QVERIFY(!animator.m_Navigating);
+        animator.TerminateAnimatorThread();
     }
 };
 

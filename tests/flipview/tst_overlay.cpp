@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "Kernel/CMacCursor.h"
+#include "document/CFlipdoc.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFlipGL.h"
 #include "flipview/CFlipImage.h"
@@ -20,6 +21,7 @@
 #include "flipview/COverlayCtrl.h"
 #include "flipview/CToolTip.h"
 #include "model/CAttributeItem.h"
+#include "model/CContent.h"
 
 #include "curlfixtures.h"
 #include "viewfixtures.h"
@@ -220,6 +222,10 @@ private slots:
         }
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->HintString(), text);
+        // Named from its number alone: the page gets no page object (the
+        // open spread's pages 0 and 1 have theirs).
+        if (page >= 2)
+            QVERIFY(CContent::FromInterface(rig.Doc()->GetContent(page))->ExistingPage() == nullptr);
         // Just above the pointer, reaching to 2 pixels left of it.
         const QPoint global = control->mapToGlobal(at);
         QCOMPARE(hint->geometry().bottom(), global.y() - 3);

@@ -1,13 +1,19 @@
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
+#include <atomic>
 #include <memory>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -18,6 +24,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
@@ -143,6 +150,9 @@ private slots:
     void loadPasses();
     void withoutOnScreenWidgetNothingLoads();
     void passesRunOffTheGuiThread();
+    void pagesDeletedWhileTheOverviewFills();
+    void closingWaitsForNoPictureRead();
+    void backgroundsWithoutPageObjects();
     void fitting_data();
     void fitting();
     void drawingPlacesThePictureArea();
@@ -498,6 +508,105 @@ void TstOverview::passesRunOffTheGuiThread()
         QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
 }
 
+void TstOverview::pagesDeletedWhileTheOverviewFills()
+{
+    makeAlbum(12);
+    QVERIFY(openPage(0) != nullptr);
+    std::atomic<bool> stop{false};
+    std::thread loader([this, &stop] {
+        for (int pass = 0; pass < 200 && !stop; ++pass) {
+            if (m_Widget->ThreadedLoad(nullptr) != ePartlyLoaded)
+                return;
+        }
+    });
+    // Every other page goes while the passes run; the entries showing them
+    // stay until the overview is laid out again.
+    for (int i = 0; i < m_Nodes.size(); i += 2) {
+        m_Nodes.at(i)->SetContentChange(true);
+        m_Main->RemoveContent(m_Nodes.at(i), true);
+        QThread::msleep(2);
+    }
+    stop = true;
+    loader.join();
+    QCOMPARE(m_Ov->MirrorList().size(), 6);
+    // A pass after the deletions still looks at every entry's page.
+    for (int pass = 0; pass < 40; ++pass) {
+        m_Widget->AfterLoaded();
+        if (m_Widget->ThreadedLoad(nullptr) == eLoaded)
+            break;
+    }
+    m_Widget->AfterLoaded();
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), eLoaded);
+    QVERIFY(entry(1)->m_Thumbnail != nullptr);
+}
+
+void TstOverview::closingWaitsForNoPictureRead()
+{
+    // A picture that arrives only when the test lets it: the pass's read
+    // stays in it meanwhile, as in the decode of a large file.
+    const QString slow = m_Dir->filePath(QStringLiteral("slow.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(slow).constData(), 0600), 0);
+    addNode(QStringLiteral("slow.png"));
+    makeAlbum(2);
+    QVERIFY(openPage(0) != nullptr);
+    QPointer<CThumbnail> first(entry(0));
+    QPointer<CThumbnail> last(entry(2));
+
+    _ELoadStatus status = ePartlyLoaded;
+    std::thread loader([this, &status] { status = m_Widget->ThreadedLoad(nullptr); });
+    // The writer's end opens once the pass reads.
+    int writer = -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (writer < 0 && clock.elapsed() < 20000) {
+        writer = ::open(QFile::encodeName(slow).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            QThread::msleep(5);
+    }
+    QVERIFY2(writer >= 0, "the pass never read the picture");
+    // Ends the read after a generous while, so that a close that waits for
+    // it ends too.
+    std::atomic<bool> ended{false};
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 10000)
+            QThread::msleep(5);
+        ended = true;
+        ::close(writer);
+    });
+
+    delete m_Widget->m_OnScreen.data();
+    const bool closedDuringTheRead = !ended;
+    done = true;
+    watchdog.join();
+    loader.join();
+    QVERIFY(closedDuringTheRead);
+    QVERIFY(first.isNull());
+    QVERIFY(last.isNull());
+    QCOMPARE(status, eNotLoadable);
+    QCOMPARE(m_Widget->ThreadedLoad(nullptr), eNotLoadable);
+}
+
+void TstOverview::backgroundsWithoutPageObjects()
+{
+    // Symmetric in red and blue, so either byte order reads the same.
+    constexpr int colour = 0x804080;
+    makeAlbum(4);
+    m_Nodes.at(1)->m_BgColor = colour;
+    m_Nodes.at(3)->m_BgColor = colour;
+    QVERIFY(openPage(0) != nullptr);
+    loadAll();
+    for (int i : {1, 3}) {
+        // Above the fitted picture the area shows the page's own background.
+        const QRgb above = entry(i)->m_Thumbnail->pixel(35, 2);
+        QVERIFY2(ovtNear(above, qRgb(0x80, 0x40, 0x80)), qPrintable(QString::number(above, 16)));
+    }
+    for (CContentUrl* node : std::as_const(m_Nodes))
+        QVERIFY(node->ExistingPage() == nullptr);
+}
+
 void TstOverview::fitting_data()
 {
     QTest::addColumn<QSize>("picture");
@@ -535,8 +644,11 @@ void TstOverview::fitting()
     QCOMPARE(thumbnail->size(), QSize(71, 73));
     QCOMPARE(thumbnail->format(), QImage::Format_RGB32);
     QCOMPARE(ovtBounds(*thumbnail, ovtRed), placed);
-    // Around the picture the area keeps the (here white) background.
-    QCOMPARE(thumbnail->pixel(70, 72), 0xFFFFFFFFu);
+    // Around the picture the area keeps the page's background (here its
+    // side's default).
+    const QImage background = m_Widget->PageBackground(entry(0)->m_pContent, QSize(71, 73));
+    QCOMPARE(background.size(), QSize(71, 73));
+    QCOMPARE(thumbnail->pixel(70, 72), background.pixel(70, 72));
 }
 
 void TstOverview::drawingPlacesThePictureArea()
