@@ -322,6 +322,9 @@ void CPtkPgWidget::SaveEmptyPage()
     // without file gets its file with its first item.
     if (!page->m_PicturePage && !(page->ContentUrl().isEmpty() && page->ItemCount() <= 1))
         return;
+    // Before the new item's text is typed: the editor then hands back text
+    // at the size the page file will keep.
+    page->TakeShownSize();
     if (page->m_PageWidth < 1 || page->m_PageHeight < 1) {
         page->m_PageWidth = page->width();
         page->m_PageHeight = page->height();

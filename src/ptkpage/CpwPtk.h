@@ -92,6 +92,11 @@ public:
     // with the old file and the unsaved-changes flag kept, when nothing could
     // be written.
     bool SavePtkFile(const QString& path);
+    // A picture page about to become a page file takes the size it is shown
+    // at, its items' page bounds becoming their shown bounds, so that the
+    // file reads back to the same look; text typed from then on is kept at
+    // that size too.
+    void TakeShownSize();
     void WriteHeadAndBackground(QTextStream& stream);
     void WriteObjects(QTextStream& stream);
     void WriteEndings(QTextStream& stream);

@@ -102,18 +102,7 @@ bool CpwPtk::SavePtkFile(const QString& path)
     if (!newFile.isEmpty())
         target = newFile;
 
-    if (m_PicturePage && width() > 0 && height() > 0) {
-        // A picture page has the picture's own size, and the picture is
-        // shown unscaled in a larger widget: its page file is the page as
-        // shown, so that it reads back to the same look.
-        m_PageWidth = width();
-        m_PageHeight = height();
-        QMutexLocker lock(&m_ItemsLock);
-        for (int key = 0; key < ItemCount(); ++key) {
-            if (CItem* item = Item(key))
-                item->m_PageBound = item->m_CurrentBound;
-        }
-    }
+    TakeShownSize();
     if (m_PageWidth <= 0)
         m_PageWidth = width();
     if (m_PageHeight <= 0)
@@ -150,6 +139,27 @@ bool CpwPtk::SavePtkFile(const QString& path)
     }
     m_Modified = false;
     return true;
+}
+
+void CpwPtk::TakeShownSize()
+{
+    // A picture page has the picture's own size, and the picture is shown
+    // scaled in the widget: its page file is the page as shown.
+    if (!m_PicturePage || width() <= 0 || height() <= 0)
+        return;
+    if (m_PageWidth == width() && m_PageHeight == height())
+        return;
+    m_PageWidth = width();
+    m_PageHeight = height();
+    QMutexLocker lock(&m_ItemsLock);
+    for (int key = 0; key < ItemCount(); ++key) {
+        if (CItem* item = Item(key)) {
+            item->m_PageBound = item->m_CurrentBound;
+            // Shown at the page's size now: an annotation's text is too, and
+            // what the editor hands back is stored unscaled.
+            item->FitToDisplay(width(), height(), width(), height());
+        }
+    }
 }
 
 QString CpwPtk::SaveEmptyPtkFile()

@@ -473,15 +473,36 @@ private slots:
         QCOMPARE(annotation->m_Rtf, QStringLiteral("kept"));
     }
 
+    void aNewAnnotationComesBackAsItWasFormatted_data()
+    {
+        QTest::addColumn<bool>("picturePage");
+        // A page of 400 x 300 shown smaller, as the book shows its pages.
+        QTest::newRow("free-form page") << false;
+        // A picture page becomes a page file of the size it is shown at with
+        // its first new item, while the new box's text is being typed.
+        QTest::newRow("picture page") << true;
+    }
+
     void aNewAnnotationComesBackAsItWasFormatted()
     {
-        // A page of 400 x 300 shown smaller, as the book shows its pages.
+        QFETCH(bool, picturePage);
+        // A picture page's first item is its picture.
+        const auto firstAnnotation = [](CpwPtk* shownPage) -> CAnnoItem* {
+            for (int key = 0; key < shownPage->ItemCount(); ++key) {
+                if (auto* found = qobject_cast<CAnnoItem*>(shownPage->Item(key)))
+                    return found;
+            }
+            return nullptr;
+        };
         const QSize shown(283, 212);
-        const QString path = write(QStringLiteral("new.ptk"), commandsPage(QSize(400, 300), QByteArray()));
-        CpwPtk* page = openPage(path, shown);
+        const QString opened = picturePage
+                                   ? picture(QStringLiteral("photo.jpg"), QSize(1600, 1200))
+                                   : write(QStringLiteral("new.ptk"), commandsPage(QSize(400, 300), QByteArray()));
+        CpwPtk* page = openPage(opened, shown);
         CPtkPgWidget* editor = page->Editor();
         editor->InsertAnnotation(QString(), QString(), QRect(40, 120, 180, 40));
-        auto* annotation = static_cast<CAnnoItem*>(page->Item(0));
+        auto* annotation = firstAnnotation(page);
+        QVERIFY(annotation);
 
         // A line typed and made 28 pt, bold and centred in the annotation
         // editor, as the tool window does it.
@@ -496,14 +517,18 @@ private slots:
         editor->m_EditedAnno = annotation;
         editor->saveModifiedText(&field);
         QVERIFY(page->SavePtkFile(QString()));
-        // The page keeps its own size.
-        QVERIFY(TestSupport::readFile(path).contains("{width:400;height:300}"));
+        const QString path = page->ContentUrl();
+        QVERIFY2(path.endsWith(QLatin1String(".ptk")), qPrintable(path));
+        // The page keeps its own size; a picture page's is the size it was
+        // shown at.
+        QVERIFY(TestSupport::readFile(path).contains(picturePage ? "{width:283;height:212}" : "{width:400;height:300}"));
 
         // Opened again, twice over a save: the editor shows what was set.
         for (int round = 1; round <= 2; ++round) {
             m_Widgets.clear();
             page = openPage(path, shown);
-            annotation = static_cast<CAnnoItem*>(page->Item(0));
+            annotation = firstAnnotation(page);
+            QVERIFY(annotation);
             RtfEditField again(nullptr);
             again.setText(annotation->m_DisplayText);
             again.moveCursor(QTextCursor::Start);
