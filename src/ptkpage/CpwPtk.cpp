@@ -414,6 +414,11 @@ QPixmap CpwPtk::getPtkDrawing(const QString& path, const QImage* background, QSi
         return QPixmap();
     if (m_InvalidPage)
         LoadInvalidPage();
+    // A page of no size is taken as the size it is drawn at.
+    if (m_PageWidth < 1 || m_PageHeight < 1) {
+        m_PageWidth = w;
+        m_PageHeight = h;
+    }
 
     QImage result;
     if (background != nullptr && !m_InvalidPage) {
