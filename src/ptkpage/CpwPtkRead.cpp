@@ -361,19 +361,16 @@ void CPtkReader::SetStandAloneImage(const QString& path)
     Insert(item);
 }
 
-void CpwPtk::OpenPtkFile(QString path)
+// The page widget places its picture so too; defined here, beside the
+// reader, so that the reader stands without the widget.
+void CpwPtk::PlaceStandAlonePicture(CItem* item, QSize display, QSize stored)
 {
-    PtkPageState state = State();
-    CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
-        .OpenPtkFile(path.trimmed());
-    Apply(state);
-}
-
-void CpwPtk::FillUpObjList(QStringList& lines)
-{
-    PtkPageState state = State();
-    CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
-        .FillUpObjList(lines);
-    state.m_ItemsRead = true;
-    Apply(state);
+    if (item == nullptr)
+        return;
+    if (display.width() > stored.width() && display.height() > stored.height()) {
+        item->m_CurrentBound = QRect((display.width() - stored.width()) / 2, (display.height() - stored.height()) / 2,
+                                     stored.width(), stored.height());
+        return;
+    }
+    item->FitToDisplay(display.width(), display.height(), stored.width(), stored.height());
 }
