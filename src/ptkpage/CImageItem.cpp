@@ -415,23 +415,30 @@ void CImageItem::Draw(QPainter& painter, int width, int height)
         target = m_FrameImage->m_PictureRect;
     }
 
-    if (!m_Path.isEmpty() && !target.isEmpty()) {
+    // No picture of the item is made larger than the area it is drawn on: a
+    // box beyond it (a page file may say anything) is drawn stretched from a
+    // picture of the area's size, of which the area shows a part.
+    const QSize made = target.size().boundedTo(QSize(std::max(width, 0), std::max(height, 0)));
+    if (!m_Path.isEmpty() && !made.isEmpty()) {
         // Decoded when first drawn if the reader left it, and again when
         // drawn larger than it was read while the file has the pixels.
         if (!m_ReadOnce
-            || (itemLargerSomewhere(target.size(), m_Picture.size())
-                && itemLargerSomewhere(m_FileSize, m_Picture.size())))
-            DecodePicture(target.size());
+            || (itemLargerSomewhere(made, m_Picture.size()) && itemLargerSomewhere(m_FileSize, m_Picture.size())))
+            DecodePicture(made);
     }
 
     if (m_3DEffect && m_3DWidth <= 0)
         set3DEffectProperty(true);
     const DisplaySource wanted = WantedDisplay();
-    if (m_Display.size() != target.size() || wanted != m_DisplaySource)
-        MakeDisplay(target.size(), wanted);
+    if (m_Display.size() != made || wanted != m_DisplaySource)
+        MakeDisplay(made, wanted);
 
-    if (!m_Display.isNull())
-        painter.drawImage(target.topLeft(), m_Display);
+    if (!m_Display.isNull()) {
+        if (m_Display.size() == target.size())
+            painter.drawImage(target.topLeft(), m_Display);
+        else
+            painter.drawImage(target, m_Display);
+    }
     if (m_HasFrame)
         m_FrameImage->PaintFrame(painter);
 

@@ -36,12 +36,15 @@ int utilTruncToInt(double value)
     return int(std::trunc(value));
 }
 
-// A decimal integer, 0 when the text is not one.
+// A decimal integer, 0 when the text is not one; one beyond the range of
+// int is held to it.
 int utilDecimal(const QString& text)
 {
     bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : 0;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return int(std::clamp<qlonglong>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -163,15 +166,24 @@ int CUtil::CheckExcept(const QString& value, const QString& name, int reference)
     return utilDecimal(value);
 }
 
+int CUtil::ClampPageValue(qint64 value)
+{
+    return int(std::clamp<qint64>(value, -PageValueLimit, PageValueLimit));
+}
+
+int CUtil::ReadPageValue(const QString& text)
+{
+    return ClampPageValue(utilDecimal(text));
+}
+
 void CUtil::GetBounds(const QString& text, QRect& rect, const QRect& reference)
 {
-    const int left = CheckExcept(GetTag(QStringLiteral("LEFT"), text), QStringLiteral("LEFT"), reference.width());
-    const int top = CheckExcept(GetTag(QStringLiteral("TOP"), text), QStringLiteral("TOP"), reference.height());
-    const int width =
-        CheckExcept(GetTag(QStringLiteral("WIDTH"), text), QStringLiteral("WIDTH"), reference.width());
-    const int height =
-        CheckExcept(GetTag(QStringLiteral("HEIGHT"), text), QStringLiteral("HEIGHT"), reference.height());
-    rect = QRect(left, top, width, height);
+    const auto value = [&text](const QString& name, int whole) {
+        return ClampPageValue(CheckExcept(GetTag(name, text), name, whole));
+    };
+    rect = QRect(value(QStringLiteral("LEFT"), reference.width()), value(QStringLiteral("TOP"), reference.height()),
+                 value(QStringLiteral("WIDTH"), reference.width()),
+                 value(QStringLiteral("HEIGHT"), reference.height()));
 }
 
 QString CUtil::GetBackground(const QString& head)
@@ -231,10 +243,10 @@ _EImgFrame CUtil::GetFrame(const QString& text, const QString& key)
     frame.corner = corner.isEmpty() ? 0 : CFrameImage::CornerStrToInt(corner);
     const QString width = GetTag(QStringLiteral("FRMWIDTH"), text);
     if (!width.isEmpty())
-        frame.width = utilDecimal(width);
+        frame.width = ReadPageValue(width);
     const QString radius = GetTag(QStringLiteral("FRMRADIUS"), text);
     if (!radius.isEmpty())
-        frame.radius = utilDecimal(radius);
+        frame.radius = ReadPageValue(radius);
 
     // The record holds 14 characters of each colour text; a longer text is
     // cut rather than refused so the rest of the frame still reads.
@@ -425,10 +437,10 @@ bool CUtil::GetDragAnnoText(const QString& text, QRect& rect, QString& colour, b
         const QString key = field.left(equals).toLower();
         const QString value = field.mid(equals + 1);
         if (key == QLatin1String("width")) {
-            width = utilDecimal(value);
+            width = ReadPageValue(value);
             hasWidth = true;
         } else if (key == QLatin1String("height")) {
-            height = utilDecimal(value);
+            height = ReadPageValue(value);
             hasHeight = true;
         } else if (key == QLatin1String("color")) {
             readColour = value;

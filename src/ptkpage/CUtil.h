@@ -55,15 +55,27 @@ public:
     // it is not one). name is not used.
     static int CheckExcept(const QString& value, const QString& name, int reference);
     // LEFT, TOP, WIDTH and HEIGHT of text (percentages of reference's width
-    // and height); rect spans exactly width x height pixels.
+    // and height), each held to the page's range; rect spans exactly width x
+    // height pixels.
     static void GetBounds(const QString& text, QRect& rect, const QRect& reference);
+    // The largest size or distance, either way, that a page keeps of any
+    // number its file gives (page size, box position and size, frame, bevel
+    // and shadow widths). Page files come from anyone: a number beyond it is
+    // held to it as it is read, so that the sums and scalings of drawing
+    // stay far inside the range of int.
+    static constexpr int PageValueLimit = 32767;
+    // value held to -PageValueLimit..PageValueLimit.
+    static int ClampPageValue(qint64 value);
+    // A decimal of the page file held to the page's range; 0 when the text
+    // is not a number.
+    static int ReadPageValue(const QString& text);
     // The head's background image (between "<" and ">") or, without one, its
     // background colour; empty when neither is named.
     static QString GetBackground(const QString& head);
     // The text between the first "<RTF>" and the first "</RTF>".
     static QString GetAnnoContent(const QString& text);
     // The frame record of a picture element; all zero unless key occurs in
-    // text above position 0.
+    // text above position 0. Width and radius are held to the page's range.
     static _EImgFrame GetFrame(const QString& text, const QString& key);
     // The characters an RTF text shows; empty when it shows only white
     // space. An escape the reader cannot decode counts as a character. keepRtf

@@ -188,19 +188,25 @@ void CpwPtk::ResizeItems(QSize display, QSize reference)
     m_FittedSize = display;
 }
 
-void CpwPtk::PlaceStandAlonePicture(CItem* item, QSize display, QSize stored)
+// ---------------------------------------------------------------- state
+
+void CpwPtk::OpenPtkFile(QString path)
 {
-    if (item == nullptr)
-        return;
-    if (display.width() > stored.width() && display.height() > stored.height()) {
-        item->m_CurrentBound = QRect((display.width() - stored.width()) / 2, (display.height() - stored.height()) / 2,
-                                     stored.width(), stored.height());
-        return;
-    }
-    item->FitToDisplay(display.width(), display.height(), stored.width(), stored.height());
+    PtkPageState state = State();
+    CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
+        .OpenPtkFile(path.trimmed());
+    Apply(state);
 }
 
-// ---------------------------------------------------------------- state
+void CpwPtk::FillUpObjList(QStringList& lines)
+{
+    PtkPageState state = State();
+    CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
+        .FillUpObjList(lines);
+    state.m_ItemsRead = true;
+    Apply(state);
+}
+
 
 void CpwPtk::Clean()
 {
@@ -414,6 +420,11 @@ QPixmap CpwPtk::getPtkDrawing(const QString& path, const QImage* background, QSi
         return QPixmap();
     if (m_InvalidPage)
         LoadInvalidPage();
+    // A page of no size is taken as the size it is drawn at.
+    if (m_PageWidth < 1 || m_PageHeight < 1) {
+        m_PageWidth = w;
+        m_PageHeight = h;
+    }
 
     QImage result;
     if (background != nullptr && !m_InvalidPage) {

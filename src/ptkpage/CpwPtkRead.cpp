@@ -194,6 +194,13 @@ void CPtkReader::SetPageProperties(const QString& head)
         m_State.m_PageWidth = bounds.width();
         m_State.m_PageHeight = bounds.height();
     }
+    // A page of no size maps nothing: it is taken as the size it is drawn at,
+    // so that its items are fitted to that and not left at whatever size
+    // their boxes say.
+    if ((m_State.m_PageWidth < 1 || m_State.m_PageHeight < 1) && !m_Display.isEmpty()) {
+        m_State.m_PageWidth = m_Display.width();
+        m_State.m_PageHeight = m_Display.height();
+    }
     m_State.m_Type = CUtil::GetTag(QStringLiteral("TYPE"), head);
     m_State.m_BackgroundColour.clear();
     m_State.m_BackgroundImage.clear();
@@ -251,9 +258,10 @@ void CPtkReader::SetImage(const QString& text, const QString& link)
     // Attributes by name, so that a picture named "x-3d-width.jpg" gains no
     // bevel.
     const bool has3D = CUtil::HasAttribute(text, QStringLiteral("3D-WIDTH"));
-    const int width3D = has3D ? CUtil::GetTag(QStringLiteral("3D-WIDTH"), text).toInt() : 0;
+    const int width3D = has3D ? CUtil::ReadPageValue(CUtil::GetTag(QStringLiteral("3D-WIDTH"), text)) : 0;
     const bool hasShadow = CUtil::HasAttribute(text, QStringLiteral("SHADOW-WIDTH"));
-    const int shadowWidth = hasShadow ? CUtil::GetTag(QStringLiteral("SHADOW-WIDTH"), text).toInt() : 0;
+    const int shadowWidth =
+        hasShadow ? CUtil::ReadPageValue(CUtil::GetTag(QStringLiteral("SHADOW-WIDTH"), text)) : 0;
     QString source = CUtil::DecodeAttributeValue(CUtil::GetURL(text, QStringLiteral("SRC")));
     const QString rotate = CUtil::GetTag(QStringLiteral("ROTATE"), text);
     const _EImgFrame frame = CUtil::GetFrame(text, QStringLiteral("FRAME"));
@@ -353,19 +361,16 @@ void CPtkReader::SetStandAloneImage(const QString& path)
     Insert(item);
 }
 
-void CpwPtk::OpenPtkFile(QString path)
+// The page widget places its picture so too; defined here, beside the
+// reader, so that the reader stands without the widget.
+void CpwPtk::PlaceStandAlonePicture(CItem* item, QSize display, QSize stored)
 {
-    PtkPageState state = State();
-    CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
-        .OpenPtkFile(path.trimmed());
-    Apply(state);
-}
-
-void CpwPtk::FillUpObjList(QStringList& lines)
-{
-    PtkPageState state = State();
-    CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
-        .FillUpObjList(lines);
-    state.m_ItemsRead = true;
-    Apply(state);
+    if (item == nullptr)
+        return;
+    if (display.width() > stored.width() && display.height() > stored.height()) {
+        item->m_CurrentBound = QRect((display.width() - stored.width()) / 2, (display.height() - stored.height()) / 2,
+                                     stored.width(), stored.height());
+        return;
+    }
+    item->FitToDisplay(display.width(), display.height(), stored.width(), stored.height());
 }

@@ -16,10 +16,9 @@
 #include "ptkpage/CItem.h"
 #include "ptkpage/CPtkPgWidget.h"
 #include "ptkpage/CUtil.h"
+#include "ptkpage/PtkPageText.h"
 
 namespace {
-
-const QLatin1String saveLineEnd("\r\n");
 
 bool saveEndsWithSeparator(const QString& folder)
 {
@@ -49,19 +48,7 @@ void CpwPtk::WriteHeadAndBackground(QTextStream& stream)
     // the page's. Only a page that has no size yet takes the widget's.
     const int w = m_PageWidth > 0 ? m_PageWidth : width();
     const int h = m_PageHeight > 0 ? m_PageHeight : height();
-    QString head = QStringLiteral("{width:%1;height:%2").arg(w).arg(h);
-    if (!m_BackgroundColour.isEmpty()) {
-        head += QLatin1String(";background-color: ");
-        if (!m_BackgroundColour.startsWith(QLatin1Char('#')))
-            head += QLatin1Char('#');
-        head += m_BackgroundColour;
-    } else if (!m_BackgroundImage.isEmpty()) {
-        head += QLatin1String(";background-image: url<") + m_BackgroundImage + QLatin1Char('>');
-    }
-    head += QLatin1Char('}');
-
-    stream << "<!-- Version 1.0 -->" << saveLineEnd << "<PTK>" << saveLineEnd << "<HEAD>" << saveLineEnd << head
-           << saveLineEnd << "</HEAD>" << saveLineEnd << "<BODY>" << saveLineEnd;
+    stream << PtkHeadText(w, h, m_BackgroundColour, m_BackgroundImage);
 }
 
 void CpwPtk::WriteObjects(QTextStream& stream)
@@ -75,7 +62,7 @@ void CpwPtk::WriteObjects(QTextStream& stream)
 
 void CpwPtk::WriteEndings(QTextStream& stream)
 {
-    stream << "</BODY>" << saveLineEnd << "</PTK>" << saveLineEnd;
+    stream << PtkEndText();
 }
 
 bool CpwPtk::SavePtkFile(const QString& path)

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QByteArray>
+#include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,6 +42,17 @@ inline void silenceQtMessages()
         if (type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", message.toUtf8().constData());
     });
+}
+
+// An offscreen GUI application for the whole run, for the targets that lay
+// out text: the font database needs one.
+inline void startGuiApplication(const char* name)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QByteArray program(name);
+    static int argc = 1;
+    static char* argv[] = {program.data(), nullptr};
+    static QGuiApplication application(argc, argv);
 }
 
 // A text as a readable escaped string, for the reports of failed properties.

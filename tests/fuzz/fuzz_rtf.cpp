@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QString>
 
 #include "FuzzSupport.h"
@@ -99,11 +98,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::silenceQtMessages();
     // The font table asks the font database, which needs a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_rtf";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    FuzzSupport::startGuiApplication("fuzz_rtf");
     return 0;
 }
 

@@ -664,6 +664,88 @@ private slots:
         QCOMPARE(page->Item(1)->m_CurrentBound, QRect(2, 1, 30, 40));
     }
 
+    // Page files come from anyone: a number beyond what a page can hold is
+    // held to it as it is read, and the page opens and draws with its other
+    // items.
+    void holdsWildNumbersToThePage_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QRect>("bound");
+        QTest::addColumn<int>("frameWidth");
+        const int most = CUtil::PageValueLimit;
+        QTest::newRow("picture box too wide")
+            << QByteArray("<IMG STYLE=\"top:10;left:633;width:2147483647;height:100\" SRC=\"a.jpg\">\r\n")
+            << QRect(633, 10, most, 100) << 0;
+        QTest::newRow("annotation box too narrow")
+            << QByteArray("<DIV STYLE=\"top:10;left:178;width:-2147483648;height:100\">\r\n<RTF>\r\n"
+                          "{\\rtf1\\ansi x\\par\r\n}\r\n</RTF>\r\n</DIV>\r\n")
+            << QRect(178, 10, -most, 100) << 0;
+        QTest::newRow("shadowed picture whose bottom is near the limit")
+            << QByteArray("<IMG STYLE=\"top:2147483000;left:10;width:300;height:600\" SHADOW-WIDTH=\"6\" "
+                          "SRC=\"a.jpg\">\r\n")
+            << QRect(10, most, 300, 600) << 0;
+        QTest::newRow("beyond any integer")
+            << QByteArray("<IMG STYLE=\"top:-99999999999;left:5;width:20;height:99999999999\" SRC=\"a.jpg\">\r\n")
+            << QRect(5, -most, 20, most) << 0;
+        QTest::newRow("frame too wide")
+            << QByteArray("<IMG STYLE=\"top:10;left:10;width:300;height:200\"\r\n\r\nSRC=\"a.jpg\" \r\n"
+                          "FRAME=\"frmstyle:flat;frmcorner:square;frmwidth:2147483647;frmradius:4;frmcolor:#112233;"
+                          "shwcolor:#445566;topscolor:#778899;bottomscolor:#aabbcc\">\r\n")
+            << QRect(10, 10, 300, 200) << most;
+    }
+
+    void holdsWildNumbersToThePage()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(QRect, bound);
+        QFETCH(int, frameWidth);
+        writePicture(file("a.jpg"), QSize(40, 30));
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(
+            path, pageWith("<IMG STYLE=\"top:0;left:0;width:40;height:30\" SRC=\"a.jpg\">\r\n" + element)));
+
+        // Read and drawn at the page's own size and at another.
+        for (const QSize size : {QSize(800, 600), QSize(333, 200)}) {
+            CpwPtk* page = loaded(path, size);
+            QCOMPARE(page->ItemCount(), 2);
+            QVERIFY(!page->m_PageImage.isNull());
+            QCOMPARE(page->Item(0)->m_PageBound, QRect(0, 0, 40, 30));
+            QCOMPARE(page->Item(1)->m_PageBound, bound);
+            if (page->Item(1)->m_Type == CItem::eImage)
+                QCOMPARE(static_cast<CImageItem*>(page->Item(1))->m_Frame.width, frameWidth);
+        }
+    }
+
+    void neverMakesAPictureLargerThanThePageIsDrawn()
+    {
+        // A page of no width holding a picture far taller than any page.
+        writePicture(file("a.jpg"), QSize(40, 30));
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(
+            path, pageWith("<IMG STYLE=\"top:493;width:453;height:99999999;left:247\" 3D-WIDTH=\"34\"\r\n"
+                           "SRC=\"a.jpg\">\r\n",
+                           "{width:0;height:695}")));
+
+        // The page is taken as the size it is drawn at.
+        CpwPtk* page = loaded(path);
+        QCOMPARE(QSize(page->m_PageWidth, page->m_PageHeight), QSize(800, 600));
+        QCOMPARE(page->ItemCount(), 1);
+        const auto* item = static_cast<CImageItem*>(page->Item(0));
+        QVERIFY(!item->m_Display.isNull());
+        QVERIFY2(QSize(800, 600).expandedTo(item->m_Display.size()) == QSize(800, 600),
+                 qPrintable(QStringLiteral("%1 x %2").arg(item->m_Display.width()).arg(item->m_Display.height())));
+        // The part of it the page shows is drawn.
+        QVERIFY(page->m_PageImage.pixelColor(500, 550) != QColor(Qt::white));
+
+        // So is the overview's thumbnail of it.
+        const QImage thumbnail = CpwPtk::GetPtkImage(path, nullptr, QSize(72, 70));
+        QCOMPARE(thumbnail.size(), QSize(72, 70));
+        QCOMPARE(CpwPtk::m_ptk->ItemCount(), 1);
+        const QSize made = static_cast<CImageItem*>(CpwPtk::m_ptk->Item(0))->m_Display.size();
+        QVERIFY2(QSize(72, 70).expandedTo(made) == QSize(72, 70),
+                 qPrintable(QStringLiteral("%1 x %2").arg(made.width()).arg(made.height())));
+    }
+
     void tellsPageKindsByExtension_data()
     {
         QTest::addColumn<QString>("name");

@@ -400,6 +400,12 @@ void TestPtkUtil::getBounds_data()
     QTest::newRow("percentages of an empty reference")
         << QStringLiteral("left:50%;top:10;width:25%;height:50") << QRect() << QRect(0, 10, 0, 50);
     QTest::newRow("missing names") << QStringLiteral("{width:800}") << QRect() << QRect(0, 0, 800, 0);
+    // A page file from anyone: every number is held to what a page can hold
+    // before a rectangle is made of it.
+    const int most = CUtil::PageValueLimit;
+    QTest::newRow("numbers beyond the page's range")
+        << QStringLiteral("left:99999999999;top:-2147483648;width:2147483647;height:1e30%") << QRect(0, 0, 800, 600)
+        << QRect(most, -most, most, most);
 }
 
 void TestPtkUtil::getBounds()
