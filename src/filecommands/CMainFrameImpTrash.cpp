@@ -53,6 +53,11 @@ bool CMainFrameImp::MoveToTrash(const QString& path)
             infoFile.setFileName(info.filePath(name + QStringLiteral(".trashinfo")));
             if (infoFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 break;
+            // A free name that cannot be claimed: the info folder takes no
+            // file, and trying every other name first would only keep the
+            // user waiting for the same answer.
+            if (!QFileInfo(infoFile.fileName()).exists() && !QFileInfo(infoFile.fileName()).isSymLink())
+                return false;
         }
         if (n > 100000)
             return false;

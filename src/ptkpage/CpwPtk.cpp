@@ -156,8 +156,23 @@ void CpwPtk::Apply(PtkPageState& state)
     // The reader fits what it reads to the widget's size, or to the page's
     // own when the widget has none.
     m_FittedSize = width() > 0 || height() > 0 ? QSize(width(), height()) : QSize(m_PageWidth, m_PageHeight);
-    if (state.m_ItemsRead)
+    if (state.m_ItemsRead) {
         m_ItemsReadAnew = true;
+        m_ItemsFromFile = true;
+    }
+}
+
+void CpwPtk::KeepAddedItems(const QList<CItem*>& added)
+{
+    // They were placed before the page's own size was known, with the
+    // display as the page: their place on the page is where they are shown,
+    // now in the page's coordinates.
+    const QSize display = m_FittedSize;
+    for (CItem* item : added) {
+        item->setSpecialBound(item->m_CurrentBound, display.width(), display.height(), m_PageWidth, m_PageHeight);
+        item->MapSizeToPage(display.width(), display.height(), m_PageWidth, m_PageHeight);
+        m_Items.insert(int(m_Items.size()), item);
+    }
 }
 
 void CpwPtk::FitItems(QSize display)
@@ -215,6 +230,7 @@ void CpwPtk::Clean()
     m_PageFolder.clear();
     m_InvalidPage = false;
     m_AnnotationsConverted = false;
+    m_ItemsFromFile = false;
     m_Modified = false;
     m_PicturePage = false;
     m_PageWidth = 0;
@@ -258,9 +274,16 @@ _ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* /*thread*/)
     lock.unlock();
     CPtkReader(state, QSize(width(), height()), Editor(), m_DecodeOnDraw).OpenPtkFile(path.trimmed());
     lock.relock();
-    const QList<CItem*> old = m_Items.values();
+    // Items put on the page while it waited for its first read (an
+    // annotation being typed into, say) are the user's, not the file's:
+    // they stay, on top of what was read.
+    QList<CItem*> old = m_Items.values();
+    QList<CItem*> added;
+    if (!m_ItemsFromFile)
+        added.swap(old);
     m_Items.clear();
     Apply(state);
+    KeepAddedItems(added);
     lock.unlock();
     widgetDeleteItems(old);
     return eLoaded;

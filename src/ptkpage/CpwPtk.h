@@ -2,6 +2,7 @@
 #define BREVADO_PTKPAGE_CPWPTK_H
 
 #include <QImage>
+#include <QList>
 #include <QMap>
 #include <QPixmap>
 #include <QRecursiveMutex>
@@ -234,6 +235,10 @@ public:
     // Set by each read that built the items anew, cleared once their
     // annotations are converted.
     bool m_ItemsReadAnew = false;
+    // Whether the items held stand for the page's file: set by a read and by
+    // a save. Until then they are new ones, put on the page while it waited
+    // for its first read, and that read keeps them on top of what it reads.
+    bool m_ItemsFromFile = false;
     // Pictures are decoded when drawn, at the size drawn, instead of when
     // read (the shared instance renders at sizes it learns only then).
     bool m_DecodeOnDraw = false;
@@ -248,6 +253,8 @@ private:
     // Puts what a read gave in place, under the lock; the items read are
     // added on top of those held.
     void Apply(PtkPageState& state);
+    // Puts items added before the first read back on top, under the lock.
+    void KeepAddedItems(const QList<CItem*>& added);
     // Renders the page through the editor and shows it there.
     void RenderThroughEditor();
 

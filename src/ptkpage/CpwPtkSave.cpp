@@ -124,6 +124,7 @@ bool CpwPtk::SavePtkFile(const QString& path)
         window->setModified(true);
         m_PicturePage = false;
     }
+    m_ItemsFromFile = true;
     m_Modified = false;
     return true;
 }

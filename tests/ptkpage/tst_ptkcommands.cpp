@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -777,6 +778,42 @@ private slots:
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(page->ItemCount(), 1);
         QVERIFY(prompter().lastCall().text.contains(QLatin1String("trash")));
+
+        // A trash that is there but takes nothing (its files folder leads
+        // where nothing can be written, whoever runs the test): the file
+        // and its picture stay, the page is not marked changed, and the
+        // user is told once.
+        const QString unwritable = m_Dir->filePath(QStringLiteral("unwritable"));
+        QVERIFY(QDir().mkpath(unwritable + QStringLiteral("/Trash/info")));
+        QVERIFY(QFile::link(QStringLiteral("/proc"), unwritable + QStringLiteral("/Trash/files")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(unwritable));
+        page->Content()->SetContentChange(false);
+        const qsizetype before = prompter().calls().size();
+        prompter().answerButton(QStringLiteral("Yes"));
+        editor->slotDeletePictureFile();
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(page->ItemCount(), 1);
+        QVERIFY(!page->Content()->GetContentChange());
+        QCOMPARE(prompter().calls().size(), before + 2);
+        QVERIFY(prompter().lastCall().text.contains(QLatin1String("trash")));
+        QVERIFY(QDir(unwritable + QStringLiteral("/Trash/info")).isEmpty());
+
+        // Nor when it is the trash's info folder that takes nothing.
+        const QString noInfo = m_Dir->filePath(QStringLiteral("noinfo"));
+        QVERIFY(QDir().mkpath(noInfo + QStringLiteral("/Trash/files")));
+        QVERIFY(QFile::link(QStringLiteral("/proc"), noInfo + QStringLiteral("/Trash/info")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(noInfo));
+        const qsizetype second = prompter().calls().size();
+        prompter().answerButton(QStringLiteral("Yes"));
+        QElapsedTimer timer;
+        timer.start();
+        editor->slotDeletePictureFile();
+        // At once: no other name would be taken either.
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(page->ItemCount(), 1);
+        QCOMPARE(prompter().calls().size(), second + 2);
+        QVERIFY(QDir(noInfo + QStringLiteral("/Trash/files")).isEmpty());
 
         // Into the trash, with where it came from.
         const QString data = m_Dir->filePath(QStringLiteral("data"));

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "annotation/RtfEditField.h"
 #include "flipview/bookfixtures.h"
 #include "model/CContentUrl.h"
 #include "ptkpage/CAnnoItem.h"
@@ -64,15 +65,22 @@ private:
     // the view at size.
     CpwPtk* openPage(const QString& path, QSize size = dropPage, int x = 0)
     {
+        CpwPtk* page = unreadPage(path, size, x);
+        page->ThreadedLoad(nullptr);
+        page->AfterLoaded();
+        page->Editor()->show();
+        return page;
+    }
+
+    // The same page before its first read has run, not yet shown.
+    CpwPtk* unreadPage(const QString& path, QSize size = dropPage, int x = 0)
+    {
         auto* page = new CpwPtk(m_Book->MakeNode(path, 0)->GetPage(m_Book->Doc(), 0, 0));
         m_Widgets.emplace_back(page);
         page->BeforeLoading();
         CPtkPgWidget* editor = page->Editor();
         editor->setParent(&m_View);
         static_cast<CPgWidget*>(editor)->setGeometry(x, 0, size.width(), size.height());
-        page->ThreadedLoad(nullptr);
-        page->AfterLoaded();
-        editor->show();
         return page;
     }
 
@@ -612,6 +620,46 @@ private slots:
         QVERIFY(!page->Item(0)->m_Selected);
         QCOMPARE(editor->m_EditedAnno.data(), note);
         QVERIFY(page->Content()->GetContentChange());
+    }
+
+    void anAnnotationPutOnAPageStillLoadingKeepsItsText()
+    {
+        // A page of 640 x 480 holding a picture, shown at half that size
+        // while its first read has still to put the picture in place.
+        writePicture(QStringLiteral("a.png"), QSize(40, 30));
+        const QString path = m_Dir->filePath(QStringLiteral("page.ptk"));
+        TestSupport::writeFile(path, pageFile(dropPage, pictureElement(QRect(0, 0, 40, 30))));
+        CpwPtk* page = unreadPage(path, QSize(320, 240));
+        CPtkPgWidget* editor = page->Editor();
+        editor->show();
+        editor->InsertAnnotation(QString(), QString(), QRect(100, 100, 60, 20));
+        const QPointer<CItem> note = page->Item(0);
+        QVERIFY(note);
+
+        page->ThreadedLoad(nullptr);
+        page->AfterLoaded();
+        QVERIFY(note);
+        QCOMPARE(page->ItemCount(), 2);
+        QCOMPARE(page->Item(0)->m_Type, int(CItem::eImage));
+        QCOMPARE(page->Item(1), note.data());
+        QCOMPARE(note->m_CurrentBound, QRect(100, 100, 60, 20));
+        // Its place is the page's: twice as far from the corner.
+        QCOMPARE(note->m_PageBound.topLeft(), QPoint(200, 200));
+
+        // What the user typed meanwhile is stored in the box.
+        QCOMPARE(editor->m_EditedAnno.data(), note.data());
+        RtfEditField field(nullptr);
+        field.setPlainText(QStringLiteral("Typed while loading"));
+        editor->saveModifiedText(&field);
+        QVERIFY(static_cast<CAnnoItem*>(note.data())->m_Rtf.contains(QLatin1String("Typed while loading")));
+
+        // At the page's own size it is where the page has it.
+        static_cast<CPgWidget*>(editor)->setGeometry(0, 0, 640, 480);
+        QVERIFY(qAbs(note->m_CurrentBound.left() - 200) <= 1 && qAbs(note->m_CurrentBound.top() - 200) <= 1);
+
+        // A later read replaces what the first one read and keeps no copy.
+        page->ThreadedLoad(nullptr);
+        QCOMPARE(page->ItemCount(), 1);
     }
 
     void theEditorAsksForTheCommandOfItsSide()

@@ -973,6 +973,56 @@ private slots:
         QVERIFY(other->ContentUrl().isEmpty());
     }
 
+    void aCopiedPageNamesAPictureFromAFolderWithAnAngleBracket_data()
+    {
+        QTest::addColumn<bool>("copyPictures");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("pictures carried") << true << false;
+        QTest::newRow("pictures left where they are") << false << false;
+        QTest::newRow("a linked picture carried") << true << true;
+        QTest::newRow("a linked picture left where it is") << false << true;
+    }
+
+    void aCopiedPageNamesAPictureFromAFolderWithAnAngleBracket()
+    {
+        QFETCH(bool, copyPictures);
+        QFETCH(bool, linked);
+        // The picture's folder holds ">", the character that ends a picture
+        // element: the page and its copy carry it encoded, and the copy
+        // reads back with the element whole, the frame after the name
+        // included.
+        const QString pictures = file(QStringLiteral("pi>cs"));
+        const QString pages = file(QStringLiteral("pages"));
+        const QString dest = file(QStringLiteral("dest"));
+        QVERIFY(QDir().mkpath(pictures) && QDir().mkpath(pages) && QDir().mkpath(dest));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(pictures + QStringLiteral("/x.png")));
+        const _EImgFrame frame =
+            CUtil::GetFrame(QStringLiteral(" FRAME=\"frmstyle:flat;frmwidth:4\""), QStringLiteral("FRAME"));
+        const CImageItem item(pictures + QStringLiteral("/x.png"), QColor(), frame, false, false,
+                              QRect(20, 10, 40, 30), false, QString(), nullptr);
+        const QString page = pages + QStringLiteral("/p.ptk");
+        QByteArray element = item.ElementText(pages).toUtf8();
+        if (linked)
+            element = "<A HREF=\"http://example.invalid/\">" + element.trimmed() + "</A>\r\n";
+        TestSupport::writeFile(page, "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n"
+                                     "<BODY>\r\n"
+                                         + element
+                                         + "<DIV STYLE=\"top:100;left:100;width:200;height:50\">\r\n"
+                                           "<RTF>{\\rtf1 note}</RTF>\r\n</DIV>\r\n</BODY>\r\n</PTK>\r\n");
+
+        QVERIFY(CpwPtk::CopyPtkFile(page, dest, copyPictures, false, false));
+        CpwPtk* copy = loaded(dest + QStringLiteral("/p.ptk"));
+        QCOMPARE(copy->ItemCount(), 2);
+        QCOMPARE(copy->Item(0)->m_Type, int(CItem::eImage));
+        const auto* copied = static_cast<CImageItem*>(copy->Item(0));
+        QCOMPARE(copied->m_Path, copyPictures ? dest + QStringLiteral("/x.png") : pictures + QStringLiteral("/x.png"));
+        QCOMPARE(copied->m_PageBound, QRect(20, 10, 40, 30));
+        QVERIFY(copied->m_HasFrame);
+        QCOMPARE(copy->Item(1)->m_Type, int(CItem::eAnnotation));
+    }
+
     void makesEmptyPageFilesByFreeNames()
     {
         m_Window.m_Path = file("Trip.opf");
