@@ -50,8 +50,28 @@ namespace {
 
 constexpr int frameTickMs = 300;
 // The music thread notices a stop within one of its 20 ms polls; one that
-// has not ended after this long is reported and left to its own destructor.
+// has not ended after this long is reported and left to end by itself.
 constexpr int frameMusicStopLimitMs = 5000;
+
+// Stops the music and waits a bounded time for its thread. A thread that
+// still runs then cannot be deleted (that would end the program): it deletes
+// itself once it ends.
+void frameEndMusic(CAudioPlay*& music)
+{
+    if (music == nullptr)
+        return;
+    music->stop();
+    const QDeadlineTimer limit(frameMusicStopLimitMs);
+    while (!music->isFinished() && !limit.hasExpired())
+        QThread::msleep(20);
+    if (music->isFinished()) {
+        delete music;
+    } else {
+        qWarning("CMainFrame: the music thread did not end within %d ms", frameMusicStopLimitMs);
+        QObject::connect(music, &QThread::finished, music, &QObject::deleteLater);
+    }
+    music = nullptr;
+}
 
 } // namespace
 
@@ -155,8 +175,7 @@ CMainFrame::~CMainFrame()
     }
     delete CPageWidget::m_FullScreen;
     CPageWidget::m_FullScreen = nullptr;
-    delete m_pAudioPlay;
-    m_pAudioPlay = nullptr;
+    frameEndMusic(m_pAudioPlay);
     delete CpwPtk::m_ptk;
     CpwPtk::m_ptk = nullptr;
     delete m_pAnnoEdit;
@@ -480,16 +499,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
 
-    if (m_pAudioPlay != nullptr) {
-        m_pAudioPlay->stop();
-        const QDeadlineTimer limit(frameMusicStopLimitMs);
-        while (!m_pAudioPlay->isFinished() && !limit.hasExpired())
-            QThread::msleep(20);
-        if (!m_pAudioPlay->isFinished())
-            qWarning("CMainFrame: the music thread did not end within %d ms", frameMusicStopLimitMs);
-        delete m_pAudioPlay;
-        m_pAudioPlay = nullptr;
-    }
+    frameEndMusic(m_pAudioPlay);
 
     m_pFlipView->CloseBook();
     QCoreApplication::processEvents();

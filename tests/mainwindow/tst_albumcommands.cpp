@@ -32,6 +32,36 @@ int albumPages(CMainFrame* frame)
     return frame->m_pOpf->GetMainContent()->GetContentCount();
 }
 
+// While it lives no file can grow: a disk that takes nothing more.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        if (getrlimit(RLIMIT_FSIZE, &m_Saved) != 0)
+            return;
+        m_OldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = m_Saved;
+        none.rlim_cur = 0;
+        m_Full = setrlimit(RLIMIT_FSIZE, &none) == 0;
+    }
+    ~FullDisk()
+    {
+        if (m_OldHandler == SIG_ERR)
+            return;
+        setrlimit(RLIMIT_FSIZE, &m_Saved);
+        signal(SIGXFSZ, m_OldHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool m_Full = false;
+
+private:
+    rlimit m_Saved {};
+    void (*m_OldHandler)(int) = SIG_ERR;
+};
+
 } // namespace
 
 // Making, opening and saving albums through the window's commands, with the
@@ -157,8 +187,17 @@ private slots:
         QVERIFY(QFileInfo::exists(folder + "/brvdo.opf"));
     }
 
+    void aBookThatCannotBeWrittenStaysOpenAndModified_data()
+    {
+        QTest::addColumn<QString>("next"); // what is opened in its place; empty: the window closes
+        QTest::newRow("close") << QString();
+        QTest::newRow("open a folder album") << QStringLiteral("Other");
+        QTest::newRow("open a book") << QStringLiteral("Other.opf");
+    }
+
     void aBookThatCannotBeWrittenStaysOpenAndModified()
     {
+        QFETCH(QString, next);
         QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
         const QString book = m_Dir->filePath(QStringLiteral("Trip.opf"));
         TestSupport::prompter().answerFile(book, QStringLiteral("Links only(*.opf file)"));
@@ -166,21 +205,24 @@ private slots:
         QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
         const QByteArray written = readFile(book);
         m_Frame->setModified(true);
+        const QString other = next.isEmpty() ? QString() : m_Dir->filePath(next);
+        if (next.endsWith(QLatin1String(".opf")))
+            QVERIFY(QFile::copy(book, other));
+        else if (!next.isEmpty())
+            PictureFolder(next);
 
-        // A disk that takes nothing more: the save in the prompt fails.
+        // The save in the prompt fails.
         ModalDialogDriver<frmPromptSave> driver([](frmPromptSave* prompt) { prompt->btnSave->click(); });
-        rlimit saved {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved;
-        none.rlim_cur = 0;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
-        const bool closed = m_Frame->close();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, oldHandler);
+        bool done = false;
+        {
+            FullDisk disk;
+            QVERIFY(disk.m_Full);
+            done = other.isEmpty() ? m_Frame->close() : m_Frame->OpenAlbum(other);
+        }
 
         QVERIFY(driver.seen());
-        QVERIFY(!closed);
+        QVERIFY(!done);
+        QCOMPARE(m_Frame->m_CurrentFile, book);
         QVERIFY(m_Frame->isModified());
         QCOMPARE(readFile(book), written);
         QVERIFY(TestSupport::prompter().lastCall().text.contains(book));

@@ -3,8 +3,11 @@
 #include "testsupport/Pixels.h"
 #include "testsupport/TestSupport.h"
 
+#include <atomic>
+
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,9 +18,11 @@
 #include <QResizeEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/CAudioPlay.h"
 #include "Kernel/ConfigFile.h"
 #include "Kernel/CustomEvents.h"
 #include "annotation/CAnnoTool.h"
@@ -71,6 +76,22 @@ public:
     int m_Answer = 1;
     int m_Prompts = 0;
     int m_AfterOpens = 0;
+};
+
+// A music thread that pays no heed to stop(): it runs until the test lets
+// it go.
+class StuckMusic : public CAudioPlay
+{
+public:
+    StuckMusic() : CAudioPlay(nullptr) {}
+    std::atomic<bool> m_Release{false};
+
+protected:
+    void run() override
+    {
+        while (!m_Release.load())
+            QThread::msleep(5);
+    }
 };
 
 } // namespace
@@ -216,6 +237,7 @@ private slots:
         QTest::newRow("a missing path") << QStringLiteral("gone") << false;
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("the sample album missing") << QStringLiteral("Sample Book") << false;
+        QTest::newRow("an album package") << QStringLiteral("Photos/brvdo.opf") << true;
     }
 
     void opensThePendingDocument()
@@ -223,6 +245,13 @@ private slots:
         QFETCH(QString, pending);
         QFETCH(bool, opens);
         const QString folder = PictureFolder();
+        if (pending.endsWith(QLatin1String(".opf"))) {
+            // The folder album saved as a package, by a window before this one.
+            QVERIFY(m_Frame->OpenAlbum(folder));
+            m_Frame->slotFileSave();
+            QVERIFY(QFileInfo::exists(m_Dir->filePath(pending)));
+            remakeWithSettings(QByteArray());
+        }
         const QString working = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_Dir->path()));
         App()->m_PendingDocument = pending;
@@ -231,10 +260,57 @@ private slots:
         QVERIFY(QDir::setCurrent(working));
         QCOMPARE(m_Frame->m_CurrentFile.isEmpty(), !opens);
         if (opens) {
-            QCOMPARE(QFileInfo(m_Frame->m_CurrentFile).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
-            QCOMPARE(m_Frame->m_FolderAlbum, 1);
+            const QFileInfo target(m_Dir->filePath(pending));
+            QCOMPARE(QFileInfo(m_Frame->m_CurrentFile).canonicalFilePath(), target.canonicalFilePath());
+            QCOMPARE(m_Frame->m_FolderAlbum, target.isDir() ? 1 : 0);
             QCOMPARE(m_Frame->m_JustOpened, 1);
         }
+    }
+
+    void eachPendingOpenTakesTheTextHeldWhenItIsHandled()
+    {
+        // Two paths handed over before the window got to the first: both
+        // events open the second, and the first never opens.
+        const QString first = PictureFolder(QStringLiteral("First"));
+        const QString second = PictureFolder(QStringLiteral("Second"));
+        App()->m_PendingDocument = first;
+        QCoreApplication::postEvent(m_Frame, new QEvent(CustomEvent::OpenPendingDocument));
+        App()->m_PendingDocument = second;
+        QCoreApplication::postEvent(m_Frame, new QEvent(CustomEvent::OpenPendingDocument));
+        QCoreApplication::sendPostedEvents(m_Frame);
+        QCOMPARE(m_Frame->m_CurrentFile, second);
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, QStringList{second});
+
+        // The one read later opens where the first had been.
+        App()->m_PendingDocument = first;
+        QCoreApplication::postEvent(m_Frame, new QEvent(CustomEvent::OpenPendingDocument));
+        QCoreApplication::sendPostedEvents(m_Frame);
+        QCOMPARE(m_Frame->m_CurrentFile, first);
+    }
+
+    void aNavigationEndRefreshesToolbarAndMenusAndOtherNumbersNothing()
+    {
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        QAction* thumbnails = m_Frame->MenuAction(m_Frame->MenuId(QStringLiteral("Options-Thumbnails")));
+        QVERIFY(thumbnails != nullptr);
+        QVERIFY(thumbnails->isEnabled());
+        CMacToolButton* select = m_Frame->m_ToolButtonList.value(15);
+        QVERIFY(select != nullptr);
+        QVERIFY(select->isEnabled());
+        thumbnails->setEnabled(false);
+        select->setEnabled(false);
+
+        for (int number : {1000, 1114, 1203, 1205, 1206, 1208, 1300}) {
+            QEvent other{QEvent::Type(number)};
+            QCoreApplication::sendEvent(m_Frame, &other);
+        }
+        QVERIFY(!thumbnails->isEnabled());
+        QVERIFY(!select->isEnabled());
+
+        QEvent navigated(CustomEvent::NavigationEnded);
+        QCoreApplication::sendEvent(m_Frame, &navigated);
+        QVERIFY(thumbnails->isEnabled());
+        QVERIFY(select->isEnabled());
     }
 
     void aPendingNewBookRunsTheNewBookCommandOnly()
@@ -316,6 +392,15 @@ private slots:
         QCOMPARE(m_Frame->m_pImp->m_UrlList, QStringList({"/c.opf", "/a.opf", "/b.opf"}));
         QCOMPARE(recentLabels(), QStringList({"1. /c.opf", "2. /a.opf", "3. /b.opf"}));
         QVERIFY(TestSupport::readFile(GetConfigFile()).contains("url1=/c.opf\r\nurl2=/a.opf\r\nurl3=/b.opf\r\n"));
+    }
+
+    void folderOpenAddsTheChosenFolderToTheRecentAlbums()
+    {
+        const QString album = PictureFolder();
+        TestSupport::prompter().answerDirectory(album);
+        m_Frame->slotFolderOpen();
+        QCOMPARE(m_Frame->m_CurrentFile, album);
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, QStringList{album});
     }
 
     void aFullListDropsItsOldestEntry()
@@ -474,6 +559,25 @@ private slots:
         QVERIFY(frame.isNull());
         m_Frame = nullptr;
         mainFrame = nullptr;
+    }
+
+    void aMusicThreadThatNeverEndsHoldsTheCloseOnlySoLong()
+    {
+        auto* music = new StuckMusic;
+        QPointer<CAudioPlay> alive = music;
+        music->start();
+        m_Frame->m_pAudioPlay = music;
+        QTest::ignoreMessage(QtWarningMsg, "CMainFrame: the music thread did not end within 5000 ms");
+        QElapsedTimer closing;
+        closing.start();
+        QVERIFY(m_Frame->close());
+        QVERIFY2(closing.elapsed() >= 4900 && closing.elapsed() < 8000, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(m_Frame->m_pAudioPlay == nullptr);
+
+        // Left running, the thread goes once it ends.
+        QVERIFY(!alive.isNull());
+        music->m_Release.store(true);
+        QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 5000);
     }
 
     void closingEndsAnAnnotationEditFirst()

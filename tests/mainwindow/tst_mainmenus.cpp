@@ -713,6 +713,10 @@ private slots:
         m_Frame->MenuAction(m_Frame->m_MenuFileList.value(2))->trigger();
         QCOMPARE(m_Frame->m_CurrentFile, folder);
         QCOMPARE(m_Frame->m_FolderAlbum, 1);
+        // Brought to the top once, not added again by its open.
+        QCOMPARE(m_Frame->m_pImp->m_UrlList,
+                 QStringList({folder, m_Dir->filePath(QStringLiteral("gone1")), m_Dir->filePath(QStringLiteral("gone2")),
+                              m_Dir->filePath(QStringLiteral("gone4"))}));
     }
 
     void aPathWithAnAmpersandIsShownAsItIs()

@@ -578,6 +578,37 @@ private slots:
         QCOMPARE(annotation->m_CurrentBound, before);
     }
 
+    void removingTheAnnotationBeingEditedEndsTheEdit_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("cut") << true;
+        QTest::newRow("delete") << false;
+    }
+
+    void removingTheAnnotationBeingEditedEndsTheEdit()
+    {
+        QFETCH(bool, cut);
+        CpwPtk* page = annotationPage(QRect(10, 10, 100, 50), QStringLiteral("{\\rtf1 x}"), QSize(400, 300));
+        CPtkPgWidget* editor = page->Editor();
+        editor->m_Selected = page->Item(0);
+        editor->slotEditAnnotation();
+        QVERIFY(editor->m_EditedAnno);
+        editor->m_Selected = page->Item(0);
+        if (cut)
+            editor->slotCutSelection();
+        else
+            editor->slotDeleteSelection();
+        QCOMPARE(page->ItemCount(), 0);
+        QVERIFY(editor->m_EditedAnno.isNull());
+
+        // The annotation editor, still open, follows and ends on nothing.
+        editor->MoveItemToEditPos(QRect(20, 20, 60, 30));
+        RtfEditField field(nullptr);
+        field.setText(QStringLiteral("late"));
+        editor->saveModifiedText(&field);
+        QCOMPARE(page->ItemCount(), 0);
+    }
+
     void pastingGoesThroughTheReceiver()
     {
         CpwPtk* page = pageWith({QRect(10, 10, 40, 30)});

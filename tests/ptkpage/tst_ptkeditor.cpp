@@ -481,6 +481,17 @@ private slots:
         picturePage->Editor()->Paste();
         QCoreApplication::sendPostedEvents(picturePage->Editor());
         QCOMPARE(pictureSaves.m_Posted, 1);
+
+        // A page without a file gets one in the album at once.
+        QVERIFY(QDir(m_Dir->path()).mkpath(QStringLiteral("Trip_opf_files")));
+        m_Window.m_AlbumPath = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        CpwPtk* blank = openPage(QString(), 400, QSize(400, 300));
+        SaveCounter blankSaves(blank->Editor());
+        blank->Editor()->Paste();
+        QCoreApplication::sendPostedEvents(blank->Editor());
+        QCOMPARE(blankSaves.m_Posted, 1);
+        QCOMPARE(blank->ContentUrl(), m_Dir->filePath(QStringLiteral("Trip_opf_files/Page.ptk")));
+        QVERIFY(!blank->m_Modified);
     }
 
     void restackingMovesOneItem_data()
@@ -556,6 +567,42 @@ private slots:
         QCOMPARE(leftSaves.m_Posted, 1);
         QCOMPARE(rightSaves.m_Posted, 1);
         QVERIFY(!left->m_MovedToSibling && !right->m_HoldsDragItem && right->m_DragCorner == 0);
+
+        // Carried over and released outside both pages: it stays where it
+        // was put, nothing is written and both pages hold the change.
+        m_Left->m_Modified = false;
+        m_Right->m_Modified = false;
+        press(left, QPoint(205, 205));
+        move(left, QPoint(600, 100));
+        release(left, QPoint(600, 400));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_Left->ItemCount(), 0);
+        QCOMPARE(m_Right->ItemCount(), 2);
+        QCOMPARE(leftSaves.m_Posted, 1);
+        QCOMPARE(rightSaves.m_Posted, 1);
+        QVERIFY(m_Left->m_Modified);
+        QVERIFY(m_Right->m_Modified);
+    }
+
+    void anItemCarriedOntoAPageWithoutFileMarksBothModified()
+    {
+        CPtkPgWidget* left = leftPageWith({QRect(10, 10, 60, 40)});
+        m_Right = openPage(QString(), 400, QSize(400, 300));
+        m_View.m_Right = m_Right;
+        CPtkPgWidget* right = m_Right->Editor();
+        SaveCounter leftSaves(left);
+        SaveCounter rightSaves(right);
+        press(left, QPoint(20, 20));
+        move(left, QPoint(600, 100));
+        release(left, QPoint(600, 100));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_Right->ItemCount(), 1);
+        QCOMPARE(m_Left->ItemCount(), 0);
+        // Only the page with a file is written; the other keeps its change.
+        QCOMPARE(leftSaves.m_Posted, 1);
+        QCOMPARE(rightSaves.m_Posted, 0);
+        QVERIFY(m_Right->m_Modified);
+        QVERIFY(m_Right->Content()->GetContentChange());
     }
 
     void anItemCarriedOverTakesTheFacingPagesScale()

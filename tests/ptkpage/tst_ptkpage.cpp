@@ -9,9 +9,11 @@
 #include <vector>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTextBlock>
@@ -25,6 +27,8 @@
 #include "annotation/RtfWriter.h"
 #include "document/CFlipdoc.h"
 #include "document/IAlbumWindow.h"
+#include "flipview/CP.h"
+#include "flipview/CPageImage.h"
 #include "flipview/bookfixtures.h"
 #include "pagekinds/CpfImage.h"
 #include "ptkpage/CAnnoItem.h"
@@ -199,12 +203,21 @@ private slots:
         QVERIFY(!page->m_Modified);
     }
 
-    void keepsEveryByteOfAnOlderEightBitPage()
+    void readsPictureNamesInUtf8AndOlderEightBitPages_data()
     {
-        // "café" in Latin-1 is not UTF-8: read as Latin-1 and written back as
-        // UTF-8, the picture keeps its name.
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9");
+        // "café" in Latin-1 is not UTF-8: read as Latin-1.
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9");
+    }
+
+    void readsPictureNamesInUtf8AndOlderEightBitPages()
+    {
+        // Either way the picture keeps its name, written back as UTF-8.
+        QFETCH(QByteArray, name);
         const QString path = file("old.ptk");
-        QVERIFY(TestSupport::writeFile(path, pageWith("<IMG STYLE=\"top:0;left:0;width:10;height:10\"\r\nSRC=\"caf\xe9.jpg\">\r\n")));
+        QVERIFY(TestSupport::writeFile(path, pageWith("<IMG STYLE=\"top:0;left:0;width:10;height:10\"\r\nSRC=\"" + name
+                                                      + ".jpg\">\r\n")));
         CpwPtk* page = loaded(path);
         QCOMPARE(page->ItemCount(), 1);
         QCOMPARE(static_cast<CImageItem*>(page->Item(0))->m_Path, file(QStringLiteral("caf\u00e9.jpg")));
@@ -362,6 +375,18 @@ private slots:
         QCOMPARE(again->ItemCount(), 3);
         QVERIFY(again->SavePtkFile(QString()));
         QCOMPARE(readFile(path), first);
+    }
+
+    void anAnnotationWithoutColourTakesTheReadersDefault()
+    {
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, pageWith("<DIV STYLE=\"top:1;left:2;width:30;height:40\">\r\n<RTF>\r\n"
+                                                      "{\\rtf1 Hi}\r\n</RTF>\r\n</DIV>\r\n")));
+        CpwPtk* page = loaded(path);
+        QCOMPARE(page->ItemCount(), 1);
+        const auto* note = static_cast<CAnnoItem*>(page->Item(0));
+        QCOMPARE(note->m_ColourText, QStringLiteral("A8FFFF"));
+        QVERIFY(!note->m_Transparent);
     }
 
     void writesUneditedItemsAsTheyWere_data()
@@ -855,7 +880,15 @@ private slots:
         // even on a background.
         const QImage invalid = CpwPtk::GetPtkImage(file("gone.ptk"), &background, QSize(0, 0));
         QCOMPARE(invalid.size(), QImage(QStringLiteral("System/invpage.bmp")).size());
-        QVERIFY(invalid.pixelColor(0, 0) != QColor(Qt::green));
+        // Where the masked picture leaves its background out, white shows.
+        CpwPtk* unreadable = widget(file("gone.ptk"));
+        unreadable->HandleWrongPtk();
+        unreadable->LoadInvalidPage();
+        QImage expected(invalid.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter(&expected).drawImage(0, 0, unreadable->m_InvalidPicture);
+        QCOMPARE(invalid.convertToFormat(QImage::Format_RGB32), expected);
+        QCOMPARE(invalid.pixelColor(0, 0), QColor(Qt::white));
     }
 
     void aSecondLoadConvertsItsNewAnnotations()
@@ -1090,6 +1123,24 @@ private slots:
         QEvent save(CustomEvent::SavePageFile);
         QCoreApplication::sendEvent(page->Editor(), &save);
         QCOMPARE(readFile(path), emptyPage800x600);
+    }
+
+    void aRedrawRequestRedrawsThePageLaterWithoutWaiting()
+    {
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, QByteArray()));
+        CpwPtk* page = loaded(path);
+        // A page picture with pixels counts each redraw of the page.
+        page->m_Page->m_Image = new CPageImage(page->m_Page, 10, 10);
+        const CPageImage* picture = page->m_Page->m_Image;
+        QElapsedTimer clock;
+        clock.start();
+        QEvent redraw(CustomEvent::RedrawPagePicture);
+        QCoreApplication::sendEvent(page->Editor(), &redraw);
+        QVERIFY2(clock.elapsed() < 20, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(picture->m_RefreshCount, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(picture->m_RefreshCount, 1, 2000);
+        QVERIFY2(clock.elapsed() >= 20, qPrintable(QString::number(clock.elapsed())));
     }
 };
 
