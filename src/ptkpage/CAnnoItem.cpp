@@ -15,7 +15,9 @@
 #include <QPalette>
 #include <QPen>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextStream>
 #include <QWidget>
 
@@ -44,6 +46,59 @@ QString annoScaledSize(const QString& size, double factor)
         scaled = annoSmallestPointSize;
     scaled = std::min(scaled, static_cast<double>(std::numeric_limits<int>::max()));
     return RtfConverter::PointsText(scaled);
+}
+
+// The characters of rich text the first try at the shown part of a text
+// takes; each further try takes twice as many.
+constexpr int annoFirstShownLength = 2048;
+
+// A text document as a box draws it: starting at the box's corner.
+void annoPrepareDocument(QTextDocument& document, const QFont& font)
+{
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+}
+
+// Whether the line that holds the character at position starts below height:
+// then every line the box shows lies before it, and lays out as it would
+// with the whole text after it.
+bool annoLineStartsBelow(QTextDocument& document, int position, int height)
+{
+    const QTextBlock block = document.findBlock(position);
+    if (!block.isValid())
+        return false;
+    double top = document.documentLayout()->blockBoundingRect(block).top();
+    if (const QTextLayout* layout = block.layout()) {
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            top += line.y();
+    }
+    return top > height;
+}
+
+// The rich text that shows what richText shows in a box of the given size:
+// its beginning, as far as the box shows it. A line too long for the box (a
+// word without a break) costs the layout far more than its share, and a
+// megabyte of paragraphs costs it seconds, so the whole text is laid out
+// only when it is short or all of it shows. A beginning cut anywhere, even
+// in a tag, reads as the text up to there and some stray characters at its
+// end; once the line of its last character starts below the box, every line
+// the box shows lies before them.
+QString annoShownPart(const QString& richText, QSize box, const QFont& font)
+{
+    for (qsizetype cut = annoFirstShownLength; cut < richText.size(); cut *= 2) {
+        const QString part = richText.left(cut);
+        QTextDocument document;
+        annoPrepareDocument(document, font);
+        document.setHtml(part);
+        document.setTextWidth(box.width());
+        const int last = document.characterCount() - 2;
+        if (last >= 0 && annoLineStartsBelow(document, last, box.height()))
+            return part;
+        if (cut > std::numeric_limits<qsizetype>::max() / 2)
+            break;
+    }
+    return richText;
 }
 
 } // namespace
@@ -235,11 +290,11 @@ void CAnnoItem::Draw(QPainter& painter, int width, int height)
             }
         }
         if (!m_DisplayText.isEmpty()) {
+            const QFont font = m_Parent != nullptr ? m_Parent->font() : QFont();
             QTextDocument document;
-            document.setDefaultFont(m_Parent != nullptr ? m_Parent->font() : QFont());
             // The text starts at the box's corner, as the editor shows it.
-            document.setDocumentMargin(0);
-            document.setHtml(m_DisplayText);
+            annoPrepareDocument(document, font);
+            document.setHtml(ShownText(box.size(), font));
             document.setTextWidth(box.width());
             QAbstractTextDocumentLayout::PaintContext context;
             context.palette.setColor(QPalette::Text, QColor(0, 0, 0));
@@ -253,6 +308,17 @@ void CAnnoItem::Draw(QPainter& painter, int width, int height)
         }
     }
     DrawSelectionFrame(painter);
+}
+
+const QString& CAnnoItem::ShownText(QSize box, const QFont& font)
+{
+    if (box != m_ShownBox || font != m_ShownFont || m_DisplayText != m_ShownFrom) {
+        m_Shown = annoShownPart(m_DisplayText, box, font);
+        m_ShownFrom = m_DisplayText;
+        m_ShownBox = box;
+        m_ShownFont = font;
+    }
+    return m_Shown;
 }
 
 void CAnnoItem::DragObject()

@@ -2,7 +2,9 @@
 #define BREVADO_PTKPAGE_CANNOITEM_H
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "ptkpage/CItem.h"
@@ -106,6 +108,14 @@ private:
     // The ratio of current to page bound that the display text's sizes
     // follow; false where they stay as they are.
     bool TextScale(double& factor) const;
+    // The part of m_DisplayText that a box of this size shows in this font,
+    // kept until text, size or font change.
+    const QString& ShownText(QSize box, const QFont& font);
+
+    QString m_ShownFrom;
+    QSize m_ShownBox;
+    QFont m_ShownFont;
+    QString m_Shown;
 };
 
 #endif

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QImage>
@@ -69,6 +71,21 @@ QPair<int, int> annoDarkPixels(const QImage& page, const QRect& rect)
     return {inside, outside};
 }
 
+// An RTF text of count repetitions of piece, in one paragraph.
+QString annoLongRtf(const QString& piece, int count)
+{
+    return QStringLiteral("{\\rtf1\\fs24 ") + piece.repeated(count) + QLatin1Char('}');
+}
+
+// What item draws on a white page of size.
+QImage annoDrawn(CAnnoItem& item, QSize size)
+{
+    QImage page = annoPage(size.width(), size.height(), Qt::white);
+    QPainter painter(&page);
+    item.Draw(painter, size.width(), size.height());
+    return page;
+}
+
 QList<QDrag*> annoStartedDrags;
 
 void annoRecordDrag(QDrag* drag)
@@ -98,6 +115,10 @@ private slots:
     void drawBackground_data();
     void drawBackground();
     void drawText();
+    void longTextShownQuickly_data();
+    void longTextShownQuickly();
+    void shownPartDrawsAsTheWhole_data();
+    void shownPartDrawsAsTheWhole();
     void selectionFrame();
     void cloneAndCopy();
     void copyWithoutClipboard();
@@ -408,6 +429,88 @@ void TestPtkAnno::drawText()
     const int quarterDark = annoDarkPixels(quarter, word.m_CurrentBound).first;
     QVERIFY(quarterDark > 0);
     QVERIFY2(quarterDark * 4 < fullDark, qPrintable(QStringLiteral("%1 %2").arg(quarterDark).arg(fullDark)));
+}
+
+void TestPtkAnno::longTextShownQuickly_data()
+{
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<int>("count");
+    // Laid out whole, a word wider than the box takes time that grows with
+    // the square of its length: minutes for this one.
+    QTest::newRow("one word of 300 000 characters") << QStringLiteral("x") << 300000;
+    QTest::newRow("1.2 MB in words") << QStringLiteral("xxxxxxx ") << 150000;
+    QTest::newRow("1.2 MB in paragraphs") << QStringLiteral("xxxxxxxxxx xxxxxxxxxx\\par ") << 50000;
+}
+
+void TestPtkAnno::longTextShownQuickly()
+{
+    QFETCH(QString, piece);
+    QFETCH(int, count);
+    QWidget editor;
+    const QString rtf = annoLongRtf(piece, count);
+    CAnnoItem item(QStringLiteral("ffffff"), true, rtf, QRect(10, 10, 300, 200), false, false, QString(), &editor);
+    item.convertRTFFile();
+
+    // The product aims at a second; the limit leaves room for a loaded
+    // machine and the sanitizers.
+    QElapsedTimer clock;
+    clock.start();
+    const QImage page = annoDrawn(item, QSize(400, 300));
+    const qint64 first = clock.elapsed();
+    QVERIFY2(first < 5000, qPrintable(QStringLiteral("%1 ms").arg(first)));
+    QVERIFY(annoDarkPixels(page, item.m_CurrentBound).first > 1000);
+
+    // Drawn again at the same size, the shown part is not looked for anew.
+    clock.restart();
+    annoDrawn(item, QSize(400, 300));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+
+    // The text is kept whole, and written back whole.
+    QCOMPARE(item.m_Rtf, rtf);
+    QVERIFY(item.ElementText(QString()).contains(piece.repeated(count)));
+}
+
+void TestPtkAnno::shownPartDrawsAsTheWhole_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QRect>("box");
+    const QString words = QStringLiteral("{\\rtf1\\fs20 %1\\par {\\b\\fs36 %2} %3}")
+                              .arg(QStringLiteral("ab cde fghi ").repeated(300), QStringLiteral("Heading "),
+                                   QStringLiteral("jk lmn ").repeated(900));
+    QTest::newRow("words, small box") << words << QRect(5, 5, 150, 120);
+    QTest::newRow("words, tall box") << words << QRect(5, 5, 380, 590);
+    QTest::newRow("one long word") << annoLongRtf(QStringLiteral("w"), 9000) << QRect(5, 5, 200, 300);
+    QTest::newRow("short text") << QStringLiteral("{\\rtf1\\fs24 A few words}") << QRect(5, 5, 200, 300);
+}
+
+void TestPtkAnno::shownPartDrawsAsTheWhole()
+{
+    QFETCH(QString, rtf);
+    QFETCH(QRect, box);
+    QWidget editor;
+    CAnnoItem item(QStringLiteral("ffffff"), true, rtf, box, true, false, QString(), &editor);
+    item.convertRTFFile();
+    const QSize size(box.right() + 10, box.bottom() + 10);
+    const QImage shown = annoDrawn(item, size);
+
+    // The whole text laid out into the box.
+    QImage whole = annoPage(size.width(), size.height(), Qt::white);
+    {
+        QTextDocument document;
+        document.setDefaultFont(editor.font());
+        document.setDocumentMargin(0);
+        document.setHtml(item.m_DisplayText);
+        document.setTextWidth(box.width());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, QColor(0, 0, 0));
+        context.clip = QRectF(0, 0, box.width(), box.height());
+        QPainter painter(&whole);
+        painter.setClipRect(box);
+        painter.translate(box.topLeft());
+        document.documentLayout()->draw(&painter, context);
+    }
+    QVERIFY(annoDarkPixels(shown, box).first > 0);
+    QCOMPARE(shown, whole);
 }
 
 void TestPtkAnno::selectionFrame()

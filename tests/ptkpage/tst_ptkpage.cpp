@@ -856,6 +856,45 @@ private slots:
         QVERIFY(near(stored.pixelColor(800, 600), pictureBlue));
     }
 
+    void pagesThatNameThemselvesLoadOnce_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::newRow("itself") << QStringLiteral("self.ptk");
+        QTest::newRow("through a second page") << QStringLiteral("other.ptk");
+    }
+
+    // A page whose head background and picture item name a page file (the
+    // page itself, or a page that names it back) is read as it stands: the
+    // named page is no picture, and is not read as a page in its place.
+    void pagesThatNameThemselvesLoadOnce()
+    {
+        QFETCH(QString, named);
+        const auto naming = [](const QString& name) {
+            return pageWith("<IMG STYLE=\"top:10;left:10;width:300;height:200\"\r\n\r\nSRC=\"" + name.toUtf8()
+                                + "\">\r\n\r\n<DIV STYLE=\"top:300;left:10;width:300;height:100\">\r\n<RTF>\r\n"
+                                  "{\\rtf1 words}\r\n</RTF>\r\n</DIV>\r\n",
+                            "{width:800;height:600;background-image: url<" + name.toUtf8() + ">}");
+        };
+        QVERIFY(TestSupport::writeFile(file("self.ptk"), naming(named)));
+        QVERIFY(TestSupport::writeFile(file("other.ptk"), naming(QStringLiteral("self.ptk"))));
+
+        // Each within seconds where the product takes a fraction of one.
+        QElapsedTimer clock;
+        clock.start();
+        CpwPtk* page = loaded(file("self.ptk"));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QCOMPARE(page->ItemCount(), 2);
+        QCOMPARE(page->m_BackgroundImage, named);
+        QVERIFY(static_cast<CImageItem*>(page->Item(0))->m_Picture.isNull());
+
+        clock.restart();
+        QImage background(71, 73, QImage::Format_RGB32);
+        background.fill(Qt::green);
+        const QImage thumbnail = CpwPtk::GetPtkImage(file("self.ptk"), &background, QSize(71, 73));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        QCOMPARE(thumbnail.size(), QSize(71, 73));
+    }
+
     void rendersPageFilesForOtherViews()
     {
         // A page file with a picture in its top-left quarter, drawn on white
