@@ -4,6 +4,8 @@
 #include <limits>
 
 #include <QDate>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QTime>
 
@@ -43,6 +45,17 @@ QString rtfSymbol(const QString& word)
         {QString(QChar(0x0003)), QStringLiteral("\r\n")},
     };
     return symbols.value(word);
+}
+
+// The non-breaking hyphen "\_" as the text shows it: U+2011 where the font
+// (or a fallback the font database offers for it) draws that character, a
+// plain hyphen where none does, so that it never shows as a missing glyph.
+QString rtfShownNonBreakingHyphen(const QString& fontName)
+{
+    constexpr char32_t hyphen = 0x2011;
+    if (QFontMetrics(QFont(fontName)).inFontUcs4(hyphen))
+        return QString(QChar(hyphen));
+    return QStringLiteral("-");
 }
 
 int rtfFlag(int number)
@@ -145,6 +158,8 @@ void RtfParser::DoCommand(const QString& command, int number)
     const QString symbol = rtfSymbol(word);
     if (!symbol.isEmpty()) {
         send(symbol);
+    } else if (word == QLatin1String("_")) {
+        send(rtfShownNonBreakingHyphen(state->m_FontName));
     } else if (word == QLatin1String("'")) {
         send(state->Decode(number));
     } else if (word == QLatin1String("u")) {

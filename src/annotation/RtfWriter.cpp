@@ -31,6 +31,12 @@ int rtfCp1252Byte(char16_t c)
 
 const char rtfHexDigits[] = "0123456789abcdef";
 
+constexpr char16_t rtfNonBreakingHyphen = 0x2011;
+
+// A space right after the control symbol "\_": our reader takes a space
+// there as the symbol's end, so it goes as a Unicode escape and stays text.
+const QLatin1String rtfSpaceAfterSymbol("\\u32\\'20");
+
 // A size or spacing in its RTF unit, truncated toward zero; a value no int
 // holds (or no number at all) must not make the conversion undefined.
 qint64 rtfTruncated(double value)
@@ -82,6 +88,7 @@ int RtfWriter::PreProcess()
     m_Colors = new RtfColor;
     m_BulletPrefix.clear();
     m_AlignmentReset = false;
+    m_HyphenEnds = false;
     return 1;
 }
 
@@ -170,8 +177,10 @@ void RtfWriter::setState(RtfState* state, bool paragraph)
 
     if (paragraph)
         m_AlignmentReset = false;
-    if (!run.isEmpty())
+    if (!run.isEmpty()) {
         m_Body += run + QLatin1Char(' ');
+        m_HyphenEnds = false;
+    }
     delete m_LastState;
     m_LastState = state;
 }
@@ -195,6 +204,10 @@ void RtfWriter::setBullet()
 void RtfWriter::EscapeChar(QChar c, QString& out)
 {
     const char16_t u = c.unicode();
+    if (u == rtfNonBreakingHyphen) {
+        out += QStringLiteral("\\_");
+        return;
+    }
     if (u != u'<' && u < 0x80) {
         out += c;
         return;
@@ -249,6 +262,12 @@ QString RtfWriter::EscapeText(const QString& plain)
         case u'\t':
             rtf += QStringLiteral("\\tab ");
             break;
+        case u' ':
+            if (i > 0 && text.at(i - 1) == QChar(rtfNonBreakingHyphen))
+                rtf += rtfSpaceAfterSymbol;
+            else
+                rtf += c;
+            break;
         default:
             EscapeChar(c, rtf);
         }
@@ -270,8 +289,12 @@ void RtfWriter::write(const QString& text)
     for (const QChar c : text) {
         if (c == QLatin1Char('\r'))
             m_Body += QStringLiteral("\\par ");
+        else if (c == QLatin1Char(' ') && m_HyphenEnds)
+            m_Body += rtfSpaceAfterSymbol;
         else if (c != QLatin1Char('\n'))
             EscapeChar(c, m_Body);
+        if (c != QLatin1Char('\n'))
+            m_HyphenEnds = c == QChar(rtfNonBreakingHyphen);
     }
 }
 

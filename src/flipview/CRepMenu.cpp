@@ -17,7 +17,11 @@
 
 #include "Kernel/CApplication.h"
 #include "Kernel/platform/IPrompter.h"
+#include "document/CCustomOpf.h"
+#include "document/CFlipdoc.h"
 #include "flipview/CCustomFlipview.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
 #include "model/IContentUrl.h"
 
 namespace {
@@ -79,8 +83,9 @@ QAction* CRepMenu::AddCommandItem(QMenu* menu, const QString& text, const char* 
         // By name, so that the command object's own slot runs.
         const QByteArray name(slot);
         QPointer<CRepMenu> target(receiver);
-        connect(action, &QAction::triggered, receiver, [target, name] {
-            if (target)
+        const MenuAim aim = CurrentAim();
+        connect(action, &QAction::triggered, receiver, [target, name, aim] {
+            if (target && target->AimHolds(aim))
                 QMetaObject::invokeMethod(target.data(), name.constData());
         });
     }
@@ -94,6 +99,33 @@ void CRepMenu::ClearMenu(QMenu* menu)
     qDeleteAll(submenus);
 }
 
+CRepMenu::MenuAim CRepMenu::CurrentAim()
+{
+    MenuAim aim;
+    aim.m_Content = CBatch::m_CurSelectedContent;
+    aim.m_ContentObject = aim.m_Content != nullptr ? aim.m_Content->AsObject() : nullptr;
+    return aim;
+}
+
+bool CRepMenu::AimHolds(const MenuAim& aim) const
+{
+    if (aim.m_Content == nullptr)
+        return true;
+    // The content is only touched while its object lives.
+    if (aim.m_ContentObject == nullptr)
+        return false;
+    // Without a book view there is no album to look in: a content that
+    // lives is taken as there.
+    if (m_pFlipview == nullptr)
+        return true;
+    CFlipdoc* flipdoc = m_pFlipview->GetFlipdoc();
+    const IContent* root = flipdoc != nullptr && flipdoc->m_Opf != nullptr ? flipdoc->m_Opf->GetRootContent() : nullptr;
+    IContent* top = aim.m_Content;
+    while (IContent* parent = top->getParentContent())
+        top = parent;
+    return root != nullptr && top == root;
+}
+
 CRepMenu::~CRepMenu() = default;
 
 QString CRepMenu::getUrl(IContent* content)
@@ -104,7 +136,7 @@ QString CRepMenu::getUrl(IContent* content)
 
 QObject* CRepMenu::getIdxWidget()
 {
-    return m_pTargetPageWidget && m_pTargetPageWidget->inherits("CIdxWidget") ? m_pTargetPageWidget : nullptr;
+    return m_pTargetPageWidget && m_pTargetPageWidget->inherits("CIdxWidget") ? m_pTargetPageWidget.data() : nullptr;
 }
 
 bool CRepMenu::PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin)

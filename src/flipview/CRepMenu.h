@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -71,11 +72,27 @@ public:
     // Empties a menu of its items and of the submenus it made before.
     static void ClearMenu(QMenu* menu);
 
+    // What a context menu was opened on, kept by its items: the aimed
+    // content (CBatch::m_CurSelectedContent) of the moment it was built,
+    // watched. A menu stays open while events run, so the album can lose
+    // that page (or close) before an item is chosen.
+    struct MenuAim
+    {
+        IContent* m_Content = nullptr;
+        QPointer<QObject> m_ContentObject;
+    };
+    // The aim of the menu being built now.
+    static MenuAim CurrentAim();
+    // Whether the page a menu was opened on is still there: its content lives
+    // and still lies in the album the book view shows (any living content,
+    // without a book view). A menu aimed at no page always holds.
+    bool AimHolds(const MenuAim& aim) const;
+
     // Not owned.
     CCustomFlipview* m_pFlipview = nullptr;
     // The on-screen page widget (or index page widget) the last menu was
-    // opened on; null for the book's own menu.
-    QObject* m_pTargetPageWidget = nullptr;
+    // opened on; null for the book's own menu, and once that widget is gone.
+    QPointer<QObject> m_pTargetPageWidget;
 
 public slots:
     virtual void PreviewPlay();

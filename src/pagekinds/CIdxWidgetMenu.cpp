@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QChar>
 #include <QMenu>
+#include <QPointer>
 
 #include "Kernel/CApplication.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
 #include "model/CBatch.h"
+#include "pagekinds/CIdxObject.h"
 
 // The page menu of an entry, built anew at every opening so that each item's
 // state follows the selection of that moment. The page-command receiver acts
@@ -63,7 +65,16 @@ void CIdxWidget::CreatePopupMenu(QMenu* menu)
     item(edit, selected ? "Move Files to..." : "Move Page", "MovePage", true);
     QAction* rename = edit->addAction(QStringLiteral("Rename"));
     rename->setEnabled(!many);
-    connect(rename, &QAction::triggered, this, &CIdxWidget::EditRename);
+    // Like the receiver's items, it does nothing once the entry's page has
+    // gone from the album while the menu was open, nor when the entries were
+    // rebuilt so that another one stands where the menu was opened.
+    connect(rename, &QAction::triggered, this,
+            [this, target = QPointer<CRepMenu>(receiver), aim = CRepMenu::CurrentAim()] {
+                const bool sameEntry = m_ContextIndex >= 0 && m_ContextIndex < m_ChildList.size()
+                                       && m_ChildList.at(m_ContextIndex)->m_pContent == aim.m_Content;
+                if (target != nullptr && target->AimHolds(aim) && sameEntry)
+                    EditRename();
+            });
     menu->addMenu(edit);
 
     QMenu* rotate = submenu("Rotate");

@@ -562,6 +562,22 @@ private slots:
         QCOMPARE(other.toPlainText(), QStringLiteral("{ x } \\ y"));
     }
 
+    // The non-breaking hyphen goes one character at a time like any other;
+    // the writer makes it "\_" and keeps a space after it as text.
+    void aNonBreakingHyphenReadsBackAsItWas()
+    {
+        auto field = makeInstalledEditor();
+        const QString text = QStringLiteral("well\u2011known \u2011 x\u2011");
+        field->setPlainText(text);
+        QString rtf;
+        field->saveText(rtf);
+        QVERIFY2(rtf.endsWith(QStringLiteral(" well\\_known \\_\\u32\\'20x\\_}")), qPrintable(rtf));
+        QCOMPARE(roundTrip(rtf), rtf);
+        RtfEditField other(nullptr);
+        other.setText(CAnnoItem::RtfToRichText(rtf));
+        QCOMPARE(other.toPlainText(), text);
+    }
+
     void charactersAboveAsciiGoToTheWriterAsThemselves()
     {
         auto field = makeEditor();

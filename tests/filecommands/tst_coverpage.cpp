@@ -186,6 +186,8 @@ private slots:
         QTest::newRow("tab") << QStringLiteral("a\tb") << "a\\tab b";
         QTest::newRow("beyond ASCII") << QString::fromUtf8("\xc3\xa9\xe2\x80\x94\xe6\x97\xa5")
                                       << "\\u233\\'e9\\u8212\\'97\\u26085\\'3f";
+        QTest::newRow("non-breaking hyphen, a space after it") << QStringLiteral("a\u2011b\u2011 c")
+                                                              << "a\\_b\\_\\u32\\'20c";
         QTest::newRow("beyond the 16-bit range, as two halves") << QStringLiteral("\U0001F30A")
                                                                  << "\\u-10180\\'3f\\u-8438\\'3f";
     }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QStringList>
 
 #include "Kernel/CApplication.h"
@@ -203,6 +204,46 @@ private slots:
         QCOMPARE(CBatch::m_CurSelectedContent, fold);
         QCOMPARE(rig.m_View.m_pCommandPageWidget, rig.m_View.LeftFacePageWidget());
         rig.m_View.m_pPopupMenu->hide();
+    }
+
+    // The menu stays open while events run: once its page has gone from
+    // the album (or the album from the view), its items do nothing. Another
+    // page going changes nothing.
+    void aPageGoneWhileItsMenuIsOpen_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("its page deleted") << "own" << false;
+        QTest::newRow("the album closed") << "album" << false;
+        QTest::newRow("another page deleted") << "other" << true;
+    }
+
+    void aPageGoneWhileItsMenuIsOpen()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, runs);
+        BookRig rig(8);
+        rig.m_View.ResetToPage(3);
+        OpenMenuAt(rig, rig.m_View.m_LeftPageRect.center());
+        QMenu* menu = rig.m_View.m_pPopupMenu;
+        QVERIFY(CBatch::m_CurSelectedContent == rig.Main()->getContent(3));
+        QPointer<QAction> print = Item(menu, QStringLiteral("Print Page"));
+        QPointer<QAction> index = Item(Submenu(menu, QStringLiteral("Flip To")), QStringLiteral("Index"));
+        if (change == QLatin1String("album")) {
+            rig.m_View.SetOpf(nullptr);
+        } else {
+            rig.m_Document->Guard();
+            rig.Main()->getContent(change == QLatin1String("own") ? 3 : 6)->Discard(true);
+            rig.Main()->ContentChange();
+            rig.m_Document->UnGuard(0);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(print != nullptr && index != nullptr);
+        print->trigger();
+        index->trigger();
+        QCOMPARE(m_Receiver->m_Calls,
+                 runs ? (QStringList{QStringLiteral("PrintPage"), QStringLiteral("FlipToIndex")}) : QStringList());
+        menu->hide();
     }
 
 private:

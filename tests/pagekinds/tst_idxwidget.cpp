@@ -213,6 +213,7 @@ private slots:
     void menuFollowsTheSelection_data();
     void menuFollowsTheSelection();
     void menuItemsCallTheirCommands();
+    void aPageGoneWhileItsMenuIsOpen();
     void menuWithoutReceiver();
     void toolTipShowsThePathOverTheEntry();
 
@@ -775,6 +776,35 @@ void TstIdxWidget::menuFollowsTheSelection()
     QCOMPARE(m_Receiver->getIdxWidget(), list);
     // Its parent is no book view of the program's own.
     QCOMPARE(m_Receiver->m_pFlipview, nullptr);
+}
+
+// The menu stays open while events run: once the entry's page has gone
+// (the entries rebuilt without it), neither the receiver's items nor
+// "Rename" do anything.
+void TstIdxWidget::aPageGoneWhileItsMenuIsOpen()
+{
+    const QList<IdxTestEntry*> entries = addEntries(m_Left, QStringLiteral("AB"));
+    openMenu(m_Left, entries.at(1));
+    QVERIFY(m_Menu->isVisible());
+    QCOMPARE(CBatch::m_CurSelectedContent, content('B'));
+    const QList<QAction*> actions = idxCommandActions(m_Menu.get());
+    QVERIFY(!actions.isEmpty());
+
+    auto* page = static_cast<CContentUrl*>(content('B'));
+    m_Left->m_ChildList.removeOne(entries.at(1));
+    delete entries.at(1);
+    m_Nodes.removeOne(page);
+    QPointer<QObject> watch(page);
+    m_Main->RemoveContent(page, false);
+    QVERIFY(watch.isNull());
+
+    for (QAction* action : actions) {
+        action->setEnabled(true);
+        action->trigger();
+    }
+    QCOMPARE(m_Receiver->m_Calls, QStringList());
+    QVERIFY(!m_Left->m_pLineEdit->isVisible());
+    m_Menu->hide();
 }
 
 void TstIdxWidget::menuItemsCallTheirCommands()

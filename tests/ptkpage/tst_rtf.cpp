@@ -266,6 +266,10 @@ void TestRtf::readerEscapes_data()
     QTest::newRow("a group end ends the substitutes") << "{{\\u8364}x}" << QStringLiteral("\u20acx");
     QTest::newRow("negative unicode") << "{\\u-3913\\'3f}" << QStringLiteral("\uf0b7");
     QTest::newRow("escaped brace swallows a space") << "{\\{ a\\} \\\\}" << QStringLiteral("{a}\\");
+    // Every installed font set the tests run with draws U+2011 (or offers a
+    // fallback that does).
+    QTest::newRow("non-breaking hyphen, swallowing a space") << "{a\\_b \\_ c\\_}"
+                                                             << QStringLiteral("a\u2011b \u2011c\u2011");
     QTest::newRow("symbols") << "{\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\tab}"
                              << QStringLiteral("\u2014\u2013\u2022\u2018\u2019\u201c\u201d\t");
     QTest::newRow("skipped destinations")
@@ -526,6 +530,9 @@ void TestRtf::writerEscapes_data()
     QTest::newRow("two past U+FFFF") << QStringLiteral("\U0001F600") << "\\u-10179\\'3f\\u-8704\\'3f";
     QTest::newRow("C1 control has no byte") << QStringLiteral("\u0081") << "\\u129\\'3f";
     QTest::newRow("greater-than and ASCII as they are") << "a>b" << "a>b";
+    QTest::newRow("non-breaking hyphen as its symbol") << QStringLiteral("a\u2011b\u2011") << "a\\_b\\_";
+    QTest::newRow("a space after the hyphen stays text") << QStringLiteral("a\u2011 \u2011  b")
+                                                         << "a\\_\\u32\\'20\\_\\u32\\'20 b";
 }
 
 void TestRtf::writerEscapes()
@@ -658,6 +665,7 @@ void TestRtf::roundTrip_data()
     QTest::newRow("markup and beyond ASCII") << QStringLiteral("a <b> \u00e9 \u20ac \u65e5 \U0001F600");
     QTest::newRow("element ends") << "</RTF></DIV>";
     QTest::newRow("RTF-like text") << "\\par {x}";
+    QTest::newRow("non-breaking hyphens") << QStringLiteral("well\u2011known \u2011 \u2011\u2011x\u2011");
 }
 
 void TestRtf::roundTrip()
