@@ -555,9 +555,9 @@ void TestPtkUtil::checkEmptyAnno_data()
         << QStringLiteral("{\\rtf1\\ansi \\'e9}") << QStringLiteral("\u00e9");
     QTest::newRow("optional hyphen and line break show nothing")
         << QStringLiteral("{\\rtf1 \\-\\\n}") << QString();
-    // The reader knows no hard hyphen: it shows nothing.
-    QTest::newRow("escaped braces show")
-        << QStringLiteral("{\\rtf1 \\_\\{\\}}") << QStringLiteral("{}");
+    // The hard hyphen shows as the non-breaking hyphen.
+    QTest::newRow("escaped braces and a hard hyphen show")
+        << QStringLiteral("{\\rtf1 \\_\\{\\}}") << QStringLiteral("\u2011{}");
     QTest::newRow("escaped brace inside a skipped destination")
         << QStringLiteral("{\\rtf1{\\*\\comment a \\} b}visible}") << QStringLiteral("visible");
     QTest::newRow("unclosed destination runs to the end")
