@@ -52,6 +52,7 @@
 #include "model/CGeometry.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CItem.h"
+#include "pagekinds/CpfToc.h"
 #include "ptkpage/CpwPtk.h"
 
 namespace {
@@ -154,55 +155,24 @@ void BM_PicturePageVersusReader(benchmark::State& state)
 }
 BENCHMARK(BM_PicturePageVersusReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Whether the loads around the open spread have settled: the load thread
-// idle with nothing queued, and the prefetcher done with its walk around the
-// spread, every page in its caches loaded. It never finishes a walk that
-// passes a page whose picture no load marks as loaded (the album's contents
-// page): it asks for that page at every idle step. So a walk that has not
-// moved for kQuietMs while nothing loads counts as done. Make one per wait.
-class SettleWatch
+// Whether the prefetcher has finished its walk around the open spread: the
+// walk planned and both its rings passed. Every page of the walk ends it
+// loaded or known unloadable (a contents or index page's picture comes back
+// unloadable), so a walk that stops short of its end is a fault.
+bool WalkDone(const BookWindow& window)
 {
-public:
-    explicit SettleWatch(const BookWindow& window) : m_Window(window) { m_Since.start(); }
+    const CPrestreamer* prefetch = window.view.m_pPrestreamer;
+    return prefetch == nullptr
+           || (prefetch->m_Planned != 0 && prefetch->m_PrimaryPosition > prefetch->m_PrimaryCount
+               && prefetch->m_SecondaryPosition > prefetch->m_Total);
+}
 
-    bool operator()()
-    {
-        if (!LoadsSettled())
-            return false;
-        const CPrestreamer* prefetch = m_Window.view.m_pPrestreamer;
-        if (prefetch == nullptr)
-            return true;
-        if (prefetch->m_Planned != 0 && prefetch->m_PrimaryPosition > prefetch->m_PrimaryCount
-            && prefetch->m_SecondaryPosition > prefetch->m_Total)
-            return true;
-        const Walk walk{prefetch->m_Planned, prefetch->m_PrimaryPosition, prefetch->m_SecondaryPosition};
-        if (!(walk == m_Walk)) {
-            m_Walk = walk;
-            m_Since.restart();
-        }
-        return walk.planned != 0 && m_Since.hasExpired(kQuietMs);
-    }
-
-private:
-    // Five idle ticks: a step that loads a page is followed by the next one
-    // as soon as the load ends.
-    static constexpr qint64 kQuietMs = 500;
-
-    struct Walk
-    {
-        int planned = -1;
-        int primary = -1;
-        int secondary = -1;
-        bool operator==(const Walk& other) const
-        {
-            return planned == other.planned && primary == other.primary && secondary == other.secondary;
-        }
-    };
-
-    const BookWindow& m_Window;
-    Walk m_Walk;
-    QElapsedTimer m_Since;
-};
+// Whether the loads around the open spread have settled: the load thread
+// idle with nothing queued, and the prefetcher's walk done.
+bool Settled(const BookWindow& window)
+{
+    return LoadsSettled() && WalkDone(window);
+}
 
 // What the book's pages hold once the turns are over: page widgets (made and
 // loaded), page pictures, the entries of the view's caches and the bytes of
@@ -288,7 +258,7 @@ void BM_AlbumMemory(benchmark::State& state)
             break;
         }
         BookWindow& book = *window;
-        if (!ServeUntil(SettleWatch(book), kSettleLimitMs)) {
+        if (!ServeUntil([&book] { return Settled(book); }, kSettleLimitMs)) {
             state.SkipWithError("the loads at the front cover did not settle");
             break;
         }
@@ -303,7 +273,7 @@ void BM_AlbumMemory(benchmark::State& state)
                 error = "a turn did not start";
             else if (!ServeUntil([&book] { return AtRest(book); }, kSettleLimitMs))
                 error = "a turn did not come to rest";
-            else if (!ServeUntil(SettleWatch(book), kSettleLimitMs))
+            else if (!ServeUntil([&book] { return Settled(book); }, kSettleLimitMs))
                 error = "the loads after a turn did not settle";
             else if (book.view.m_PresentedRightPage != CCustomFlipview::SpreadPage(target))
                 error = "a turn landed at another spread";
@@ -350,6 +320,129 @@ void BM_AlbumMemory(benchmark::State& state)
 }
 BENCHMARK(BM_AlbumMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The long album: kLongAlbumPictures pages, links to the same photos.
+constexpr int kLongAlbumPictures = 1000;
+// An overview page decodes its dozens of thumbnails from the photos, some
+// seconds each, and the walk may take ten of them.
+constexpr int kWalkLimitMs = 180000;
+QString s_LongFolder;
+
+bool WriteLongAlbum()
+{
+    if (!QDir().mkpath(s_LongFolder))
+        return false;
+    for (int i = 0; i < kLongAlbumPictures; ++i) {
+        const QString source = PicturePath(i % kDistinctPhotos);
+        const QString path = QStringLiteral("%1/IMG_%2.jpg").arg(s_LongFolder).arg(i, 5, 10, QLatin1Char('0'));
+        if (::link(QFile::encodeName(source).constData(), QFile::encodeName(path).constData()) != 0
+            && !QFile::copy(source, path))
+            return false;
+    }
+    return true;
+}
+
+bool IsContentsPage(CP* page)
+{
+    return page != nullptr && page->m_Content != nullptr
+           && dynamic_cast<CpfToc*>(page->m_Content->GetPageFactory()) != nullptr;
+}
+
+// Where the prefetcher's walk stands: the pages its two caches hold, and
+// whether one of them is a contents page.
+struct WalkCensus
+{
+    int pages = 0;
+    bool contents = false;
+    int lowest = -1;
+    int highest = -1;
+};
+
+WalkCensus TakeWalkCensus(BookWindow& window)
+{
+    WalkCensus census;
+    const CPrestreamer* prefetch = window.view.m_pPrestreamer;
+    CFlipdoc* flipdoc = window.document->GetFlipdoc();
+    if (prefetch == nullptr)
+        return census;
+    for (int p = 0; p < flipdoc->m_PageCount; ++p) {
+        CP* page = flipdoc->GetPage(p);
+        if (page == nullptr
+            || !(prefetch->m_pPrimaryCache->Exists(page) || prefetch->m_pSecondaryCache->Exists(page)))
+            continue;
+        ++census.pages;
+        census.lowest = census.lowest < 0 ? p : std::min(census.lowest, p);
+        census.highest = std::max(census.highest, p);
+        census.contents = census.contents || IsContentsPage(page);
+    }
+    return census;
+}
+
+// The album's contents page: it follows the cover and the overview pages.
+int ContentsPage(BookWindow& window)
+{
+    CFlipdoc* flipdoc = window.document->GetFlipdoc();
+    for (int p = 0; p < flipdoc->m_PageCount && p < kLongAlbumPictures / 10; ++p) {
+        if (IsContentsPage(flipdoc->GetPage(p)))
+            return p;
+    }
+    return -1;
+}
+
+// The prefetcher's walk around a spread of the long album, timed from the
+// book at rest there to the walk's end (both rings passed, nothing loading).
+// Argument 0: the spread of the contents page, whose walk passes that page
+// and the last overview pages; argument 1: the last spread, whose walk runs
+// off the album's end. Each iteration opens the album in a fresh window and
+// turns (untimed) to the spread. Counters: the spread (its right page), the
+// pages its caches hold (walk_pages), the lowest and highest of them, and
+// whether the contents page is among them (contents).
+void BM_PrefetchWalk(benchmark::State& state)
+{
+    const bool atEnd = state.range(0) == 1;
+    WalkCensus census;
+    int spread = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<BookWindow>(kViewWidth, kViewHeight);
+        BookWindow& book = *window;
+        if (!book.Visible() || !book.Open(s_LongFolder) || book.Pictures() != kLongAlbumPictures) {
+            state.SkipWithError("the long album did not open in the book view");
+            break;
+        }
+        const int target = atEnd ? book.view.m_PageCount - 1 : ContentsPage(book);
+        if (target < 0) {
+            state.SkipWithError("the long album has no contents page");
+            break;
+        }
+        if (book.view.FlipToPage(target, -1, false, false) != 1
+            || !ServeUntil([&book] { return AtRest(book); }, kSettleLimitMs)) {
+            state.SkipWithError("the turn to the spread did not come to rest");
+            break;
+        }
+        spread = book.view.m_PresentedRightPage;
+        QElapsedTimer clock;
+        clock.start();
+        const bool done = ServeUntil([&book] { return Settled(book); }, kWalkLimitMs);
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        census = TakeWalkCensus(book);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!done) {
+            state.SkipWithError("the prefetcher's walk did not reach its end");
+            break;
+        }
+        if (!atEnd && !census.contents) {
+            state.SkipWithError("the walk around the contents page did not take it");
+            break;
+        }
+    }
+    state.counters["spread"] = spread;
+    state.counters["walk_pages"] = census.pages;
+    state.counters["lowest"] = census.lowest;
+    state.counters["highest"] = census.highest;
+    state.counters["contents"] = census.contents ? 1 : 0;
+}
+BENCHMARK(BM_PrefetchWalk)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // Prints the runs as usual, then the picture page's load as a multiple of
 // the plain reader's (the repetition with the lowest ratio) and the memory
 // of the turned album (the repetition with the largest resident size).
@@ -367,6 +460,19 @@ protected:
                 m_LoadMs = load;
                 m_ReaderMs = reader;
             }
+        } else if (kind == "BM_PrefetchWalk") {
+            double spread = 0.0;
+            double pages = 0.0;
+            double contents = 0.0;
+            if (CounterOf(run, "spread", &spread) && CounterOf(run, "walk_pages", &pages)
+                && CounterOf(run, "contents", &contents)) {
+                Walk& walk = m_Walks[int(spread)];
+                walk.pages = int(pages);
+                walk.contents = contents > 0.0;
+                const double ms = SecondsOf(run) * 1000.0;
+                walk.slowestMs = std::max(walk.slowestMs, ms);
+                walk.fastestMs = walk.fastestMs < 0.0 ? ms : std::min(walk.fastestMs, ms);
+            }
         } else if (kind == "BM_AlbumMemory") {
             double resident = 0.0;
             if (!CounterOf(run, "rss_MiB", &resident) || resident < m_Memory["rss_MiB"])
@@ -383,6 +489,11 @@ protected:
 
     void Summary() override
     {
+        for (const auto& [spread, walk] : m_Walks)
+            std::printf("prefetch walk of the %d-picture album at the spread of page %d: done in %.0f to %.0f ms, "
+                        "%d pages in its caches%s\n",
+                        kLongAlbumPictures, spread, walk.fastestMs, walk.slowestMs, walk.pages,
+                        walk.contents ? ", the contents page among them" : "");
         if (m_Ratio > 0.0)
             std::printf("picture page %.1f ms, reader at page size %.1f ms, ratio %.2f (goal: at most 1.2)\n",
                         m_LoadMs, m_ReaderMs, m_Ratio);
@@ -405,6 +516,15 @@ protected:
     }
 
 private:
+    struct Walk
+    {
+        int pages = 0;
+        bool contents = false;
+        double fastestMs = -1.0;
+        double slowestMs = 0.0;
+    };
+    // spread -> the walks timed there
+    std::map<int, Walk> m_Walks;
     // The repetition of BM_PicturePageVersusReader with the lowest ratio.
     double m_Ratio = 0.0;
     double m_LoadMs = 0.0;
@@ -434,6 +554,13 @@ int main(int argc, char** argv)
     std::printf("%d photos of %dx%d (%d distinct, %.1f MiB of JPEG each), book view %d x %d\n", kAlbumPictures,
                 kPhotoSize.width(), kPhotoSize.height(), kDistinctPhotos,
                 double(QFileInfo(PicturePath(0)).size()) / (1024.0 * 1024.0), kViewWidth, kViewHeight);
+
+    s_LongFolder = program.SandboxPath(QStringLiteral("Long album"));
+    if (!WriteLongAlbum()) {
+        std::fprintf(stderr, "bench_ptkpage: cannot write the %d pictures into %s\n", kLongAlbumPictures,
+                     qPrintable(s_LongFolder));
+        return 1;
+    }
 
     PictureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

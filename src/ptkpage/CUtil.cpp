@@ -166,6 +166,14 @@ int CUtil::CheckExcept(const QString& value, const QString& name, int reference)
     return utilDecimal(value);
 }
 
+QString CUtil::ReadColourText(QString text)
+{
+    text.removeIf([](QChar c) {
+        return c.unicode() >= 0x80 || (c != QLatin1Char('#') && !c.isLetterOrNumber());
+    });
+    return text;
+}
+
 int CUtil::ClampPageValue(qint64 value)
 {
     return int(std::clamp<qint64>(value, -PageValueLimit, PageValueLimit));
@@ -201,22 +209,29 @@ QString CUtil::GetBackground(const QString& head)
     if (at < 0)
         return QString();
 
+    // The value ends with its entry or with the head, whichever comes first.
     QString value = head.mid(at + nameLength);
-    qsizetype end = value.indexOf(QLatin1Char(';'));
-    if (end < 0)
-        end = value.indexOf(QLatin1Char('}'));
-    if (end >= 0)
-        value.truncate(end);
+    const auto end = std::find_if(value.cbegin(), value.cend(),
+                                  [](QChar c) { return c == QLatin1Char(';') || c == QLatin1Char('}'); });
+    value.truncate(end - value.cbegin());
     const qsizetype colon = value.indexOf(QLatin1Char(':'));
     if (colon >= 0)
         value.remove(colon, 1);
     if (image) {
+        // The name between "url<" and ">", up to the value's end when the
+        // bracket is not closed. The name is written back inside brackets, so
+        // it never holds a ">".
         const qsizetype open = value.indexOf(QLatin1Char('<'));
-        const qsizetype close = open < 0 ? -1 : value.indexOf(QLatin1Char('>'), open + 1);
+        if (open >= 0)
+            value.remove(0, open + 1);
+        const qsizetype close = value.indexOf(QLatin1Char('>'));
         if (close >= 0)
-            value = value.mid(open + 1, close - open - 1);
+            value.truncate(close);
+        // Nor a "<", which could read as the start of an element.
+        value.remove(0, value.lastIndexOf(QLatin1Char('<')) + 1);
+        return value.trimmed();
     }
-    return value.trimmed();
+    return ReadColourText(value);
 }
 
 QString CUtil::GetAnnoContent(const QString& text)
@@ -229,14 +244,21 @@ QString CUtil::GetAnnoContent(const QString& text)
     return text.mid(open + openTag.size(), close - open - openTag.size());
 }
 
-_EImgFrame CUtil::GetFrame(const QString& text, const QString& key)
+_EImgFrame CUtil::GetFrame(const QString& element, const QString& key)
 {
     _EImgFrame frame;
-    if (text.indexOf(key, 0, Qt::CaseInsensitive) <= 0)
+    QChar follower;
+    const qsizetype at = PtkFindName(element, key, QLatin1String("="), &follower);
+    if (at <= 0)
         return frame;
 
-    // Every part is looked up in the whole element text, so the order of the
-    // parts inside the FRAME value does not matter.
+    // The parts are looked up in the FRAME value, in any order; a picture's
+    // path or another attribute may hold a text that reads like a part.
+    QString text = element.mid(element.indexOf(QLatin1Char('='), at) + 1).trimmed();
+    if (text.startsWith(QLatin1Char('"'))) {
+        const qsizetype close = text.indexOf(QLatin1Char('"'), 1);
+        text = close < 0 ? text.mid(1) : text.mid(1, close - 1);
+    }
     const QString style = GetTag(QStringLiteral("FRMSTYLE"), text);
     frame.style = style.isEmpty() ? 0 : CFrameImage::StyleStrToInt(style);
     const QString corner = GetTag(QStringLiteral("FRMCORNER"), text);
@@ -250,10 +272,13 @@ _EImgFrame CUtil::GetFrame(const QString& text, const QString& key)
 
     // The record holds 14 characters of each colour text; a longer text is
     // cut rather than refused so the rest of the frame still reads.
-    frame.frameColor = GetTag(QStringLiteral("FRMCOLOR"), text).left(utilFrameColorLength);
-    frame.shadowColor = GetTag(QStringLiteral("SHWCOLOR"), text).left(utilFrameColorLength);
-    frame.topShadeColor = GetTag(QStringLiteral("TOPSCOLOR"), text).left(utilFrameColorLength);
-    frame.bottomShadeColor = GetTag(QStringLiteral("BOTTOMSCOLOR"), text).left(utilFrameColorLength);
+    const auto colour = [&text](const QString& name) {
+        return ReadColourText(GetTag(name, text)).left(utilFrameColorLength);
+    };
+    frame.frameColor = colour(QStringLiteral("FRMCOLOR"));
+    frame.shadowColor = colour(QStringLiteral("SHWCOLOR"));
+    frame.topShadeColor = colour(QStringLiteral("TOPSCOLOR"));
+    frame.bottomShadeColor = colour(QStringLiteral("BOTTOMSCOLOR"));
     return frame;
 }
 
@@ -382,12 +407,17 @@ QString CUtil::EncodeRtfForElement(const QString& rtf)
     QString written;
     written.reserve(rtf.size() + 16);
     qsizetype backslashes = 0;
+    // A reader takes no control word before the first group opens (and
+    // keeps the outermost state once it has), so there the escape gets a
+    // group of its own.
+    bool grouped = false;
     QChar previous;
     for (const QChar c : rtf) {
         if (c == QLatin1Char('\n') && previous != QLatin1Char('\r'))
             written += QLatin1Char('\r');
         previous = c;
         if (c != QLatin1Char('<')) {
+            grouped = grouped || (backslashes % 2 == 0 && c == QLatin1Char('{'));
             backslashes = c == QLatin1Char('\\') ? backslashes + 1 : 0;
             written += c;
             continue;
@@ -396,6 +426,8 @@ QString CUtil::EncodeRtfForElement(const QString& rtf)
             // "\<" is a control symbol that shows nothing; "\|" shows
             // nothing either and keeps the backslash's meaning.
             written += QLatin1Char('|');
+        } else if (!grouped) {
+            written += QStringLiteral("{\\u60\\'3c}");
         } else {
             written += QStringLiteral("\\u60\\'3c");
         }

@@ -69,14 +69,20 @@ public:
     // A decimal of the page file held to the page's range; 0 when the text
     // is not a number.
     static int ReadPageValue(const QString& text);
+    // A colour text as read from a page: "#", letters and digits only. A
+    // colour is written with nothing else (a colour name reads the same
+    // without its spaces), and anything else left in could end the element
+    // or the value, or read as another name.
+    static QString ReadColourText(QString text);
     // The head's background image (between "<" and ">") or, without one, its
     // background colour; empty when neither is named.
     static QString GetBackground(const QString& head);
     // The text between the first "<RTF>" and the first "</RTF>".
     static QString GetAnnoContent(const QString& text);
-    // The frame record of a picture element; all zero unless key occurs in
-    // text above position 0. Width and radius are held to the page's range.
-    static _EImgFrame GetFrame(const QString& text, const QString& key);
+    // The frame record of a picture element, read from its key attribute's
+    // value; all zero unless the attribute stands in element above position
+    // 0. Width and radius are held to the page's range.
+    static _EImgFrame GetFrame(const QString& element, const QString& key);
     // The characters an RTF text shows; empty when it shows only white
     // space. An escape the reader cannot decode counts as a character. keepRtf
     // answers the RTF itself instead of the reduced text when it is not empty.

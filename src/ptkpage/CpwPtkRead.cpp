@@ -44,12 +44,17 @@ QString readerJoin(const QString& folder, const QString& name)
 // written again, the block stays as it was.
 QString readerInlineRtf(const QString& element)
 {
-    QString rtf = CUtil::GetAnnoContent(element);
-    if (rtf.startsWith(QLatin1Char('\n')))
-        rtf.remove(0, 1);
-    if (rtf.endsWith(QLatin1Char('\n')))
-        rtf.chop(1);
-    return rtf;
+    // Each line of the text as a line of the file reads: without the
+    // carriage returns that end it, and none left empty, so that the text
+    // written back reads back as it was written. RTF takes no meaning from
+    // line ends.
+    QStringList lines = CUtil::GetAnnoContent(element).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        while (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool readerContainsAbove0(const QString& text, QLatin1String name)
@@ -207,10 +212,11 @@ void CPtkReader::SetPageProperties(const QString& head)
     const QString background = CUtil::GetBackground(head);
     if (background.isEmpty())
         return;
-    if (readerContainsAbove0(head, QLatin1String("BACKGROUND-COLOR")))
-        m_State.m_BackgroundColour = background;
-    else if (readerContainsAbove0(head, QLatin1String("BACKGROUND-IMAGE")))
+    // A head naming both is read as its picture, as GetBackground reads it.
+    if (readerContainsAbove0(head, QLatin1String("BACKGROUND-IMAGE")))
         m_State.m_BackgroundImage = background;
+    else if (readerContainsAbove0(head, QLatin1String("BACKGROUND-COLOR")))
+        m_State.m_BackgroundColour = background;
 }
 
 void CPtkReader::SetLinkObjects(const QString& text)
@@ -222,8 +228,11 @@ void CPtkReader::SetLinkObjects(const QString& text)
         link = CUtil::DecodeAttributeValue(CUtil::GetLink(text.left(tagEnd + 1)));
         rest = text.mid(tagEnd + 1);
     }
+    // A link's lines are joined with line breaks for the annotation it may
+    // hold; its picture reads as a picture outside a link does, with its
+    // lines joined as they are.
     if (rest.contains(QLatin1String("<IMG"), Qt::CaseInsensitive))
-        SetImage(rest, link);
+        SetImage(rest.remove(QLatin1Char('\n')), link);
     else if (rest.contains(QLatin1String("<DIV"), Qt::CaseInsensitive))
         SetAnnotation(rest, link);
 }
@@ -304,13 +313,13 @@ void CPtkReader::SetAnnotation(const QString& text, const QString& link)
         startTag = text.left(tagEnd);
         content = text.mid(tagEnd + 1);
         CUtil::GetBounds(startTag, bounds, QRect(0, 0, m_State.m_PageWidth, m_State.m_PageHeight));
-        QString value = CUtil::GetTag(QStringLiteral("BACKGROUND-COLOR"), startTag);
-        if (!value.isEmpty()) {
-            const qsizetype hash = value.indexOf(QLatin1Char('#'));
-            if (hash >= 0)
-                value.remove(hash, 1);
+        QString value = CUtil::ReadColourText(CUtil::GetTag(QStringLiteral("BACKGROUND-COLOR"), startTag));
+        const qsizetype hash = value.indexOf(QLatin1Char('#'));
+        if (hash >= 0)
+            value.remove(hash, 1);
+        // A colour text of nothing but "#" names no colour either.
+        if (!value.isEmpty())
             colour = value;
-        }
         // Whole entries of the style, not the words anywhere in the tag.
         const QString style = CUtil::GetQuote(QStringLiteral("STYLE"), startTag);
         transparent = CUtil::HasStyleEntry(style, QStringLiteral("transparent"));

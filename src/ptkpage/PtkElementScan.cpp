@@ -28,6 +28,21 @@ qsizetype scanFind(const QString& text, QLatin1String what, qsizetype from = 0)
     return text.indexOf(what, from, Qt::CaseInsensitive);
 }
 
+// Where an element's keyword stands in text. The head's "url<" opens a
+// background picture's name, which may read like a keyword
+// ("url<IMG_0001.JPG>", "url<autumn.jpg>"): no element starts there.
+qsizetype scanFindKeyword(const QString& text, QLatin1String keyword, qsizetype from = 0)
+{
+    const QLatin1String nameOpener("url");
+    for (qsizetype at = scanFind(text, keyword, from); at >= 0; at = scanFind(text, keyword, at + 1)) {
+        if (at < nameOpener.size()
+            || QStringView(text).mid(at - nameOpener.size(), nameOpener.size()).compare(nameOpener, Qt::CaseInsensitive)
+                   != 0)
+            return at;
+    }
+    return -1;
+}
+
 bool scanIsIdBodyAnnotation(const QString& segment)
 {
     return scanFind(segment, QLatin1String("IDBODY")) >= 0;
@@ -39,7 +54,7 @@ bool scanIsIdBodyAnnotation(const QString& segment)
 const ScanKeyword* scanStartOf(const QString& segment, qsizetype* at)
 {
     for (const ScanKeyword& keyword : scanKeywords) {
-        const qsizetype found = scanFind(segment, keyword.keyword);
+        const qsizetype found = scanFindKeyword(segment, keyword.keyword);
         if (found < 0)
             continue;
         if (keyword.kind == PtkElementKind::Annotation && scanIsIdBodyAnnotation(segment))
@@ -59,7 +74,7 @@ qsizetype scanEarliestStart(const QString& line, PtkElementKind* kind)
         return -1;
     qsizetype earliest = -1;
     for (const ScanKeyword& keyword : scanKeywords) {
-        const qsizetype found = scanFind(line, keyword.keyword);
+        const qsizetype found = scanFindKeyword(line, keyword.keyword);
         if (found >= 0 && (earliest < 0 || found < earliest)) {
             earliest = found;
             *kind = keyword.kind;
@@ -159,8 +174,8 @@ private:
         bool linkItemStarted = false;
         if (keyword.kind == PtkElementKind::Link) {
             const QString afterKeyword = firstText.mid(column + at - start + keyword.keyword.size());
-            linkItemStarted = scanFind(afterKeyword, QLatin1String("<IMG")) >= 0
-                              || scanFind(afterKeyword, QLatin1String("<DIV")) >= 0;
+            linkItemStarted = scanFindKeyword(afterKeyword, QLatin1String("<IMG")) >= 0
+                              || scanFindKeyword(afterKeyword, QLatin1String("<DIV")) >= 0;
         }
 
         // The end marker is looked for after the keyword only.
@@ -248,10 +263,14 @@ qsizetype PtkFindName(const QString& text, const QString& name, QLatin1String fo
         qsizetype next = at + name.size();
         while (next < text.size() && text.at(next).isSpace())
             ++next;
-        if (next < text.size() && followers.contains(text.at(next))) {
-            *follower = text.at(next);
-            return at;
-        }
+        if (next >= text.size() || !followers.contains(text.at(next)))
+            continue;
+        // An attribute's name never stands inside another attribute's quoted
+        // value (a path may read "FRAME=").
+        if (text.at(next) == QLatin1Char('=') && QStringView(text).left(at).count(QLatin1Char('"')) % 2 != 0)
+            continue;
+        *follower = text.at(next);
+        return at;
     }
     return -1;
 }
@@ -301,7 +320,9 @@ QStringList ReadPtkLines(const QByteArray& data)
     QStringList lines;
     const QStringList raw = DecodePtkText(data).split(QLatin1Char('\n'));
     for (QString line : raw) {
-        if (line.endsWith(QLatin1Char('\r')))
+        // Every carriage return that ends the line: a line of nothing but
+        // them is an empty line, which the page writer never writes.
+        while (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (!line.isEmpty())
             lines.append(line);

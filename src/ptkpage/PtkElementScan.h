@@ -45,8 +45,8 @@ QList<PtkElement> ScanPtkElements(const QStringList& lines);
 // a longer name (so "WIDTH" is not found in "3D-WIDTH", nor "SRC" in
 // "RTFSRC" or in a path), and followed, white space allowed, by one of
 // followers ("=" for an attribute, ":" for a style entry or a head value),
-// which is put into follower. -1 when the name does not stand so. Names are
-// found in any case.
+// which is put into follower; a name followed by "=" stands outside quoted
+// values. -1 when the name does not stand so. Names are found in any case.
 qsizetype PtkFindName(const QString& text, const QString& name, QLatin1String followers, QChar* follower,
                       qsizetype from = 0);
 

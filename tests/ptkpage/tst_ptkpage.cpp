@@ -289,6 +289,10 @@ private slots:
         QCOMPARE(CUtil::EncodeRtfForElement(plain), plain);
         QCOMPARE(CUtil::EncodeRtfForElement(QStringLiteral("{\\rtf1 see </rtf> and <DIV>}")),
                  QStringLiteral("{\\rtf1 see \\u60\\'3c/rtf> and \\u60\\'3cDIV>}"));
+        // Before any group a reader takes no escape: there it gets a group.
+        const QString ungrouped = QStringLiteral("<3 {b <c}");
+        QCOMPARE(CUtil::EncodeRtfForElement(ungrouped), QStringLiteral("{\\u60\\'3c}3 {b \\u60\\'3cc}"));
+        QCOMPARE(RtfShownText(CUtil::EncodeRtfForElement(ungrouped)), RtfShownText(ungrouped));
     }
 
     // ------------------------------------------------------------ reading
@@ -641,6 +645,79 @@ private slots:
         QVERIFY(note->m_Rtf.contains(QStringLiteral("\\u60\\'3c/DIV>")));
         QVERIFY(RtfShownText(note->m_Rtf).contains(QStringLiteral("a </DIV> b </RTF> c")));
         QCOMPARE(static_cast<CAnnoItem*>(again->Item(2))->m_ColourText, QStringLiteral("ffffff"));
+    }
+
+    void aBackgroundNamedLikeAnElementStaysTheBackground_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::newRow("camera picture") << QStringLiteral("IMG_0001.JPG");
+        QTest::newRow("starting with a") << QStringLiteral("autumn.jpg");
+        QTest::newRow("one letter") << QStringLiteral("a");
+        QTest::newRow("starting with div") << QStringLiteral("divers.png");
+    }
+
+    void aBackgroundNamedLikeAnElementStaysTheBackground()
+    {
+        // The head's "url<" bracket is no element's start, whatever name
+        // follows it.
+        QFETCH(QString, named);
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(
+            path, pageWith("<IMG STYLE=\"top:10;left:10;width:300;height:200\"\r\nSRC=\"b.jpg\">\r\n",
+                           "{width:800;height:600;background-image: url<" + named.toUtf8() + ">}")));
+        CpwPtk* page = loaded(path);
+        QCOMPARE(page->m_BackgroundImage, named);
+        QCOMPARE(page->m_PageWidth, 800);
+        QCOMPARE(page->ItemCount(), 1);
+        QCOMPARE(static_cast<CImageItem*>(page->Item(0))->m_Path, file("b.jpg"));
+    }
+
+    void aPageWrittenBackWritesTheSameAgain_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("a frame colour cut after a space")
+            << pageWith("<IMG STYLE=\"top:0;left:0;width:80;height:60\"\r\nSRC=\"a.jpg\"\r\n"
+                        "FRAME=\"frmstyle:flat;frmwidth:4;shwcolor:#44\\rtf1\\ansi x\">\r\n");
+        QTest::newRow("a frame colour holding another colour's name")
+            << QByteArray("R\r<IMG%\" SRC=\"b\"FRAMEre;shwcolor:bottomscolor:/frmstyle:gradient;fr");
+        QTest::newRow("background picture without its closing bracket")
+            << pageWith("", "{width:800;height:600;background-image: url<:600}</MG STYLE=\"top:10;>}");
+        QTest::newRow("a head naming a background colour and picture")
+            << pageWith("", "{width:800;height:600;background-color: #fff;background-image: url<paper.jpg>}");
+        QTest::newRow("an annotation colour of nothing but #") << QByteArray("<DIV;background-color:#>");
+        QTest::newRow("an annotation colour that opens a comment")
+            << pageWith("<DIV STYLE=\"top:1;left:1;width:60;height:30;background-color:#<!-- Vffe0a0\">\r\n"
+                        "<RTF>\r\n{\\rtf1 x}\r\n</RTF>\r\n</DIV>\r\n");
+        QTest::newRow("a picture path reading like an attribute")
+            << pageWith("<IMG STYLE=\"top:0;left:0;width:80;height:60\"\r\nSRC=\"FRAME=\" \r\n"
+                        "FRAME=\"frmstyle:flat;frmwidth:4\">\r\n");
+        QTest::newRow("a picture path repeating its separators") << QByteArray("<IMG SRC=\"b///\"");
+        QTest::newRow("annotation lines of carriage returns")
+            << QByteArray("<DIV>\n<RTF>\r\r\n/</RTF>");
+        QTest::newRow("an annotation ending in a carriage return") << QByteArray("<DIV><RTF>\x16\r</RTF>");
+        QTest::newRow("plain annotation text holding <") << QByteArray("<DIV STYLE=\"transparent\"><RTF><</RTF>");
+        QTest::newRow("a picture path over two lines after an unfinished link")
+            << QByteArray("<A<IMG SRC=\"t\r\no\"");
+    }
+
+    void aPageWrittenBackWritesTheSameAgain()
+    {
+        // Whatever a page file holds, what the program writes of it reads
+        // back as it was written, so that saving never drifts.
+        QFETCH(QByteArray, page);
+        const QString path = file("page.ptk");
+        const auto writtenBack = [&](const QByteArray& text) {
+            if (!TestSupport::writeFile(path, text))
+                return QByteArray();
+            CpwPtk* read = loaded(path);
+            if (!read->SavePtkFile(QString()))
+                return QByteArray();
+            QFile written(path);
+            return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        };
+        const QByteArray first = writtenBack(page);
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(writtenBack(first), first);
     }
 
     void readsNothingFromNothing_data()

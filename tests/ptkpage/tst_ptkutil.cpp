@@ -432,6 +432,12 @@ void TestPtkUtil::getBackground_data()
                            << QStringLiteral("paper.jpg");
     QTest::newRow("image wins over colour")
         << QStringLiteral("{background-color: #fff;background-image: url<p.jpg>}") << QStringLiteral("p.jpg");
+    QTest::newRow("image bracket never closed")
+        << QStringLiteral("{width:800;background-image: url<paper.jpg}") << QStringLiteral("paper.jpg");
+    QTest::newRow("image ends with the head before a later entry")
+        << QStringLiteral("{background-image: url<p.jpg}</HEAD>;x>") << QStringLiteral("p.jpg");
+    QTest::newRow("image ends at its first closing bracket")
+        << QStringLiteral("{background-image: url<paper>>}") << QStringLiteral("paper");
     QTest::newRow("image without brackets")
         << QStringLiteral("{background-image: paper.jpg }") << QStringLiteral("paper.jpg");
     QTest::newRow("neither") << QStringLiteral("{width:800;height:600}") << QString();
@@ -491,6 +497,15 @@ void TestPtkUtil::getFrame_data()
     QTest::newRow("long colour cut to 14 characters")
         << imageElement(QStringLiteral("frmstyle:flat;frmcolor:#ff0000ff0000ff00"))
         << makeFrame(2, 0, 0, 0, QStringLiteral("#ff0000ff0000f"));
+    QTest::newRow("colours keep only what a colour is written with")
+        << imageElement(QStringLiteral("frmstyle:flat;frmcolor:light gray;shwcolor:#ff<RTF>ff;topscolor:#c0\nc0;"
+                                       "bottomscolor:#4\\rtf1 "))
+        << makeFrame(2, 0, 0, 0, QStringLiteral("lightgray"), QStringLiteral("#ffRTFff"), QStringLiteral("#c0c0"),
+                     QStringLiteral("#4rtf1"));
+    QTest::newRow("parts outside the FRAME value are not read")
+        << QStringLiteral("<IMG STYLE=\"top:1\" SRC=\"a.shwcolor:#445566;frmwidth:9.jpg\" "
+                          "FRAME=\"frmstyle:flat;frmwidth:4\" topscolor:red>")
+        << makeFrame(2, 0, 4, 0);
     QTest::newRow("no FRAME in the element")
         << QStringLiteral("<IMG STYLE=\"top:1\" frmstyle:flat;frmwidth:4>") << _EImgFrame();
     QTest::newRow("FRAME at the very start") << QStringLiteral("FRAME=\"frmstyle:flat;frmwidth:4\"")
