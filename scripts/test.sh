@@ -45,15 +45,9 @@ if command -v clang++ >/dev/null; then
                  -dict="$root/tests/fuzz/$target.dict"
                  -artifact_prefix="$fuzz_build/fuzz-artifacts/$target-")
         mkdir "$scratch/$target"
-        # The page reader's target reads its seeds only, without exploring:
-        # its write-read-write round trip does not yet hold for every input
-        # (a frame colour value broken over lines reads back otherwise), and
-        # a stage that fails by chance would fail CI by chance.
-        seconds=$fuzz_seconds
-        [ "$target" = ptkread ] && seconds=0
         if ! "$fuzz_build/fuzz_$target" "${options[@]}" -runs=0 "$seeds" >"$log" 2>&1 \
-            || { [ "$seconds" -gt 0 ] && ! "$fuzz_build/fuzz_$target" "${options[@]}" -max_total_time="$seconds" \
-                "$scratch/$target" "$seeds" >"$log" 2>&1; }; then
+            || ! "$fuzz_build/fuzz_$target" "${options[@]}" -max_total_time="$fuzz_seconds" \
+                "$scratch/$target" "$seeds" >"$log" 2>&1; then
             tail -n 60 "$log"
             echo "fuzz_$target failed; the input is in $fuzz_build/fuzz-artifacts/" >&2
             exit 1
