@@ -191,10 +191,9 @@ QString CItem::RelativeToFolder(const QString& path, const QString& pageFolder)
         return path;
     // Only a folder that begins with the page folder lies in it: a folder
     // that merely holds the page folder's path further on (another volume's
-    // copy of it) is somewhere else.
-    // The folder part is taken as it stands, up to the last separator, so
-    // that a path written relative reads back as it was, repeated separators
-    // and all.
+    // copy of it) is somewhere else. The folder is taken as it stands, up to
+    // the last separator, so that a path written relative reads back as it
+    // was, repeated separators and all.
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
     const QString page = WithSeparator(pageFolder);
     if (!folder.startsWith(page))
