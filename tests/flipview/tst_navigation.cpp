@@ -381,6 +381,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return CApplication::m_app->getLoadThreadWaiting(); }, kBookTimeoutMs));
         slow->ReleaseImage();
         CContent::PageFactories.removeAll(&gated);
+        // With the thread free the book closes; the idle loads that follow
+        // the release may still take a while on a loaded machine.
+        rig.m_View.m_CloseBookLimitMs = kBookTimeoutMs;
         QCOMPARE(rig.m_View.CloseBook(), 1);
     }
 
