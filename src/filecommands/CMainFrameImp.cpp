@@ -499,6 +499,67 @@ QString CMainFrameImp::getTitleString() const
     return QStringLiteral("Mac Brevado 3 Orbis  ");
 }
 
+// ---------------------------------------------------------------- page and view commands
+
+int CMainFrameImp::isPtkPage(void* page) const
+{
+    auto* face = qobject_cast<CPluginPageWidget*>(static_cast<CPageWidget*>(page));
+    IPluginPageFactory* kind = face != nullptr ? face->PageFactory() : nullptr;
+    if (kind == nullptr || kind->GetSupportedMime() != impPtkMediaType)
+        return 0;
+    // Entry by entry: a kind that reads ".ptkx" files is not one of these.
+    const QStringList extensions = kind->GetSupportedExtensions().toLower().split(QLatin1Char(','));
+    for (const char* wanted : {".ptk", ".bmp", ".jpg", ".jpeg", ".gif", ".png"}) {
+        for (const QString& extension : extensions) {
+            if (extension.trimmed() == QLatin1String(wanted))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+void CMainFrameImp::impRefreshThumbnails()
+{
+    // Without an album the main content would be made empty on demand.
+    if (m_pDocument == nullptr || m_pProvider == nullptr || m_pProvider->getOpfFile() == nullptr)
+        return;
+    IContent* main = m_pDocument->GetMainContent();
+    if (main == nullptr)
+        return;
+    for (int i = 0; i < main->GetContentCount(); ++i) {
+        if (IContent* child = main->GetContent(i))
+            child->SetContentChange(true);
+    }
+}
+
+void CMainFrameImp::impPageInformation(void* /*page*/) {}
+void CMainFrameImp::impPageRotate(void* /*page*/, int /*angle*/) {}
+void CMainFrameImp::impPageSizeChange(void* /*page*/) {}
+void CMainFrameImp::impSelectionOperation(int /*op*/) {}
+void CMainFrameImp::impViewEntireDifferentMode(void* /*page*/, bool /*centerfold*/) {}
+void CMainFrameImp::impViewPageDifferentMode(void* /*page*/, bool /*centerfold*/) {}
+void CMainFrameImp::impViewRefresh() {}
+void CMainFrameImp::impFlipToPageNo() {}
+void CMainFrameImp::impFlipToFileName() {}
+void CMainFrameImp::impFlippingControl() {}
+void CMainFrameImp::impOptionsAutoFlipping() {}
+
+// ---------------------------------------------------------------- files behind pages
+
+void CMainFrameImp::impFolderDelete() {}
+void CMainFrameImp::impFolderCopyFrom() {}
+void CMainFrameImp::impLeftPageSaveAs() {}
+void CMainFrameImp::impRightPageSaveAs() {}
+void CMainFrameImp::impLeftPageMoveTo() {}
+void CMainFrameImp::impRightPageMoveTo() {}
+void CMainFrameImp::impLeftPageRename() {}
+void CMainFrameImp::impRightPageRename() {}
+void CMainFrameImp::impLeftPageDelete() {}
+void CMainFrameImp::impRightPageDelete() {}
+void CMainFrameImp::impBatchCopyFiles() {}
+void CMainFrameImp::impBatchMoveFiles() {}
+void CMainFrameImp::impBatchDeleteFiles() {}
+
 // ---------------------------------------------------------------- new items on a face page
 
 void CMainFrameImp::InsertAnnotationInPage(QWidget* page)

@@ -82,14 +82,14 @@ public:
     // --- Books ---
 
     // File > New Book: the new-book dialog, then a new album written at once.
-    void impFileNew();
+    virtual void impFileNew();
     // File > Open Book: the open dialog, then the package.
-    void impFileOpen();
+    virtual void impFileOpen();
     // File > Save of a book: the pages on view, then the package in place.
-    void impFileSave();
+    virtual void impFileSave();
     // File > Save As: the save dialog, then the package (its files copied
     // with "Complete").
-    void impFileSaveAs();
+    virtual void impFileSaveAs();
     // Opens the album at path, or recent album index when path is empty: a
     // folder as a folder album, any other file as a package. False when
     // nothing was opened.
@@ -98,14 +98,14 @@ public:
     // --- Folder albums ---
 
     // Folder > New: names a new folder and opens it.
-    void impFolderNew();
+    virtual void impFolderNew();
     // Opens a folder of pictures as a folder album (the folder chooser when
     // ask); addToRecent puts it at the top of the recent albums.
-    bool impFolderOpen(bool ask, const QString& path, bool addToRecent);
+    virtual bool impFolderOpen(bool ask, const QString& path, bool addToRecent);
     // Saves the open folder album inside its folder: "brvdo.opf" and the
     // list of its page files "brvdo_opf_files/fileList.lst". False, after
     // telling the user, when the package could not be written.
-    bool impFolderSave();
+    virtual bool impFolderSave();
 
     // --- Steps around an album's life ---
 
@@ -127,11 +127,54 @@ public:
     // A new empty annotation box on the page of page (the on-screen editor
     // of a free-form or picture page), a third of the page's height above its
     // bottom, opened at once in the annotation editor.
-    void InsertAnnotationInPage(QWidget* page);
+    virtual void InsertAnnotationInPage(QWidget* page);
     // Picture files the user picks, copied into the album's page folder
     // (with progress and the replace prompt) and added to the page from its
     // top-left corner; GIF files are copied but not added.
-    void InsertMultiMediaObject(QWidget* page);
+    virtual void InsertMultiMediaObject(QWidget* page);
+
+    // --- Page and view commands ---
+
+    // 1 for a free-form or single-picture page (a face page widget whose
+    // kind gives the page media type and reads page or picture files), 0 for
+    // any other page and for null.
+    int isPtkPage(void* page) const;
+    // Re-marks every ordinary page so that the overview reads its thumbnail
+    // again the next time it draws it.
+    virtual void impRefreshThumbnails();
+
+    // The commands below have their main-window slots but are not built
+    // yet: they do nothing (their menu items and buttons stay disabled).
+    // page is a face page widget, null where a side shows no page.
+    virtual void impPageInformation(void* page);
+    // angle: -90, 90, 180, or -1 to ask for it.
+    virtual void impPageRotate(void* page, int angle);
+    virtual void impPageSizeChange(void* page);
+    // op: 1 cuts, 2 copies the item selected on a face page.
+    virtual void impSelectionOperation(int op);
+    virtual void impViewEntireDifferentMode(void* page, bool centerfold);
+    virtual void impViewPageDifferentMode(void* page, bool centerfold);
+    virtual void impViewRefresh();
+    virtual void impFlipToPageNo();
+    virtual void impFlipToFileName();
+    virtual void impFlippingControl();
+    virtual void impOptionsAutoFlipping();
+
+    // --- Files behind pages, not built yet either ---
+
+    virtual void impFolderDelete();
+    virtual void impFolderCopyFrom();
+    virtual void impLeftPageSaveAs();
+    virtual void impRightPageSaveAs();
+    virtual void impLeftPageMoveTo();
+    virtual void impRightPageMoveTo();
+    virtual void impLeftPageRename();
+    virtual void impRightPageRename();
+    virtual void impLeftPageDelete();
+    virtual void impRightPageDelete();
+    virtual void impBatchCopyFiles();
+    virtual void impBatchMoveFiles();
+    virtual void impBatchDeleteFiles();
 
     // --- Copying files into a folder ---
 

@@ -253,16 +253,15 @@ CFlipdoc* CMainFrame::BookDocument() const
 
 void CMainFrame::setModified(bool modified)
 {
-    m_Modified = modified;
+    // Before any album there is nothing to mark.
     if (COpfFile* package = m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr)
         package->SetModified(modified);
 }
 
 bool CMainFrame::isModified() const
 {
-    // The open package holds the flag; without one the window keeps it.
     const COpfFile* package = m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr;
-    return package != nullptr ? package->IsModified() : m_Modified;
+    return package != nullptr && package->IsModified();
 }
 
 // ---------------------------------------------------------------- tick and events

@@ -61,6 +61,7 @@ public:
     bool HasBookView() const override { return m_pFlipView != nullptr; }
     CFlipdoc* BookDocument() const override;
     void setModified(bool modified) override;
+    // The open package's flag; false before any album.
     bool isModified() const;
 
     // What the album commands ask of the window.
@@ -110,6 +111,12 @@ public:
     void setupToolBar();
     // Recomputes picture state and enabling of buttons 4 to 15.
     void setToolBarState();
+    // The rotate commands: the left (right) face page, null when the side
+    // shows no page, with the angle (-90, 90, 180, or -1 to ask for it) to the
+    // command object.
+    void editLeftPageRotate(int angle);
+    void editRightPageRotate(int angle);
+
     // Flips the automatic-flipping switch; button 14 held while on.
     void ToggleAutoFlipButton();
 
@@ -197,6 +204,11 @@ public slots:
     void slotEditRightPageCopy();
     void slotEditSelectionCopy();
     void slotEditPaste();
+    // Paste on a fixed face page; no menu item runs them.
+    void slotEditLeftPaste();
+    void slotEditRightPaste();
+    // "Not implemented." in a message box; no menu item runs them.
+    void slotEditFind();
     void slotEditLeftPageRotate_90();
     void slotEditLeftPageRotate90();
     void slotEditLeftPageRotate180();
@@ -250,6 +262,12 @@ public slots:
     void slotHelpContents();
     void slotHelpMoreInformation();
     void slotHelpAbout();
+    void slotOptionsSlideShow();
+    void slotToolsSlideShow();
+    // The preferences opened at their flipping options; no menu item runs it.
+    void slotOptionsFlippingSpeed();
+    // The page-command receiver's Exit.
+    void slotExit();
 
 protected:
     bool event(QEvent* event) override;
@@ -323,7 +341,6 @@ private:
     // Reads the text of an event 1202.
     void OpenPendingDocument();
 
-    bool m_Modified = false;
     // The page-command receiver the window made (CApplication::m_RepMenu
     // while nothing replaced it); owned.
     QObject* m_pReceiver = nullptr;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/platform/IPrompter.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
@@ -10,11 +11,23 @@
 #include "flipview/CP.h"
 #include "flipview/CPageWidget.h"
 #include "flipview/CRepMenu.h"
+#include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CToolBar.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
 
 namespace {
+
+// What a one-side page command sets before the receiver runs it.
+enum slotsSets : unsigned {
+    slotsSetsNothing = 0,
+    // The book view's command page: the page the receiver's command works on.
+    slotsSetsCommandPage = 1,
+    // CBatch::m_CurSelectedContent: the content it works on.
+    slotsSetsCurrentContent = 2
+};
+
+constexpr int slotsSelectButton = 15;
 
 // Runs an insert command of the command object on the widget a face page is
 // edited through while it rests on the spread; nothing without one.
@@ -31,17 +44,125 @@ IContent* slotsContentOf(CPageWidget* face)
     return page != nullptr ? page->m_Content : nullptr;
 }
 
-// Hands the receiver the book view and a face page, makes the page's content
-// the one the command applies to and runs the command.
-void slotsRunOnPage(CCustomFlipview* view, CPageWidget* face, void (CRepMenu::*command)())
+CPageWidget* slotsFace(const CCustomFlipview* view, bool left)
+{
+    if (view == nullptr)
+        return nullptr;
+    return left ? view->LeftFacePageWidget() : view->RightFacePageWidget();
+}
+
+// The left face page, else the right one: a book closed on its front cover
+// shows only a right page.
+CPageWidget* slotsAnyFace(const CCustomFlipview* view)
+{
+    CPageWidget* left = slotsFace(view, true);
+    return left != nullptr ? left : slotsFace(view, false);
+}
+
+// Hands a one-side page command to the receiver: sets what the command reads,
+// the receiver's book view and its target (the face page's on-screen widget,
+// null when it has none), and runs it. False, with nothing set, without a
+// receiver, a book view or the face page.
+bool slotsRunOnPage(CCustomFlipview* view, CPageWidget* face, unsigned sets, void (CRepMenu::*command)())
 {
     CRepMenu* receiver = CApplication::m_RepMenu;
     if (receiver == nullptr || view == nullptr || face == nullptr)
-        return;
-    CBatch::m_CurSelectedContent = slotsContentOf(face);
+        return false;
+    if ((sets & slotsSetsCommandPage) != 0)
+        view->m_pCommandPageWidget = face;
+    if ((sets & slotsSetsCurrentContent) != 0)
+        CBatch::m_CurSelectedContent = slotsContentOf(face);
     receiver->m_pFlipview = view;
-    receiver->m_pTargetPageWidget = face;
+    receiver->m_pTargetPageWidget = face->m_OnScreen.data();
     (receiver->*command)();
+    return true;
+}
+
+// A batch command of the receiver: with no current content and no target it
+// works on the batch-selected pages.
+void slotsRunOnBatch(CCustomFlipview* view, void (CRepMenu::*command)())
+{
+    CRepMenu* receiver = CApplication::m_RepMenu;
+    if (receiver == nullptr)
+        return;
+    CBatch::m_CurSelectedContent = nullptr;
+    receiver->m_pTargetPageWidget = nullptr;
+    (receiver->*command)();
+    if (view != nullptr)
+        view->update();
+}
+
+// Puts a face page into the batch list (once) or takes it out.
+void slotsBatchMark(CMainFrameImp* imp, CPageWidget* face, bool select)
+{
+    IContent* content = slotsContentOf(face);
+    if (content == nullptr)
+        return;
+    if (select) {
+        if (!CBatch::m_BatchSelected.contains(content))
+            CBatch::m_BatchSelected.append(content);
+    } else {
+        CBatch::m_BatchSelected.removeOne(content);
+    }
+    if (imp != nullptr)
+        imp->DrawBatchSelectImage();
+}
+
+bool slotsAlbumOpen(const CMainFrame& frame)
+{
+    return frame.m_pOpf != nullptr && frame.m_pContentProvider != nullptr
+           && frame.m_pContentProvider->getOpfFile() != nullptr;
+}
+
+// Paste on a face page. The album counts as changed whatever the receiver
+// pasted: what it pasted onto is not known here.
+void slotsPaste(CMainFrame& frame, CPageWidget* face)
+{
+    if (frame.m_pOpf != nullptr
+        && slotsRunOnPage(frame.m_pFlipView, face, slotsSetsCommandPage, &CRepMenu::Paste))
+        frame.setModified(true);
+}
+
+// The album holds one overview, contents and index page each: a missing one
+// is inserted at position under the root, an existing one turned to.
+void slotsInsertSpecial(CMainFrame& frame, IContent* existing, void (CIndexOpf::*insert)(bool, int), int position,
+                        void (CRepMenu::*flipTo)())
+{
+    if (existing != nullptr) {
+        if (CRepMenu* receiver = CApplication::m_RepMenu)
+            (receiver->*flipTo)();
+        return;
+    }
+    (frame.m_pOpf->*insert)(true, position);
+    // The new page is part of the album and is saved with it: closing must
+    // offer the save.
+    frame.setModified(true);
+}
+
+void slotsEntireBook(CMainFrame& frame, bool centerfold)
+{
+    CPageWidget* face = slotsAnyFace(frame.m_pFlipView);
+    if (face == nullptr || frame.m_pImp == nullptr)
+        return;
+    // Taken first: the change of mode lays the spread out anew, face page
+    // widgets and all.
+    IContent* content = slotsContentOf(face);
+    frame.m_pImp->impViewEntireDifferentMode(face, centerfold);
+    frame.m_pFlipView->ResetToContent(QString(), content, 0);
+}
+
+// A mode for one face page, which must be on screen.
+void slotsOnePageMode(CMainFrame& frame, bool left, bool centerfold)
+{
+    CPageWidget* face = slotsFace(frame.m_pFlipView, left);
+    if (face != nullptr && !face->m_OnScreen.isNull() && frame.m_pImp != nullptr)
+        frame.m_pImp->impViewPageDifferentMode(face, centerfold);
+}
+
+// The commands that were never made: they say so.
+void slotsNotImplemented()
+{
+    Prompter().information(nullptr, g_sCaption, QStringLiteral("Not implemented."));
 }
 
 } // namespace
@@ -104,118 +225,398 @@ void CMainFrame::slotFolderOpen()
         m_pImp->impFolderOpen(true, QString(), true);
 }
 
-// The other folder commands are not built yet; their items stay disabled.
-void CMainFrame::slotFolderDelete() {}
-void CMainFrame::slotFolderCopyFrom() {}
-void CMainFrame::slotLeftPageSaveAs() {}
-void CMainFrame::slotRightPageSaveAs() {}
-void CMainFrame::slotLeftPageMoveTo() {}
-void CMainFrame::slotRightPageMoveTo() {}
-void CMainFrame::slotLeftPageRename() {}
-void CMainFrame::slotRightPageRename() {}
-void CMainFrame::slotLeftPageDelete() {}
-void CMainFrame::slotRightPageDelete() {}
+// The command object finds the face page of the left and right commands
+// itself.
+void CMainFrame::slotFolderDelete()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impFolderDelete();
+}
+
+void CMainFrame::slotFolderCopyFrom()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impFolderCopyFrom();
+}
+
+void CMainFrame::slotLeftPageSaveAs()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impLeftPageSaveAs();
+}
+
+void CMainFrame::slotRightPageSaveAs()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impRightPageSaveAs();
+}
+
+void CMainFrame::slotLeftPageMoveTo()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impLeftPageMoveTo();
+}
+
+void CMainFrame::slotRightPageMoveTo()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impRightPageMoveTo();
+}
+
+void CMainFrame::slotLeftPageRename()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impLeftPageRename();
+}
+
+void CMainFrame::slotRightPageRename()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impRightPageRename();
+}
+
+void CMainFrame::slotLeftPageDelete()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impLeftPageDelete();
+}
+
+void CMainFrame::slotRightPageDelete()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impRightPageDelete();
+}
 
 // ---------------------------------------------------------------- Edit
 
 void CMainFrame::slotEditSelectObjects()
 {
+    // The switch is shown by button 15: without it there is nothing to turn.
+    CMacToolButton* select = m_ToolButtonList.value(slotsSelectButton);
+    if (select == nullptr)
+        return;
     m_SelectObjects = m_SelectObjects != 0 ? 0 : 1;
-    setToolBarState();
+    select->setToolButton(m_SelectObjects != 0 ? 2 : 1);
     RefreshMenus();
 }
 
-// Batch selection, the page and item clipboard, rotating and resizing,
-// inserting and deleting pages and page properties are not built yet; their
-// items stay disabled.
-void CMainFrame::slotEditLeftPageSelect() {}
-void CMainFrame::slotEditRightPageSelect() {}
-void CMainFrame::slotEditAllSelect() {}
-void CMainFrame::slotEditLeftPageDeselect() {}
-void CMainFrame::slotEditRightPageDeselect() {}
-void CMainFrame::slotEditAllDeselect() {}
-void CMainFrame::slotEditBatchRotate() {}
-void CMainFrame::slotEditBatchSizeChange() {}
-void CMainFrame::slotEditBatchCopyFilesTo() {}
-void CMainFrame::slotEditBatchMoveFilesTo() {}
-void CMainFrame::slotEditBatchDeleteFiles() {}
-void CMainFrame::slotEditLeftPageCut() {}
-void CMainFrame::slotEditRightPageCut() {}
-void CMainFrame::slotEditSelectionCut() {}
-void CMainFrame::slotEditLeftPageCopy() {}
-void CMainFrame::slotEditRightPageCopy() {}
-void CMainFrame::slotEditSelectionCopy() {}
-void CMainFrame::slotEditPaste() {}
-void CMainFrame::slotEditLeftPageRotate_90() {}
-void CMainFrame::slotEditLeftPageRotate90() {}
-void CMainFrame::slotEditLeftPageRotate180() {}
-void CMainFrame::slotEditLeftPageRotateAny() {}
-void CMainFrame::slotEditRightPageRotate_90() {}
-void CMainFrame::slotEditRightPageRotate90() {}
-void CMainFrame::slotEditRightPageRotate180() {}
-void CMainFrame::slotEditRightPageRotateAny() {}
-void CMainFrame::slotEditLeftPageSizeChange() {}
-void CMainFrame::slotEditRightPageSizeChange() {}
+void CMainFrame::slotEditLeftPageSelect()
+{
+    slotsBatchMark(m_pImp, slotsFace(m_pFlipView, true), true);
+}
+
+void CMainFrame::slotEditRightPageSelect()
+{
+    slotsBatchMark(m_pImp, slotsFace(m_pFlipView, false), true);
+}
+
+void CMainFrame::slotEditLeftPageDeselect()
+{
+    slotsBatchMark(m_pImp, slotsFace(m_pFlipView, true), false);
+}
+
+void CMainFrame::slotEditRightPageDeselect()
+{
+    slotsBatchMark(m_pImp, slotsFace(m_pFlipView, false), false);
+}
+
+void CMainFrame::slotEditAllSelect()
+{
+    if (slotsRunOnPage(m_pFlipView, slotsAnyFace(m_pFlipView), slotsSetsNothing, &CRepMenu::SelectAll)
+        && m_pImp != nullptr)
+        m_pImp->DrawBatchSelectImage();
+}
+
+void CMainFrame::slotEditAllDeselect()
+{
+    if (slotsRunOnPage(m_pFlipView, slotsAnyFace(m_pFlipView), slotsSetsNothing, &CRepMenu::DeselectAll)
+        && m_pImp != nullptr)
+        m_pImp->DrawBatchSelectImage();
+}
+
+void CMainFrame::slotEditBatchRotate()
+{
+    slotsRunOnBatch(m_pFlipView, &CRepMenu::OtherAngle);
+}
+
+void CMainFrame::slotEditBatchSizeChange()
+{
+    slotsRunOnBatch(m_pFlipView, &CRepMenu::SizeChange);
+}
+
+void CMainFrame::slotEditBatchCopyFilesTo()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impBatchCopyFiles();
+}
+
+void CMainFrame::slotEditBatchMoveFilesTo()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impBatchMoveFiles();
+}
+
+void CMainFrame::slotEditBatchDeleteFiles()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impBatchDeleteFiles();
+}
+
+void CMainFrame::slotEditLeftPageCut()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, true), slotsSetsCommandPage, &CRepMenu::CutPage);
+}
+
+void CMainFrame::slotEditRightPageCut()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, false), slotsSetsCommandPage, &CRepMenu::CutPage);
+}
+
+void CMainFrame::slotEditSelectionCut()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impSelectionOperation(1);
+}
+
+void CMainFrame::slotEditLeftPageCopy()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, true), slotsSetsCommandPage, &CRepMenu::CopyPage);
+}
+
+void CMainFrame::slotEditRightPageCopy()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, false), slotsSetsCommandPage, &CRepMenu::CopyPage);
+}
+
+void CMainFrame::slotEditSelectionCopy()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impSelectionOperation(2);
+}
+
+void CMainFrame::slotEditPaste()
+{
+    slotsPaste(*this, slotsAnyFace(m_pFlipView));
+}
+
+void CMainFrame::slotEditLeftPaste()
+{
+    slotsPaste(*this, slotsFace(m_pFlipView, true));
+}
+
+void CMainFrame::slotEditRightPaste()
+{
+    slotsPaste(*this, slotsFace(m_pFlipView, false));
+}
+
+void CMainFrame::slotEditFind()
+{
+    slotsNotImplemented();
+}
+
+void CMainFrame::editLeftPageRotate(int angle)
+{
+    if (m_pImp != nullptr)
+        m_pImp->impPageRotate(slotsFace(m_pFlipView, true), angle);
+}
+
+void CMainFrame::editRightPageRotate(int angle)
+{
+    if (m_pImp != nullptr)
+        m_pImp->impPageRotate(slotsFace(m_pFlipView, false), angle);
+}
+
+void CMainFrame::slotEditLeftPageRotate_90()
+{
+    editLeftPageRotate(-90);
+}
+
+void CMainFrame::slotEditLeftPageRotate90()
+{
+    editLeftPageRotate(90);
+}
+
+void CMainFrame::slotEditLeftPageRotate180()
+{
+    editLeftPageRotate(180);
+}
+
+void CMainFrame::slotEditLeftPageRotateAny()
+{
+    editLeftPageRotate(-1);
+}
+
+void CMainFrame::slotEditRightPageRotate_90()
+{
+    editRightPageRotate(-90);
+}
+
+void CMainFrame::slotEditRightPageRotate90()
+{
+    editRightPageRotate(90);
+}
+
+void CMainFrame::slotEditRightPageRotate180()
+{
+    editRightPageRotate(180);
+}
+
+void CMainFrame::slotEditRightPageRotateAny()
+{
+    editRightPageRotate(-1);
+}
+
+void CMainFrame::slotEditLeftPageSizeChange()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impPageSizeChange(slotsFace(m_pFlipView, true));
+}
+
+void CMainFrame::slotEditRightPageSizeChange()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impPageSizeChange(slotsFace(m_pFlipView, false));
+}
 
 void CMainFrame::slotEditLeftPageAnnotation()
 {
-    if (m_pFlipView != nullptr)
-        slotsInsertOn(m_pImp, m_pFlipView->LeftFacePageWidget(), &CMainFrameImp::InsertAnnotationInPage);
+    slotsInsertOn(m_pImp, slotsFace(m_pFlipView, true), &CMainFrameImp::InsertAnnotationInPage);
 }
 
 void CMainFrame::slotEditRightPageAnnotation()
 {
-    if (m_pFlipView != nullptr)
-        slotsInsertOn(m_pImp, m_pFlipView->RightFacePageWidget(), &CMainFrameImp::InsertAnnotationInPage);
+    slotsInsertOn(m_pImp, slotsFace(m_pFlipView, false), &CMainFrameImp::InsertAnnotationInPage);
 }
 
 void CMainFrame::slotLeftPageMultiMediaObject()
 {
-    if (m_pFlipView != nullptr)
-        slotsInsertOn(m_pImp, m_pFlipView->LeftFacePageWidget(), &CMainFrameImp::InsertMultiMediaObject);
+    slotsInsertOn(m_pImp, slotsFace(m_pFlipView, true), &CMainFrameImp::InsertMultiMediaObject);
 }
 
 void CMainFrame::slotRightPageMultiMediaObject()
 {
-    if (m_pFlipView != nullptr)
-        slotsInsertOn(m_pImp, m_pFlipView->RightFacePageWidget(), &CMainFrameImp::InsertMultiMediaObject);
+    slotsInsertOn(m_pImp, slotsFace(m_pFlipView, false), &CMainFrameImp::InsertMultiMediaObject);
 }
 
-void CMainFrame::slotEditLeftPageInsertPage() {}
-void CMainFrame::slotEditRightPageInsertPage() {}
-void CMainFrame::slotEditInsertOverviewPage() {}
-void CMainFrame::slotEditInsertContentsPage() {}
-void CMainFrame::slotEditInsertIndexPage() {}
-void CMainFrame::slotEditDeleteLeftPage() {}
-void CMainFrame::slotEditDeleteRightPage() {}
-void CMainFrame::slotEditLeftPageProperty() {}
-void CMainFrame::slotEditRightPageProperty() {}
+void CMainFrame::slotEditLeftPageInsertPage()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, true), slotsSetsCurrentContent, &CRepMenu::InsertPage);
+}
+
+void CMainFrame::slotEditRightPageInsertPage()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, false), slotsSetsCurrentContent, &CRepMenu::InsertPage);
+}
+
+void CMainFrame::slotEditInsertOverviewPage()
+{
+    if (!slotsAlbumOpen(*this))
+        return;
+    // Right after the front cover; a book without one has it first, where
+    // the album reader puts it too.
+    slotsInsertSpecial(*this, m_pOpf->GetThumbnailContent(), &CIndexOpf::SetThumbnail,
+                      m_pOpf->GetFrontCover() != nullptr ? 1 : 0, &CRepMenu::FlipToOverview);
+}
+
+void CMainFrame::slotEditInsertContentsPage()
+{
+    if (!slotsAlbumOpen(*this))
+        return;
+    IContent* parent = nullptr;
+    const int main = m_pOpf->GetMainContent()->ContentIndex(parent);
+    slotsInsertSpecial(*this, m_pOpf->GetTocContent(), &CIndexOpf::SetTocContent, main, &CRepMenu::FlipToContent);
+}
+
+void CMainFrame::slotEditInsertIndexPage()
+{
+    if (!slotsAlbumOpen(*this))
+        return;
+    IContent* parent = nullptr;
+    const int main = m_pOpf->GetMainContent()->ContentIndex(parent);
+    slotsInsertSpecial(*this, m_pOpf->GetIndexContent(), &CIndexOpf::SetIndexContent, main + 1, &CRepMenu::FlipToIndex);
+}
+
+void CMainFrame::slotEditDeleteLeftPage()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, true), slotsSetsCommandPage | slotsSetsCurrentContent,
+                   &CRepMenu::DeletePage);
+}
+
+void CMainFrame::slotEditDeleteRightPage()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, false), slotsSetsCommandPage | slotsSetsCurrentContent,
+                   &CRepMenu::DeletePage);
+}
+
+void CMainFrame::slotEditLeftPageProperty()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, true), slotsSetsCommandPage, &CRepMenu::PageProperties);
+}
+
+void CMainFrame::slotEditRightPageProperty()
+{
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, false), slotsSetsCommandPage, &CRepMenu::PageProperties);
+}
 
 // ---------------------------------------------------------------- View
 
 void CMainFrame::slotViewLeftPagePreview()
 {
-    if (m_pFlipView != nullptr)
-        slotsRunOnPage(m_pFlipView, m_pFlipView->LeftFacePageWidget(), &CRepMenu::PreviewPlay);
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, true), slotsSetsCurrentContent, &CRepMenu::PreviewPlay);
 }
 
 void CMainFrame::slotViewRightPagePreview()
 {
-    if (m_pFlipView != nullptr)
-        slotsRunOnPage(m_pFlipView, m_pFlipView->RightFacePageWidget(), &CRepMenu::PreviewPlay);
+    slotsRunOnPage(m_pFlipView, slotsFace(m_pFlipView, false), slotsSetsCurrentContent, &CRepMenu::PreviewPlay);
 }
 
-// Page information, the centerfold modes and re-reading the shown pages are
-// not built yet; their items stay disabled.
-void CMainFrame::slotViewLeftPageInformation() {}
-void CMainFrame::slotViewRightPageInformation() {}
-void CMainFrame::slotViewEntire2PageMode() {}
-void CMainFrame::slotViewEntireCenterfoldMode() {}
-void CMainFrame::slotViewLeftPage2PageMode() {}
-void CMainFrame::slotViewLeftPageCenterfoldMode() {}
-void CMainFrame::slotViewRightPage2PageMode() {}
-void CMainFrame::slotViewRightPageCenterfoldMode() {}
-void CMainFrame::slotViewRefresh() {}
+void CMainFrame::slotViewLeftPageInformation()
+{
+    if (CPageWidget* face = slotsFace(m_pFlipView, true); face != nullptr && m_pImp != nullptr)
+        m_pImp->impPageInformation(face);
+}
+
+void CMainFrame::slotViewRightPageInformation()
+{
+    if (CPageWidget* face = slotsFace(m_pFlipView, false); face != nullptr && m_pImp != nullptr)
+        m_pImp->impPageInformation(face);
+}
+
+void CMainFrame::slotViewEntire2PageMode()
+{
+    slotsEntireBook(*this, false);
+}
+
+void CMainFrame::slotViewEntireCenterfoldMode()
+{
+    slotsEntireBook(*this, true);
+}
+
+void CMainFrame::slotViewLeftPage2PageMode()
+{
+    slotsOnePageMode(*this, true, false);
+}
+
+void CMainFrame::slotViewLeftPageCenterfoldMode()
+{
+    slotsOnePageMode(*this, true, true);
+}
+
+void CMainFrame::slotViewRightPage2PageMode()
+{
+    slotsOnePageMode(*this, false, false);
+}
+
+void CMainFrame::slotViewRightPageCenterfoldMode()
+{
+    slotsOnePageMode(*this, false, true);
+}
+
+void CMainFrame::slotViewRefresh()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impViewRefresh();
+}
 
 void CMainFrame::slotViewToolbar()
 {
@@ -246,16 +647,32 @@ void CMainFrame::slotFlipToRedo()
         m_pFlipView->FlipToContent(QString(), m_FlipToList.value(m_FlipToIndex), -1);
 }
 
-// The flip-to-page and flip-to-file dialogs are not built yet; their items
-// stay disabled.
-void CMainFrame::slotFlipToPageNo() {}
-void CMainFrame::slotFlipToFileName() {}
+// The dialog may have turned the book: the menus follow.
+void CMainFrame::slotFlipToPageNo()
+{
+    if (m_pImp == nullptr)
+        return;
+    m_pImp->impFlipToPageNo();
+    RefreshMenus();
+}
+
+void CMainFrame::slotFlipToFileName()
+{
+    if (m_pImp == nullptr)
+        return;
+    m_pImp->impFlipToFileName();
+    RefreshMenus();
+}
 
 // ---------------------------------------------------------------- Tools
 
-// The flipping control and automatic flipping are not built yet; their items
-// stay disabled.
-void CMainFrame::slotToolsFlippingControl() {}
+void CMainFrame::slotToolsFlippingControl()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impFlippingControl();
+}
+
+// Automatic flipping is not built yet; its item stays disabled.
 void CMainFrame::slotToolsAutoFlipping() {}
 
 void CMainFrame::slotToolsKeepAspectRatio()
@@ -264,30 +681,44 @@ void CMainFrame::slotToolsKeepAspectRatio()
     RefreshMenus();
 }
 
+void CMainFrame::slotToolsSlideShow()
+{
+    slotsNotImplemented();
+}
+
 // ---------------------------------------------------------------- CD, Options, Help
 
-// Making an album CD, the background music, the automatic-flipping options,
-// the preferences, the help pages and the about box are not built yet; their
-// items stay disabled.
+// Making an album CD, the background music, the preferences (the receiver
+// has no preferences dialog yet), the help pages and the about box are not
+// built yet; their items stay disabled.
 void CMainFrame::slotCreateAlbumCD() {}
 void CMainFrame::slotAudio() {}
-void CMainFrame::slotOptionsAutoFlipping() {}
 void CMainFrame::slotOptionsMoreOptions() {}
+void CMainFrame::slotOptionsFlippingSpeed() {}
+
+void CMainFrame::slotOptionsAutoFlipping()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impOptionsAutoFlipping();
+}
 
 void CMainFrame::slotOptionsRefreshThumbnails()
 {
-    // Without an album the main content would be made empty on demand.
-    if (m_pOpf == nullptr || m_pContentProvider == nullptr || m_pContentProvider->getOpfFile() == nullptr)
-        return;
-    IContent* main = m_pOpf->GetMainContent();
-    if (main == nullptr)
-        return;
-    for (int i = 0; i < main->GetContentCount(); ++i) {
-        if (IContent* page = main->GetContent(i))
-            page->SetContentChange(true);
-    }
+    if (m_pImp != nullptr)
+        m_pImp->impRefreshThumbnails();
+}
+
+void CMainFrame::slotOptionsSlideShow()
+{
+    slotsNotImplemented();
 }
 
 void CMainFrame::slotHelpContents() {}
 void CMainFrame::slotHelpMoreInformation() {}
 void CMainFrame::slotHelpAbout() {}
+
+void CMainFrame::slotExit()
+{
+    if (CRepMenu* receiver = CApplication::m_RepMenu)
+        receiver->Exit();
+}
