@@ -5,16 +5,20 @@
 #include <QStringList>
 
 #include "Kernel/CApplication.h"
+#include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CToolBar.h"
+#include "model/CAttributeItem.h"
+#include "model/CBatch.h"
 #include "model/IContent.h"
 #include "model/IPluginPageFactory.h"
 #include "model/PageMediaTypes.h"
 #include "pagekinds/CPluginPageWidget.h"
+#include "ptkpage/CPtkClipBoard.h"
 
 QHash<QString, QPixmap> g_intImageList;
 
@@ -48,19 +52,22 @@ constexpr int toolbarPictureHeight = 40;
 const char* const toolbarStateSuffixes[] = {"_Inactive", "_Active", "_Clicked"};
 
 constexpr int toolbarFirstAlbumButton = 4;
-// Pictures and annotations on a face page: the even buttons for the left
-// page, the odd ones for the right.
-constexpr int toolbarFirstInsertButton = 8;
-constexpr int toolbarLastInsertButton = 11;
 constexpr int toolbarLastAlbumButton = 15;
+constexpr int toolbarCopyFromButton = 4;
+constexpr int toolbarPasteButton = 7;
 constexpr int toolbarOverviewButton = 12;
+constexpr int toolbarAudioButton = 13;
 constexpr int toolbarAutoFlipButton = 14;
 constexpr int toolbarSelectButton = 15;
+// The buttons that work on one face page: copy it, put a picture on it,
+// put an annotation on it.
+constexpr int toolbarLeftPageButtons[] = {5, 8, 10};
+constexpr int toolbarRightPageButtons[] = {6, 9, 11};
 
-// Whether new items can go onto a face page from the toolbar: one of the
-// album's own pages (not a cover or special page) resting on the spread, of
-// the free-form or picture kind.
-bool toolbarTakesNewItems(const CMainFrame& frame, CPageWidget* face)
+// Whether the page buttons work on a face page: one of the album's own pages
+// (not a cover or special page) resting on the spread, of the free-form or
+// picture kind.
+bool toolbarServesPage(const CMainFrame& frame, CPageWidget* face)
 {
     const auto* page = qobject_cast<CPluginPageWidget*>(face);
     if (page == nullptr || page->m_OnScreen.isNull() || frame.m_pOpf == nullptr)
@@ -72,6 +79,22 @@ bool toolbarTakesNewItems(const CMainFrame& frame, CPageWidget* face)
     IContent* parent = nullptr;
     content->ContentIndex(parent);
     return parent == frame.m_pOpf->GetMainContent() && kind->GetSupportedMime() == kPtkMediaType;
+}
+
+// Whether there is something to paste: cut or copied pages, or a copied
+// page item.
+bool toolbarPasteOffered()
+{
+    return !CBatch::m_CutList.isEmpty() || !CBatch::m_CopyList.isEmpty()
+           || (g_pPtkClipBoard != nullptr && g_pPtkClipBoard->getCopiedItem() != nullptr);
+}
+
+// The album's background-music switch; off for an album without its
+// miscellaneous switches.
+bool toolbarMusicOn(const CMainFrame& frame)
+{
+    const CFlipdoc* document = frame.BookDocument();
+    return document != nullptr && document->m_Miscellaneous != nullptr && document->m_Miscellaneous->m_BackgroundMusic;
 }
 
 } // namespace
@@ -154,31 +177,49 @@ void CMainFrame::setToolBarState()
 {
     if (m_pFlipView == nullptr)
         return;
-    const bool albumOpen = m_pContentProvider != nullptr && m_pContentProvider->getOpfFile() != nullptr;
-    // New, Open, Folder and Burn are never changed here. Of the others a
-    // button whose command is not built stays disabled rather than offering
-    // a command that does nothing. The full rules (the copy buttons, paste,
-    // music, automatic flipping) come with the menu-state step.
-    for (int number = toolbarFirstAlbumButton; number <= toolbarLastAlbumButton; ++number) {
+    // A state of -1 keeps the picture the button shows. A button whose
+    // command is not built is disabled and inactive whatever its rule says,
+    // rather than offering a command that does nothing.
+    auto show = [this](int number, int state, bool enabled) {
         CMacToolButton* button = m_ToolButtonList.value(number);
         if (button == nullptr)
-            continue;
-        if (number == toolbarSelectButton) {
-            // Held while items are edited with the mouse.
-            button->setEnabled(true);
-            button->setToolButton(m_SelectObjects != 0 ? 2 : 1);
-            continue;
+            return;
+        if (!EntryOffered(button)) {
+            state = 0;
+            enabled = false;
         }
-        bool available = albumOpen && number == toolbarOverviewButton;
-        if (number >= toolbarFirstInsertButton && number <= toolbarLastInsertButton) {
-            CPageWidget* face =
-                number % 2 == 0 ? m_pFlipView->LeftFacePageWidget() : m_pFlipView->RightFacePageWidget();
-            available = albumOpen && toolbarTakesNewItems(*this, face);
-        }
-        available = available && EntryOffered(button);
-        button->setToolButton(available ? 1 : 0);
-        button->setEnabled(available);
+        if (state >= 0)
+            button->setToolButton(state);
+        button->setEnabled(enabled);
+    };
+
+    // New, Open, Folder and Burn are never changed here.
+    const bool albumOpen = m_pContentProvider != nullptr && m_pContentProvider->getOpfFile() != nullptr;
+    if (!albumOpen) {
+        for (int number = toolbarFirstAlbumButton; number <= toolbarLastAlbumButton; ++number)
+            show(number, 0, false);
+        return;
     }
+
+    show(toolbarCopyFromButton, 1, true);
+    show(toolbarOverviewButton, 1, true);
+    // An enabled switch button keeps its picture: the switch's own command
+    // shows it held while the switch is on.
+    for (int number : {toolbarAutoFlipButton, toolbarSelectButton}) {
+        const CMacToolButton* button = m_ToolButtonList.value(number);
+        show(number, button != nullptr && button->isEnabled() ? -1 : 1, true);
+    }
+    show(toolbarAudioButton, toolbarMusicOn(*this) ? 2 : 1, true);
+
+    const bool left = toolbarServesPage(*this, m_pFlipView->LeftFacePageWidget());
+    for (int number : toolbarLeftPageButtons)
+        show(number, left ? 1 : 0, left);
+    const bool right = toolbarServesPage(*this, m_pFlipView->RightFacePageWidget());
+    for (int number : toolbarRightPageButtons)
+        show(number, right ? 1 : 0, right);
+
+    const bool paste = toolbarPasteOffered();
+    show(toolbarPasteButton, paste ? 1 : 0, paste);
 }
 
 void CMainFrame::setMenuToolBarState()

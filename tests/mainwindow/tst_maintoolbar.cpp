@@ -4,12 +4,14 @@
 #include <memory>
 
 #include <QAction>
+#include <QByteArray>
 #include <QDir>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStringList>
@@ -20,12 +22,23 @@
 #include "Kernel/CustomEvents.h"
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
+#include "document/CFlipdoc.h"
+#include "document/CIndexOpf.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CMainFrame.h"
 #include "mainwindow/CStatusWidget.h"
 #include "mainwindow/CToolBar.h"
+#include "model/CAttributeItem.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
+#include "model/IPluginPageFactory.h"
+#include "model/PageMediaTypes.h"
+#include "pagekinds/CPluginPageWidget.h"
+#include "ptkpage/CImageItem.h"
+#include "ptkpage/CPtkClipBoard.h"
+#include "testsupport/Files.h"
 
 namespace {
 
@@ -39,6 +52,9 @@ public:
 };
 
 const char* const toolbarSuffixes[] = {"_Inactive", "_Active", "_Clicked"};
+
+const QByteArray toolbarEmptyPage = "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n"
+                                    "<BODY>\r\n</BODY>\r\n</PTK>\r\n";
 
 QImage toolbarPicture(const QString& key)
 {
@@ -138,7 +154,34 @@ private:
         return target;
     }
 
+    // Runs the rules alone: every button of 4 to 15 is taken for one whose
+    // command is built.
+    void offerAllCommands()
+    {
+        for (int number = 4; number <= 15; ++number)
+            CRepMenu::SetEntryCommands(button(number), QStringList());
+    }
+
+    // The picture states and enabling of buttons 4 to 15, in number order.
+    QList<int> toolbarStates()
+    {
+        QList<int> states;
+        for (int number = 4; number <= 15; ++number)
+            states << button(number)->m_State;
+        return states;
+    }
+
+    QList<bool> toolbarEnabled()
+    {
+        QList<bool> enabled;
+        for (int number = 4; number <= 15; ++number)
+            enabled << button(number)->isEnabled();
+        return enabled;
+    }
+
     std::unique_ptr<ToolbarRecordingReceiver> m_Recorder;
+    std::unique_ptr<CPtkClipBoard> m_ClipBoard;
+    CPtkClipBoard* m_SavedClipBoard = nullptr;
 
 private slots:
     void initTestCase() { SetUpCase(); }
@@ -147,12 +190,20 @@ private slots:
     void init()
     {
         m_Recorder = std::make_unique<ToolbarRecordingReceiver>();
+        // The program makes it before the window.
+        m_SavedClipBoard = g_pPtkClipBoard;
+        m_ClipBoard = std::make_unique<CPtkClipBoard>();
+        g_pPtkClipBoard = m_ClipBoard.get();
         SetUp();
     }
 
     void cleanup()
     {
+        CBatch::m_CutList.clear();
+        CBatch::m_CopyList.clear();
         TearDown();
+        g_pPtkClipBoard = m_SavedClipBoard;
+        m_ClipBoard.reset();
         m_Recorder.reset();
     }
 
@@ -243,19 +294,37 @@ private slots:
         QVERIFY(m_Frame->m_pToolBar->geometry().bottom() < m_Frame->m_pFlipView->geometry().top());
     }
 
-    void onlyButtonsWithBuiltCommandsAreOffered()
+    void withoutAnAlbumOnlyTheAlbumlessButtonsAreOffered()
     {
-        // New, Open, Folder and the select-objects switch work; a button
-        // whose command is not built yet, or has no page to work on, is
-        // disabled and shows "_Inactive" rather than doing nothing.
+        // New, Open and Folder work without an album; the others have no
+        // album to work on, or (Burn) no built command, and show "_Inactive".
         for (int number = 1; number <= 16; ++number) {
             CMacToolButton* target = button(number);
-            const bool built = number <= 3 || number == 15;
+            const bool built = number <= 3;
             QCOMPARE(target->isEnabled(), built);
             QCOMPARE(target->m_State, built ? 1 : 0);
             const QString key = target->m_Name + QLatin1String(built ? "_Active" : "_Inactive");
             QVERIFY2(toolbarShows(target, toolbarPicture(key)), qPrintable(key));
         }
+
+        // A refresh without an album leaves 1, 2, 3 and 16 as they are and
+        // turns every other button off, the switch buttons too.
+        button(1)->setToolButton(2);
+        button(16)->setEnabled(true);
+        button(16)->setToolButton(1);
+        m_Frame->m_SelectObjects = 1;
+        offerAllCommands();
+        for (int number = 4; number <= 15; ++number) {
+            button(number)->setEnabled(true);
+            button(number)->setToolButton(2);
+        }
+        m_Frame->setToolBarState();
+        QCOMPARE(button(1)->m_State, 2);
+        QVERIFY(button(1)->isEnabled());
+        QCOMPARE(button(16)->m_State, 1);
+        QVERIFY(button(16)->isEnabled());
+        QCOMPARE(toolbarStates(), QList<int>(12, 0));
+        QCOMPARE(toolbarEnabled(), QList<bool>(12, false));
     }
 
     void anAlbumOffersNoUnbuiltCommand()
@@ -275,7 +344,103 @@ private slots:
         QVERIFY(button(15)->isEnabled());
     }
 
-    void selectObjectsSwitchHoldsItsButtonAndMark()
+    void buttonStatesFollowTheAlbum_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        // Buttons 4 to 15: a button is enabled exactly when it is not
+        // "_Inactive".
+        QTest::addColumn<QList<int>>("states");
+        auto row = [](const char* name, const char* scenario, const QList<int>& states) {
+            QTest::newRow(name) << QString::fromLatin1(scenario) << states;
+        };
+        //                                                          4  5  6  7  8  9 10 11 12 13 14 15
+        row("closed on the front cover", "front cover",            {1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1});
+        row("two pictures", "pictures",                            {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1});
+        row("free-form page left, index right", "free-form and index",
+                                                                   {1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1});
+        row("overview left, contents right", "overview and contents",
+                                                                   {1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1});
+        row("only a copied page item", "item clipboard",           {1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1});
+        row("a copied page", "copy list",                          {1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1});
+        row("a cut page", "cut list",                              {1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1});
+        row("music switch on", "music",                            {1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 1});
+        row("no miscellaneous switches", "no switches",            {1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1});
+        row("enabled switch buttons held", "held switches",        {1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2});
+        row("disabled switch buttons, switches on", "switches on", {1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1});
+    }
+
+    void buttonStatesFollowTheAlbum()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QList<int>, states);
+
+        // A folder album: the front cover, the overview, the contents, the
+        // pages in name order, the index and the back cover.
+        const QString folder = PictureFolder();
+        if (scenario == QLatin1String("free-form and index"))
+            QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/c.ptk"), toolbarEmptyPage));
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        // The book stays where the test puts it: no turn to page 1 after
+        // opening.
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        IContent* main = m_Frame->m_pOpf->GetMainContent();
+        QVERIFY(main != nullptr && main->GetContentCount() >= 2);
+        offerAllCommands();
+        // A new album plays its music; the rows but one turn it off.
+        CFlipdoc* document = m_Frame->BookDocument();
+        QVERIFY(document != nullptr && document->m_Miscellaneous != nullptr);
+        document->m_Miscellaneous->m_BackgroundMusic = scenario == QLatin1String("music");
+
+        if (scenario == QLatin1String("pictures")) {
+            view->ResetToPage(3);
+        } else if (scenario == QLatin1String("free-form and index")) {
+            view->ResetToPage(5);
+            auto* left = qobject_cast<CPluginPageWidget*>(view->LeftFacePageWidget());
+            QVERIFY(left != nullptr && left->ContentUrl().endsWith(QLatin1String("/c.ptk")));
+            auto* right = qobject_cast<CPluginPageWidget*>(view->RightFacePageWidget());
+            QVERIFY(right != nullptr && right->PageFactory() != nullptr);
+            QCOMPARE(right->PageFactory()->GetSupportedMime(), kIndexMediaType);
+        } else if (scenario == QLatin1String("overview and contents")) {
+            view->ResetToPage(1);
+        } else if (scenario == QLatin1String("item clipboard")) {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            g_pPtkClipBoard->setCopiedItem(new CImageItem(QRect(0, 0, 8, 8), picture, nullptr));
+        } else if (scenario == QLatin1String("copy list")) {
+            CBatch::m_CopyList << main->GetContent(0);
+        } else if (scenario == QLatin1String("cut list")) {
+            CBatch::m_CutList << main->GetContent(0);
+        } else if (scenario == QLatin1String("no switches")) {
+            delete document->m_Miscellaneous;
+            document->m_Miscellaneous = nullptr;
+        } else if (scenario == QLatin1String("held switches")) {
+            // As the switches' commands leave them while their switches are on.
+            m_Frame->setToolBarState();
+            button(14)->setToolButton(2);
+            button(15)->setToolButton(2);
+        } else if (scenario == QLatin1String("switches on")) {
+            // An album opened after another one closed: the buttons come
+            // back active, the switches still on.
+            m_Frame->m_SelectObjects = 1;
+            for (int number : {14, 15}) {
+                button(number)->setToolButton(2);
+                button(number)->setEnabled(false);
+            }
+        }
+        if (view->LeftFacePageWidget() != nullptr || view->RightFacePageWidget() != nullptr)
+            SettleFacePages();
+
+        m_Frame->setToolBarState();
+        QCOMPARE(toolbarStates(), states);
+        QList<bool> enabled;
+        for (int state : states)
+            enabled << (state != 0);
+        QCOMPARE(toolbarEnabled(), enabled);
+    }
+
+    void selectObjectsSwitchAndItsMark()
     {
         QAction* item = m_Frame->MenuAction(m_Frame->MenuId(QStringLiteral("Edit-Select Objects")));
         QVERIFY(item != nullptr);
@@ -283,14 +448,14 @@ private slots:
         QVERIFY(!m_Frame->SelectObjects());
 
         // The button and the menu item turn the same switch; the button is
-        // shown held while it is on.
+        // offered once an album is open.
+        openAlbum();
+        QVERIFY(button(15)->isEnabled());
         QTest::mouseClick(button(15), Qt::LeftButton);
         QVERIFY(m_Frame->SelectObjects());
-        QCOMPARE(button(15)->m_State, 2);
         QVERIFY(item->isChecked());
         item->trigger();
         QVERIFY(!m_Frame->SelectObjects());
-        QCOMPARE(button(15)->m_State, 1);
         QVERIFY(!item->isChecked());
     }
 
@@ -519,6 +684,50 @@ private slots:
         const QPoint rightAt(3 * quarter - 16 - 4, 0);
         QCOMPARE(toolbarShows(marks, mark, leftAt), left);
         QCOMPARE(toolbarShows(marks, mark, rightAt), right);
+    }
+
+    void statusMarksAtTheQuarterLines_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("400 pixels") << 400;
+        QTest::newRow("402 pixels, the quarter rounded down") << 402;
+    }
+
+    void statusMarksAtTheQuarterLines()
+    {
+        QFETCH(int, width);
+        // A 16-pixel mark of opaque and transparent pixels on a widget of a
+        // colour the mark does not use.
+        QImage mark(16, 16, QImage::Format_ARGB32);
+        mark.fill(Qt::transparent);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if ((x + y) % 3 == 0)
+                    mark.setPixel(x, y, qRgb(200, 30, 30));
+        const QRgb background = qRgb(20, 120, 220);
+        CStatusWidget marks(nullptr, nullptr);
+        QPalette palette = marks.palette();
+        palette.setColor(QPalette::Window, QColor(background));
+        marks.setPalette(palette);
+        marks.setAutoFillBackground(true);
+        marks.SetMarkPicture(QPixmap::fromImage(mark));
+        marks.setFixedSize(width, 16);
+        marks.SetMarks(true, true);
+
+        // Each pixel shows the mark where it is opaque and the background
+        // everywhere else, so the marks lie at x = 100 and x = 280.
+        const QImage shown = marks.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), QSize(width, 16));
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < width; ++x) {
+                QRgb expected = background;
+                for (int at : {100, 280}) {
+                    if (x >= at && x < at + 16 && qAlpha(mark.pixel(x - at, y)) == 255)
+                        expected = mark.pixel(x - at, y);
+                }
+                QVERIFY2(shown.pixel(x, y) == expected, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            }
+        }
     }
 };
 
