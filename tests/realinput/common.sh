@@ -41,15 +41,32 @@ fail() {
 
 # A display of its own: Xvfb names the free display it took. A scenario may
 # set realinput_screen (width x height x depth) before sourcing this file.
-exec 3<> "$scratch/display"
-Xvfb -displayfd 3 -screen 0 "${realinput_screen:-1280x900x24}" -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$scratch/display" ]] && break
-    sleep 0.05
+# A server of another scenario that is ending as this one starts may take
+# the new server's socket with it when it goes, though the number was free:
+# a display that takes no client is started again.
+start_display() {
+    : >"$scratch/display"
+    exec 3<> "$scratch/display"
+    Xvfb -displayfd 3 -screen 0 "${realinput_screen:-1280x900x24}" -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+        [[ -s "$scratch/display" ]] && break
+        sleep 0.05
+    done
+    [[ -s "$scratch/display" ]] || return 1
+    export DISPLAY=":$(head -n1 "$scratch/display")"
+    # Twice, a moment apart: the other server's end takes a moment.
+    timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 && sleep 0.3 \
+        && timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1
+}
+for attempt in 1 2 3 4 5; do
+    start_display && break
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    (( attempt < 5 )) || fail "Xvfb did not start"
 done
-[[ -s "$scratch/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$scratch/display")"
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 # A home and a runtime folder of its own: a program already running for this
