@@ -251,6 +251,11 @@ CFlipdoc* CMainFrame::BookDocument() const
     return m_pFlipView != nullptr ? m_pFlipView->GetFlipdoc() : nullptr;
 }
 
+bool CMainFrame::AlbumOpen() const
+{
+    return m_pContentProvider != nullptr && m_pContentProvider->getOpfFile() != nullptr;
+}
+
 void CMainFrame::setModified(bool modified)
 {
     // Before any album there is nothing to mark.

@@ -94,6 +94,8 @@ public:
     // by the list of commands not built yet); a submenu entry while one of
     // its items is.
     bool EntryOffered(const QObject* entry) const;
+    // Whether an album is open: the content provider holds a package.
+    bool AlbumOpen() const;
     // Recomputes the enabling and check marks of the items under a top menu
     // or submenu entry.
     void SetMenuState(int id);

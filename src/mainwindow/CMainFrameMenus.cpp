@@ -212,11 +212,6 @@ void menuAddRows(CMainFrame& frame, QMenu* top, std::initializer_list<menuRow> r
     }
 }
 
-bool menuAlbumOpen(const CMainFrame& frame)
-{
-    return frame.m_pContentProvider != nullptr && frame.m_pContentProvider->getOpfFile() != nullptr;
-}
-
 // Whether a face page takes new annotation boxes and pictures: a free-form
 // or picture page.
 bool menuTakesNewItems(CPageWidget* face)
@@ -629,7 +624,7 @@ void CMainFrame::SetMenuState(int id)
 {
     if (id <= 0)
         return;
-    const bool album = menuAlbumOpen(*this);
+    const bool album = AlbumOpen();
     const bool albumInView = album && m_pFlipView != nullptr;
 
     if (id == MenuId(QStringLiteral("File"))) {

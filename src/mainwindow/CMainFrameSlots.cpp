@@ -108,12 +108,6 @@ void slotsBatchMark(CMainFrameImp* imp, CPageWidget* face, bool select)
         imp->DrawBatchSelectImage();
 }
 
-bool slotsAlbumOpen(const CMainFrame& frame)
-{
-    return frame.m_pOpf != nullptr && frame.m_pContentProvider != nullptr
-           && frame.m_pContentProvider->getOpfFile() != nullptr;
-}
-
 // Paste on a face page. The album counts as changed whatever the receiver
 // pasted: what it pasted onto is not known here.
 void slotsPaste(CMainFrame& frame, CPageWidget* face)
@@ -510,7 +504,7 @@ void CMainFrame::slotEditRightPageInsertPage()
 
 void CMainFrame::slotEditInsertOverviewPage()
 {
-    if (!slotsAlbumOpen(*this))
+    if (m_pOpf == nullptr || !AlbumOpen())
         return;
     // Right after the front cover; a book without one has it first, where
     // the album reader puts it too.
@@ -520,7 +514,7 @@ void CMainFrame::slotEditInsertOverviewPage()
 
 void CMainFrame::slotEditInsertContentsPage()
 {
-    if (!slotsAlbumOpen(*this))
+    if (m_pOpf == nullptr || !AlbumOpen())
         return;
     IContent* parent = nullptr;
     const int main = m_pOpf->GetMainContent()->ContentIndex(parent);
@@ -529,7 +523,7 @@ void CMainFrame::slotEditInsertContentsPage()
 
 void CMainFrame::slotEditInsertIndexPage()
 {
-    if (!slotsAlbumOpen(*this))
+    if (m_pOpf == nullptr || !AlbumOpen())
         return;
     IContent* parent = nullptr;
     const int main = m_pOpf->GetMainContent()->ContentIndex(parent);

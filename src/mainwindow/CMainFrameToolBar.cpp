@@ -194,8 +194,7 @@ void CMainFrame::setToolBarState()
     };
 
     // New, Open, Folder and Burn are never changed here.
-    const bool albumOpen = m_pContentProvider != nullptr && m_pContentProvider->getOpfFile() != nullptr;
-    if (!albumOpen) {
+    if (!AlbumOpen()) {
         for (int number = toolbarFirstAlbumButton; number <= toolbarLastAlbumButton; ++number)
             show(number, 0, false);
         return;

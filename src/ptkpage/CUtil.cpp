@@ -254,11 +254,7 @@ _EImgFrame CUtil::GetFrame(const QString& element, const QString& key)
 
     // The parts are looked up in the FRAME value, in any order; a picture's
     // path or another attribute may hold a text that reads like a part.
-    QString text = element.mid(element.indexOf(QLatin1Char('='), at) + 1).trimmed();
-    if (text.startsWith(QLatin1Char('"'))) {
-        const qsizetype close = text.indexOf(QLatin1Char('"'), 1);
-        text = close < 0 ? text.mid(1) : text.mid(1, close - 1);
-    }
+    const QString text = GetTag(key, element);
     const QString style = GetTag(QStringLiteral("FRMSTYLE"), text);
     frame.style = style.isEmpty() ? 0 : CFrameImage::StyleStrToInt(style);
     const QString corner = GetTag(QStringLiteral("FRMCORNER"), text);
