@@ -271,3 +271,8 @@ QObject* CPageWidget::PageObject() const
 {
     return m_Page;
 }
+
+IContent* CPageWidget::Content() const
+{
+    return m_Page != nullptr ? m_Page->m_Content : nullptr;
+}

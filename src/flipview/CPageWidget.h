@@ -13,6 +13,7 @@ class CFlipImage;
 class CFullScreen;
 class CP;
 class CXThread;
+class IContent;
 class IImageListener;
 class ILoadThread;
 class QContextMenuEvent;
@@ -132,6 +133,8 @@ public:
 
     EPagePart PagePart() const override { return eWidget; }
     QObject* PageObject() const override;
+    // The content of the widget's page object; null without one.
+    IContent* Content() const;
 
     // The one full-screen viewer, made by its first user.
     static CFullScreen* m_FullScreen;

@@ -30,6 +30,7 @@
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
 #include "document/CFlipdoc.h"
+#include "model/CAttributeItem.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
@@ -161,7 +162,7 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
         layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     setToolBarState();
-    RefreshMenus();
+    InitializeMenuState();
     m_pImp->DrawBatchSelectImage();
     SetAlbumWindow(this);
 }
@@ -240,10 +241,7 @@ void CMainFrame::ShowAlbumCaption(const QString& path, bool folder)
 
 void CMainFrame::RefreshCommands()
 {
-    setToolBarState();
-    RefreshMenus();
-    if (m_pImp != nullptr)
-        m_pImp->DrawBatchSelectImage();
+    setMenuToolBarState();
 }
 
 CFlipdoc* CMainFrame::BookDocument() const
@@ -254,6 +252,12 @@ CFlipdoc* CMainFrame::BookDocument() const
 bool CMainFrame::AlbumOpen() const
 {
     return m_pContentProvider != nullptr && m_pContentProvider->getOpfFile() != nullptr;
+}
+
+bool CMainFrame::AlbumMusicOn() const
+{
+    const CFlipdoc* document = BookDocument();
+    return document != nullptr && document->m_Miscellaneous != nullptr && document->m_Miscellaneous->m_BackgroundMusic;
 }
 
 void CMainFrame::setModified(bool modified)
@@ -352,7 +356,7 @@ void CMainFrame::customEvent(QEvent* event)
     case int(CustomEvent::NavigationEnded):
         // Automatic flipping goes on after each turn once it is built.
         setToolBarState();
-        RefreshMenus();
+        InitializeMenuState();
         if (m_pImp != nullptr)
             m_pImp->DrawBatchSelectImage();
         break;

@@ -97,11 +97,28 @@ public:
     // Whether an album is open: the content provider holds a package.
     bool AlbumOpen() const;
     // Recomputes the enabling and check marks of the items under a top menu
-    // or submenu entry.
+    // or submenu entry (not those of its submenus); any other id does
+    // nothing.
     void SetMenuState(int id);
     // SetMenuState for the File, Folder, Edit, View, Flip To, Tools and
     // Options menus, in this order.
-    void RefreshMenus();
+    void InitializeMenuState();
+    // Whether the book rests closed on a cover.
+    bool isCoverPage() const;
+    // The items of a left/right pair: each on while its side shows a page,
+    // both off without an album, or on a cover unless allowOnCover.
+    void SetMenuItemEnabled(int leftId, int rightId, bool allowOnCover);
+    // As SetMenuItemEnabled, each side's page also of the free-form or
+    // picture kind (picturesOnly: the picture kind); batchTest also asks the
+    // page to be out of the batch selection (selectSense) or in it.
+    void SetMenuItemState(int leftId, int rightId, bool batchTest, bool selectSense, bool allowOnCover,
+                          bool picturesOnly);
+    // Whether Paste has something to paste: cut or copied pages, or a copied
+    // page item.
+    bool PasteOffered() const;
+    // The open album's background-music switch; off without the album's
+    // switches.
+    bool AlbumMusicOn() const;
 
     // The recent albums: an opened album comes to the top of the list and of
     // the File menu's entries, and the list is written to the settings file.

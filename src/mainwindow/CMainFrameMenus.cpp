@@ -12,14 +12,19 @@
 #include <QStringList>
 
 #include "Kernel/CApplication.h"
+#include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CToolBar.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
 #include "model/IPluginPageFactory.h"
 #include "model/PageMediaTypes.h"
 #include "pagekinds/CPluginPageWidget.h"
+#include "ptkpage/CPtkClipBoard.h"
+#include "ptkpage/CPtkPgWidget.h"
 #include "settings/CommandsNotBuilt.h"
 
 namespace {
@@ -132,12 +137,19 @@ int menuFileEntry(CMainFrame& frame, QAction* entry, const QString& key)
     return id;
 }
 
+// A menu opened from the keyboard or by a click is as up to date as one
+// whose entry was highlighted first.
+void menuRefreshBeforeShowing(CMainFrame& frame, QMenu* menu, int id)
+{
+    QObject::connect(menu, &QMenu::aboutToShow, &frame, [&frame, id] { frame.SetMenuState(id); });
+}
+
 QMenu* menuAddTop(CMainFrame& frame, const char* title, const char* key)
 {
     auto* menu = new QMenu(CMainFrame::tr(title), &frame);
     frame.menuBar()->addMenu(menu);
     if (key != nullptr)
-        menuFileEntry(frame, menu->menuAction(), QString::fromUtf8(key));
+        menuRefreshBeforeShowing(frame, menu, menuFileEntry(frame, menu->menuAction(), QString::fromUtf8(key)));
     return menu;
 }
 
@@ -195,7 +207,8 @@ void menuAddRows(CMainFrame& frame, QMenu* top, std::initializer_list<menuRow> r
             // Submenu titles are shown as they are, not translated.
             auto* submenu = new QMenu(QString::fromUtf8(row.text), &frame);
             menu->addMenu(submenu);
-            menuFileEntry(frame, submenu->menuAction(), QString::fromUtf8(row.key));
+            menuRefreshBeforeShowing(frame, submenu,
+                                     menuFileEntry(frame, submenu->menuAction(), QString::fromUtf8(row.key)));
             open.append(submenu);
             break;
         }
@@ -212,35 +225,322 @@ void menuAddRows(CMainFrame& frame, QMenu* top, std::initializer_list<menuRow> r
     }
 }
 
-// Whether a face page takes new annotation boxes and pictures: a free-form
-// or picture page.
-bool menuTakesNewItems(CPageWidget* face)
-{
-    auto* page = qobject_cast<CPluginPageWidget*>(face);
-    IPluginPageFactory* kind = page != nullptr ? page->PageFactory() : nullptr;
-    return kind != nullptr && kind->GetSupportedMime() == kPtkMediaType;
-}
-
-QAction* menuEntry(const CMainFrame& frame, const char* key)
-{
-    return frame.MenuAction(frame.MenuId(QString::fromUtf8(key)));
-}
-
 // An item is never enabled while a command it runs is not built, nor a
 // submenu that offers no item.
-void menuEnable(const CMainFrame& frame, const char* key, bool enabled)
+void menuEnable(const CMainFrame& frame, int id, bool enabled)
 {
-    if (QAction* entry = menuEntry(frame, key))
+    if (QAction* entry = frame.MenuAction(id))
         entry->setEnabled(enabled && frame.EntryOffered(entry));
 }
 
-void menuCheck(const CMainFrame& frame, const char* key, bool checked)
+void menuCheck(const CMainFrame& frame, int id, bool checked)
 {
-    if (QAction* entry = menuEntry(frame, key)) {
+    if (QAction* entry = frame.MenuAction(id)) {
         entry->setCheckable(true);
         entry->setChecked(checked);
     }
 }
+
+int menuIdOf(const CMainFrame& frame, const char* key)
+{
+    return frame.MenuId(QString::fromUtf8(key));
+}
+
+// The pair rules by the names the menus' rules use.
+enum class menuPair {
+    Page,         // a free-form or picture page, not on a cover
+    PageOnCovers, // a free-form or picture page, the covers included
+    Picture,      // a picture page, not on a cover
+    Select,       // a free-form or picture page not batch-selected yet
+    Deselect,     // a batch-selected free-form or picture page
+    Face,         // any face page
+    FaceOffCovers // any face page, not on a cover
+};
+
+// The rules of every menu and submenu that a refresh recomputes, one block
+// each; the facts they share are read once per refresh.
+class menuRules
+{
+public:
+    explicit menuRules(CMainFrame& frame)
+        : m_Frame(frame),
+          m_Album(frame.AlbumOpen()),
+          m_AlbumInView(m_Album && frame.m_pFlipView != nullptr),
+          m_Cover(frame.isCoverPage())
+    {
+    }
+
+    void file() const
+    {
+        for (const char* key : {"File-Save", "File-Save As", "File-Print"})
+            enable(key, m_Album);
+    }
+
+    void folder() const
+    {
+        enable("Folder-Copy From", m_Album);
+        for (const char* key : {"Folder-Save As", "Folder-Move To", "Folder-Rename", "Folder-Delete"})
+            enable(key, m_Album && !m_Cover);
+    }
+
+    void edit() const
+    {
+        check("Edit-Select Objects", m_Frame.m_SelectObjects != 0);
+        enable("Edit-Batch", m_Album);
+        enable("Edit-Paste", m_Album && m_Frame.PasteOffered());
+        for (const char* key : {"Edit-Insert Annotation", "Edit-Insert Image", "Edit-Page Properties"})
+            enable(key, m_Album);
+        for (const char* key :
+             {"Edit-Cut", "Edit-Copy", "Edit-Rotate", "Edit-Size Change", "Edit-Insert Page", "Edit-Delete Page"})
+            enable(key, m_Album && !m_Cover);
+    }
+
+    void editBatch() const
+    {
+        enable("Edit-Batch-Select", m_Album);
+        for (const char* key : {"Edit-Batch-Deselect", "Edit-Batch-Rotate", "Edit-Batch-Size", "Edit-Batch-Copy",
+                                "Edit-Batch-Move", "Edit-Batch-Delete"})
+            enable(key, m_Album && !CBatch::m_BatchSelected.isEmpty());
+    }
+
+    void editBatchSelect() const
+    {
+        pair("Edit-Batch-Select-Left", "Edit-Batch-Select-Right", menuPair::Select);
+        enable("Edit-Batch-Select-All", true);
+    }
+
+    void editBatchDeselect() const
+    {
+        pair("Edit-Batch-Deselect-Left", "Edit-Batch-Deselect-Right", menuPair::Deselect);
+        enable("Edit-Batch-Deselect-All", !CBatch::m_BatchSelected.isEmpty());
+    }
+
+    void editCut() const
+    {
+        pair("Edit-Cut-Left", "Edit-Cut-Right", menuPair::Page);
+        enable("Edit-Cut-Selection", selection());
+    }
+
+    void editCopy() const
+    {
+        pair("Edit-Copy-Left", "Edit-Copy-Right", menuPair::Page);
+        enable("Edit-Copy-Selection", selection());
+    }
+
+    void editRotate() const
+    {
+        pair("Edit-Rotate-Left-90", "Edit-Rotate-Right-90", menuPair::Picture);
+        pair("Edit-Rotate-Left+90", "Edit-Rotate-Right+90", menuPair::Picture);
+        pair("Edit-Rotate-Left 180", "Edit-Rotate-Right 180", menuPair::Picture);
+        pair("Edit-Rotate-Left", "Edit-Rotate-Right", menuPair::Picture);
+    }
+
+    void editInsertPage() const
+    {
+        pair("Edit-Insert Page-Left", "Edit-Insert Page-Right", menuPair::Page);
+        // Pages go into an album without any even beside its special pages.
+        if (!m_Cover && albumEmpty()) {
+            for (const char* key : {"Edit-Insert Page-Left", "Edit-Insert Page-Right"}) {
+                const QAction* entry = m_Frame.MenuAction(menuIdOf(m_Frame, key));
+                if (entry != nullptr && !entry->isEnabled())
+                    enable(key, true);
+            }
+        }
+        for (const char* key : {"Edit-Insert Page-Overview", "Edit-Insert Page-Contents", "Edit-Insert Page-Index"})
+            enable(key, m_Album);
+    }
+
+    void view() const
+    {
+        enable("View-Toolbar", true);
+        check("View-Toolbar", m_Frame.m_pToolBar != nullptr && !m_Frame.m_pToolBar->isHidden());
+        for (const char* key : {"View-Preview", "View-Information", "View-Entire Book", "View-Left Page",
+                                "View-Right Page", "View-Refresh"})
+            enable(key, m_AlbumInView);
+    }
+
+    void viewEntireBook() const
+    {
+        enable("View-Entire Book-2-Page", m_AlbumInView);
+        enable("View-Entire Book-Centerfold", m_AlbumInView);
+    }
+
+    void viewLeftPage() const
+    {
+        onePageModes(true, "View-Left Page-2-Page", "View-Left Page-Centerfold");
+    }
+
+    void viewRightPage() const
+    {
+        onePageModes(false, "View-Right Page-2-Page", "View-Right Page-Centerfold");
+    }
+
+    void flipTo() const
+    {
+        for (const char* key : {"Flip To-Overview", "Flip To-Contents", "Flip To-First", "Flip To-Index",
+                                "Flip To-Front", "Flip To-Back", "Flip To-Page", "Flip To-File"})
+            enable(key, m_AlbumInView);
+        const int cursor = m_Frame.m_FlipToIndex;
+        enable("Flip To-Redo", m_AlbumInView && cursor >= 0 && cursor + 1 < int(m_Frame.m_FlipToList.size()));
+        enable("Flip To-Undo", m_AlbumInView && cursor > 0);
+    }
+
+    void tools() const
+    {
+        // Automatic flipping shows on its button, not as a check mark.
+        enable("Tools-Control", m_AlbumInView);
+        enable("Tools-Auto", m_AlbumInView);
+        check("Tools-Ratio", m_Frame.m_KeepAspectRatio != 0);
+    }
+
+    void options() const
+    {
+        enable("Options-Background-Music", m_AlbumInView);
+        if (m_Album)
+            check("Options-Background-Music", m_Frame.AlbumMusicOn());
+        for (const char* key : {"Options-Auto", "Options-More", "Options-Thumbnails"})
+            enable(key, m_AlbumInView);
+    }
+
+    void pair(const char* left, const char* right, menuPair rule) const
+    {
+        const int leftId = menuIdOf(m_Frame, left);
+        const int rightId = menuIdOf(m_Frame, right);
+        switch (rule) {
+        case menuPair::Page:
+            m_Frame.SetMenuItemState(leftId, rightId, false, false, false, false);
+            break;
+        case menuPair::PageOnCovers:
+            m_Frame.SetMenuItemState(leftId, rightId, false, false, true, false);
+            break;
+        case menuPair::Picture:
+            m_Frame.SetMenuItemState(leftId, rightId, false, false, false, true);
+            break;
+        case menuPair::Select:
+            m_Frame.SetMenuItemState(leftId, rightId, true, true, false, false);
+            break;
+        case menuPair::Deselect:
+            m_Frame.SetMenuItemState(leftId, rightId, true, false, false, false);
+            break;
+        case menuPair::Face:
+            m_Frame.SetMenuItemEnabled(leftId, rightId, true);
+            break;
+        case menuPair::FaceOffCovers:
+            m_Frame.SetMenuItemEnabled(leftId, rightId, false);
+            break;
+        }
+    }
+
+private:
+    void enable(const char* key, bool on) const { menuEnable(m_Frame, menuIdOf(m_Frame, key), on); }
+    void check(const char* key, bool on) const { menuCheck(m_Frame, menuIdOf(m_Frame, key), on); }
+
+    // Cut and Copy of the selected page item: the first face page, left
+    // before right, of the free-form or picture kind decides.
+    bool selection() const
+    {
+        CMainFrameImp* imp = m_Frame.m_pImp;
+        if (!m_AlbumInView || imp == nullptr)
+            return false;
+        for (CPageWidget* face : {m_Frame.m_pFlipView->LeftFacePageWidget(), m_Frame.m_pFlipView->RightFacePageWidget()}) {
+            if (imp->isPtkPage(face) == 0)
+                continue;
+            auto* editor = qobject_cast<CPtkPgWidget*>(face->m_OnScreen.data());
+            return editor != nullptr && editor->hasSelection();
+        }
+        return false;
+    }
+
+    // Without an album there are no pages either.
+    bool albumEmpty() const
+    {
+        if (!m_Album || m_Frame.m_pOpf == nullptr)
+            return true;
+        IContent* main = m_Frame.m_pOpf->GetMainContent();
+        return main == nullptr || main->GetContentCount() == 0;
+    }
+
+    // The marks show the mode of the side's page; without one they stay.
+    void onePageModes(bool left, const char* twoPage, const char* centerfold) const
+    {
+        enable(twoPage, m_AlbumInView);
+        enable(centerfold, m_AlbumInView);
+        if (!m_AlbumInView)
+            return;
+        CCustomFlipview* view = m_Frame.m_pFlipView;
+        const CPageWidget* face = left ? view->LeftFacePageWidget() : view->RightFacePageWidget();
+        if (face == nullptr)
+            return;
+        IContent* content = face->Content();
+        const bool spread = content != nullptr && content->getCenterfold();
+        check(twoPage, !spread);
+        check(centerfold, spread);
+    }
+
+    CMainFrame& m_Frame;
+    const bool m_Album;
+    const bool m_AlbumInView;
+    const bool m_Cover;
+};
+
+using menuBlockRefresh = void (*)(const menuRules&);
+
+// The menus and submenus a refresh recomputes, in the order their ids are
+// compared.
+struct menuBlock {
+    const char* key;
+    menuBlockRefresh refresh;
+};
+
+const menuBlock menuBlocks[] = {
+    {"File", [](const menuRules& rules) { rules.file(); }},
+    {"Folder", [](const menuRules& rules) { rules.folder(); }},
+    {"Folder-Save As",
+     [](const menuRules& rules) { rules.pair("Folder-Save As-Left", "Folder-Save As-Right", menuPair::Page); }},
+    {"Folder-Move To",
+     [](const menuRules& rules) { rules.pair("Folder-Move To-Left", "Folder-Move To-Right", menuPair::Page); }},
+    {"Folder-Rename",
+     [](const menuRules& rules) { rules.pair("Folder-Rename-Left", "Folder-Rename-Right", menuPair::Page); }},
+    {"Folder-Delete",
+     [](const menuRules& rules) { rules.pair("Folder-Delete-Left", "Folder-Delete-Right", menuPair::Page); }},
+    {"Edit", [](const menuRules& rules) { rules.edit(); }},
+    {"Edit-Batch", [](const menuRules& rules) { rules.editBatch(); }},
+    {"Edit-Batch-Select", [](const menuRules& rules) { rules.editBatchSelect(); }},
+    {"Edit-Batch-Deselect", [](const menuRules& rules) { rules.editBatchDeselect(); }},
+    {"Edit-Cut", [](const menuRules& rules) { rules.editCut(); }},
+    {"Edit-Copy", [](const menuRules& rules) { rules.editCopy(); }},
+    {"Edit-Rotate", [](const menuRules& rules) { rules.editRotate(); }},
+    {"Edit-Size Change",
+     [](const menuRules& rules) { rules.pair("Edit-Size Change-Left", "Edit-Size Change-Right", menuPair::Page); }},
+    {"Edit-Insert Annotation",
+     [](const menuRules& rules) {
+         rules.pair("Edit-Insert Annotation-Left", "Edit-Insert Annotation-Right", menuPair::PageOnCovers);
+     }},
+    {"Edit-Insert Image",
+     [](const menuRules& rules) {
+         rules.pair("Edit-Insert Image-Left", "Edit-Insert Image-Right", menuPair::PageOnCovers);
+     }},
+    {"Edit-Insert Page", [](const menuRules& rules) { rules.editInsertPage(); }},
+    {"Edit-Delete Page",
+     [](const menuRules& rules) {
+         rules.pair("Edit-Delete Page-Left", "Edit-Delete Page-Right", menuPair::FaceOffCovers);
+     }},
+    {"Edit-Page Properties",
+     [](const menuRules& rules) {
+         rules.pair("Edit-Page Properties-Left", "Edit-Page Properties-Right", menuPair::Face);
+     }},
+    {"View", [](const menuRules& rules) { rules.view(); }},
+    {"View-Preview",
+     [](const menuRules& rules) { rules.pair("View-Preview-Left", "View-Preview-Right", menuPair::Face); }},
+    {"View-Information",
+     [](const menuRules& rules) { rules.pair("View-Information-Left", "View-Information-Right", menuPair::Face); }},
+    {"View-Entire Book", [](const menuRules& rules) { rules.viewEntireBook(); }},
+    {"View-Left Page", [](const menuRules& rules) { rules.viewLeftPage(); }},
+    {"View-Right Page", [](const menuRules& rules) { rules.viewRightPage(); }},
+    {"Flip To", [](const menuRules& rules) { rules.flipTo(); }},
+    {"Tools", [](const menuRules& rules) { rules.tools(); }},
+    {"Options", [](const menuRules& rules) { rules.options(); }},
+};
 
 // The text of recent entry number (from 1) for path: the builder's entries
 // have two blanks after the point, those the album commands add later one.
@@ -617,62 +917,59 @@ bool CMainFrame::EntryOffered(const QObject* entry) const
     });
 }
 
-// Only some items have their rules here so far; the others keep what they
-// were given when built. An item whose command is not built stays disabled
-// whatever its rule says (menuEnable).
+bool CMainFrame::isCoverPage() const
+{
+    if (m_pContentProvider == nullptr || m_pFlipView == nullptr || !AlbumOpen() || m_pOpf == nullptr)
+        return false;
+    const CPageWidget* left = m_pFlipView->LeftFacePageWidget();
+    const CPageWidget* right = m_pFlipView->RightFacePageWidget();
+    return (left != nullptr && left->Content() == m_pOpf->GetBackCover())
+           || (right != nullptr && right->Content() == m_pOpf->GetFrontCover());
+}
+
+void CMainFrame::SetMenuItemEnabled(int leftId, int rightId, bool allowOnCover)
+{
+    const bool offered = m_pFlipView != nullptr && AlbumOpen() && (allowOnCover || !isCoverPage());
+    menuEnable(*this, leftId, offered && m_pFlipView->LeftFacePageWidget() != nullptr);
+    menuEnable(*this, rightId, offered && m_pFlipView->RightFacePageWidget() != nullptr);
+}
+
+void CMainFrame::SetMenuItemState(int leftId, int rightId, bool batchTest, bool selectSense, bool allowOnCover,
+                                  bool picturesOnly)
+{
+    const bool offered = m_pFlipView != nullptr && AlbumOpen() && (allowOnCover || !isCoverPage());
+    auto sideOn = [&](CPageWidget* face) {
+        auto* page = qobject_cast<CPluginPageWidget*>(face);
+        IPluginPageFactory* kind = page != nullptr ? page->PageFactory() : nullptr;
+        if (kind == nullptr || kind->GetSupportedMime() != kPtkMediaType)
+            return false;
+        if (picturesOnly && kind->GetSupportedExtensions() == QLatin1String(".ptk"))
+            return false;
+        return !batchTest || CBatch::m_BatchSelected.contains(page->Content()) != selectSense;
+    };
+    menuEnable(*this, leftId, offered && sideOn(m_pFlipView->LeftFacePageWidget()));
+    menuEnable(*this, rightId, offered && sideOn(m_pFlipView->RightFacePageWidget()));
+}
+
+bool CMainFrame::PasteOffered() const
+{
+    return !CBatch::m_CutList.isEmpty() || !CBatch::m_CopyList.isEmpty()
+           || (g_pPtkClipBoard != nullptr && g_pPtkClipBoard->getCopiedItem() != nullptr);
+}
+
 void CMainFrame::SetMenuState(int id)
 {
     if (id <= 0)
         return;
-    const bool album = AlbumOpen();
-    const bool albumInView = album && m_pFlipView != nullptr;
-
-    if (id == MenuId(QStringLiteral("File"))) {
-        menuEnable(*this, "File-Save", album);
-        menuEnable(*this, "File-Save As", album);
-        menuEnable(*this, "File-Print", album);
-    } else if (id == MenuId(QStringLiteral("View"))) {
-        menuEnable(*this, "View-Toolbar", m_pToolBar != nullptr);
-        menuCheck(*this, "View-Toolbar", m_pToolBar != nullptr && !m_pToolBar->isHidden());
-        menuEnable(*this, "View-Preview", albumInView);
-    } else if (id == MenuId(QStringLiteral("View-Preview"))) {
-        menuEnable(*this, "View-Preview-Left", albumInView && m_pFlipView->LeftFacePageWidget() != nullptr);
-        menuEnable(*this, "View-Preview-Right", albumInView && m_pFlipView->RightFacePageWidget() != nullptr);
-    } else if (id == MenuId(QStringLiteral("Flip To"))) {
-        menuEnable(*this, "Flip To-Overview", albumInView);
-        menuEnable(*this, "Flip To-Contents", albumInView);
-        menuEnable(*this, "Flip To-First", albumInView);
-        menuEnable(*this, "Flip To-Index", albumInView);
-        menuEnable(*this, "Flip To-Front", albumInView);
-        menuEnable(*this, "Flip To-Back", albumInView);
-        menuEnable(*this, "Flip To-Undo", albumInView && m_FlipToIndex > 0);
-        menuEnable(*this, "Flip To-Redo",
-                   albumInView && m_FlipToIndex >= 0 && m_FlipToIndex + 1 < int(m_FlipToList.size()));
-    } else if (id == MenuId(QStringLiteral("Edit"))) {
-        menuEnable(*this, "Edit-Select Objects", true);
-        menuCheck(*this, "Edit-Select Objects", m_SelectObjects != 0);
-        menuEnable(*this, "Edit-Insert Annotation", album);
-        menuEnable(*this, "Edit-Insert Image", album);
-    } else if (id == MenuId(QStringLiteral("Edit-Insert Annotation"))) {
-        // The covers are free-form pages too.
-        menuEnable(*this, "Edit-Insert Annotation-Left",
-                   albumInView && menuTakesNewItems(m_pFlipView->LeftFacePageWidget()));
-        menuEnable(*this, "Edit-Insert Annotation-Right",
-                   albumInView && menuTakesNewItems(m_pFlipView->RightFacePageWidget()));
-    } else if (id == MenuId(QStringLiteral("Edit-Insert Image"))) {
-        menuEnable(*this, "Edit-Insert Image-Left",
-                   albumInView && menuTakesNewItems(m_pFlipView->LeftFacePageWidget()));
-        menuEnable(*this, "Edit-Insert Image-Right",
-                   albumInView && menuTakesNewItems(m_pFlipView->RightFacePageWidget()));
-    } else if (id == MenuId(QStringLiteral("Tools"))) {
-        menuEnable(*this, "Tools-Ratio", true);
-        menuCheck(*this, "Tools-Ratio", m_KeepAspectRatio == 1);
-    } else if (id == MenuId(QStringLiteral("Options"))) {
-        menuEnable(*this, "Options-Thumbnails", albumInView);
+    for (const menuBlock& block : menuBlocks) {
+        if (id == MenuId(QString::fromLatin1(block.key))) {
+            block.refresh(menuRules(*this));
+            return;
+        }
     }
 }
 
-void CMainFrame::RefreshMenus()
+void CMainFrame::InitializeMenuState()
 {
     for (const char* key : {"File", "Folder", "Edit", "View", "Flip To", "Tools", "Options"})
         SetMenuState(MenuId(QString::fromLatin1(key)));

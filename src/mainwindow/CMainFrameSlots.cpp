@@ -40,8 +40,7 @@ void slotsInsertOn(CMainFrameImp* imp, CPageWidget* face, void (CMainFrameImp::*
 
 IContent* slotsContentOf(CPageWidget* face)
 {
-    auto* page = face != nullptr ? qobject_cast<CP*>(face->PageObject()) : nullptr;
-    return page != nullptr ? page->m_Content : nullptr;
+    return face != nullptr ? face->Content() : nullptr;
 }
 
 CPageWidget* slotsFace(const CCustomFlipview* view, bool left)
@@ -291,7 +290,7 @@ void CMainFrame::slotEditSelectObjects()
         return;
     m_SelectObjects = m_SelectObjects != 0 ? 0 : 1;
     select->setToolButton(m_SelectObjects != 0 ? 2 : 1);
-    RefreshMenus();
+    InitializeMenuState();
 }
 
 void CMainFrame::slotEditLeftPageSelect()
@@ -618,7 +617,7 @@ void CMainFrame::slotViewToolbar()
         return;
     // Hidden, not merely off screen: the window itself may not be shown yet.
     m_pToolBar->setVisible(m_pToolBar->isHidden());
-    RefreshMenus();
+    InitializeMenuState();
 }
 
 // ---------------------------------------------------------------- Flip To
@@ -647,7 +646,7 @@ void CMainFrame::slotFlipToPageNo()
     if (m_pImp == nullptr)
         return;
     m_pImp->impFlipToPageNo();
-    RefreshMenus();
+    InitializeMenuState();
 }
 
 void CMainFrame::slotFlipToFileName()
@@ -655,7 +654,7 @@ void CMainFrame::slotFlipToFileName()
     if (m_pImp == nullptr)
         return;
     m_pImp->impFlipToFileName();
-    RefreshMenus();
+    InitializeMenuState();
 }
 
 // ---------------------------------------------------------------- Tools
@@ -672,7 +671,7 @@ void CMainFrame::slotToolsAutoFlipping() {}
 void CMainFrame::slotToolsKeepAspectRatio()
 {
     m_KeepAspectRatio = m_KeepAspectRatio == 1 ? 0 : 1;
-    RefreshMenus();
+    InitializeMenuState();
 }
 
 void CMainFrame::slotToolsSlideShow()

@@ -81,22 +81,6 @@ bool toolbarServesPage(const CMainFrame& frame, CPageWidget* face)
     return parent == frame.m_pOpf->GetMainContent() && kind->GetSupportedMime() == kPtkMediaType;
 }
 
-// Whether there is something to paste: cut or copied pages, or a copied
-// page item.
-bool toolbarPasteOffered()
-{
-    return !CBatch::m_CutList.isEmpty() || !CBatch::m_CopyList.isEmpty()
-           || (g_pPtkClipBoard != nullptr && g_pPtkClipBoard->getCopiedItem() != nullptr);
-}
-
-// The album's background-music switch; off for an album without its
-// miscellaneous switches.
-bool toolbarMusicOn(const CMainFrame& frame)
-{
-    const CFlipdoc* document = frame.BookDocument();
-    return document != nullptr && document->m_Miscellaneous != nullptr && document->m_Miscellaneous->m_BackgroundMusic;
-}
-
 } // namespace
 
 void InitToolbarImageData()
@@ -208,7 +192,7 @@ void CMainFrame::setToolBarState()
         const CMacToolButton* button = m_ToolButtonList.value(number);
         show(number, button != nullptr && button->isEnabled() ? -1 : 1, true);
     }
-    show(toolbarAudioButton, toolbarMusicOn(*this) ? 2 : 1, true);
+    show(toolbarAudioButton, AlbumMusicOn() ? 2 : 1, true);
 
     const bool left = toolbarServesPage(*this, m_pFlipView->LeftFacePageWidget());
     for (int number : toolbarLeftPageButtons)
@@ -217,14 +201,14 @@ void CMainFrame::setToolBarState()
     for (int number : toolbarRightPageButtons)
         show(number, right ? 1 : 0, right);
 
-    const bool paste = toolbarPasteOffered();
+    const bool paste = PasteOffered();
     show(toolbarPasteButton, paste ? 1 : 0, paste);
 }
 
 void CMainFrame::setMenuToolBarState()
 {
     setToolBarState();
-    RefreshMenus();
+    InitializeMenuState();
     if (m_pImp != nullptr)
         m_pImp->DrawBatchSelectImage();
 }

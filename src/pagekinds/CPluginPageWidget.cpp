@@ -15,11 +15,6 @@ CPluginPageWidget::CPluginPageWidget(QObject* page, int mode)
 
 CPluginPageWidget::~CPluginPageWidget() = default;
 
-IContent* CPluginPageWidget::Content() const
-{
-    return m_Page != nullptr ? m_Page->m_Content : nullptr;
-}
-
 IPluginPageFactory* CPluginPageWidget::PageFactory() const
 {
     IContent* content = Content();

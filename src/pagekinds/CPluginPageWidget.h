@@ -27,8 +27,6 @@ public:
     CPluginPageWidget(const CPluginPageWidget&) = delete;
     CPluginPageWidget& operator=(const CPluginPageWidget&) = delete;
 
-    // The content of the widget's page object; null without one.
-    IContent* Content() const;
     // The content's factory; null without content.
     IPluginPageFactory* PageFactory() const;
     // The path of the page's file; empty when the content is not a page file.

@@ -2,8 +2,44 @@
 
 const QStringList& CommandsNotBuilt()
 {
+    // Grouped by the work item that builds them and empties its group.
     static const QStringList list{
-        // The page-command receiver's commands; its paste is built.
+        // [X2-viewcmds] Page and view commands, flip history, automatic
+        // flipping, the music switch and Help.
+        QStringLiteral("slotEditSelectionCut"),
+        QStringLiteral("slotEditSelectionCopy"),
+        QStringLiteral("slotViewLeftPageInformation"),
+        QStringLiteral("slotViewRightPageInformation"),
+        QStringLiteral("slotViewRefresh"),
+        QStringLiteral("slotFlipToPageNo"),
+        QStringLiteral("slotFlipToFileName"),
+        QStringLiteral("slotToolsFlippingControl"),
+        QStringLiteral("slotToolsAutoFlipping"),
+        QStringLiteral("slotAudio"),
+        QStringLiteral("slotOptionsAutoFlipping"),
+        QStringLiteral("slotHelpContents"),
+        QStringLiteral("slotHelpMoreInformation"),
+        QStringLiteral("slotHelpAbout"),
+        // [Y1-copyprogress] Copying pictures in, batch copy, move and delete.
+        QStringLiteral("slotFolderCopyFrom"),
+        QStringLiteral("slotEditBatchCopyFilesTo"),
+        QStringLiteral("slotEditBatchMoveFilesTo"),
+        QStringLiteral("slotEditBatchDeleteFiles"),
+        // [Y2-saveas] A page's picture saved as, and its file moved.
+        QStringLiteral("slotLeftPageSaveAs"),
+        QStringLiteral("slotRightPageSaveAs"),
+        QStringLiteral("slotLeftPageMoveTo"),
+        QStringLiteral("slotRightPageMoveTo"),
+        // [Y3-renameinfo] A page's file renamed or deleted, a folder deleted.
+        QStringLiteral("slotLeftPageRename"),
+        QStringLiteral("slotRightPageRename"),
+        QStringLiteral("slotLeftPageDelete"),
+        QStringLiteral("slotRightPageDelete"),
+        QStringLiteral("slotFolderDelete"),
+        // [Y4-cdexport] The album CD.
+        QStringLiteral("slotCreateAlbumCD"),
+        // [Z2-pagecmds] The page-command receiver's commands (its item paste
+        // is built), and the window's commands that need them.
         QStringLiteral("PreviewPlay"),
         QStringLiteral("Information"),
         QStringLiteral("FlipToFrontCover"),
@@ -38,37 +74,14 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("AutoFlipping"),
         QStringLiteral("WindowFrame"),
         QStringLiteral("Exit"),
-        // The main window's: the Folder menu's file commands.
-        QStringLiteral("slotFolderDelete"),
-        QStringLiteral("slotFolderCopyFrom"),
-        QStringLiteral("slotLeftPageSaveAs"),
-        QStringLiteral("slotRightPageSaveAs"),
-        QStringLiteral("slotLeftPageMoveTo"),
-        QStringLiteral("slotRightPageMoveTo"),
-        QStringLiteral("slotLeftPageRename"),
-        QStringLiteral("slotRightPageRename"),
-        QStringLiteral("slotLeftPageDelete"),
-        QStringLiteral("slotRightPageDelete"),
-        // The Edit menu's batch selection, page clipboard, rotating and
-        // resizing, page insertion and deletion, and page properties.
-        QStringLiteral("slotEditLeftPageSelect"),
-        QStringLiteral("slotEditRightPageSelect"),
         QStringLiteral("slotEditAllSelect"),
-        QStringLiteral("slotEditLeftPageDeselect"),
-        QStringLiteral("slotEditRightPageDeselect"),
         QStringLiteral("slotEditAllDeselect"),
         QStringLiteral("slotEditBatchRotate"),
         QStringLiteral("slotEditBatchSizeChange"),
-        QStringLiteral("slotEditBatchCopyFilesTo"),
-        QStringLiteral("slotEditBatchMoveFilesTo"),
-        QStringLiteral("slotEditBatchDeleteFiles"),
         QStringLiteral("slotEditLeftPageCut"),
         QStringLiteral("slotEditRightPageCut"),
-        QStringLiteral("slotEditSelectionCut"),
         QStringLiteral("slotEditLeftPageCopy"),
         QStringLiteral("slotEditRightPageCopy"),
-        QStringLiteral("slotEditSelectionCopy"),
-        QStringLiteral("slotEditPaste"),
         QStringLiteral("slotEditLeftPageRotate_90"),
         QStringLiteral("slotEditLeftPageRotate90"),
         QStringLiteral("slotEditLeftPageRotate180"),
@@ -86,31 +99,16 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("slotEditInsertIndexPage"),
         QStringLiteral("slotEditDeleteLeftPage"),
         QStringLiteral("slotEditDeleteRightPage"),
-        QStringLiteral("slotEditLeftPageProperty"),
-        QStringLiteral("slotEditRightPageProperty"),
-        // The View menu's page information, centerfold modes and refresh.
-        QStringLiteral("slotViewLeftPageInformation"),
-        QStringLiteral("slotViewRightPageInformation"),
         QStringLiteral("slotViewEntire2PageMode"),
         QStringLiteral("slotViewEntireCenterfoldMode"),
         QStringLiteral("slotViewLeftPage2PageMode"),
         QStringLiteral("slotViewLeftPageCenterfoldMode"),
         QStringLiteral("slotViewRightPage2PageMode"),
         QStringLiteral("slotViewRightPageCenterfoldMode"),
-        QStringLiteral("slotViewRefresh"),
-        // The flip-to dialogs, the flipping control and automatic flipping.
-        QStringLiteral("slotFlipToPageNo"),
-        QStringLiteral("slotFlipToFileName"),
-        QStringLiteral("slotToolsFlippingControl"),
-        QStringLiteral("slotToolsAutoFlipping"),
-        // The album CD, the background music, the options dialogs and help.
-        QStringLiteral("slotCreateAlbumCD"),
-        QStringLiteral("slotAudio"),
-        QStringLiteral("slotOptionsAutoFlipping"),
+        // [Z3-prefs] The page-properties and preferences dialogs.
+        QStringLiteral("slotEditLeftPageProperty"),
+        QStringLiteral("slotEditRightPageProperty"),
         QStringLiteral("slotOptionsMoreOptions"),
-        QStringLiteral("slotHelpContents"),
-        QStringLiteral("slotHelpMoreInformation"),
-        QStringLiteral("slotHelpAbout"),
     };
     return list;
 }

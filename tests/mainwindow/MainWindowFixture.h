@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include <QAction>
 #include <QDir>
 #include <QEvent>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,9 +22,12 @@
 #include "Kernel/ConfigFile.h"
 #include "app/Main.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CPageWidget.h"
+#include "flipview/CRepMenu.h"
+#include "mainwindow/CMacToolButton.h"
 #include "model/CContent.h"
 #include "mainwindow/CMainFrame.h"
 
@@ -59,6 +64,13 @@ public:
         picture.fill(Qt::darkCyan);
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         QVERIFY(picture.save(path, "JPG"));
+    }
+
+    // A free-form page without items at path.
+    static void WriteEmptyFreeFormPage(const QString& path)
+    {
+        QVERIFY(TestSupport::writeFile(path, "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n"
+                                             "</HEAD>\r\n<BODY>\r\n</BODY>\r\n</PTK>\r\n"));
     }
 
 protected:
@@ -123,6 +135,16 @@ protected:
                 scheduler->DefinetlyDequeue(face->m_Page);
         }
         QCoreApplication::processEvents();
+    }
+
+    // Lets the rules alone decide: every menu item and toolbar button is
+    // taken for one whose commands are built.
+    void OfferAllCommands()
+    {
+        for (QAction* entry : m_Frame->findChildren<QAction*>())
+            CRepMenu::SetEntryCommands(entry, QStringList());
+        for (CMacToolButton* button : m_Frame->m_ToolButtonList)
+            CRepMenu::SetEntryCommands(button, QStringList());
     }
 
     std::unique_ptr<QTemporaryDir> m_Dir;

@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -19,6 +20,7 @@
 #include "Kernel/CustomEvents.h"
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
+#include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
@@ -26,24 +28,19 @@
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CMainFrame.h"
 #include "mainwindow/CToolBar.h"
+#include "model/CAttributeItem.h"
+#include "model/CBatch.h"
 #include "model/CContent.h"
 #include "model/IContent.h"
 #include "model/IPluginPageFactory.h"
 #include "model/PageMediaTypes.h"
 #include "pagekinds/CPluginPageWidget.h"
+#include "ptkpage/CImageItem.h"
+#include "ptkpage/CPtkClipBoard.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CpwPtk.h"
 
 namespace {
-
-// What an item needs to be enabled.
-enum MenusNeed {
-    menusNotBuilt, // its command does not exist yet: never
-    menusAlways,
-    menusAlbum,    // an open album
-    menusReceiver, // an open album and a receiver that serves the command
-    menusFacePage, // as menusReceiver, and its face page shown
-    menusItemPage, // an open album and its face page a free-form or picture page
-    menusHistory   // an open album and a flip history to walk
-};
 
 // A receiver that serves the commands the menus send it and notes each one.
 class MenusRecordingReceiver : public CRepMenu
@@ -72,28 +69,28 @@ QString menusDegrees(const char* text)
 // One row of the menu tables: an item, or a submenu entry when name is
 // empty. path names the popups from the menu bar down, joined by " > ".
 void menusRow(const QString& path, const QString& text, const QString& tip, const char* name, const char* shortcut,
-              const char* key, MenusNeed need)
+              const char* key, bool albumless)
 {
     const QByteArray rowName = key[0] != '\0' ? QByteArray(key) : QByteArray(name);
     QTest::newRow(rowName.constData()) << path << text << tip << QString::fromLatin1(name)
-                                       << QString::fromLatin1(shortcut) << QString::fromUtf8(key) << int(need);
+                                       << QString::fromLatin1(shortcut) << QString::fromUtf8(key) << albumless;
 }
 
 void menusItem(const char* path, const QString& text, const QString& tip, const char* name, const char* key,
-               MenusNeed need, const char* shortcut = "")
+               bool albumless, const char* shortcut = "")
 {
-    menusRow(QString::fromUtf8(path), text, tip, name, shortcut, key, need);
+    menusRow(QString::fromUtf8(path), text, tip, name, shortcut, key, albumless);
 }
 
-void menusItem(const char* path, const char* text, const char* tip, const char* name, const char* key, MenusNeed need,
+void menusItem(const char* path, const char* text, const char* tip, const char* name, const char* key, bool albumless,
                const char* shortcut = "")
 {
-    menusItem(path, QString::fromUtf8(text), QString::fromUtf8(tip), name, key, need, shortcut);
+    menusItem(path, QString::fromUtf8(text), QString::fromUtf8(tip), name, key, albumless, shortcut);
 }
 
-void menusSubmenu(const char* path, const char* title, const char* key, MenusNeed need)
+void menusSubmenu(const char* path, const char* title, const char* key, bool albumless)
 {
-    menusRow(QString::fromUtf8(path), QString::fromUtf8(title), QString(), "", "", key, need);
+    menusRow(QString::fromUtf8(path), QString::fromUtf8(title), QString(), "", "", key, albumless);
 }
 
 // Every item and submenu of the nine menus, as the menus show them.
@@ -105,181 +102,184 @@ void menusAddRows()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("need");
+    QTest::addColumn<bool>("albumless");
 
-    menusItem("&File", "&New Book", "New", "FileNew", "", menusAlways, "Ctrl+N");
-    menusItem("&File", "&Open Book", "Open", "FileOpen", "", menusAlways, "Ctrl+O");
-    menusItem("&File", "&Save", "Save", "FileSave", "File-Save", menusAlbum, "Ctrl+S");
-    menusItem("&File", "Save &As...", "Save As", "FileSaveAs", "File-Save As", menusAlbum, "Ctrl+Shift+S");
-    menusItem("&File", "&Print", "Print", "FilePrint", "File-Print", menusReceiver, "Ctrl+P");
+    menusItem("&File", "&New Book", "New", "FileNew", "", true, "Ctrl+N");
+    menusItem("&File", "&Open Book", "Open", "FileOpen", "", true, "Ctrl+O");
+    menusItem("&File", "&Save", "Save", "FileSave", "File-Save", false, "Ctrl+S");
+    menusItem("&File", "Save &As...", "Save As", "FileSaveAs", "File-Save As", false, "Ctrl+Shift+S");
+    menusItem("&File", "&Print", "Print", "FilePrint", "File-Print", false, "Ctrl+P");
 
-    menusItem("Fol&der", "New Folder...", "New Folder...", "FolderNew", "", menusAlways);
-    menusItem("Fol&der", "Open Folder...", "Open Folder...", "FolderOpen", "", menusAlways);
-    menusItem("Fol&der", "Delete Folder...", "Delete Folder...", "FolderDelete", "", menusNotBuilt);
-    menusItem("Fol&der", "Copy From...", "Copy From...", "FolderCopyFrom", "Folder-Copy From", menusNotBuilt);
-    menusSubmenu("Fol&der", "Save As", "Folder-Save As", menusNotBuilt);
-    menusItem("Fol&der > Save As", "Left Page", "Left Page", "LeftPageSaveAs", "Folder-Save As-Left", menusNotBuilt);
+    menusItem("Fol&der", "New Folder...", "New Folder...", "FolderNew", "", true);
+    menusItem("Fol&der", "Open Folder...", "Open Folder...", "FolderOpen", "", true);
+    menusItem("Fol&der", "Delete Folder...", "Delete Folder...", "FolderDelete", "", true);
+    menusItem("Fol&der", "Copy From...", "Copy From...", "FolderCopyFrom", "Folder-Copy From", false);
+    menusSubmenu("Fol&der", "Save As", "Folder-Save As", false);
+    menusItem("Fol&der > Save As", "Left Page", "Left Page", "LeftPageSaveAs", "Folder-Save As-Left", false);
     menusItem("Fol&der > Save As", "Right Page", "Right Page", "RightPageSaveAs", "Folder-Save As-Right",
-              menusNotBuilt);
-    menusSubmenu("Fol&der", "Move To", "Folder-Move To", menusNotBuilt);
-    menusItem("Fol&der > Move To", "Left Page", "Left Page", "LeftPageMoveTo", "Folder-Move To-Left", menusNotBuilt);
+              false);
+    menusSubmenu("Fol&der", "Move To", "Folder-Move To", false);
+    menusItem("Fol&der > Move To", "Left Page", "Left Page", "LeftPageMoveTo", "Folder-Move To-Left", false);
     menusItem("Fol&der > Move To", "Right Page", "Right Page", "RightPageMoveTo", "Folder-Move To-Right",
-              menusNotBuilt);
-    menusSubmenu("Fol&der", "Rename", "Folder-Rename", menusNotBuilt);
-    menusItem("Fol&der > Rename", "Left Page", "Left Page", "LeftPageRename", "Folder-Rename-Left", menusNotBuilt);
+              false);
+    menusSubmenu("Fol&der", "Rename", "Folder-Rename", false);
+    menusItem("Fol&der > Rename", "Left Page", "Left Page", "LeftPageRename", "Folder-Rename-Left", false);
     menusItem("Fol&der > Rename", "Right Page", "Right Page", "RightPageRename", "Folder-Rename-Right",
-              menusNotBuilt);
-    menusSubmenu("Fol&der", "Delete", "Folder-Delete", menusNotBuilt);
-    menusItem("Fol&der > Delete", "Left Page", "Left Page", "LeftPageDelete", "Folder-Delete-Left", menusNotBuilt);
+              false);
+    menusSubmenu("Fol&der", "Delete", "Folder-Delete", false);
+    menusItem("Fol&der > Delete", "Left Page", "Left Page", "LeftPageDelete", "Folder-Delete-Left", false);
     menusItem("Fol&der > Delete", "Right Page", "Right Page", "RightPageDelete", "Folder-Delete-Right",
-              menusNotBuilt);
+              false);
 
-    menusItem("&Edit", "Select Objects", "Select Objects", "EditSelectObject", "Edit-Select Objects", menusAlways);
-    menusSubmenu("&Edit", "Batch", "Edit-Batch", menusNotBuilt);
-    menusSubmenu("&Edit > Batch", "Select", "Edit-Batch-Select", menusNotBuilt);
+    menusItem("&Edit", "Select Objects", "Select Objects", "EditSelectObject", "Edit-Select Objects", true);
+    menusSubmenu("&Edit", "Batch", "Edit-Batch", false);
+    menusSubmenu("&Edit > Batch", "Select", "Edit-Batch-Select", false);
     menusItem("&Edit > Batch > Select", "Left Page", "Left Page", "EditLeftPageSelect", "Edit-Batch-Select-Left",
-              menusNotBuilt);
+              false);
     menusItem("&Edit > Batch > Select", "Right Page", "Right Page", "EditRightPageSelect", "Edit-Batch-Select-Right",
-              menusNotBuilt);
-    menusItem("&Edit > Batch > Select", "All", "All", "EditAllSelect", "Edit-Batch-Select-All", menusNotBuilt);
-    menusSubmenu("&Edit > Batch", "Deselect", "Edit-Batch-Deselect", menusNotBuilt);
+              false);
+    // On whenever its submenu is refreshed; the Batch entry is off.
+    menusItem("&Edit > Batch > Select", "All", "All", "EditAllSelect", "Edit-Batch-Select-All", true);
+    menusSubmenu("&Edit > Batch", "Deselect", "Edit-Batch-Deselect", false);
     menusItem("&Edit > Batch > Deselect", "Left Page", "Left Page", "EditLeftPageDeselect",
-              "Edit-Batch-Deselect-Left", menusNotBuilt);
+              "Edit-Batch-Deselect-Left", false);
     menusItem("&Edit > Batch > Deselect", "Right Page", "Right Page", "EditRightPageDeselect",
-              "Edit-Batch-Deselect-Right", menusNotBuilt);
-    menusItem("&Edit > Batch > Deselect", "All", "All", "EditAllDeselect", "Edit-Batch-Deselect-All", menusNotBuilt);
-    menusItem("&Edit > Batch", "Rotate...", "Rotate", "EditBatchRotate", "Edit-Batch-Rotate", menusNotBuilt);
+              "Edit-Batch-Deselect-Right", false);
+    menusItem("&Edit > Batch > Deselect", "All", "All", "EditAllDeselect", "Edit-Batch-Deselect-All", false);
+    menusItem("&Edit > Batch", "Rotate...", "Rotate", "EditBatchRotate", "Edit-Batch-Rotate", false);
     menusItem("&Edit > Batch", "Size Change...", "Size Change", "EditBatchSizeChange", "Edit-Batch-Size",
-              menusNotBuilt);
+              false);
     menusItem("&Edit > Batch", "Copy Files To...", "Copy Files To", "EditBatchCopyFilesTo", "Edit-Batch-Copy",
-              menusNotBuilt);
+              false);
     menusItem("&Edit > Batch", "Move Files To...", "Move Files To", "EditBatchMoveFilesTo", "Edit-Batch-Move",
-              menusNotBuilt);
+              false);
     menusItem("&Edit > Batch", "Delete Files", "Delete Files", "EditBatchDeleteFiles", "Edit-Batch-Delete",
-              menusNotBuilt);
-    menusSubmenu("&Edit", "Cut", "Edit-Cut", menusNotBuilt);
-    menusItem("&Edit > Cut", "Left Page", "Left Page", "EditLeftPageCut", "Edit-Cut-Left", menusNotBuilt);
-    menusItem("&Edit > Cut", "Right Page", "Right Page", "EditRightPageCut", "Edit-Cut-Right", menusNotBuilt);
-    menusItem("&Edit > Cut", "Selection", "Selection", "EditSelectionCut", "Edit-Cut-Selection", menusNotBuilt,
+              false);
+    menusSubmenu("&Edit", "Cut", "Edit-Cut", false);
+    menusItem("&Edit > Cut", "Left Page", "Left Page", "EditLeftPageCut", "Edit-Cut-Left", false);
+    menusItem("&Edit > Cut", "Right Page", "Right Page", "EditRightPageCut", "Edit-Cut-Right", false);
+    menusItem("&Edit > Cut", "Selection", "Selection", "EditSelectionCut", "Edit-Cut-Selection", false,
               "Ctrl+X");
-    menusSubmenu("&Edit", "Copy", "Edit-Copy", menusNotBuilt);
-    menusItem("&Edit > Copy", "Left Page", "Left Page", "EditLeftPageCopy", "Edit-Copy-Left", menusNotBuilt);
-    menusItem("&Edit > Copy", "Right Page", "Right Page", "EditRightPageCopy", "Edit-Copy-Right", menusNotBuilt);
-    menusItem("&Edit > Copy", "Selection", "Selection", "EditSelectionCopy", "Edit-Copy-Selection", menusNotBuilt,
+    menusSubmenu("&Edit", "Copy", "Edit-Copy", false);
+    menusItem("&Edit > Copy", "Left Page", "Left Page", "EditLeftPageCopy", "Edit-Copy-Left", false);
+    menusItem("&Edit > Copy", "Right Page", "Right Page", "EditRightPageCopy", "Edit-Copy-Right", false);
+    menusItem("&Edit > Copy", "Selection", "Selection", "EditSelectionCopy", "Edit-Copy-Selection", false,
               "Ctrl+C");
-    menusItem("&Edit", "Paste", "Paste", "EditPaste", "Edit-Paste", menusNotBuilt, "Ctrl+V");
-    menusSubmenu("&Edit", "Rotate", "Edit-Rotate", menusNotBuilt);
+    menusItem("&Edit", "Paste", "Paste", "EditPaste", "Edit-Paste", false, "Ctrl+V");
+    menusSubmenu("&Edit", "Rotate", "Edit-Rotate", false);
     menusItem("&Edit > Rotate", menusDegrees("Left Page -90"), menusDegrees("Left Page -90"), "EditLeftPageRotate-90",
-              "Edit-Rotate-Left-90", menusNotBuilt);
+              "Edit-Rotate-Left-90", false);
     menusItem("&Edit > Rotate", menusDegrees("Left Page +90"), menusDegrees("Left Page +90"), "EditLeftPageRotate+90",
-              "Edit-Rotate-Left+90", menusNotBuilt);
+              "Edit-Rotate-Left+90", false);
     menusItem("&Edit > Rotate", menusDegrees("Left Page 180"), menusDegrees("Left Page 180"), "EditLeftPageRotate180",
-              "Edit-Rotate-Left 180", menusNotBuilt);
-    menusItem("&Edit > Rotate", "Left Page...", "Left Page", "EditLeftPageRotate", "Edit-Rotate-Left", menusNotBuilt);
+              "Edit-Rotate-Left 180", false);
+    menusItem("&Edit > Rotate", "Left Page...", "Left Page", "EditLeftPageRotate", "Edit-Rotate-Left", false);
     menusItem("&Edit > Rotate", menusDegrees("Right Page -90"), menusDegrees("Right Page -90"),
-              "EditRightPageRotate-90", "Edit-Rotate-Right-90", menusNotBuilt);
+              "EditRightPageRotate-90", "Edit-Rotate-Right-90", false);
     menusItem("&Edit > Rotate", menusDegrees("Right Page +90"), menusDegrees("Right Page +90"),
-              "EditRightPageRotate+90", "Edit-Rotate-Right+90", menusNotBuilt);
+              "EditRightPageRotate+90", "Edit-Rotate-Right+90", false);
     menusItem("&Edit > Rotate", menusDegrees("Right Page 180"), menusDegrees("Right Page 180"),
-              "EditRightPageRotate180", "Edit-Rotate-Right 180", menusNotBuilt);
+              "EditRightPageRotate180", "Edit-Rotate-Right 180", false);
     menusItem("&Edit > Rotate", "Right Page...", "Right Page", "EditRightPageRotate", "Edit-Rotate-Right",
-              menusNotBuilt);
-    menusSubmenu("&Edit", "Size Change", "Edit-Size Change", menusNotBuilt);
+              false);
+    menusSubmenu("&Edit", "Size Change", "Edit-Size Change", false);
     menusItem("&Edit > Size Change", "Left Page", "Left Page", "EditLeftPageSizeChange", "Edit-Size Change-Left",
-              menusNotBuilt);
+              false);
     menusItem("&Edit > Size Change", "Right Page", "Right Page", "EditRightPageSizeChange", "Edit-Size Change-Right",
-              menusNotBuilt);
-    menusSubmenu("&Edit", "Insert Annotation", "Edit-Insert Annotation", menusAlbum);
+              false);
+    menusSubmenu("&Edit", "Insert Annotation", "Edit-Insert Annotation", false);
     menusItem("&Edit > Insert Annotation", "Left Page", "Left Page", "EditLeftPageAnnotation",
-              "Edit-Insert Annotation-Left", menusItemPage);
+              "Edit-Insert Annotation-Left", false);
     menusItem("&Edit > Insert Annotation", "Right Page", "Right Page", "EditRightPageAnnotation",
-              "Edit-Insert Annotation-Right", menusItemPage);
-    menusSubmenu("&Edit", "Insert Image Object", "Edit-Insert Image", menusAlbum);
+              "Edit-Insert Annotation-Right", false);
+    menusSubmenu("&Edit", "Insert Image Object", "Edit-Insert Image", false);
     menusItem("&Edit > Insert Image Object", "Left Page", "Left Page", "EditLeftPageMultiMediaObject",
-              "Edit-Insert Image-Left", menusItemPage);
+              "Edit-Insert Image-Left", false);
     menusItem("&Edit > Insert Image Object", "Right Page", "Right Page", "EditRightPageMultiMediaObject",
-              "Edit-Insert Image-Right", menusItemPage);
-    menusSubmenu("&Edit", "Insert Page", "Edit-Insert Page", menusNotBuilt);
+              "Edit-Insert Image-Right", false);
+    menusSubmenu("&Edit", "Insert Page", "Edit-Insert Page", false);
+    // No album has no pages: pages may be inserted, but the Insert Page entry
+    // is off.
     menusItem("&Edit > Insert Page", "Left Page", "Left Page", "EditLeftPageInsertPage", "Edit-Insert Page-Left",
-              menusNotBuilt);
+              true);
     menusItem("&Edit > Insert Page", "Right Page", "Right Page", "EditRightPageInsertPage", "Edit-Insert Page-Right",
-              menusNotBuilt);
+              true);
     menusItem("&Edit > Insert Page", "Overview Page", "Overview Page", "EditInsertOverviewPage",
-              "Edit-Insert Page-Overview", menusNotBuilt);
+              "Edit-Insert Page-Overview", false);
     menusItem("&Edit > Insert Page", "Contents Page", "Contents Page", "EditInsertContentsPage",
-              "Edit-Insert Page-Contents", menusNotBuilt);
+              "Edit-Insert Page-Contents", false);
     menusItem("&Edit > Insert Page", "Index", "Index", "EditInsertIndexPage", "Edit-Insert Page-Index",
-              menusNotBuilt);
-    menusSubmenu("&Edit", "Delete Page", "Edit-Delete Page", menusNotBuilt);
+              false);
+    menusSubmenu("&Edit", "Delete Page", "Edit-Delete Page", false);
     menusItem("&Edit > Delete Page", "Left Page", "Left Page", "EditDeleteLeftPage", "Edit-Delete Page-Left",
-              menusNotBuilt);
+              false);
     menusItem("&Edit > Delete Page", "Right Page", "Right Page", "EditDeleteRightPage", "Edit-Delete Page-Right",
-              menusNotBuilt);
-    menusSubmenu("&Edit", "Page Properties", "Edit-Page Properties", menusNotBuilt);
+              false);
+    menusSubmenu("&Edit", "Page Properties", "Edit-Page Properties", false);
     menusItem("&Edit > Page Properties", "Left Page", "Left Page", "EditLeftPageProperty",
-              "Edit-Page Properties-Left", menusNotBuilt);
+              "Edit-Page Properties-Left", false);
     menusItem("&Edit > Page Properties", "Right Page", "Right Page", "EditRightPageProperty",
-              "Edit-Page Properties-Right", menusNotBuilt);
+              "Edit-Page Properties-Right", false);
 
-    menusSubmenu("&View", "Preview/Play", "View-Preview", menusReceiver);
+    menusSubmenu("&View", "Preview/Play", "View-Preview", false);
     menusItem("&View > Preview/Play", "Left Page", "Left Page", "ViewLeftPagePreview", "View-Preview-Left",
-              menusFacePage);
+              false);
     menusItem("&View > Preview/Play", "Right Page", "Right Page", "ViewRightPagePreview", "View-Preview-Right",
-              menusFacePage);
-    menusSubmenu("&View", "Information", "View-Information", menusNotBuilt);
+              false);
+    menusSubmenu("&View", "Information", "View-Information", false);
     menusItem("&View > Information", "Left Page", "Left Page", "ViewLeftPageInformation", "View-Information-Left",
-              menusNotBuilt);
+              false);
     menusItem("&View > Information", "Right Page", "Right Page", "ViewRightPageInformation", "View-Information-Right",
-              menusNotBuilt);
-    menusSubmenu("&View", "Entire Book", "View-Entire Book", menusNotBuilt);
+              false);
+    menusSubmenu("&View", "Entire Book", "View-Entire Book", false);
     menusItem("&View > Entire Book", "In 2-Page Mode", "In 2-Page Mode", "ViewEntire2PageMode",
-              "View-Entire Book-2-Page", menusNotBuilt);
+              "View-Entire Book-2-Page", false);
     menusItem("&View > Entire Book", "In Centerfold Mode", "In Centerfold Mode", "ViewEntireCenterfoldMode",
-              "View-Entire Book-Centerfold", menusNotBuilt);
-    menusSubmenu("&View", "Left Page", "View-Left Page", menusNotBuilt);
+              "View-Entire Book-Centerfold", false);
+    menusSubmenu("&View", "Left Page", "View-Left Page", false);
     menusItem("&View > Left Page", "In 2-Page Mode", "In 2-Page Mode", "ViewLeftPage2PageMode",
-              "View-Left Page-2-Page", menusNotBuilt);
+              "View-Left Page-2-Page", false);
     menusItem("&View > Left Page", "In Centerfold Mode", "In Centerfold Mode", "ViewLeftPageCenterfoldMode",
-              "View-Left Page-Centerfold", menusNotBuilt);
-    menusSubmenu("&View", "Right Page", "View-Right Page", menusNotBuilt);
+              "View-Left Page-Centerfold", false);
+    menusSubmenu("&View", "Right Page", "View-Right Page", false);
     menusItem("&View > Right Page", "In 2-Page Mode", "In 2-Page Mode", "ViewRightPage2PageMode",
-              "View-Right Page-2-Page", menusNotBuilt);
+              "View-Right Page-2-Page", false);
     menusItem("&View > Right Page", "In Centerfold Mode", "In Centerfold Mode", "ViewRightPageCenterfoldMode",
-              "View-Right Page-Centerfold", menusNotBuilt);
-    menusItem("&View", "Refresh", "Refresh", "ViewRefresh", "View-Refresh", menusNotBuilt);
-    menusItem("&View", "Toolbar", "Toolbar", "ViewToolbar", "View-Toolbar", menusAlways);
+              "View-Right Page-Centerfold", false);
+    menusItem("&View", "Refresh", "Refresh", "ViewRefresh", "View-Refresh", false);
+    menusItem("&View", "Toolbar", "Toolbar", "ViewToolbar", "View-Toolbar", true);
 
-    menusItem("F&lip To", "Overview", "Overview", "FlipToOverview", "Flip To-Overview", menusReceiver);
-    menusItem("F&lip To", "Contents", "Contents", "FlipToContents", "Flip To-Contents", menusReceiver);
-    menusItem("F&lip To", "First Page", "First Page", "FlipToFirstPage", "Flip To-First", menusReceiver);
-    menusItem("F&lip To", "Index", "Index", "FlipToIndex", "Flip To-Index", menusReceiver);
-    menusItem("F&lip To", "Front Cover", "Front Cover", "FlipToFrontCover", "Flip To-Front", menusReceiver);
-    menusItem("F&lip To", "Back Cover", "Back Cover", "FlipToBackCover", "Flip To-Back", menusReceiver);
-    menusItem("F&lip To", "Undo", "Undo", "FlipToUndo", "Flip To-Undo", menusHistory);
-    menusItem("F&lip To", "Redo", "Redo", "FlipToRedo", "Flip To-Redo", menusHistory);
-    menusItem("F&lip To", "Page No...", "Page No...", "FlipToPageNo", "Flip To-Page", menusNotBuilt);
-    menusItem("F&lip To", "File Name...", "File Name...", "FlipToFileName", "Flip To-File", menusNotBuilt);
+    menusItem("F&lip To", "Overview", "Overview", "FlipToOverview", "Flip To-Overview", false);
+    menusItem("F&lip To", "Contents", "Contents", "FlipToContents", "Flip To-Contents", false);
+    menusItem("F&lip To", "First Page", "First Page", "FlipToFirstPage", "Flip To-First", false);
+    menusItem("F&lip To", "Index", "Index", "FlipToIndex", "Flip To-Index", false);
+    menusItem("F&lip To", "Front Cover", "Front Cover", "FlipToFrontCover", "Flip To-Front", false);
+    menusItem("F&lip To", "Back Cover", "Back Cover", "FlipToBackCover", "Flip To-Back", false);
+    menusItem("F&lip To", "Undo", "Undo", "FlipToUndo", "Flip To-Undo", false);
+    menusItem("F&lip To", "Redo", "Redo", "FlipToRedo", "Flip To-Redo", false);
+    menusItem("F&lip To", "Page No...", "Page No...", "FlipToPageNo", "Flip To-Page", false);
+    menusItem("F&lip To", "File Name...", "File Name...", "FlipToFileName", "Flip To-File", false);
 
     menusItem("&Tools", "Flipping Control...", "Flipping Control...", "ToolsFlippingControl", "Tools-Control",
-              menusNotBuilt);
-    menusItem("&Tools", "Auto Flipping", "Auto Flipping", "ToolsAutoFlipping", "Tools-Auto", menusNotBuilt);
+              false);
+    menusItem("&Tools", "Auto Flipping", "Auto Flipping", "ToolsAutoFlipping", "Tools-Auto", false);
     menusItem("&Tools", "Keep Aspect Ratio when Resize Pictures", "Keep Aspect Ratio when Resize Pictures",
-              "ToolsKeepAspectRatio", "Tools-Ratio", menusAlways);
+              "ToolsKeepAspectRatio", "Tools-Ratio", true);
 
     menusItem("&Discwright", "Create Album CD", "Create Album CD", "CreateAlbumCD", "Discwright-AlbumCD",
-              menusNotBuilt);
+              true);
 
     menusItem("&Options", "Enable Background Music", "Enable Background Music", "OptionsBackgroundMusic",
-              "Options-Background-Music", menusNotBuilt);
+              "Options-Background-Music", false);
     menusItem("&Options", "Set Auto Flipping...", "Set Auto Flipping...", "OptionsAutoFlipping", "Options-Auto",
-              menusNotBuilt);
-    menusItem("&Options", "Preferences...", "Preferences...", "Preferences", "Options-More", menusNotBuilt);
+              false);
+    menusItem("&Options", "Preferences...", "Preferences...", "Preferences", "Options-More", false);
     menusItem("&Options", "Refresh Thumbnails", "Refresh Thumbnails", "OptionsRefreshThumbnails",
-              "Options-Thumbnails", menusAlbum);
+              "Options-Thumbnails", false);
 
-    menusItem("&Help", "Contents", "Contents", "helpContents", "", menusNotBuilt, "F1");
-    menusItem("&Help", "More Information", "More Information", "helpMoreInformation", "", menusNotBuilt);
-    menusItem("&Help", "About", "About", "helpAbout", "", menusNotBuilt);
+    menusItem("&Help", "Contents", "Contents", "helpContents", "", true, "F1");
+    menusItem("&Help", "More Information", "More Information", "helpMoreInformation", "", true);
+    menusItem("&Help", "About", "About", "helpAbout", "", true);
 }
 
 // The popup that path names, from the menu bar down; null when missing.
@@ -369,6 +369,7 @@ private slots:
 
     void cleanup()
     {
+        CBatch::Clear();
         // The window deletes the receiver it made, not one a test lent it.
         if (m_OwnReceiver != nullptr)
             CApplication::m_RepMenu = m_OwnReceiver;
@@ -448,47 +449,238 @@ private slots:
         }
     }
 
-    void withoutAnAlbumOnlyTheAlwaysItemsAreOn_data() { menusAddRows(); }
-    void withoutAnAlbumOnlyTheAlwaysItemsAreOn()
+    // The rules alone, without an album: only what needs none is on.
+    void withoutAnAlbumOnlyTheAlbumlessItemsAreOn_data() { menusAddRows(); }
+    void withoutAnAlbumOnlyTheAlbumlessItemsAreOn()
     {
         QFETCH(QString, path);
         QFETCH(QString, text);
         QFETCH(QString, name);
-        QFETCH(int, need);
-        // Even a receiver that serves every command does not turn them on.
+        QFETCH(bool, albumless);
         MenusRecordingReceiver receiver;
         useReceiver(&receiver);
+        OfferAllCommands();
+        for (QAction* entry : m_Frame->findChildren<QAction*>())
+            entry->setEnabled(true);
         menusRefreshAll(m_Frame);
         QAction* entry = menusEntry(m_Frame, path, text, name);
         QVERIFY(entry != nullptr);
-        QCOMPARE(entry->isEnabled(), need == menusAlways);
+        QCOMPARE(entry->isEnabled(), albumless);
     }
 
-    void withAnAlbumTheBuiltItemsAreOn_data() { menusAddRows(); }
-    void withAnAlbumTheBuiltItemsAreOn()
+    // The rules alone, by scenario: an item's enabled state and, where the
+    // row says, its check mark (-1: not looked at).
+    void rulesFollowTheAlbum_data()
     {
-        QFETCH(QString, path);
-        QFETCH(QString, text);
-        QFETCH(QString, name);
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("checked");
+        auto rows = [](const char* scenario, std::initializer_list<std::pair<const char*, bool>> keys,
+                       int checked = -1) {
+            for (const auto& [key, enabled] : keys)
+                QTest::addRow("%s: %s", scenario, key) << QString::fromLatin1(scenario) << QString::fromUtf8(key)
+                                                       << enabled << checked;
+        };
+        // The album rests closed on its front cover, a free-form page, on the
+        // right.
+        rows("front cover", {{"File-Save", true}, {"File-Print", true}, {"Folder-Copy From", true},
+                             {"Folder-Save As", false}, {"Folder-Move To", false}, {"Folder-Rename", false},
+                             {"Folder-Delete", false}, {"Edit-Batch", true}, {"Edit-Cut", false},
+                             {"Edit-Copy", false}, {"Edit-Paste", false}, {"Edit-Rotate", false},
+                             {"Edit-Size Change", false}, {"Edit-Insert Annotation", true},
+                             {"Edit-Insert Image", true}, {"Edit-Insert Page", false}, {"Edit-Delete Page", false},
+                             {"Edit-Page Properties", true}, {"Edit-Insert Annotation-Left", false},
+                             {"Edit-Insert Annotation-Right", true}, {"Edit-Insert Image-Left", false},
+                             {"Edit-Insert Image-Right", true}, {"Edit-Page Properties-Left", false},
+                             {"Edit-Page Properties-Right", true}, {"Edit-Delete Page-Right", false},
+                             {"Edit-Insert Page-Overview", true}, {"View-Preview-Left", false},
+                             {"View-Preview-Right", true}, {"View-Refresh", true}, {"Flip To-Front", true},
+                             {"Flip To-Page", true}, {"Tools-Control", true}, {"Tools-Auto", true},
+                             {"Options-More", true}, {"Options-Thumbnails", true}});
+        rows("front cover", {{"Edit-Select Objects", true}, {"Options-Background-Music", true}}, 0);
+        rows("front cover", {{"View-Toolbar", true}, {"Tools-Ratio", true}}, 1);
+        // Every pair has its right item alone; the face pairs both.
+        rows("overview and picture",
+             {{"Folder-Save As-Left", false}, {"Folder-Save As-Right", true}, {"Folder-Delete-Left", false},
+              {"Folder-Delete-Right", true}, {"Edit-Cut-Left", false}, {"Edit-Cut-Right", true},
+              {"Edit-Copy-Left", false}, {"Edit-Copy-Right", true}, {"Edit-Rotate-Left-90", false},
+              {"Edit-Rotate-Right-90", true}, {"Edit-Rotate-Left", false}, {"Edit-Rotate-Right", true},
+              {"Edit-Size Change-Left", false}, {"Edit-Size Change-Right", true},
+              {"Edit-Insert Annotation-Left", false}, {"Edit-Insert Annotation-Right", true},
+              {"Edit-Insert Page-Left", false}, {"Edit-Insert Page-Right", true},
+              {"Edit-Batch-Select-Left", false}, {"Edit-Batch-Select-Right", true}, {"View-Preview-Left", true},
+              {"View-Preview-Right", true}, {"View-Information-Left", true}, {"View-Information-Right", true},
+              {"Edit-Delete Page-Left", true}, {"Edit-Delete Page-Right", true},
+              {"Edit-Page Properties-Left", true}, {"Edit-Page Properties-Right", true},
+              {"Edit-Cut-Selection", false}, {"Edit-Copy-Selection", false}, {"Edit-Cut", true},
+              {"Edit-Insert Page", true}});
+        // Only pictures turn.
+        rows("free-form and picture",
+             {{"Edit-Rotate-Left-90", false}, {"Edit-Rotate-Right-90", true}, {"Edit-Rotate-Left+90", false},
+              {"Edit-Rotate-Right+90", true}, {"Edit-Rotate-Left 180", false}, {"Edit-Rotate-Right 180", true},
+              {"Edit-Rotate-Left", false}, {"Edit-Rotate-Right", true}, {"Edit-Cut-Left", true},
+              {"Edit-Cut-Right", true}, {"Edit-Copy-Left", true}, {"Edit-Copy-Right", true},
+              {"Edit-Size Change-Left", true}, {"Edit-Size Change-Right", true}, {"Folder-Rename-Left", true},
+              {"Folder-Rename-Right", true}, {"Edit-Batch-Select-Left", true}, {"Edit-Batch-Select-Right", true},
+              {"Edit-Batch-Deselect-Left", false}, {"Edit-Batch-Deselect-Right", false},
+              {"Edit-Cut-Selection", false}});
+        rows("selected item on the free-form page", {{"Edit-Cut-Selection", true}, {"Edit-Copy-Selection", true}});
+        rows("left page batch-selected",
+             {{"Edit-Batch-Select-Left", false}, {"Edit-Batch-Select-Right", true},
+              {"Edit-Batch-Select-All", true}, {"Edit-Batch-Deselect", true}, {"Edit-Batch-Deselect-Left", true},
+              {"Edit-Batch-Deselect-Right", false}, {"Edit-Batch-Deselect-All", true}, {"Edit-Batch-Rotate", true},
+              {"Edit-Batch-Size", true}, {"Edit-Batch-Copy", true}, {"Edit-Batch-Move", true},
+              {"Edit-Batch-Delete", true}});
+        rows("nothing batch-selected",
+             {{"Edit-Batch-Select", true}, {"Edit-Batch-Select-All", true}, {"Edit-Batch-Deselect", false},
+              {"Edit-Batch-Deselect-All", false}, {"Edit-Batch-Rotate", false}, {"Edit-Batch-Size", false},
+              {"Edit-Batch-Copy", false}, {"Edit-Batch-Move", false}, {"Edit-Batch-Delete", false}});
+        rows("only a copied page item", {{"Edit-Paste", true}});
+        rows("a copied page", {{"Edit-Paste", true}});
+        rows("a cut page", {{"Edit-Paste", true}});
+        // Pages go into an album without any, beside its special pages too.
+        rows("album without pages",
+             {{"Edit-Insert Page-Left", true}, {"Edit-Insert Page-Right", true}, {"Edit-Cut-Left", false},
+              {"Edit-Cut-Right", false}});
+        rows("pictures", {{"View-Left Page-2-Page", true}, {"View-Right Page-Centerfold", true}}, 1);
+        rows("pictures", {{"View-Left Page-Centerfold", true}, {"View-Right Page-2-Page", true}}, 0);
+        rows("music on", {{"Options-Background-Music", true}}, 1);
+        rows("switches turned", {{"Edit-Select Objects", true}}, 1);
+        rows("switches turned", {{"Tools-Ratio", true}, {"View-Toolbar", true}}, 0);
+    }
+
+    void rulesFollowTheAlbum()
+    {
+        QFETCH(QString, scenario);
         QFETCH(QString, key);
-        QFETCH(int, need);
+        QFETCH(bool, enabled);
+        QFETCH(int, checked);
+        // The program makes it before the window.
+        CPtkClipBoard clipBoard;
+        CPtkClipBoard* const savedClipBoard = g_pPtkClipBoard;
+        g_pPtkClipBoard = &clipBoard;
+        const auto restore = qScopeGuard([savedClipBoard] { g_pPtkClipBoard = savedClipBoard; });
+        // A folder album: the front cover, the overview, the contents, the
+        // pages in name order, the index and the back cover.
+        const QString folder = PictureFolder(QStringLiteral("Album"));
+        const bool freeForm = scenario == QLatin1String("free-form and picture")
+                              || scenario == QLatin1String("selected item on the free-form page");
+        if (freeForm)
+            WriteEmptyFreeFormPage(folder + QStringLiteral("/0.ptk"));
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        IContent* main = m_Frame->m_pOpf->GetMainContent();
+        CFlipdoc* document = m_Frame->BookDocument();
+        QVERIFY(document != nullptr && document->m_Miscellaneous != nullptr);
+        document->m_Miscellaneous->m_BackgroundMusic = scenario == QLatin1String("music on");
+
+        if (scenario == QLatin1String("overview and picture")) {
+            m_Frame->m_pOpf->SetTocContent(false, 0);
+            view->ResetToPage(1);
+        } else if (freeForm || scenario == QLatin1String("pictures")
+                   || scenario.endsWith(QLatin1String("batch-selected"))) {
+            view->ResetToPage(3);
+        } else if (scenario == QLatin1String("only a copied page item")) {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            g_pPtkClipBoard->setCopiedItem(new CImageItem(QRect(0, 0, 8, 8), picture, nullptr));
+        } else if (scenario == QLatin1String("a copied page")) {
+            CBatch::m_CopyList << main->GetContent(0);
+        } else if (scenario == QLatin1String("a cut page")) {
+            CBatch::m_CutList << main->GetContent(0);
+        } else if (scenario == QLatin1String("album without pages")) {
+            main->DiscardContents(true);
+            view->ResetToPage(1);
+        } else if (scenario == QLatin1String("switches turned")) {
+            m_Frame->slotToolsKeepAspectRatio();
+            m_Frame->slotViewToolbar();
+            m_Frame->slotEditSelectObjects();
+        }
+        if (view->LeftFacePageWidget() != nullptr || view->RightFacePageWidget() != nullptr)
+            SettleFacePages();
+        CPageWidget* left = view->LeftFacePageWidget();
+        CPageWidget* right = view->RightFacePageWidget();
+        if (scenario == QLatin1String("left page batch-selected")) {
+            QVERIFY(left != nullptr);
+            CBatch::m_BatchSelected << left->Content();
+        } else if (scenario == QLatin1String("pictures")) {
+            QVERIFY(right != nullptr && right->Content() != nullptr);
+            right->Content()->setCenterfold(true);
+        } else if (freeForm) {
+            auto* page = qobject_cast<CpwPtk*>(left);
+            QVERIFY(page != nullptr && page->ContentUrl().endsWith(QLatin1String("/0.ptk")));
+            QVERIFY(m_Frame->m_pImp->isPtkPage(right) == 1);
+            if (scenario == QLatin1String("selected item on the free-form page")) {
+                QImage picture(8, 8, QImage::Format_RGB32);
+                picture.fill(Qt::darkCyan);
+                auto* item = new CImageItem(QRect(0, 0, 8, 8), picture, nullptr);
+                page->InsertItem(item);
+                QVERIFY(page->Editor() != nullptr);
+                page->Editor()->m_Selected = item;
+            }
+        }
+
+        OfferAllCommands();
+        menusRefreshAll(m_Frame);
+        QAction* entry = menusByKey(m_Frame, key.toUtf8().constData());
+        QVERIFY(entry != nullptr);
+        QCOMPARE(entry->isEnabled(), enabled);
+        if (checked >= 0) {
+            QVERIFY(entry->isCheckable());
+            QCOMPARE(entry->isChecked(), checked == 1);
+        }
+    }
+
+    // What the list of commands not built yet names stays off whatever its
+    // rule says; the items this window builds are offered.
+    void theListMasksTheRules()
+    {
         MenusRecordingReceiver receiver;
         useReceiver(&receiver);
         openAlbum();
+        // The book stays where the test puts it: no turn to page 1 after
+        // opening.
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->m_pFlipView->ResetToPage(3);
+        SettleFacePages();
         menusRefreshAll(m_Frame);
-        bool expected = need == menusAlways || need == menusAlbum || need == menusReceiver;
-        if (need == menusFacePage) {
-            CCustomFlipview* view = m_Frame->m_pFlipView;
-            expected = key.endsWith(QLatin1String("-Left")) ? view->LeftFacePageWidget() != nullptr
-                                                            : view->RightFacePageWidget() != nullptr;
-        }
-        // The album opens closed on its front cover, a free-form page on the
-        // right.
-        if (need == menusItemPage)
-            expected = key.endsWith(QLatin1String("-Right"));
-        QAction* entry = menusEntry(m_Frame, path, text, name);
-        QVERIFY(entry != nullptr);
-        QCOMPARE(entry->isEnabled(), expected);
+        for (const char* key : {"Edit-Batch", "Edit-Batch-Select", "Edit-Batch-Select-Left",
+                                "Edit-Batch-Select-Right", "View-Preview-Left", "Flip To-Index"})
+            QVERIFY2(menusByKey(m_Frame, key)->isEnabled(), key);
+        for (const char* key : {"Folder-Copy From", "Folder-Save As", "Edit-Cut", "Edit-Batch-Select-All",
+                                "Edit-Batch-Rotate", "Edit-Rotate-Right-90", "View-Information-Left",
+                                "Flip To-Page", "Options-More"})
+            QVERIFY2(!menusByKey(m_Frame, key)->isEnabled(), key);
+        // Paste is offered once there is something to paste.
+        QVERIFY(!menusByKey(m_Frame, "Edit-Paste")->isEnabled());
+        CBatch::m_CopyList << m_Frame->m_pOpf->GetMainContent()->GetContent(0);
+        m_Frame->SetMenuState(m_Frame->MenuId(QStringLiteral("Edit")));
+        QVERIFY(menusByKey(m_Frame, "Edit-Paste")->isEnabled());
+    }
+
+    // A menu's refresh sets its own items, not those of its submenus; an id
+    // that is not a menu's or a submenu's changes nothing.
+    void aRefreshKeepsToItsMenu()
+    {
+        openAlbum();
+        OfferAllCommands();
+        QAction* submenuItem = menusByKey(m_Frame, "Edit-Cut-Left");
+        QAction* item = menusByKey(m_Frame, "Edit-Paste");
+        submenuItem->setEnabled(true);
+        m_Frame->SetMenuState(m_Frame->MenuId(QStringLiteral("Edit")));
+        QVERIFY(submenuItem->isEnabled());
+        QVERIFY(!item->isEnabled());
+        item->setEnabled(true);
+        for (const char* key : {"Edit-Paste", "Discwright", "Discwright-AlbumCD", "Edit-Cut-Left"})
+            m_Frame->SetMenuState(m_Frame->MenuId(QString::fromLatin1(key)));
+        m_Frame->SetMenuState(-1);
+        m_Frame->SetMenuState(100000);
+        QVERIFY(submenuItem->isEnabled());
+        QVERIFY(item->isEnabled());
     }
 
     // The commands of the bare receiver are empty: their items stay off.
@@ -524,7 +716,7 @@ private slots:
         MenusRecordingReceiver receiver;
         useReceiver(&receiver);
         openAlbum();
-        m_Frame->RefreshMenus();
+        m_Frame->InitializeMenuState();
         QAction* entry = m_Frame->MenuAction(m_Frame->MenuId(key));
         QVERIFY(entry->isEnabled());
         entry->trigger();
@@ -658,7 +850,7 @@ private slots:
             page->SetContentChange(false);
             QCOMPARE(main->AddContent(page, false), i);
         }
-        m_Frame->RefreshMenus();
+        m_Frame->InitializeMenuState();
         menusByKey(m_Frame, "Options-Thumbnails")->trigger();
         for (int i = 0; i < main->GetContentCount(); ++i)
             QVERIFY(main->GetContent(i)->GetContentChange());
@@ -806,21 +998,35 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
     }
 
-    // A submenu is brought up to date when its entry is highlighted.
-    void highlightingASubmenuEntryRefreshesIt()
+    // A submenu is brought up to date when its entry is highlighted and when
+    // it is about to open, whichever way it was opened.
+    void aSubmenuIsRefreshedBeforeItShows_data()
     {
+        QTest::addColumn<bool>("highlight");
+        QTest::newRow("highlighted") << true;
+        QTest::newRow("about to open") << false;
+    }
+
+    void aSubmenuIsRefreshedBeforeItShows()
+    {
+        QFETCH(bool, highlight);
         MenusRecordingReceiver receiver;
         useReceiver(&receiver);
         openAlbum();
+        QAction* submenu = menusByKey(m_Frame, "View-Preview");
+        QAction* left = menusByKey(m_Frame, "View-Preview-Left");
         QAction* right = menusByKey(m_Frame, "View-Preview-Right");
-        right->setEnabled(true);
-        menusByKey(m_Frame, "View-Preview-Left")->setEnabled(true);
-        // With no page shown on a side, its item goes off.
+        left->setEnabled(true);
+        right->setEnabled(false);
+        // Closed on the front cover: no left page, the cover on the right.
         CCustomFlipview* view = m_Frame->m_pFlipView;
-        emit m_Frame->menuBar()->hovered(menusByKey(m_Frame, "View-Preview"));
-        QCOMPARE(menusByKey(m_Frame, "View-Preview-Left")->isEnabled(), view->LeftFacePageWidget() != nullptr);
-        QCOMPARE(right->isEnabled(), view->RightFacePageWidget() != nullptr);
-        QVERIFY(view->LeftFacePageWidget() == nullptr || view->RightFacePageWidget() == nullptr);
+        QVERIFY(view->LeftFacePageWidget() == nullptr && view->RightFacePageWidget() != nullptr);
+        if (highlight)
+            emit m_Frame->menuBar()->hovered(submenu);
+        else
+            emit submenu->menu()->aboutToShow();
+        QVERIFY(!left->isEnabled());
+        QVERIFY(right->isEnabled());
     }
 };
 

@@ -53,8 +53,6 @@ public:
 
 const char* const toolbarSuffixes[] = {"_Inactive", "_Active", "_Clicked"};
 
-const QByteArray toolbarEmptyPage = "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n"
-                                    "<BODY>\r\n</BODY>\r\n</PTK>\r\n";
 
 QImage toolbarPicture(const QString& key)
 {
@@ -152,14 +150,6 @@ private:
         target->setEnabled(true);
         target->setToolButton(1);
         return target;
-    }
-
-    // Runs the rules alone: every button of 4 to 15 is taken for one whose
-    // command is built.
-    void offerAllCommands()
-    {
-        for (int number = 4; number <= 15; ++number)
-            CRepMenu::SetEntryCommands(button(number), QStringList());
     }
 
     // The picture states and enabling of buttons 4 to 15, in number order.
@@ -313,7 +303,7 @@ private slots:
         button(16)->setEnabled(true);
         button(16)->setToolButton(1);
         m_Frame->m_SelectObjects = 1;
-        offerAllCommands();
+        OfferAllCommands();
         for (int number = 4; number <= 15; ++number) {
             button(number)->setEnabled(true);
             button(number)->setToolButton(2);
@@ -378,7 +368,7 @@ private slots:
         // pages in name order, the index and the back cover.
         const QString folder = PictureFolder();
         if (scenario == QLatin1String("free-form and index"))
-            QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/c.ptk"), toolbarEmptyPage));
+            WriteEmptyFreeFormPage(folder + QStringLiteral("/c.ptk"));
         QVERIFY(m_Frame->OpenAlbum(folder));
         // The book stays where the test puts it: no turn to page 1 after
         // opening.
@@ -387,7 +377,7 @@ private slots:
         CCustomFlipview* view = m_Frame->m_pFlipView;
         IContent* main = m_Frame->m_pOpf->GetMainContent();
         QVERIFY(main != nullptr && main->GetContentCount() >= 2);
-        offerAllCommands();
+        OfferAllCommands();
         // A new album plays its music; the rows but one turn it off.
         CFlipdoc* document = m_Frame->BookDocument();
         QVERIFY(document != nullptr && document->m_Miscellaneous != nullptr);

@@ -10,10 +10,13 @@ start_program "$scratch/album"
 settle cover
 
 # The book rests closed on its front cover, the right page. Alt+E opens the
-# Edit menu on Select Objects; Down passes the disabled items to Insert
-# Annotation, Right opens its submenu on its one enabled item, Right Page.
+# Edit menu on Select Objects; Down goes to Batch, the second Down passes the
+# disabled items to Insert Annotation, Right opens its submenu on its one
+# enabled item, Right Page.
 xdotool windowfocus --sync "$window" key alt+e
 sleep 0.5
+xdotool key Down
+sleep 0.3
 xdotool key Down
 sleep 0.3
 xdotool key Right

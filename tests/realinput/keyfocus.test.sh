@@ -19,13 +19,15 @@ xdotool windowfocus --sync "$window"
 expect_turn start
 
 # A menu opened with the mouse (File, the bar's first title), walked with the
-# keys to Edit > Insert Annotation, whose submenu opens, then closed with
-# Escape twice.
+# keys to Edit > Insert Annotation (past Batch), whose submenu opens, then
+# closed with Escape twice.
 xdotool mousemove --window "$window" 12 10 click 1
 sleep 0.5
 xdotool key Right
 sleep 0.3
 xdotool key Right
+sleep 0.3
+xdotool key Down
 sleep 0.3
 xdotool key Down
 sleep 0.3
@@ -54,15 +56,15 @@ xdotool key Escape
 expect_closed "New Book" "the New Book dialog did not close"
 expect_turn dialog
 
-# The in-place editor: a new box on the left page (Alt+E, then Insert
-# Annotation > Left Page), some text, and a press on the right page, which
+# The in-place editor: a new box on the left page (Alt+E, then past Batch to
+# Insert Annotation > Left Page), some text, and a press on the right page, which
 # ends the edit at once. Without a window manager nothing makes the window
 # active again once the dialog has gone, which the menu keys need: do as a
 # window manager would.
 xdotool windowfocus --sync "$window"
 xdotool key alt+e
 sleep 0.5
-xdotool key Down Right
+xdotool key Down Down Right
 sleep 0.5
 xdotool key Return
 timeout 10 xdotool search --sync --onlyvisible --name '^Annotation$' >/dev/null || fail "the editor did not open"
