@@ -305,25 +305,25 @@ public:
 
     void editBatchSelect() const
     {
-        pair("Edit-Batch-Select-Left", "Edit-Batch-Select-Right", menuPair::Select);
+        sidesOf("Edit-Batch-Select", menuPair::Select);
         enable("Edit-Batch-Select-All", true);
     }
 
     void editBatchDeselect() const
     {
-        pair("Edit-Batch-Deselect-Left", "Edit-Batch-Deselect-Right", menuPair::Deselect);
+        sidesOf("Edit-Batch-Deselect", menuPair::Deselect);
         enable("Edit-Batch-Deselect-All", !CBatch::m_BatchSelected.isEmpty());
     }
 
     void editCut() const
     {
-        pair("Edit-Cut-Left", "Edit-Cut-Right", menuPair::Page);
+        sidesOf("Edit-Cut", menuPair::Page);
         enable("Edit-Cut-Selection", selection());
     }
 
     void editCopy() const
     {
-        pair("Edit-Copy-Left", "Edit-Copy-Right", menuPair::Page);
+        sidesOf("Edit-Copy", menuPair::Page);
         enable("Edit-Copy-Selection", selection());
     }
 
@@ -332,12 +332,12 @@ public:
         pair("Edit-Rotate-Left-90", "Edit-Rotate-Right-90", menuPair::Picture);
         pair("Edit-Rotate-Left+90", "Edit-Rotate-Right+90", menuPair::Picture);
         pair("Edit-Rotate-Left 180", "Edit-Rotate-Right 180", menuPair::Picture);
-        pair("Edit-Rotate-Left", "Edit-Rotate-Right", menuPair::Picture);
+        sidesOf("Edit-Rotate", menuPair::Picture);
     }
 
     void editInsertPage() const
     {
-        pair("Edit-Insert Page-Left", "Edit-Insert Page-Right", menuPair::Page);
+        sidesOf("Edit-Insert Page", menuPair::Page);
         // Pages go into an album without any even beside its special pages.
         if (!m_Cover && albumEmpty()) {
             for (const char* key : {"Edit-Insert Page-Left", "Edit-Insert Page-Right"}) {
@@ -402,10 +402,21 @@ public:
             enable(key, m_AlbumInView);
     }
 
+    // The "Left Page" and "Right Page" items of a submenu.
+    void sidesOf(const char* submenu, menuPair rule) const
+    {
+        const QString key = QString::fromUtf8(submenu);
+        pairOfIds(m_Frame.MenuId(key + QLatin1String("-Left")), m_Frame.MenuId(key + QLatin1String("-Right")), rule);
+    }
+
     void pair(const char* left, const char* right, menuPair rule) const
     {
-        const int leftId = menuIdOf(m_Frame, left);
-        const int rightId = menuIdOf(m_Frame, right);
+        pairOfIds(menuIdOf(m_Frame, left), menuIdOf(m_Frame, right), rule);
+    }
+
+private:
+    void pairOfIds(int leftId, int rightId, menuPair rule) const
+    {
         switch (rule) {
         case menuPair::Page:
             m_Frame.SetMenuItemState(leftId, rightId, false, false, false, false);
@@ -431,7 +442,6 @@ public:
         }
     }
 
-private:
     void enable(const char* key, bool on) const { menuEnable(m_Frame, menuIdOf(m_Frame, key), on); }
     void check(const char* key, bool on) const { menuCheck(m_Frame, menuIdOf(m_Frame, key), on); }
 
@@ -483,63 +493,46 @@ private:
     const bool m_Cover;
 };
 
-using menuBlockRefresh = void (*)(const menuRules&);
-
 // The menus and submenus a refresh recomputes, in the order their ids are
-// compared.
+// compared: each by its own rules, or a submenu of a "Left Page" and a
+// "Right Page" item (its key with "-Left" and "-Right") by a pair rule.
 struct menuBlock {
     const char* key;
-    menuBlockRefresh refresh;
+    void (menuRules::*refresh)() const;
+    menuPair sides;
 };
 
+constexpr menuPair menuNoPair = menuPair::Page;
+
 const menuBlock menuBlocks[] = {
-    {"File", [](const menuRules& rules) { rules.file(); }},
-    {"Folder", [](const menuRules& rules) { rules.folder(); }},
-    {"Folder-Save As",
-     [](const menuRules& rules) { rules.pair("Folder-Save As-Left", "Folder-Save As-Right", menuPair::Page); }},
-    {"Folder-Move To",
-     [](const menuRules& rules) { rules.pair("Folder-Move To-Left", "Folder-Move To-Right", menuPair::Page); }},
-    {"Folder-Rename",
-     [](const menuRules& rules) { rules.pair("Folder-Rename-Left", "Folder-Rename-Right", menuPair::Page); }},
-    {"Folder-Delete",
-     [](const menuRules& rules) { rules.pair("Folder-Delete-Left", "Folder-Delete-Right", menuPair::Page); }},
-    {"Edit", [](const menuRules& rules) { rules.edit(); }},
-    {"Edit-Batch", [](const menuRules& rules) { rules.editBatch(); }},
-    {"Edit-Batch-Select", [](const menuRules& rules) { rules.editBatchSelect(); }},
-    {"Edit-Batch-Deselect", [](const menuRules& rules) { rules.editBatchDeselect(); }},
-    {"Edit-Cut", [](const menuRules& rules) { rules.editCut(); }},
-    {"Edit-Copy", [](const menuRules& rules) { rules.editCopy(); }},
-    {"Edit-Rotate", [](const menuRules& rules) { rules.editRotate(); }},
-    {"Edit-Size Change",
-     [](const menuRules& rules) { rules.pair("Edit-Size Change-Left", "Edit-Size Change-Right", menuPair::Page); }},
-    {"Edit-Insert Annotation",
-     [](const menuRules& rules) {
-         rules.pair("Edit-Insert Annotation-Left", "Edit-Insert Annotation-Right", menuPair::PageOnCovers);
-     }},
-    {"Edit-Insert Image",
-     [](const menuRules& rules) {
-         rules.pair("Edit-Insert Image-Left", "Edit-Insert Image-Right", menuPair::PageOnCovers);
-     }},
-    {"Edit-Insert Page", [](const menuRules& rules) { rules.editInsertPage(); }},
-    {"Edit-Delete Page",
-     [](const menuRules& rules) {
-         rules.pair("Edit-Delete Page-Left", "Edit-Delete Page-Right", menuPair::FaceOffCovers);
-     }},
-    {"Edit-Page Properties",
-     [](const menuRules& rules) {
-         rules.pair("Edit-Page Properties-Left", "Edit-Page Properties-Right", menuPair::Face);
-     }},
-    {"View", [](const menuRules& rules) { rules.view(); }},
-    {"View-Preview",
-     [](const menuRules& rules) { rules.pair("View-Preview-Left", "View-Preview-Right", menuPair::Face); }},
-    {"View-Information",
-     [](const menuRules& rules) { rules.pair("View-Information-Left", "View-Information-Right", menuPair::Face); }},
-    {"View-Entire Book", [](const menuRules& rules) { rules.viewEntireBook(); }},
-    {"View-Left Page", [](const menuRules& rules) { rules.viewLeftPage(); }},
-    {"View-Right Page", [](const menuRules& rules) { rules.viewRightPage(); }},
-    {"Flip To", [](const menuRules& rules) { rules.flipTo(); }},
-    {"Tools", [](const menuRules& rules) { rules.tools(); }},
-    {"Options", [](const menuRules& rules) { rules.options(); }},
+    {"File", &menuRules::file, menuNoPair},
+    {"Folder", &menuRules::folder, menuNoPair},
+    {"Folder-Save As", nullptr, menuPair::Page},
+    {"Folder-Move To", nullptr, menuPair::Page},
+    {"Folder-Rename", nullptr, menuPair::Page},
+    {"Folder-Delete", nullptr, menuPair::Page},
+    {"Edit", &menuRules::edit, menuNoPair},
+    {"Edit-Batch", &menuRules::editBatch, menuNoPair},
+    {"Edit-Batch-Select", &menuRules::editBatchSelect, menuNoPair},
+    {"Edit-Batch-Deselect", &menuRules::editBatchDeselect, menuNoPair},
+    {"Edit-Cut", &menuRules::editCut, menuNoPair},
+    {"Edit-Copy", &menuRules::editCopy, menuNoPair},
+    {"Edit-Rotate", &menuRules::editRotate, menuNoPair},
+    {"Edit-Size Change", nullptr, menuPair::Page},
+    {"Edit-Insert Annotation", nullptr, menuPair::PageOnCovers},
+    {"Edit-Insert Image", nullptr, menuPair::PageOnCovers},
+    {"Edit-Insert Page", &menuRules::editInsertPage, menuNoPair},
+    {"Edit-Delete Page", nullptr, menuPair::FaceOffCovers},
+    {"Edit-Page Properties", nullptr, menuPair::Face},
+    {"View", &menuRules::view, menuNoPair},
+    {"View-Preview", nullptr, menuPair::Face},
+    {"View-Information", nullptr, menuPair::Face},
+    {"View-Entire Book", &menuRules::viewEntireBook, menuNoPair},
+    {"View-Left Page", &menuRules::viewLeftPage, menuNoPair},
+    {"View-Right Page", &menuRules::viewRightPage, menuNoPair},
+    {"Flip To", &menuRules::flipTo, menuNoPair},
+    {"Tools", &menuRules::tools, menuNoPair},
+    {"Options", &menuRules::options, menuNoPair},
 };
 
 // The text of recent entry number (from 1) for path: the builder's entries
@@ -927,9 +920,19 @@ bool CMainFrame::isCoverPage() const
            || (right != nullptr && right->Content() == m_pOpf->GetFrontCover());
 }
 
+namespace {
+
+// Whether the items of a left/right pair may be on at all.
+bool menuPairOffered(const CMainFrame& frame, bool allowOnCover)
+{
+    return frame.m_pFlipView != nullptr && frame.AlbumOpen() && (allowOnCover || !frame.isCoverPage());
+}
+
+} // namespace
+
 void CMainFrame::SetMenuItemEnabled(int leftId, int rightId, bool allowOnCover)
 {
-    const bool offered = m_pFlipView != nullptr && AlbumOpen() && (allowOnCover || !isCoverPage());
+    const bool offered = menuPairOffered(*this, allowOnCover);
     menuEnable(*this, leftId, offered && m_pFlipView->LeftFacePageWidget() != nullptr);
     menuEnable(*this, rightId, offered && m_pFlipView->RightFacePageWidget() != nullptr);
 }
@@ -937,7 +940,7 @@ void CMainFrame::SetMenuItemEnabled(int leftId, int rightId, bool allowOnCover)
 void CMainFrame::SetMenuItemState(int leftId, int rightId, bool batchTest, bool selectSense, bool allowOnCover,
                                   bool picturesOnly)
 {
-    const bool offered = m_pFlipView != nullptr && AlbumOpen() && (allowOnCover || !isCoverPage());
+    const bool offered = menuPairOffered(*this, allowOnCover);
     auto sideOn = [&](CPageWidget* face) {
         auto* page = qobject_cast<CPluginPageWidget*>(face);
         IPluginPageFactory* kind = page != nullptr ? page->PageFactory() : nullptr;
@@ -963,7 +966,11 @@ void CMainFrame::SetMenuState(int id)
         return;
     for (const menuBlock& block : menuBlocks) {
         if (id == MenuId(QString::fromLatin1(block.key))) {
-            block.refresh(menuRules(*this));
+            const menuRules rules(*this);
+            if (block.refresh != nullptr)
+                (rules.*block.refresh)();
+            else
+                rules.sidesOf(block.key, block.sides);
             return;
         }
     }

@@ -28,6 +28,7 @@
 #include "flipview/CPageWidget.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CMacToolButton.h"
+#include "ptkpage/CImageItem.h"
 #include "model/CContent.h"
 #include "mainwindow/CMainFrame.h"
 
@@ -64,6 +65,14 @@ public:
         picture.fill(Qt::darkCyan);
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         QVERIFY(picture.save(path, "JPG"));
+    }
+
+    // A small picture item, as a page editor makes one.
+    static CImageItem* SmallPictureItem()
+    {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        return new CImageItem(QRect(0, 0, 8, 8), picture, nullptr);
     }
 
     // A free-form page without items at path.

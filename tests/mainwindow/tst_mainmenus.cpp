@@ -584,9 +584,7 @@ private slots:
                    || scenario.endsWith(QLatin1String("batch-selected"))) {
             view->ResetToPage(3);
         } else if (scenario == QLatin1String("only a copied page item")) {
-            QImage picture(8, 8, QImage::Format_RGB32);
-            picture.fill(Qt::darkCyan);
-            g_pPtkClipBoard->setCopiedItem(new CImageItem(QRect(0, 0, 8, 8), picture, nullptr));
+            g_pPtkClipBoard->setCopiedItem(SmallPictureItem());
         } else if (scenario == QLatin1String("a copied page")) {
             CBatch::m_CopyList << main->GetContent(0);
         } else if (scenario == QLatin1String("a cut page")) {
@@ -614,9 +612,7 @@ private slots:
             QVERIFY(page != nullptr && page->ContentUrl().endsWith(QLatin1String("/0.ptk")));
             QVERIFY(m_Frame->m_pImp->isPtkPage(right) == 1);
             if (scenario == QLatin1String("selected item on the free-form page")) {
-                QImage picture(8, 8, QImage::Format_RGB32);
-                picture.fill(Qt::darkCyan);
-                auto* item = new CImageItem(QRect(0, 0, 8, 8), picture, nullptr);
+                CItem* item = SmallPictureItem();
                 page->InsertItem(item);
                 QVERIFY(page->Editor() != nullptr);
                 page->Editor()->m_Selected = item;

@@ -395,9 +395,7 @@ private slots:
         } else if (scenario == QLatin1String("overview and contents")) {
             view->ResetToPage(1);
         } else if (scenario == QLatin1String("item clipboard")) {
-            QImage picture(8, 8, QImage::Format_RGB32);
-            picture.fill(Qt::darkCyan);
-            g_pPtkClipBoard->setCopiedItem(new CImageItem(QRect(0, 0, 8, 8), picture, nullptr));
+            g_pPtkClipBoard->setCopiedItem(SmallPictureItem());
         } else if (scenario == QLatin1String("copy list")) {
             CBatch::m_CopyList << main->GetContent(0);
         } else if (scenario == QLatin1String("cut list")) {
