@@ -246,6 +246,12 @@ int menuIdOf(const CMainFrame& frame, const char* key)
     return frame.MenuId(QString::fromUtf8(key));
 }
 
+// Whether the items of a left/right pair may be on at all.
+bool menuPairOffered(const CMainFrame& frame, bool allowOnCover)
+{
+    return frame.m_pFlipView != nullptr && frame.AlbumOpen() && (allowOnCover || !frame.isCoverPage());
+}
+
 // The pair rules by the names the menus' rules use.
 enum class menuPair {
     Page,         // a free-form or picture page, not on a cover
@@ -919,16 +925,6 @@ bool CMainFrame::isCoverPage() const
     return (left != nullptr && left->Content() == m_pOpf->GetBackCover())
            || (right != nullptr && right->Content() == m_pOpf->GetFrontCover());
 }
-
-namespace {
-
-// Whether the items of a left/right pair may be on at all.
-bool menuPairOffered(const CMainFrame& frame, bool allowOnCover)
-{
-    return frame.m_pFlipView != nullptr && frame.AlbumOpen() && (allowOnCover || !frame.isCoverPage());
-}
-
-} // namespace
 
 void CMainFrame::SetMenuItemEnabled(int leftId, int rightId, bool allowOnCover)
 {
