@@ -84,6 +84,8 @@ public:
     void setupDiscwrightActions();
     void setupOptionsActions();
     void setupHelpActions();
+    // Files a menu entry's id under its key; each key is filed once.
+    void AddMenuIdToList(const QString& key, int id);
     // The id filed under a menu key; -1 when none is.
     int MenuId(const QString& key) const;
     // The menu entry (an action, a submenu's or a top menu's) of an id; null

@@ -133,7 +133,7 @@ int menuFileEntry(CMainFrame& frame, QAction* entry, const QString& key)
     const int id = menuNextId(frame);
     frame.m_MenuActions.insert(id, entry);
     if (!key.isEmpty())
-        frame.m_MenuIdList.insert(key, id);
+        frame.AddMenuIdToList(key, id);
     return id;
 }
 
@@ -884,6 +884,11 @@ void CMainFrame::setupHelpActions()
                              MENU_SLOT(slotHelpMoreInformation), nullptr),
                     menuItem("About", "About", "helpAbout", MENU_SLOT(slotHelpAbout), nullptr),
                 });
+}
+
+void CMainFrame::AddMenuIdToList(const QString& key, int id)
+{
+    m_MenuIdList.insert(key, id);
 }
 
 int CMainFrame::MenuId(const QString& key) const
