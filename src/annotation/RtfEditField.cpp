@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontInfo>
+#include <QHash>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
@@ -162,6 +163,10 @@ void RtfEditField::Export(RtfTarget* target)
     // What a format leaves unset.
     const QFont base = document()->defaultFont();
     const QColor textColour = palette().color(QPalette::Text);
+    // Fragments of one format share their look: it is worked out once per
+    // format of the document, not for every fragment (a font built and
+    // resolved each time).
+    QHash<int, Look> looks;
 
     bool firstBlock = true;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
@@ -207,7 +212,11 @@ void RtfEditField::Export(RtfTarget* target)
                     continue;
                 // One comparison per fragment: its characters share their
                 // format.
-                const Look look = lookOf(fragment.charFormat(), base, textColour);
+                const int formatIndex = fragment.charFormatIndex();
+                auto known = looks.constFind(formatIndex);
+                if (known == looks.cend())
+                    known = looks.insert(formatIndex, lookOf(fragment.charFormat(), base, textColour));
+                const Look& look = *known;
                 if (current == nullptr || !sameLook(look, exportedSize(look.m_Size), *current, alignment)
                     || (firstCharacter && listItem))
                     handOver(stateOf(look, alignment), true);

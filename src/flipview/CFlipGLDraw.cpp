@@ -101,6 +101,37 @@ struct WarpSpan
     bool m_Consecutive;
 };
 
+// Page rows the warp copies at once where every span lands inside.
+constexpr int kWarpRowsAtOnce = 4;
+
+// One span for Rows page rows from sourceRow on, to destination rows from
+// to on: a block copy per row where its source columns follow one another,
+// else each column's source read from the map once for all the rows.
+template <int Rows>
+void CopySpanRows(const WarpSpan& span, const int* map, const quint32* sourceRow, std::int64_t sourceStride,
+                  quint32* to, std::int64_t destStride)
+{
+    const int* const columns = map + span.m_First;
+    const int length = span.m_Length;
+    if (span.m_Consecutive) {
+        for (int row = 0; row < Rows; ++row)
+            std::memcpy(to + row * destStride, sourceRow + row * sourceStride + columns[0],
+                        static_cast<size_t>(length) * 4);
+        return;
+    }
+    const quint32* from[Rows];
+    quint32* into[Rows];
+    for (int row = 0; row < Rows; ++row) {
+        from[row] = sourceRow + row * sourceStride;
+        into[row] = to + row * destStride;
+    }
+    for (int k = 0; k < length; ++k) {
+        const int column = columns[k];
+        for (int row = 0; row < Rows; ++row)
+            into[row][k] = from[row][column];
+    }
+}
+
 bool Is32Bit(const QImage* image)
 {
     return image && !image->isNull() && image->depth() == 32;
@@ -203,25 +234,30 @@ QRect WarpPart(QImage* source, long sourceWidth, long sourceHeight, QImage* dest
     const int* const map = sourceColumns.data();
     const WarpSpan* const first = spans.data();
     const WarpSpan* const last = first + spans.size();
-    for (long r = rowLowAll; r < rowHighAll; ++r) {
-        const quint32* sourceRow = in + r * sourceStride;
+    long r = rowLowAll;
+    while (r < rowHighAll) {
         // Page row r lands in destination row r + the span's row offset,
         // which m_DestOffset holds; only the sum is a pixel of the picture.
+        const quint32* sourceRow = in + r * sourceStride;
         const std::int64_t rowBase = static_cast<std::int64_t>(r) * destStride;
-        // Inside the common rows every span lands inside: no test per span.
+        // Inside the common rows every span lands inside: no test per span,
+        // and several rows go at once, each source column read from the
+        // column map once for all of them.
+        if (r >= commonLow && r + kWarpRowsAtOnce <= commonHigh) {
+            for (const WarpSpan* span = first; span != last; ++span)
+                CopySpanRows<kWarpRowsAtOnce>(*span, map, sourceRow, sourceStride,
+                                              out + (rowBase + span->m_DestOffset), destStride);
+            r += kWarpRowsAtOnce;
+            continue;
+        }
         const bool everySpan = r >= commonLow && r < commonHigh;
         for (const WarpSpan* span = first; span != last; ++span) {
             if (!everySpan && (r < span->m_RowLow || r >= span->m_RowHigh))
                 continue;
-            quint32* to = out + (rowBase + span->m_DestOffset);
-            const int* columnsOfSpan = map + span->m_First;
-            if (span->m_Consecutive) {
-                std::memcpy(to, sourceRow + columnsOfSpan[0], static_cast<size_t>(span->m_Length) * 4);
-            } else {
-                for (int k = 0; k < span->m_Length; ++k)
-                    to[k] = sourceRow[columnsOfSpan[k]];
-            }
+            CopySpanRows<1>(*span, map, sourceRow, sourceStride, out + (rowBase + span->m_DestOffset),
+                            destStride);
         }
+        ++r;
     }
     return QRect(QPoint(static_cast<int>(minX), static_cast<int>(minY)),
                  QPoint(static_cast<int>(maxX), static_cast<int>(maxY)));

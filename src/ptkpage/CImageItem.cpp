@@ -44,6 +44,50 @@ bool itemLargerSomewhere(const QSize& size, const QSize& than)
     return size.width() > than.width() || size.height() > than.height();
 }
 
+// The size a JPEG of size own decodes at when asked for wanted: libjpeg
+// reduces by n/8 while decoding, with the smallest n that still covers
+// wanted, as the toolkit's JPEG reader chooses it before scaling the rest of
+// the way.
+QSize itemJpegDecodedSize(const QSize& own, const QSize& wanted)
+{
+    const double factor = std::min(double(own.width()) / wanted.width(), double(own.height()) / wanted.height());
+    const int eighths = std::clamp(int(std::ceil(8.0 / factor)), 1, 8);
+    return QSize((own.width() * eighths + 7) / 8, (own.height() * eighths + 7) / 8);
+}
+
+// A decode buffer kept by a thread larger than this is given back after
+// each picture.
+constexpr qsizetype itemLargestKeptDecode = 16 * 1024 * 1024;
+
+// The picture of reader at size where the file is larger somewhere:
+// decoding straight at the drawn size lets the decoder skip the detail (JPEG
+// reduces while it decodes) instead of holding the full picture. A JPEG's
+// reduced decode goes into a buffer this thread keeps, then is scaled the rest
+// of the way as the reader itself would scale it: every picture decoded into
+// freshly mapped memory costs the system a page fault per 4 KiB, which weighs
+// as much as the decode. A null picture when the file cannot be read.
+QImage itemReadAt(QImageReader& reader, const QSize& own, const QSize& size)
+{
+    if (!own.isValid() || size.isEmpty() || !itemLargerSomewhere(own, size))
+        return reader.read();
+    const QSize decoded = itemJpegDecodedSize(own, size);
+    // Asked for exactly the reduced size, the reader must choose the same
+    // reduction and then scale nothing; otherwise it reads as it reads.
+    if (reader.format() != "jpeg" || reader.autoTransform() || decoded == size
+        || itemJpegDecodedSize(own, decoded) != decoded) {
+        reader.setScaledSize(size);
+        return reader.read();
+    }
+    thread_local QImage buffer;
+    reader.setScaledSize(decoded);
+    QImage picture;
+    if (reader.read(&buffer) && buffer.size() == decoded)
+        picture = buffer.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (buffer.sizeInBytes() > itemLargestKeptDecode)
+        buffer = QImage();
+    return picture;
+}
+
 } // namespace
 
 CImageItem::DragStarter CImageItem::m_StartDrag = &CImageItem::ExecDrag;
@@ -109,11 +153,7 @@ bool CImageItem::DecodeFile(const QString& path, const QSize& size)
 {
     QImageReader reader(path);
     const QSize own = reader.size();
-    // Decoding straight at the drawn size lets the decoder skip the detail
-    // (JPEG scales down while it decodes) instead of holding the full picture.
-    if (own.isValid() && !size.isEmpty() && itemLargerSomewhere(own, size))
-        reader.setScaledSize(size);
-    const QImage picture = reader.read();
+    const QImage picture = itemReadAt(reader, own, size);
     if (picture.isNull()) {
         // Nothing more to gain from this file: no second try at a larger size.
         m_FileSize = QSize();

@@ -390,6 +390,34 @@ private slots:
         QCOMPARE(exportCalls(*field), expected);
     }
 
+    void aFormatMetAgainLooksAsTheEditorShowsItNow()
+    {
+        // One format in two places with another between them: each place
+        // is a change of state. After the editor's font changes, the same
+        // formats take the new family.
+        auto field = makeEditor();
+        addParagraph(*field, QStringLiteral("a"), QTextBlockFormat(), boldFormat());
+        QTextCursor cursor(field->document());
+        cursor.movePosition(QTextCursor::End);
+        QTextCharFormat normal;
+        normal.setFontWeight(QFont::Normal);
+        cursor.insertText(QStringLiteral("b"), normal);
+        cursor.insertText(QStringLiteral("c"), boldFormat());
+        QStringList expected = {QStringLiteral("pre"),
+                                helvetica12 + QStringLiteral(" bold"),
+                                QStringLiteral("write a"),
+                                helvetica12,
+                                QStringLiteral("write b"),
+                                helvetica12 + QStringLiteral(" bold"),
+                                QStringLiteral("write c"),
+                                QStringLiteral("post")};
+        QCOMPARE(exportCalls(*field), expected);
+
+        field->document()->setDefaultFont(QFont(QStringLiteral("Times"), 12));
+        expected.replaceInStrings(QStringLiteral("Helvetica"), QStringLiteral("Times"));
+        QCOMPARE(exportCalls(*field), expected);
+    }
+
     void everyComparedFieldMakesANewState_data()
     {
         QTest::addColumn<QTextCharFormat>("change");

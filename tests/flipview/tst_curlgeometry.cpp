@@ -39,6 +39,7 @@ private Q_SLOTS:
     void columnMap();
     void warpWritesOnlyInsideBothPictures();
     void warpPartRectangles();
+    void warpLaysEveryColumnAlongTheTable();
     void wholeTurnStaysInsideTheFrame_data();
     void wholeTurnStaysInsideTheFrame();
 };
@@ -359,6 +360,54 @@ void TstCurlGeometry::warpPartRectangles()
     QCOMPARE(StoredPixel(dest, 0, 7), 0x00070000u);
     QCOMPARE(StoredPixel(dest, 9, 9), 0x00090009u);
     QCOMPARE(StoredPixel(dest, 0, 4), Untouched);
+}
+
+void TstCurlGeometry::warpLaysEveryColumnAlongTheTable()
+{
+    // Curl columns in stairs of 5 at different row offsets, some running
+    // above the destination and some below it, one the curve never reached;
+    // the first 12 read consecutive source columns, the others a map that
+    // repeats and skips columns, as a compressed page does, and at the end
+    // runs past the source's last column.
+    const int columns = 36;
+    QImage source = CodedSource(40, 37);
+    QImage dest = Destination(50, 45);
+    auto table = PresetTable(columns + 30);
+    std::vector<long> map(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        if (c != 20)
+            table[size_t(c)] = tagPOINT{5 + c, (c / 5) * 3 - 7};
+        map[size_t(c)] = c < 12 ? c : 12 + (c - 12) * 7 / 5;
+    }
+    table[33].y = 30;
+    const int top = 2;
+    const int bottom = 35;
+    WarpNonP4Src32Dest32(&source, source.width(), source.height(), &dest, dest.width(), dest.height(),
+                         table.data(), map.data(), CFlipGL::PartRect(top, 0, bottom, columns));
+
+    // Each curl column's page rows land in its destination column, moved
+    // down by its row offset; nothing else is written.
+    QImage expected = Destination(50, 45);
+    for (int c = 0; c < columns; ++c) {
+        if (c == 20 || map[size_t(c)] >= source.width())
+            continue;
+        for (int r = top; r < bottom; ++r) {
+            const int y = r + table[size_t(c)].y;
+            if (y >= 0 && y < expected.height())
+                reinterpret_cast<quint32*>(expected.scanLine(y))[5 + c] =
+                    static_cast<quint32>(map[size_t(c)]) | (static_cast<quint32>(r) << 16);
+        }
+    }
+    for (int y = 0; y < dest.height(); ++y) {
+        for (int x = 0; x < dest.width(); ++x) {
+            if (StoredPixel(dest, x, y) != StoredPixel(expected, x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(StoredPixel(dest, x, y), 8, 16)
+                                     .arg(StoredPixel(expected, x, y), 8, 16)));
+        }
+    }
 }
 
 void TstCurlGeometry::wholeTurnStaysInsideTheFrame_data()

@@ -157,6 +157,8 @@ private slots:
     void annotationElement();
     void load_data();
     void load();
+    void jpegDecodedAsThePlainReaderDecodesIt_data();
+    void jpegDecodedAsThePlainReaderDecodesIt();
     void drawReadsAgainLarger();
     void drawLeavesOutTransparentColour();
     void reloadMakesTheDisplayAgain();
@@ -945,6 +947,45 @@ void TestPtkItems::load()
     // Still the picture, not a blank decode.
     QVERIFY(itemsReddish(item.m_Picture.pixel(expected.width() / 4, expected.height() / 2)));
     QVERIFY(itemsBluish(item.m_Picture.pixel(expected.width() * 3 / 4, expected.height() / 2)));
+}
+
+void TestPtkItems::jpegDecodedAsThePlainReaderDecodesIt_data()
+{
+    QTest::addColumn<QSize>("bound");
+    QTest::newRow("a quarter, then scaled") << QSize(96, 72);
+    QTest::newRow("three eighths, then scaled") << QSize(150, 110);
+    QTest::newRow("a quarter exactly") << QSize(100, 75);
+    QTest::newRow("whole, then scaled") << QSize(399, 299);
+    QTest::newRow("an eighth, then scaled") << QSize(37, 29);
+}
+
+void TestPtkItems::jpegDecodedAsThePlainReaderDecodesIt()
+{
+    QFETCH(QSize, bound);
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    // Fine texture, so that any other reduction or scaling shows.
+    QImage photo(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x ^ y) * 3) % 256));
+    }
+    const QString path = sandbox.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(photo.save(path, "JPEG", 90));
+
+    QImageReader plain(path);
+    plain.setScaledSize(bound);
+    const QImage expected = plain.read();
+    QCOMPARE(expected.size(), bound);
+    // Twice: the second decode reuses what the first left.
+    for (int round = 0; round < 2; ++round) {
+        CImageItem item(path, QColor(), _EImgFrame(), false, false, QRect(QPoint(0, 0), bound), false, QString(),
+                        nullptr);
+        item.Load(false);
+        QCOMPARE(item.m_Picture.size(), bound);
+        QVERIFY2(item.m_Picture == expected,
+                 qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 void TestPtkItems::drawReadsAgainLarger()
