@@ -98,13 +98,20 @@ struct BookWindowOn
 using BookWindow = BookWindowOn<CCustomFlipview>;
 
 // Serves events until done answers true; false when the limit passed first.
+// Between looks it sleeps 1 ms, or with prompt only while no event comes (the
+// idle tick wakes it at least every 100 ms): where the time until done is
+// measured, a sleep would delay the GUI-thread steps of every load pass.
 template <typename Done>
-bool ServeUntil(Done done, int limitMs)
+bool ServeUntil(Done done, int limitMs, bool prompt = false)
 {
     const QDeadlineTimer limit(limitMs);
     while (!done()) {
         if (limit.hasExpired())
             return false;
+        if (prompt) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            continue;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }

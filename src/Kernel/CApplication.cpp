@@ -30,6 +30,13 @@ QEvent::Type IdleMarker()
     return type;
 }
 
+// Posted to the application object by RunIdleSoon called off the GUI thread.
+QEvent::Type IdleSoonRequest()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 } // namespace
 
 void DeactivateProgram()
@@ -65,6 +72,26 @@ void CApplication::timeout()
         (m_IdleTarget->*m_IdleFunction)();
 }
 
+void CApplication::RunIdleSoon()
+{
+    if (QThread::currentThread() != thread()) {
+        QCoreApplication::postEvent(this, new QEvent(IdleSoonRequest()));
+        return;
+    }
+    m_IdleSoon = true;
+    if (m_IdleTimerId != 0)
+        PostIdleMarker();
+}
+
+void CApplication::PostIdleMarker()
+{
+    if (m_IdleMarkerPosted || !m_IdleTarget || !m_IdleFunction)
+        return;
+    m_IdleMarkerPosted = true;
+    m_EventsSinceMarker = 0;
+    QCoreApplication::postEvent(this, new QEvent(IdleMarker()), Qt::LowEventPriority);
+}
+
 void CApplication::setMainWidget(QWidget* widget)
 {
     m_MainWidget = widget;
@@ -82,9 +109,10 @@ bool CApplication::notify(QObject* receiver, QEvent* event)
     // neither touch the count nor make the GUI thread busy. Nor does a timer
     // that fires in the same pass as the marker: it is no waiting event, and
     // counting it would let any periodic timer (an older idle timer too) keep
-    // every tick busy. Only input and posted events make a tick busy.
+    // every tick busy. Only input and posted events make a tick busy; a load
+    // thread's RunIdleSoon is no work waiting either.
     if (QThread::currentThread() == thread() && m_IdleMarkerPosted && event->type() != IdleMarker()
-        && event->type() != QEvent::Timer)
+        && event->type() != IdleSoonRequest() && event->type() != QEvent::Timer)
         ++m_EventsSinceMarker;
     return QApplication::notify(receiver, event);
 }
@@ -122,11 +150,7 @@ void CApplication::timerEvent(QTimerEvent* event)
         QApplication::timerEvent(event);
         return;
     }
-    if (m_IdleMarkerPosted || !m_IdleTarget || !m_IdleFunction)
-        return;
-    m_IdleMarkerPosted = true;
-    m_EventsSinceMarker = 0;
-    QCoreApplication::postEvent(this, new QEvent(IdleMarker()), Qt::LowEventPriority);
+    PostIdleMarker();
 }
 
 void CApplication::customEvent(QEvent* event)
@@ -135,6 +159,8 @@ void CApplication::customEvent(QEvent* event)
     case CustomEvent::StartIdleTimer:
         // A timer already running is not stopped; its ticks no longer count.
         m_IdleTimerId = startTimer(kIdleIntervalMs);
+        if (m_IdleSoon)
+            PostIdleMarker();
         break;
     case CustomEvent::StopIdleTimer:
         // The id is forgotten once stopped: Qt reuses timer ids, and a second
@@ -152,9 +178,22 @@ void CApplication::customEvent(QEvent* event)
             m_IdleMarkerPosted = false;
             const bool busy = m_EventsSinceMarker > 0;
             m_EventsSinceMarker = 0;
-            // A 1114 that arrived after the tick keeps the hook quiet.
-            if (!busy && m_IdleTimerId != 0)
-                timeout();
+            // A 1114 that arrived after the tick keeps the hook quiet; a
+            // RunIdleSoon then waits for the next 1113.
+            if (m_IdleTimerId == 0)
+                break;
+            if (busy) {
+                // What was waiting has been delivered now: the next marker
+                // looks for the moment after it, so work asked for soon does
+                // not wait a whole tick behind a single event.
+                if (m_IdleSoon)
+                    PostIdleMarker();
+                break;
+            }
+            m_IdleSoon = false;
+            timeout();
+        } else if (event->type() == IdleSoonRequest()) {
+            RunIdleSoon();
         } else {
             QApplication::customEvent(event);
         }

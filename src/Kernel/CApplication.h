@@ -22,7 +22,8 @@ void DeactivateProgram();
 
 // The program's application object. It owns the runtime core (m_app), keeps
 // the 100 ms idle tick that drives all background work through one idle hook
-// (called only by a tick that finds no events waiting),
+// (called only by a tick that finds no events waiting; RunIdleSoon calls it
+// again as soon as nothing waits, without waiting for the next tick),
 // serves the worker threads' GUI-thread requests from every event that
 // reaches it, and answers 1113 (start the idle tick), 1114 (stop it) and 1115
 // (close the main window). The entry function makes the one instance.
@@ -39,6 +40,14 @@ public:
     void SetOnIdle(QObject* target, void (QObject::*function)());
     // Calls the idle hook once when it is set.
     void timeout();
+    // Asks for the idle hook to run at the next moment that no input or
+    // posted event waits, checked the way a tick checks it, instead of at the
+    // next tick: for idle work that has more to do, or a load thread that has
+    // become free. While the idle tick is stopped the call waits for its
+    // start (1113). Any thread.
+    void RunIdleSoon();
+    // Whether RunIdleSoon was asked and the hook has not run since.
+    bool IdleRunAsked() const { return m_IdleSoon; }
     QObject* IdleTarget() const { return m_IdleTarget; }
 
     // The window that event 1115 closes; its close ends the program. Kept
@@ -74,6 +83,9 @@ protected:
 
 private:
     void ServeRequest();
+    // Posts the low-priority marker whose arrival decides whether the moment
+    // is quiet; GUI thread only.
+    void PostIdleMarker();
     void CloseMainWidget();
 
     QObject* m_IdleTarget = nullptr;
@@ -84,6 +96,8 @@ private:
     // Events delivered on the GUI thread since that marker was posted; GUI
     // thread only.
     int m_EventsSinceMarker = 0;
+    // RunIdleSoon was asked and the hook has not run since; GUI thread only.
+    bool m_IdleSoon = false;
     QPointer<QWidget> m_MainWidget;
 };
 

@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include "Kernel/CApplication.h"
 #include "Kernel/CLoadThread.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/ILoadAgent.h"
@@ -101,10 +102,11 @@ void CLoadScheduler::WakeUp()
         return;
     (handler.m_Target->*handler.m_Handler)(this, more);
     if (more) {
-        // Another event soon, so the handler's next turn is not a whole idle
-        // tick away.
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QCoreApplication::postEvent(application, new QEvent(CustomEvent::Empty));
+        // The handler's next turn comes as soon as nothing waits, not a whole
+        // idle tick away. The idle run's marker reaches the application object
+        // like any event, so it serves the GUI-thread requests as well.
+        if (auto* application = qobject_cast<CApplication*>(QCoreApplication::instance()))
+            application->RunIdleSoon();
     }
 }
 

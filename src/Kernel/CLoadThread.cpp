@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMutexLocker>
 
+#include "Kernel/CApplication.h"
 #include "Kernel/CLoadScheduler.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/ILoadAgent.h"
@@ -59,16 +60,28 @@ void CLoadThread::run()
         if (status == eNotLoadable)
             agent->NotifyUnloadable();
         RunOnGuiThread(&CLoadThread::BroadcastImageListeners);
-        IdleUntilWoken();
+        // Free again: the next pass (of this agent, when it is partly loaded,
+        // or of the next one queued) need not wait for the next idle tick.
+        IdleUntilWoken(true);
     }
     end();
     m_Finished = true;
 }
 
-void CLoadThread::IdleUntilWoken()
+void CLoadThread::IdleUntilWoken(bool askForWork)
 {
+    // The suspension is prepared before the thread counts as idle, so that a
+    // wake-up given from then on, in answer to the request below or by a
+    // tick, is not lost before the thread blocks.
+    PrepareSuspend();
     SetState(kIdle);
-    SuspendThread();
+    if (askForWork) {
+        if (auto* application = qobject_cast<CApplication*>(QCoreApplication::instance()))
+            application->RunIdleSoon();
+    }
+    if (m_Terminate)
+        WakeUp(false);
+    threadsuspend();
     // The scheduler decides under this mutex, so the thread either became
     // busy before it looked (and is left alone) or finds what it assigned.
     SetState(kBusy);

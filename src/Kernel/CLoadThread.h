@@ -87,8 +87,10 @@ protected:
 
 private:
     void SetState(int state);
-    // Goes idle, suspends unless asked to end, then goes busy.
-    void IdleUntilWoken();
+    // Goes idle, suspends unless asked to end, then goes busy. With
+    // askForWork the idle dispatch is asked to run soon, so the scheduler
+    // gives the free thread its next pass without waiting for a tick.
+    void IdleUntilWoken(bool askForWork = false);
     void RunOnGuiThread(void (CLoadThread::*step)());
     void PostToApplication(QEvent::Type type);
     // m_Agent, read under the state mutex.

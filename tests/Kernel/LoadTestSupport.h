@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QTimerEvent>
 #include <QtTest>
 
 #include "Kernel/CApplication.h"
@@ -231,6 +232,8 @@ public:
         m_Calls->append(m_Index);
         if (m_Log)
             m_Log->add(QStringLiteral("H%1:run").arg(m_Index));
+        if (m_OnRun)
+            m_OnRun();
         more = m_AskForMore;
     }
 
@@ -240,8 +243,30 @@ public:
     QList<int>* m_Calls = nullptr;
     bool m_AskForMore = false;
     QObject* m_Scheduler = nullptr;
+    // Called in every call, before it answers m_AskForMore.
+    std::function<void()> m_OnRun;
     // When set, each call is logged as "H<index>:run".
     EventLog* m_Log = nullptr;
+};
+
+// Counts the ticks of the application's idle timer (not the idle runs that
+// RunIdleSoon asks for) while it is installed as an event filter.
+class IdleTimerTicks : public QObject
+{
+public:
+    IdleTimerTicks() { qApp->installEventFilter(this); }
+    ~IdleTimerTicks() override { qApp->removeEventFilter(this); }
+    IdleTimerTicks(const IdleTimerTicks&) = delete;
+    IdleTimerTicks& operator=(const IdleTimerTicks&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == App() && event->type() == QEvent::Timer
+            && static_cast<QTimerEvent*>(event)->timerId() == App()->IdleTimerId())
+            ++m_Ticks;
+        return false;
+    }
+    int m_Ticks = 0;
 };
 
 // Counts the idle ticks that reach the dispatcher's clients.

@@ -44,19 +44,6 @@ QList<AgentEntry> ParseAgents(const QStringList& texts)
     return parsed;
 }
 
-// Counts the empty events (type 0) that reach the application object.
-class EmptyEventCounter : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == QCoreApplication::instance() && event->type() == CustomEvent::Empty)
-            ++m_Count;
-        return false;
-    }
-    int m_Count = 0;
-};
-
 } // namespace
 
 // The scheduler's decisions, one tick at a time: ticks are run by hand on a
@@ -267,32 +254,30 @@ private slots:
         QVERIFY(calls.contains(0) && calls.contains(1));
     }
 
-    void handlerAskingForMorePostsOneEmptyEventPerTick_data()
+    // A handler that asks for more asks the application for an idle run as
+    // soon as nothing waits; one that does not, leaves it to the tick.
+    void handlerAskingForMoreAsksForAnIdleRunSoon_data()
     {
         QTest::addColumn<bool>("more");
-        QTest::addColumn<int>("events");
-        QTest::newRow("asks for more") << true << 3;
-        QTest::newRow("does not") << false << 0;
+        QTest::newRow("asks for more") << true;
+        QTest::newRow("does not") << false;
     }
 
-    void handlerAskingForMorePostsOneEmptyEventPerTick()
+    void handlerAskingForMoreAsksForAnIdleRunSoon()
     {
         QFETCH(bool, more);
-        QFETCH(int, events);
 
         QList<int> calls;
         TestHandler handler(0, &calls);
         handler.m_AskForMore = more;
         m_Scheduler->RegisterIdleHandler(handler.Handler(), 0);
-        EmptyEventCounter counter;
-        QCoreApplication::processEvents();
-        qApp->installEventFilter(&counter);
+        QTRY_VERIFY_WITH_TIMEOUT(!App()->IdleRunAsked(), kTimeoutMs);
         for (int tick = 0; tick < 3; ++tick)
             m_Scheduler->WakeUp();
-        QCoreApplication::processEvents();
-        qApp->removeEventFilter(&counter);
         QCOMPARE(calls.size(), 3);
-        QCOMPARE(counter.m_Count, events);
+        QCOMPARE(App()->IdleRunAsked(), more);
+        // The idle run it asked for comes without a tick, and takes the request.
+        QTRY_VERIFY_WITH_TIMEOUT(!App()->IdleRunAsked(), kTimeoutMs);
     }
 
     void dequeueTellsOnlyQueuedAgents_data()

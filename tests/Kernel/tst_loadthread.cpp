@@ -1,3 +1,4 @@
+#include "testsupport/EventStream.h"
 #include "testsupport/TestSupport.h"
 
 #include <memory>
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStringList>
 #include <QThread>
@@ -65,6 +67,20 @@ QStringList Only(const QStringList& entries, const QString& name)
     }
     return mine;
 }
+
+// Counts the key presses it receives.
+class KeyCounter : public QObject
+{
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::event(event);
+        ++m_Received;
+        return true;
+    }
+    int m_Received = 0;
+};
 
 } // namespace
 
@@ -138,7 +154,7 @@ private slots:
         QVERIFY(entries.indexOf(QStringLiteral("H0:run")) > entries.indexOf(QStringLiteral("A:dequeued")));
         QCOMPARE(Only(entries, QStringLiteral("A")), ExpectedPasses(QStringLiteral("A"), statuses));
         QCOMPARE(agent->m_LoadedBy.load(), static_cast<CXThread*>(m_Scheduler->m_FirstThread));
-        // One pass per tick: every pass began on a later tick than the last.
+        // One pass per idle run: every pass began on a later run than the last.
         QCOMPARE(passTicks.size(), statuses.size());
         for (qsizetype i = 1; i < passTicks.size(); ++i)
             QVERIFY2(passTicks.at(i) > passTicks.at(i - 1), qPrintable(QString::number(i)));
@@ -146,6 +162,93 @@ private slots:
         QCOMPARE(timerEvents.m_Starts, int(statuses.size()));
         QVERIFY(!Assigned(m_Scheduler->m_FirstThread));
         QCOMPARE(m_Scheduler->QueuedCount(), 0);
+    }
+
+    // A free load thread gets its next pass as soon as nothing waits, not at
+    // the next idle tick: the pieces of a partly loaded page, and queued pages
+    // one after another, in queue order.
+    void passesFollowWithoutWaitingForTicks_data()
+    {
+        QTest::addColumn<int>("agents");
+        QTest::addColumn<int>("pieces");
+        QTest::newRow("one page in eight pieces") << 1 << 8;
+        QTest::newRow("eight pages of one piece") << 8 << 1;
+    }
+
+    void passesFollowWithoutWaitingForTicks()
+    {
+        QFETCH(int, agents);
+        QFETCH(int, pieces);
+
+        QList<_ELoadStatus> script(pieces - 1, ePartlyLoaded);
+        script << eLoaded;
+        IdleTimerTicks ticks;
+        int ticksAtFirstPass = -1;
+        QStringList names;
+        for (int i = 0; i < agents; ++i) {
+            TestAgent* agent = MakeAgent(QStringLiteral("A%1").arg(i));
+            agent->SetStatuses(script);
+            agent->m_OnBefore = [&ticks, &ticksAtFirstPass] {
+                if (ticksAtFirstPass < 0)
+                    ticksAtFirstPass = ticks.m_Ticks;
+            };
+            names << agent->m_Name;
+        }
+        for (TestAgent* agent : std::as_const(m_Agents))
+            m_Scheduler->Enqueue(agent);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_Log.named(QStringLiteral("dequeued")).size(), agents, kTimeoutMs);
+        const int passes = agents * pieces;
+        QCOMPARE(m_Log.named(QStringLiteral("load")).size(), passes);
+        QCOMPARE(m_Log.named(QStringLiteral("dequeued")), names);
+        // Paced by the tick, each pass after the first waited for one of its own.
+        QVERIFY2(ticks.m_Ticks - ticksAtFirstPass <= passes / 4,
+                 qPrintable(QStringLiteral("%1 ticks for %2 passes").arg(ticks.m_Ticks - ticksAtFirstPass).arg(passes)));
+    }
+
+    // An idle handler that asks to run again runs again as soon as nothing
+    // waits, well before the next tick; never while input it posted waits,
+    // and not while a stream of posted events goes on.
+    void handlerAskingForMoreRunsAgainWhenNothingWaits()
+    {
+        constexpr int kQuickRuns = 20;
+        KeyCounter keys;
+        EventStream stream;
+        QList<int> calls;
+        TestHandler handler(0, &calls);
+        handler.m_AskForMore = true;
+        IdleTimerTicks ticks;
+        int ticksAtFirstRun = -1;
+        int ticksAtQuickRuns = -1;
+        int aheadOfInput = 0;
+        int duringStream = 0;
+        handler.m_OnRun = [&] {
+            const int run = int(calls.size());
+            if (run == 1)
+                ticksAtFirstRun = ticks.m_Ticks;
+            if (stream.m_Running)
+                ++duringStream;
+            if (run <= kQuickRuns && keys.m_Received != run - 1)
+                ++aheadOfInput;
+            if (run < kQuickRuns) {
+                QCoreApplication::postEvent(&keys, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+            } else if (run == kQuickRuns) {
+                ticksAtQuickRuns = ticks.m_Ticks;
+                stream.Start();
+                QTimer::singleShot(300, &stream, [&stream] { stream.Stop(); });
+            } else {
+                handler.m_AskForMore = false;
+            }
+        };
+        m_Scheduler->RegisterIdleHandler(handler.Handler(), 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(calls.size() > kQuickRuns && stream.m_Drained, kTimeoutMs);
+        QCOMPARE(aheadOfInput, 0);
+        QCOMPARE(duringStream, 0);
+        QVERIFY(stream.m_Delivered > 10);
+        // Paced by the tick, each run after the first waited for one.
+        QVERIFY2(ticksAtQuickRuns - ticksAtFirstRun <= 2,
+                 qPrintable(QStringLiteral("%1 ticks for %2 runs").arg(ticksAtQuickRuns - ticksAtFirstRun).arg(kQuickRuns)));
     }
 
     // Queued L1, L2, then N, then L3: loaded L1, L2, L3, N, all by the first

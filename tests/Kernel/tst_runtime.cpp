@@ -1,4 +1,5 @@
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/EventStream.h"
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
@@ -121,34 +122,6 @@ public:
     int m_FirstCallTick = -1;
     int m_CalledWithEventsPending = 0;
     int m_CalledAfterBusyTick = 0;
-};
-
-// Posts the next event to itself each time it gets one, until stopped.
-class EventStream : public QObject
-{
-public:
-    void Start()
-    {
-        m_Running = true;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-    }
-    void Stop() { m_Running = false; }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() != QEvent::User)
-            return QObject::event(event);
-        ++m_Delivered;
-        if (m_Running)
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-        else
-            m_Drained = true;
-        return true;
-    }
-
-    bool m_Running = false;
-    bool m_Drained = false;
-    int m_Delivered = 0;
 };
 
 class ClosableWidget : public QWidget

@@ -156,6 +156,12 @@ void CXThread::threadsuspend()
     WaitWhileFlagged();
 }
 
+void CXThread::PrepareSuspend()
+{
+    QMutexLocker lock(&m_SuspendMutex);
+    m_Suspend = true;
+}
+
 void CXThread::WaitWhileFlagged()
 {
     QElapsedTimer requestWait;

@@ -115,6 +115,11 @@ public:
     void WakeUp(bool request);
     // Blocks the calling thread while either flag is set, without setting one.
     void threadsuspend();
+    // Called by the worker on itself: sets the suspend flag without blocking.
+    // A WakeUp(false) given from now on clears it, so the threadsuspend that
+    // follows does not block: a worker that tells others it is about to
+    // suspend loses no wake-up that answers it.
+    void PrepareSuspend();
     // Whether the worker is blocked in Wait or threadsuspend right now.
     bool IsSuspended() const { return m_Suspended.load(); }
 

@@ -1,0 +1,412 @@
+// How soon the book fills in after a turn, against the decodes it needs: the
+// first overview page of a 10,000-picture album of small photos, and a
+// spread of two 12-megapixel photos, each turned to from the front cover of
+// an album just opened, in the real book view with the program's idle tick.
+// Each iteration also decodes the same pictures back to back on the GUI
+// thread, so that the ratio is taken in one run under one load. And the
+// first frame a key press shows while such a page loads.
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QList>
+#include <QMutexLocker>
+#include <QSize>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
+#include "BookWindow.h"
+#include "ProgramBench.h"
+#include "Kernel/CApp.h"
+#include "Kernel/CApplication.h"
+#include "Kernel/CThumbnailCache.h"
+#include "document/CFlipdoc.h"
+#include "document/CIndexOpf.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CFlipGL.h"
+#include "flipview/CP.h"
+#include "flipview/CPageWidget.h"
+#include "model/CGeometry.h"
+#include "model/IContent.h"
+#include "pagekinds/COverViewWidget.h"
+#include "pagekinds/CThumbnail.h"
+#include "pagekinds/CpfImage.h"
+#include "pagekinds/CwOverview.h"
+
+namespace {
+
+constexpr int kSmallPictures = 10000;
+// Small photos: 2 megapixels, photo-like, so that a thumbnail costs a real
+// decode (plain-coloured 64 x 48 pictures decode in microseconds).
+constexpr QSize kSmallPhotoSize(1600, 1200);
+constexpr int kPhotos = 40;
+constexpr int kDistinctPhotos = 4;
+// A full-HD screen, where the overview page holds 80 thumbnails.
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
+constexpr int kTurnLimitMs = 10000;
+constexpr int kLoadLimitMs = 120000;
+
+using BenchSupport::AtRest;
+using BenchSupport::BookWindow;
+
+QString s_SmallFolder;
+QString s_PhotoFolder;
+
+QString PicturePath(const QString& folder, int index)
+{
+    return QStringLiteral("%1/IMG_%2.jpg").arg(folder).arg(index, 5, 10, QLatin1Char('0'));
+}
+
+QString PhotoPath(int index)
+{
+    return PicturePath(s_PhotoFolder, index);
+}
+
+// A folder of count pictures: kDistinctPhotos photos (12 MP, or scaled down
+// to small), the rest hard links to them (copies where the file system has
+// none): quick to write, and every page still a file of its own.
+bool WritePhotos(const QString& folder, int count, QSize small)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QString path = PicturePath(folder, i);
+        if (i < kDistinctPhotos) {
+            if (!BenchSupport::WritePhoto(path, i))
+                return false;
+            if (small.isValid()) {
+                const QImage scaled = QImage(path).scaled(small, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                if (scaled.isNull() || !scaled.save(path, "jpeg", 90))
+                    return false;
+            }
+            continue;
+        }
+        const QString source = PicturePath(folder, i % kDistinctPhotos);
+        if (::link(QFile::encodeName(source).constData(), QFile::encodeName(path).constData()) != 0
+            && !QFile::copy(source, path))
+            return false;
+    }
+    return true;
+}
+
+// Serves events until done answers true, promptly (see BookWindow.h).
+template <typename Done>
+bool ServeUntil(Done done, int limitMs)
+{
+    return BenchSupport::ServeUntil(done, limitMs, true);
+}
+
+bool PageLoaded(BookWindow& window, int number)
+{
+    CP* page = window.document->GetFlipdoc()->GetPage(number);
+    return page != nullptr && page->m_Widget != nullptr && page->m_Widget->m_LoadStatus == eLoaded;
+}
+
+bool IsPicturePage(BookWindow& window, int number)
+{
+    CP* page = window.document->GetFlipdoc()->GetPage(number);
+    return page != nullptr && page->m_Content != nullptr
+           && dynamic_cast<CpfImage*>(page->m_Content->GetPageFactory()) != nullptr;
+}
+
+// The first spread whose two pages are pictures: its right (even) page.
+int FirstPhotoSpread(BookWindow& window)
+{
+    for (int right = 2; right < window.view.m_PageCount; right += 2) {
+        if (IsPicturePage(window, right - 1) && IsPicturePage(window, right))
+            return right;
+    }
+    return -1;
+}
+
+// The picture files a page of the album shows, in album order: the pictures
+// follow the cover and the special pages, one a page.
+int FirstPicturePage(BookWindow& window)
+{
+    for (int p = 0; p < window.view.m_PageCount; ++p) {
+        if (IsPicturePage(window, p))
+            return p;
+    }
+    return -1;
+}
+
+// The overview page's thumbnails decoded back to back, each the way its pass
+// reads it (at the size of its cell, fitted); the count through the argument.
+qint64 DecodeThumbnails(BookWindow& window, int number, int* count)
+{
+    *count = 0;
+    CP* page = window.document->GetFlipdoc()->GetPage(number);
+    auto* overview = page ? dynamic_cast<CwOverview*>(page->m_Widget) : nullptr;
+    COverViewWidget* list = overview ? overview->OverviewWidget() : nullptr;
+    if (list == nullptr)
+        return 0;
+    QList<std::pair<QString, QSize>> reads;
+    for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
+        auto* thumbnail = static_cast<CThumbnail*>(entry);
+        reads.append({thumbnail->m_CacheKey, thumbnail->rect().size()});
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto& [path, area] : reads) {
+        QSize original;
+        if (!CThumbnail::ReadFitted(path, area, &original).isNull())
+            ++*count;
+    }
+    return clock.nsecsElapsed();
+}
+
+// The photos decoded back to back at the page size, as a picture page reads
+// its picture (straight at the size it is shown).
+qint64 DecodePhotos(const QList<int>& pictures, QSize pageSize)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int index : pictures) {
+        QImageReader reader(PhotoPath(index));
+        reader.setScaledSize(reader.size().scaled(pageSize, Qt::KeepAspectRatio));
+        const QImage picture = reader.read();
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    return clock.nsecsElapsed();
+}
+
+// What one turn from the front cover to a spread measured.
+struct Fill
+{
+    const char* error = nullptr;
+    double turnMs = 0.0;
+    double fillMs = 0.0;
+    double decodeMs = 0.0;
+    int decodes = 0;
+};
+
+// A fresh album window on the folder (nothing loaded, the thumbnail cache
+// emptied), turned from its front cover right away: to its first overview
+// page (photos false), timed until that page is complete, or to its first
+// spread of two photos, timed until both are. Times the turn to rest and from
+// there until complete, then decodes the same pictures back to back.
+Fill TurnAndFill(const QString& folder, int pictures, bool photos)
+{
+    Fill fill;
+    CThumbnailCache::clear();
+    auto window = std::make_unique<BookWindow>(kViewWidth, kViewHeight);
+    BookWindow& book = *window;
+    if (!book.Visible() || !book.Open(folder) || book.Pictures() != pictures) {
+        fill.error = "the album did not open in the book view";
+        return fill;
+    }
+    IContent* overview = book.document->GetThumbnailContent();
+    const int target = photos ? FirstPhotoSpread(book) : (overview ? overview->getAuxData() : -1);
+    if (target < 0) {
+        fill.error = "the album has no such page";
+        return fill;
+    }
+    const int right = CCustomFlipview::SpreadPage(target);
+    const QList<int> pages = photos ? QList<int>{right - 1, right} : QList<int>{target};
+    QElapsedTimer clock;
+    clock.start();
+    if (book.view.FlipToPage(target, -1, false, false) != 1
+        || !ServeUntil([&book] { return AtRest(book); }, kTurnLimitMs)) {
+        fill.error = "the turn did not come to rest";
+        return fill;
+    }
+    const qint64 landed = clock.nsecsElapsed();
+    const auto complete = [&book, &pages] {
+        return std::all_of(pages.begin(), pages.end(), [&book](int page) { return PageLoaded(book, page); });
+    };
+    if (!ServeUntil(complete, kLoadLimitMs)) {
+        fill.error = "the page did not finish loading";
+        return fill;
+    }
+    fill.turnMs = double(landed) * 1e-6;
+    fill.fillMs = double(clock.nsecsElapsed() - landed) * 1e-6;
+    qint64 decode = 0;
+    if (photos) {
+        const int first = FirstPicturePage(book);
+        const CGeometry* geometry = book.document->GetFlipdoc()->m_Geometry;
+        decode = DecodePhotos({pages.at(0) - first, pages.at(1) - first},
+                              QSize(geometry->m_WidgetWidth, geometry->m_WidgetHeight));
+        fill.decodes = 2;
+    } else {
+        decode = DecodeThumbnails(book, target, &fill.decodes);
+    }
+    fill.decodeMs = double(decode) * 1e-6;
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return fill;
+}
+
+// Argument 0: the first overview page of the album of 10,000 small photos;
+// 1: the first spread of two 12-megapixel photos. The time is from the book
+// at rest there until the page or spread is complete (fill_ms); counters: the turn
+// (turn_ms), the same pictures decoded back to back (decode_ms, decodes) and
+// fill / decode (ratio).
+void BM_FillAfterTurn(benchmark::State& state)
+{
+    const bool photos = state.range(0) == 1;
+    Fill fill;
+    double ratio = 0.0;
+    for (auto _ : state) {
+        fill = photos ? TurnAndFill(s_PhotoFolder, kPhotos, true) : TurnAndFill(s_SmallFolder, kSmallPictures, false);
+        if (fill.error != nullptr) {
+            state.SkipWithError(fill.error);
+            return;
+        }
+        state.SetIterationTime(fill.fillMs * 1e-3);
+        ratio = fill.decodeMs > 0.0 ? fill.fillMs / fill.decodeMs : 0.0;
+    }
+    state.counters["turn_ms"] = fill.turnMs;
+    state.counters["fill_ms"] = fill.fillMs;
+    state.counters["decode_ms"] = fill.decodeMs;
+    state.counters["decodes"] = fill.decodes;
+    state.counters["ratio"] = ratio;
+}
+BENCHMARK(BM_FillAfterTurn)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The frame number the renderer posted last and whether it has been shown.
+std::pair<int, bool> LastFrame(CFlipGL* renderer)
+{
+    QMutexLocker lock(&renderer->m_FrameLock);
+    return {renderer->m_FrameNumber, renderer->m_FrameDone == 1};
+}
+
+// A key press that turns the page (Left: forward), posted while the spread
+// loads: the time from its posting until the first frame of the turn is
+// shown. Argument 0: at the overview page of the small photos, 1: at the
+// first spread of photos; the key is posted once the load thread is in a
+// pass (busy counts the iterations where it was).
+void BM_KeyWhileLoading(benchmark::State& state)
+{
+    const bool photos = state.range(0) == 1;
+    int busy = 0;
+    for (auto _ : state) {
+        CThumbnailCache::clear();
+        auto window = std::make_unique<BookWindow>(kViewWidth, kViewHeight);
+        BookWindow& book = *window;
+        if (!book.Visible() || !book.Open(photos ? s_PhotoFolder : s_SmallFolder)) {
+            state.SkipWithError("the album did not open in the book view");
+            return;
+        }
+        IContent* overview = book.document->GetThumbnailContent();
+        const int target = photos ? FirstPhotoSpread(book) : (overview ? overview->getAuxData() : -1);
+        if (target < 0 || book.view.FlipToPage(target, -1, false, false) != 1
+            || !ServeUntil([&book] { return AtRest(book); }, kTurnLimitMs)) {
+            state.SkipWithError("the turn to the spread did not come to rest");
+            return;
+        }
+        CApp* core = CApplication::m_app;
+        if (ServeUntil([core] { return !core->getLoadThreadWaiting(); }, 2000))
+            ++busy;
+        CFlipGL* renderer = book.view.m_pFlipGL;
+        const int before = LastFrame(renderer).first;
+        QElapsedTimer clock;
+        clock.start();
+        QCoreApplication::postEvent(&book.view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
+        const bool shown = ServeUntil(
+            [renderer, before] {
+                const auto [frame, done] = LastFrame(renderer);
+                return frame > before && done;
+            },
+            kTurnLimitMs);
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        ServeUntil([&book] { return AtRest(book); }, kTurnLimitMs);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!shown) {
+            state.SkipWithError("the key press showed no frame");
+            return;
+        }
+    }
+    state.counters["busy"] = busy;
+}
+BENCHMARK(BM_KeyWhileLoading)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Prints the runs as usual, then for each case the fastest repetition with
+// its decodes and ratio, and the slowest first frame after a key press.
+class PaceReporter : public BenchSupport::CSummaryReporter
+{
+protected:
+    void Note(const std::string& kind, const std::string& rest, const Run& run) override
+    {
+        if (rest.empty())
+            return;
+        const int index = std::stoi(rest);
+        if (kind == "BM_FillAfterTurn") {
+            Best& best = m_Fill[index];
+            if (KeepSmaller(best.fillMs, SecondsOf(run) * 1e3)) {
+                CounterOf(run, "decode_ms", &best.decodeMs);
+                CounterOf(run, "turn_ms", &best.turnMs);
+                CounterOf(run, "decodes", &best.decodes);
+                CounterOf(run, "ratio", &best.ratio);
+            }
+        } else if (kind == "BM_KeyWhileLoading") {
+            m_Key[index] = std::max(m_Key[index], SecondsOf(run) * 1e3);
+        }
+    }
+
+    void Summary() override
+    {
+        static const char* const kCases[] = {"overview page of 10,000 small photos", "spread of two 12 MP photos"};
+        for (const auto& [index, best] : m_Fill)
+            std::printf("%s: complete %.1f ms after the turn (turn %.0f ms); %d decodes back to back %.1f ms; "
+                        "%.2f times (goal: at most 1.5)\n",
+                        kCases[index], best.fillMs, best.turnMs, int(best.decodes), best.decodeMs, best.ratio);
+        for (const auto& [index, ms] : m_Key)
+            std::printf("key press while loading the %s: first frame after %.1f ms at most (goal: 50 ms)\n",
+                        kCases[index], ms);
+    }
+
+private:
+    struct Best
+    {
+        double fillMs = 0.0;
+        double decodeMs = 0.0;
+        double turnMs = 0.0;
+        double decodes = 0.0;
+        double ratio = 0.0;
+    };
+    std::map<int, Best> m_Fill;
+    std::map<int, double> m_Key;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchSupport::ProgramBench program("bench_pace", argv, QStringLiteral(BREVADO_RUNTIME_DIR));
+    if (!program.Ready())
+        return 1;
+    program.PrepareTurning();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    s_SmallFolder = program.SandboxPath(QStringLiteral("Pictures"));
+    s_PhotoFolder = program.SandboxPath(QStringLiteral("Photos"));
+    if (!WritePhotos(s_SmallFolder, kSmallPictures, kSmallPhotoSize) || !WritePhotos(s_PhotoFolder, kPhotos, QSize())) {
+        std::fprintf(stderr, "bench_pace: cannot write the pictures\n");
+        return 1;
+    }
+    PaceReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
