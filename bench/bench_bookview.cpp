@@ -258,6 +258,67 @@ BENCHMARK(BM_AlbumMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
+// What a closed album window leaves behind: one window opened and closed
+// first (what the first window makes once stays with the program), then
+// kReopenCycles fresh windows, each opening the 1,000-picture folder (0) or
+// package (1) to its painted spread and closing; the heap left free is given
+// back (malloc_trim) before both readings. Counters: the resident size after
+// the first window (start_MiB) and after the cycles (end_MiB), their
+// difference (growth_MiB) and that per window (per_window_KiB).
+constexpr int kReopenCycles = 100;
+
+double TrimmedResidentMiB()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+    return BenchSupport::StatusMiB("VmRSS");
+}
+
+// Opens the album in a fresh window, paints its spread and closes the window.
+bool OpenAndClose(AlbumKind kind, const QString& path, const char** error)
+{
+    auto window = std::make_unique<AlbumWindow>();
+    if (!window->Visible()) {
+        *error = "the book view was not exposed";
+        return false;
+    }
+    qint64 steps[3] = {};
+    return OpenAndPaint(*window, kind, path, steps, error);
+}
+
+void BM_ReopenMemory(benchmark::State& state)
+{
+    const auto kind = AlbumKind(state.range(0));
+    const QString path = AlbumPath(kind, 1000);
+    double start = 0.0;
+    double end = 0.0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const char* error = nullptr;
+        bool opened = OpenAndClose(kind, path, &error);
+        start = TrimmedResidentMiB();
+        for (int cycle = 0; opened && cycle < kReopenCycles; ++cycle)
+            opened = OpenAndClose(kind, path, &error);
+        end = TrimmedResidentMiB();
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        if (!opened) {
+            state.SkipWithError(error);
+            break;
+        }
+    }
+    state.counters["start_MiB"] = start;
+    state.counters["end_MiB"] = end;
+    state.counters["growth_MiB"] = end - start;
+    state.counters["per_window_KiB"] = (end - start) * 1024.0 / kReopenCycles;
+}
+BENCHMARK(BM_ReopenMemory)
+    ->Arg(kFolderAlbum)
+    ->Arg(kPackageAlbum)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
 // Prints the runs as usual, then for each kind of album the fastest
 // repetition of each size with its parts and the growth from 1,000 to
 // 10,000 pictures, and the largest memory figures of the 10,000-picture
@@ -278,6 +339,17 @@ protected:
                 double value = 0.0;
                 if (CounterOf(run, counter, &value))
                     *kept = std::max(*kept, value);
+            }
+            return;
+        }
+        if (kind == "BM_ReopenMemory") {
+            Reopen& reopen = m_Reopen[argument];
+            double growth = 0.0;
+            if (CounterOf(run, "growth_MiB", &growth) && (!reopen.seen || growth > reopen.growthMiB)) {
+                reopen.seen = true;
+                reopen.growthMiB = growth;
+                CounterOf(run, "start_MiB", &reopen.startMiB);
+                CounterOf(run, "end_MiB", &reopen.endMiB);
             }
             return;
         }
@@ -309,6 +381,11 @@ protected:
                 std::printf(", peak %.1f MiB (goal: under 200 MiB)", memory.peakMiB);
             std::printf("\n");
         }
+        for (const auto& [kind, reopen] : m_Reopen)
+            std::printf("%d windows of the %s of 1,000 pictures opened and closed: resident %.1f MiB to %.1f MiB, "
+                        "grew %.2f MiB (%.1f KiB a window; goal: at most 5 MiB)\n",
+                        kReopenCycles, kind == kFolderAlbum ? "folder album" : "package", reopen.startMiB,
+                        reopen.endMiB, reopen.growthMiB, reopen.growthMiB * 1024.0 / kReopenCycles);
     }
 
 private:
@@ -326,10 +403,20 @@ private:
         double residentMiB = 0.0;
     };
 
+    struct Reopen
+    {
+        bool seen = false;
+        double startMiB = 0.0;
+        double endMiB = 0.0;
+        double growthMiB = 0.0;
+    };
+
     // benchmark -> pictures -> fastest repetition
     std::map<std::string, std::map<int, Best>> m_Best;
     // album kind -> largest figures over the repetitions
     std::map<int, Memory> m_Memory;
+    // album kind -> the largest growth over the repetitions
+    std::map<int, Reopen> m_Reopen;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +65,13 @@ void Step(const char* phase, const char* name)
     qCDebug(lcEntry, "%s: %s", phase, name);
 }
 
+// Blocks of this size and larger are mapped apart from the heap and go back
+// to the system when freed. The allocator would otherwise raise the bound to
+// the size of each large block freed (the page-turn rasters, page pictures),
+// so that later pictures of a few MiB stay on the heap and their holes stay
+// resident after the pictures are gone.
+constexpr int kMappedBlockBytes = 256 * 1024;
+
 // How long start-up waits for the window system to put the main window on the
 // screen; a window that is never shown (another workspace) delays the first
 // album no longer than this.
@@ -106,6 +115,8 @@ void AwaitFirstPaint(QWidget* widget)
 
 int BrevadoMain(int argc, char** argv)
 {
+    mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+
     Step("start-up", "caption");
     g_sCaption = ProductName();
 

@@ -148,6 +148,12 @@ void CP::HoldThruContent()
 
 void CP::ReleaseThruContent()
 {
+    // A page let go is never loaded again: it leaves the load queue now, so
+    // the queue's widget hold goes with its album instead of waiting for the
+    // load thread's next pass. Taken out before the page's own lock, in the
+    // order the load thread's closing step takes the two.
+    if (CLoadScheduler* scheduler = Scheduler())
+        scheduler->DefinetlyDequeue(this);
     CScope scope(this);
     {
         QMutexLocker locker(&InterLock::mutex);

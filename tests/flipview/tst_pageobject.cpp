@@ -419,6 +419,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page.isNull(), kTimeoutMs);
     }
 
+    // A page its album lets go of while it waits in the load queue leaves the
+    // queue at once: the queue's widget hold goes with the album, not at the
+    // load thread's next pass, which a closed album window may never see.
+    void aPageLetGoWhileQueuedLeavesTheQueue()
+    {
+        ImageListenerProbe view;
+        CContentUrl* node = m_Book->MakeNode(QStringLiteral("q.jpg"), 2);
+        QPointer<CP> page(node->GetPage(m_Book->Doc(), 2, 0));
+        Preempt();
+        page->AddImageListener(&view);
+        QVERIFY(page->m_Flags & CP::CPF_QUEUED);
+        page->RemoveImageListener(&view);
+        m_Book->ReleaseNode(node);
+        QVERIFY(page.isNull());
+        QCOMPARE(CApplication::m_app->m_LoadScheduler->QueuedCount(), 0);
+        QCOMPARE(m_Factory->m_Script.alive.load(), 0);
+        UnPreempt();
+        QTRY_VERIFY_WITH_TIMEOUT(CApplication::m_app->getLoadThreadWaiting(), kTimeoutMs);
+        QCOMPARE(m_Factory->m_Script.loads.load(), 0);
+    }
+
     // A view that stops listening before the load starts, while another
     // page waits: the scheduler drops the page and the queue's widget hold
     // goes back unused.

@@ -1,0 +1,58 @@
+#!/bin/bash
+# The program's resident size with an album open, as a user starts it: the
+# built program on a display of its own at 1920 x 1080 (Xvfb, with openbox
+# when installed so that the window is maximized), a home of its own, the
+# album or folder given on the command line. After the given seconds (20 by
+# default: the album is open and its pages loaded) it prints the resident
+# size (VmRSS) and its parts from /proc, then ends the program and the
+# display.
+#
+#   bench/program_memory.sh <runtime folder> <album or folder> [seconds]
+#
+# e.g. bench/program_memory.sh build-release/runtime ~/Pictures/holiday 30
+set -euo pipefail
+runtime=$(cd "$1" && pwd)
+album=$(realpath "$2")
+seconds=${3:-20}
+for tool in Xvfb; do
+    command -v "$tool" >/dev/null || { echo "program_memory: $tool is missing" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+: >"$scratch/display"
+exec 3<>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do
+    [[ -s "$scratch/display" ]] && break
+    sleep 0.05
+done
+[[ -s "$scratch/display" ]] || { echo "program_memory: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
+if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+fi
+
+export QT_QPA_PLATFORM=xcb
+export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+(cd "$runtime" && exec ./brevado "$album") >"$scratch/program.log" 2>&1 &
+program=$!
+pids+=("$program")
+sleep "$seconds"
+kill -0 "$program" 2>/dev/null || { echo "program_memory: the program ended" >&2; exit 1; }
+awk '/^(VmRSS|VmHWM|RssAnon|RssFile|RssShmem):/ { printf "%-9s %7.1f MiB\n", $1, $2 / 1024 }' "/proc/$program/status"
