@@ -103,9 +103,8 @@ int CFlipGL::Create(QWidget* view, MouseHandler press, MouseHandler move)
     m_pBackgroundImage = std::make_unique<CFlipImage>(w, h);
     m_pStripImage = std::make_unique<CFlipImage>(w, h);
     m_pRestingImage = std::make_unique<CFlipImage>(w, h);
-    // The turn rasters are made at their size when the first page turns.
-    m_pFrameImage = std::make_unique<CFlipImage>(0, 0);
-    m_pBackImage = std::make_unique<CFlipImage>(0, 0);
+    m_pFrameImage = std::make_unique<CFlipImage>(w, h);
+    m_pBackImage = std::make_unique<CFlipImage>(w, h);
 
     m_CurveDrawer = &CFlipGL::DrawNUBSAntialiased32bit;
 
@@ -116,7 +115,6 @@ int CFlipGL::Create(QWidget* view, MouseHandler press, MouseHandler move)
         view->installEventFilter(this);
 
     QMutexLocker lock(&m_BackBufferLock);
-    m_TurnRasterSize = QSize(w, h);
     m_FrameAllChanged = true;
     return 1;
 }
@@ -142,12 +140,9 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
             m_pStripImage->Resize(w, m_StripHeight, false);
             m_pBackgroundImage->Resize(w, h, true);
             m_pRestingImage->Resize(w, h + m_StripHeight, false);
-            // Two rasters of the view's size that the book at rest does not
-            // use: given back now, made at the new size when pages turn.
-            m_pFrameImage->Resize(0, 0, false);
-            m_pBackImage->Resize(0, 0, false);
+            m_pFrameImage->Resize(w, h + m_StripHeight, false);
+            m_pBackImage->Resize(w, h + m_StripHeight, false);
         }
-        m_TurnRasterSize = QSize(w, h + m_StripHeight);
         m_FrameDrawnRect = QRect();
         m_FrameChangedRect = QRect();
         m_FrameAllChanged = true;
@@ -270,7 +265,6 @@ void CFlipGL::SwapBackBuffer(bool toBack)
     QMutexLocker lock(&m_BackBufferLock);
     if (!m_pBackImage)
         return;
-    ReadyTurnRasters();
     if (toBack) {
         CopyBlock(*m_pRestingImage, *m_pBackImage, m_pBackImage->GetImage()->rect());
         // The base under the pages changed everywhere.
@@ -283,37 +277,11 @@ void CFlipGL::SwapBackBuffer(bool toBack)
     m_FrameAllChanged = false;
 }
 
-void CFlipGL::ReleaseTurnRasters()
-{
-    QMutexLocker lock(&m_BackBufferLock);
-    if (!m_pBackImage)
-        return;
-    m_pFrameImage->Resize(0, 0, false);
-    m_pBackImage->Resize(0, 0, false);
-    m_FrameDrawnRect = QRect();
-    m_FrameChangedRect = QRect();
-    m_FrameAllChanged = true;
-}
-
-void CFlipGL::ReadyTurnRasters()
-{
-    if (m_TurnRasterSize.isEmpty() || m_pBackImage->GetImage()->size() == m_TurnRasterSize)
-        return;
-    // White, as they were made before; a turn draws its base into the back
-    // raster (SwapBackBuffer) before its first frame.
-    m_pBackImage->Resize(m_TurnRasterSize.width(), m_TurnRasterSize.height(), false);
-    m_pFrameImage->Resize(m_TurnRasterSize.width(), m_TurnRasterSize.height(), false);
-    m_FrameDrawnRect = QRect();
-    m_FrameChangedRect = QRect();
-    m_FrameAllChanged = true;
-}
-
 void CFlipGL::ClearFlips()
 {
     QMutexLocker lock(&m_BackBufferLock);
     if (!m_pBackImage)
         return;
-    ReadyTurnRasters();
     QImage* frame = m_pFrameImage->GetImage();
     if (m_FrameAllChanged) {
         CopyBlock(*m_pBackImage, *m_pFrameImage, frame->rect());

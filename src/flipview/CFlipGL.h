@@ -8,7 +8,6 @@
 #include <QPoint>
 #include <QRecursiveMutex>
 #include <QRect>
-#include <QSize>
 #include <QWaitCondition>
 
 class CFlipForm;
@@ -125,9 +124,6 @@ public:
     // toBack: resting -> back (the base under turning pages changed);
     // otherwise back -> frame.
     void SwapBackBuffer(bool toBack);
-    // GUI thread, with the book at rest: gives back the frame and back
-    // rasters, which only turning pages use; the next turn makes them again.
-    void ReleaseTurnRasters();
     // Animation thread: restores the base under the pages of the previous
     // frame from the back raster.
     void ClearFlips();
@@ -218,12 +214,11 @@ public:
     std::unique_ptr<CFlipImage> m_pBackgroundImage;
     // width x (strip + height): the resting book, the strip's grab on top.
     std::unique_ptr<CFlipImage> m_pRestingImage;
-    // width x (strip + height) while pages turn, the least raster at rest:
-    // what is shown while pages turn. Everything drawn on it goes through
-    // this class, which records where (ClearFlips restores only that, and a
-    // frame shows only what changed).
+    // width x (strip + height): what is shown while pages turn. Everything
+    // drawn on it goes through this class, which records where (ClearFlips
+    // restores only that, and a frame shows only what changed).
     std::unique_ptr<CFlipImage> m_pFrameImage;
-    // Sized like the frame raster: the book under the turning pages.
+    // width x (strip + height): the book under the turning pages.
     std::unique_ptr<CFlipImage> m_pBackImage;
     // Written by the flip animator: twice the page width.
     int m_StepsPerTurn = 0;
@@ -255,9 +250,6 @@ private:
     // Shows the frame's changed part: strip rows in the canvas window, book
     // rows in the view.
     void ShowFrame();
-    // Under m_BackBufferLock: gives the frame and back rasters the turn size
-    // when they do not have it.
-    void ReadyTurnRasters();
     // Adds an area drawn on the frame raster (raster coordinates).
     void FrameDrawn(const QRect& rect);
     // The area of the frame raster changed since the last frame was shown,
@@ -278,9 +270,6 @@ private:
     // The back raster changed, or the frame was written whole: the next
     // ClearFlips restores all of it and the next frame is shown whole.
     bool m_FrameAllChanged = true;
-    // The size the frame and back rasters take while pages turn; under
-    // m_BackBufferLock.
-    QSize m_TurnRasterSize;
 
     // GUI thread: frames have been shown in the view since the last
     // RestoreCanvas, so the view's paints come from the frame raster.

@@ -169,15 +169,12 @@ void TstCurlRenderer::rastersAfterCreate()
     QCOMPARE(renderer.Create(&view, nullptr, nullptr), 1);
     QCOMPARE(renderer.m_Canvas, &view);
     const CFlipImage* rasters[] = {renderer.m_pBackgroundImage.get(), renderer.m_pStripImage.get(),
-                                   renderer.m_pRestingImage.get()};
+                                   renderer.m_pRestingImage.get(), renderer.m_pFrameImage.get(),
+                                   renderer.m_pBackImage.get()};
     for (const CFlipImage* raster : rasters) {
         QCOMPARE(raster->GetImage()->size(), QSize(600, 400));
         CURL_EXPECT_PIXEL(*raster->GetImage(), QPoint(599, 399), White, QStringLiteral("fresh raster"));
     }
-    // The turn rasters wait for the first turn.
-    const QSize least = renderer.m_pFrameImage->GetImage()->size();
-    QVERIFY(least.width() < 10 && least.height() < 10);
-    QCOMPARE(renderer.m_pBackImage->GetImage()->size(), least);
     QVERIFY(renderer.m_pCanvasWindow);
     QVERIFY(!renderer.m_pCanvasWindow->isVisible());
 
@@ -188,26 +185,9 @@ void TstCurlRenderer::rastersAfterCreate()
     QCOMPARE(renderer.m_pStripImage->GetImage()->size(), QSize(600, 30));
     QCOMPARE(renderer.m_pBackgroundImage->GetImage()->size(), QSize(600, 400));
     QCOMPARE(renderer.m_pRestingImage->GetImage()->size(), QSize(600, 430));
-    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), least);
-    QCOMPARE(renderer.m_pBackImage->GetImage()->size(), least);
+    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(600, 430));
+    QCOMPARE(renderer.m_pBackImage->GetImage()->size(), QSize(600, 430));
     QCOMPARE(renderer.m_SavedCanvasRect, QRect(0, 0, 600, 30));
-
-    // A turn's first step makes them at the raster size, its base drawn from
-    // the resting book; at rest they go again, and the next turn's first
-    // frame makes them anew.
-    renderer.m_pRestingImage->GetImage()->fill(0xFF102030u);
-    renderer.SwapBackBuffer(true);
-    QCOMPARE(renderer.m_pBackImage->GetImage()->size(), QSize(600, 430));
-    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(600, 430));
-    QCOMPARE(*renderer.m_pBackImage->GetImage(), *renderer.m_pRestingImage->GetImage());
-    renderer.ClearFlips();
-    QCOMPARE(*renderer.m_pFrameImage->GetImage(), *renderer.m_pRestingImage->GetImage());
-    renderer.ReleaseTurnRasters();
-    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), least);
-    QCOMPARE(renderer.m_pBackImage->GetImage()->size(), least);
-    renderer.ClearFlips();
-    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(600, 430));
-    QCOMPARE(renderer.m_pBackImage->GetImage()->size(), QSize(600, 430));
 }
 
 void TstCurlRenderer::stripHeight_data()

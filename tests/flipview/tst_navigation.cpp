@@ -1,13 +1,10 @@
 #include "testsupport/TestSupport.h"
 
-#include <utility>
-
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
-#include <QSize>
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QStringList>
@@ -21,8 +18,6 @@
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFlip.h"
 #include "flipview/CFlipAnimator.h"
-#include "flipview/CFlipGL.h"
-#include "flipview/CFlipImage.h"
 #include "flipview/CP.h"
 #include "flipview/CPageWidget.h"
 #include "model/CContent.h"
@@ -64,25 +59,6 @@ public:
 
     QObject* m_View = nullptr;
     QList<int> m_Types;
-};
-
-// The sizes of the renderer's frame and back rasters as each frame of a turn
-// reaches the GUI thread to be shown.
-class FrameRasterSizes : public QObject
-{
-public:
-    explicit FrameRasterSizes(CFlipGL* renderer) : m_Renderer(renderer) { renderer->installEventFilter(this); }
-    ~FrameRasterSizes() override { m_Renderer->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_Renderer && int(event->type()) == CustomEvent::FrameReady)
-            m_Sizes << m_Renderer->m_pFrameImage->GetImage()->size() << m_Renderer->m_pBackImage->GetImage()->size();
-        return false;
-    }
-
-    CFlipGL* m_Renderer;
-    QList<QSize> m_Sizes;
 };
 
 // Waits until the book rests with no leaf moving.
@@ -268,27 +244,6 @@ private slots:
         QCOMPARE(events.m_Types, (QList<int>{CustomEvent::StopIdleTimer, CustomEvent::StartIdleTimer,
                                             CustomEvent::NavigationEnded}));
         QCOMPARE(PreemptCount(), 0);
-    }
-
-    // The frame and back rasters serve only while pages turn: every frame is
-    // drawn on rasters of the view's size, and the resting book holds
-    // neither, before its first turn or after one.
-    void turnRastersOnlyWhilePagesTurn()
-    {
-        BookRig rig(8);
-        CFlipGL* renderer = rig.m_View.m_pFlipGL;
-        const auto heldBytes = [renderer] {
-            return renderer->m_pFrameImage->GetImage()->sizeInBytes() + renderer->m_pBackImage->GetImage()->sizeInBytes();
-        };
-        QVERIFY(heldBytes() < 1024);
-        FrameRasterSizes frames(renderer);
-        QCOMPARE(rig.m_View.FlipToPage(3, -1, false, false), 1);
-        QVERIFY(Rests(rig));
-        QVERIFY(!frames.m_Sizes.isEmpty());
-        const QSize full(rig.m_View.width(), rig.m_View.height() + renderer->m_StripHeight);
-        for (const QSize& size : std::as_const(frames.m_Sizes))
-            QCOMPARE(size, full);
-        QVERIFY(heldBytes() < 1024);
     }
 
     void pressesOnTheRestingBook()
