@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include "BenchSupport.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CImageCache.h"
@@ -80,6 +82,18 @@ public:
             return;
         QEvent start(CustomEvent::StartIdleTimer);
         QCoreApplication::sendEvent(m_Application.get(), &start);
+    }
+
+    // The start of a turning benchmark's main: the book made ready to turn
+    // and the command line handed to the benchmark library; false when the
+    // program could not be set up or an argument is not known.
+    bool StartTurning(int& argc, char** argv)
+    {
+        if (!Ready())
+            return false;
+        PrepareTurning();
+        benchmark::Initialize(&argc, argv);
+        return !benchmark::ReportUnrecognizedArguments(argc, argv);
     }
 
     bool Ready() const { return m_Application != nullptr; }

@@ -361,11 +361,7 @@ private:
 int main(int argc, char** argv)
 {
     BenchSupport::ProgramBench program("bench_navigation", argv, QStringLiteral(BREVADO_RUNTIME_DIR));
-    if (!program.Ready())
-        return 1;
-    program.PrepareTurning();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!program.StartTurning(argc, argv))
         return 1;
 
     const QString folder = program.SandboxPath(QStringLiteral("Pictures"));
