@@ -39,24 +39,24 @@ fail() {
     exit 1
 }
 
-# A display of its own: Xvfb names the free display it took. A scenario may
-# set realinput_screen (width x height x depth) before sourcing this file.
-# A server of another scenario that is ending as this one starts may take
-# the new server's socket with it when it goes, though the number was free:
-# a display that takes no client is started again.
+# A display of its own. A scenario may set realinput_screen (width x height x
+# depth) before sourcing this file. Its number is drawn at random, not the
+# first free one: a server of another scenario that is ending as this one
+# starts may still remove its socket, and with it the socket of a new server
+# that took the same number. A display that takes no client is started again
+# under another number.
 start_display() {
-    : >"$scratch/display"
-    exec 3<> "$scratch/display"
-    Xvfb -displayfd 3 -screen 0 "${realinput_screen:-1280x900x24}" -nolisten tcp >/dev/null 2>&1 &
+    local number=$((200 + RANDOM % 700))
+    Xvfb ":$number" -screen 0 "${realinput_screen:-1280x900x24}" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
-    exec 3>&-
     for _ in $(seq 100); do
-        [[ -s "$scratch/display" ]] && break
+        [[ -S "/tmp/.X11-unix/X$number" ]] && break
+        # Taken by another server: try another number.
+        kill -0 "$xvfb_pid" 2>/dev/null || return 1
         sleep 0.05
     done
-    [[ -s "$scratch/display" ]] || return 1
-    export DISPLAY=":$(head -n1 "$scratch/display")"
-    # Twice, a moment apart: the other server's end takes a moment.
+    export DISPLAY=":$number"
+    # Twice, a moment apart, that it takes a client.
     timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 && sleep 0.3 \
         && timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1
 }
