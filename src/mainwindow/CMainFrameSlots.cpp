@@ -8,7 +8,6 @@
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
 #include "flipview/CCustomFlipview.h"
-#include "flipview/CP.h"
 #include "flipview/CPageWidget.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CMacToolButton.h"

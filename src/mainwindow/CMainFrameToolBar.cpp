@@ -5,20 +5,16 @@
 #include <QStringList>
 
 #include "Kernel/CApplication.h"
-#include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CToolBar.h"
-#include "model/CAttributeItem.h"
-#include "model/CBatch.h"
 #include "model/IContent.h"
 #include "model/IPluginPageFactory.h"
 #include "model/PageMediaTypes.h"
 #include "pagekinds/CPluginPageWidget.h"
-#include "ptkpage/CPtkClipBoard.h"
 
 QHash<QString, QPixmap> g_intImageList;
 
