@@ -30,7 +30,6 @@
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
 #include "document/CFlipdoc.h"
-#include "model/CAttributeItem.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
@@ -40,6 +39,7 @@
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CStatusWidget.h"
 #include "mainwindow/CToolBar.h"
+#include "model/CAttributeItem.h"
 #include "model/OpfPackageFile.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CpwPtk.h"
@@ -161,9 +161,7 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     if (layout() != nullptr)
         layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
-    setToolBarState();
-    InitializeMenuState();
-    m_pImp->DrawBatchSelectImage();
+    setMenuToolBarState();
     SetAlbumWindow(this);
 }
 
@@ -249,9 +247,14 @@ CFlipdoc* CMainFrame::BookDocument() const
     return m_pFlipView != nullptr ? m_pFlipView->GetFlipdoc() : nullptr;
 }
 
+COpfFile* CMainFrame::OpenPackage() const
+{
+    return m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr;
+}
+
 bool CMainFrame::AlbumOpen() const
 {
-    return m_pContentProvider != nullptr && m_pContentProvider->getOpfFile() != nullptr;
+    return OpenPackage() != nullptr;
 }
 
 bool CMainFrame::AlbumMusicOn() const
@@ -263,13 +266,13 @@ bool CMainFrame::AlbumMusicOn() const
 void CMainFrame::setModified(bool modified)
 {
     // Before any album there is nothing to mark.
-    if (COpfFile* package = m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr)
+    if (COpfFile* package = OpenPackage())
         package->SetModified(modified);
 }
 
 bool CMainFrame::isModified() const
 {
-    const COpfFile* package = m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr;
+    const COpfFile* package = OpenPackage();
     return package != nullptr && package->IsModified();
 }
 
@@ -355,10 +358,7 @@ void CMainFrame::customEvent(QEvent* event)
         break;
     case int(CustomEvent::NavigationEnded):
         // Automatic flipping goes on after each turn once it is built.
-        setToolBarState();
-        InitializeMenuState();
-        if (m_pImp != nullptr)
-            m_pImp->DrawBatchSelectImage();
+        setMenuToolBarState();
         break;
     case int(CustomEvent::AfterOpen):
         if (m_pImp != nullptr)
@@ -501,8 +501,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // album is asked about.
     HideAnnotation();
 
-    const COpfFile* package = m_pContentProvider != nullptr ? m_pContentProvider->getOpfFile() : nullptr;
-    if (m_pImp != nullptr && package != nullptr && isModified() && m_pImp->CheckSavingBook() == 0) {
+    if (m_pImp != nullptr && isModified() && m_pImp->CheckSavingBook() == 0) {
         event->ignore();
         return;
     }

@@ -15,6 +15,7 @@ class CAudioPlay;
 class CCustomFlipview;
 class CIndexOpf;
 class CMacToolButton;
+class COpfFile;
 class CStatusWidget;
 class CToolBar;
 class CopfFileCP;
@@ -96,6 +97,8 @@ public:
     // by the list of commands not built yet); a submenu entry while one of
     // its items is.
     bool EntryOffered(const QObject* entry) const;
+    // The package the content provider holds; null while no album is open.
+    COpfFile* OpenPackage() const;
     // Whether an album is open: the content provider holds a package.
     bool AlbumOpen() const;
     // Recomputes the enabling and check marks of the items under a top menu
