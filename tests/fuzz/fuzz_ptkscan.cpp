@@ -28,13 +28,15 @@ QString bareName(const QString& value)
 // Whether the bare name can stand for the value and leave the page read the
 // same: it is a value of its own (not empty, nothing trimmed from it), and the
 // folder part it drops holds no "<" or ">", of which the reader's keywords and
-// end markers are made.
+// end markers are made, nor "IDBODY", which keeps an annotation's keyword on
+// its line from starting an element.
 bool keepsPageShape(const PtkPictureSource& source)
 {
     const QString bare = bareName(source.value);
     const QString dropped = source.value.left(source.value.size() - bare.size());
     return source.line >= 0 && !bare.isEmpty() && bare == bare.trimmed() && !dropped.contains(QLatin1Char('>'))
-           && !dropped.contains(QLatin1Char('<'));
+           && !dropped.contains(QLatin1Char('<'))
+           && !dropped.contains(QLatin1String("IDBODY"), Qt::CaseInsensitive);
 }
 
 void checkPlaces(const QStringList& lines, const QList<PtkPictureSource>& sources)
