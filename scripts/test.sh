@@ -26,7 +26,10 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 # Bad-input testing: each libFuzzer target (tests/fuzz) reads every seed once,
 # then explores from them for a short while in a scratch corpus, so the
 # committed seeds stay as they are. Any crash, sanitizer report, leak or slow
-# input fails the run; the input is kept in build-fuzz/fuzz-artifacts/.
+# input fails the run; the input is kept in build-fuzz/fuzz-artifacts/. The
+# exploration starts from a fixed seed, so that a run that passed on one
+# machine passes alike on another: longer runs with fresh seeds (README) are
+# how new faults are looked for.
 # Needs clang, which install-deps.sh installs.
 if command -v clang++ >/dev/null; then
     fuzz_build="$root/build-fuzz"
@@ -41,7 +44,7 @@ if command -v clang++ >/dev/null; then
     for target in inifile attributes package ptkscan rtf ptkread; do
         seeds="$root/tests/fuzz/corpus/$target"
         log="$scratch/$target.log"
-        options=(-timeout=5 -rss_limit_mb=2048 -print_final_stats=1
+        options=(-timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -seed=1
                  -dict="$root/tests/fuzz/$target.dict"
                  -artifact_prefix="$fuzz_build/fuzz-artifacts/$target-")
         mkdir "$scratch/$target"
