@@ -144,6 +144,9 @@ bool CMainFrameImp::LeaveAlbum()
 
 void CMainFrameImp::DetachDocument()
 {
+    // The history points into the contents let go here; a failed open makes
+    // the old album's contents anew, so it cannot be kept even then.
+    m_MainFrame->CleanFlipToList();
     m_pDocument->CPL_ReleasingContents(m_pProvider);
     m_pDocument->UnInit(-1);
     m_pDocument->SetContentProvider(nullptr);
@@ -213,6 +216,7 @@ void CMainFrameImp::impFileNew()
         s_DefaultAttributeSet->Reset();
     m_MainFrame->SetAlbum(path, false);
 
+    m_MainFrame->CleanFlipToList();
     m_pDocument->CPL_ReleasingContents(m_pProvider);
     m_pDocument->SetContentProvider(nullptr);
     // The album is written into its folder at once; made first, it can take
@@ -539,8 +543,6 @@ void CMainFrameImp::impSelectionOperation(int /*op*/) {}
 void CMainFrameImp::impViewEntireDifferentMode(void* /*page*/, bool /*centerfold*/) {}
 void CMainFrameImp::impViewPageDifferentMode(void* /*page*/, bool /*centerfold*/) {}
 void CMainFrameImp::impViewRefresh() {}
-void CMainFrameImp::impFlipToPageNo() {}
-void CMainFrameImp::impFlipToFileName() {}
 void CMainFrameImp::impFlippingControl() {}
 void CMainFrameImp::impOptionsAutoFlipping() {}
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 class CCustomFlipview;
 class CIndexOpf;
+class IContent;
 class IFileOperationProgress;
 class QWidget;
 
@@ -48,6 +50,22 @@ public:
         virtual void RefreshCommands() = 0;
         // The parent of the commands' dialogs.
         virtual QWidget* Window() = 0;
+
+        // --- The flip history and the flip-to dialogs ---
+        // The window's flip history (position -> content) and its cursor;
+        // null for a host that keeps none.
+        virtual QHash<int, IContent*>* FlipToList() { return nullptr; }
+        virtual int* FlipToIndex() { return nullptr; }
+        // Records the place shown, before a jump.
+        virtual void setCurrentContentToList() {}
+        // Empties the history: the album its entries point into is let go.
+        virtual void CleanFlipToList() {}
+        // Asks for a page number of a book of count pages (frmFlipToPage);
+        // true with the number accepted.
+        virtual bool AskFlipToPage(int /*count*/, int& /*page*/) { return false; }
+        // Asks for one of names (frmFlipToFile); true with the name accepted,
+        // which is one of them exactly.
+        virtual bool AskFlipToFile(const QStringList& /*names*/, QString& /*name*/) { return false; }
 
     protected:
         Host() = default;
@@ -155,10 +173,23 @@ public:
     virtual void impViewEntireDifferentMode(void* page, bool centerfold);
     virtual void impViewPageDifferentMode(void* page, bool centerfold);
     virtual void impViewRefresh();
-    virtual void impFlipToPageNo();
-    virtual void impFlipToFileName();
     virtual void impFlippingControl();
     virtual void impOptionsAutoFlipping();
+
+    // --- The flip-to commands (CMainFrameImpFlipTo.cpp) ---
+
+    // Flip To > Page No...: the place shown and the page asked for are
+    // recorded in the flip history, then the book turns there.
+    virtual void impFlipToPageNo();
+    // Flip To > File Name...: the album's pages listed by file, relative to
+    // the album's folder where they lie in it; the chosen page is recorded
+    // and turned to.
+    virtual void impFlipToFileName();
+    // Records content in the flip history: the first entry of an empty one;
+    // after an Undo the entry after the cursor (the one at the cursor with
+    // keepCursor), dropping the entries after it; else appended. The cursor
+    // ends on it.
+    void InsertFlipToOperation(void* content, bool keepCursor);
 
     // --- Files behind pages, not built yet either ---
 

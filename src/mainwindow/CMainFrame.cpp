@@ -125,6 +125,7 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pOpf->Hold();
     m_pContentProvider = new CopfFileCP(m_pOpf->GetFlipdoc());
     m_pImp->Bind(m_pFlipView, m_pOpf, m_pContentProvider);
+    WatchFlipToContents();
     BindBookView(application);
     m_pFlipView->SetOpf(m_pOpf);
 
@@ -167,6 +168,7 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
 
 CMainFrame::~CMainFrame()
 {
+    UnwatchFlipToContents();
     // A window deleted without a close still lets its book go first.
     if (m_WindowState != 3) {
         m_pFlipView->OnDestroy();
@@ -226,9 +228,6 @@ void CMainFrame::SetAlbum(const QString& path, bool folder)
 {
     m_CurrentFile = path;
     m_FolderAlbum = folder ? 1 : 0;
-    // A new album starts its own flip history.
-    m_FlipToList.clear();
-    m_FlipToIndex = -1;
 }
 
 void CMainFrame::ShowAlbumCaption(const QString& path, bool folder)

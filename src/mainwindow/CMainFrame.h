@@ -176,6 +176,19 @@ public:
     bool KeepAspectRatio() const override { return m_KeepAspectRatio != 0; }
     void setMenuToolBarState() override;
 
+    // --- The flip history (CMainFrameHistory.cpp) ---
+    // Records the content of the face page shown (the left one first),
+    // unless the entry at the cursor is that content already.
+    void setCurrentContentToList() override;
+    // Records content through the command object; null does nothing.
+    void setFlipToList(IContent* content, bool keepCursor);
+    // Empties the history: no entries, cursor -1.
+    void CleanFlipToList() override;
+    QHash<int, IContent*>* FlipToList() override { return &m_FlipToList; }
+    int* FlipToIndex() override { return &m_FlipToIndex; }
+    bool AskFlipToPage(int count, int& page) override;
+    bool AskFlipToFile(const QStringList& names, QString& name) override;
+
 public slots:
     // The 300 ms tick: wakes the application object, and runs the after-open
     // step at the first tick after an album was opened.
@@ -364,6 +377,17 @@ private:
     void QueueKeyboardReturn(bool menuClosed);
     // Reads the text of an event 1202.
     void OpenPendingDocument();
+
+    // The flip history follows the album's content tree: an entry goes with
+    // its page (CMainFrameHistory.cpp).
+    class FlipToWatch;
+    void WatchFlipToContents();
+    void UnwatchFlipToContents();
+    // Drops the entries whose content is no longer in the album, or is
+    // leaving it with the subtree of leaving (null: none is). The cursor
+    // keeps its entry, else goes to the nearest earlier one, else the first.
+    void DropFlipToEntries(IContent* leaving);
+    FlipToWatch* m_pFlipToWatch = nullptr;
 
     // The page-command receiver the window made (CApplication::m_RepMenu
     // while nothing replaced it); owned.

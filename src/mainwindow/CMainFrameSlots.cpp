@@ -621,24 +621,6 @@ void CMainFrame::slotViewToolbar()
 
 // ---------------------------------------------------------------- Flip To
 
-void CMainFrame::slotFlipToUndo()
-{
-    if (m_FlipToIndex <= 0)
-        return;
-    --m_FlipToIndex;
-    if (m_pFlipView != nullptr)
-        m_pFlipView->FlipToContent(QString(), m_FlipToList.value(m_FlipToIndex), -1);
-}
-
-void CMainFrame::slotFlipToRedo()
-{
-    if (m_FlipToIndex < 0 || m_FlipToIndex + 1 >= int(m_FlipToList.size()))
-        return;
-    ++m_FlipToIndex;
-    if (m_pFlipView != nullptr)
-        m_pFlipView->FlipToContent(QString(), m_FlipToList.value(m_FlipToIndex), -1);
-}
-
 // The dialog may have turned the book: the menus follow.
 void CMainFrame::slotFlipToPageNo()
 {

@@ -11,8 +11,6 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("slotViewLeftPageInformation"),
         QStringLiteral("slotViewRightPageInformation"),
         QStringLiteral("slotViewRefresh"),
-        QStringLiteral("slotFlipToPageNo"),
-        QStringLiteral("slotFlipToFileName"),
         QStringLiteral("slotToolsFlippingControl"),
         QStringLiteral("slotToolsAutoFlipping"),
         QStringLiteral("slotAudio"),

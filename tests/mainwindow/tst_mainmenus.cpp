@@ -649,7 +649,7 @@ private slots:
             QVERIFY2(menusByKey(m_Frame, key)->isEnabled(), key);
         for (const char* key : {"Folder-Copy From", "Folder-Save As", "Edit-Cut", "Edit-Batch-Select-All",
                                 "Edit-Batch-Rotate", "Edit-Rotate-Right-90", "View-Information-Left",
-                                "Flip To-Page", "Options-More"})
+                                "Options-More"})
             QVERIFY2(!menusByKey(m_Frame, key)->isEnabled(), key);
         // Paste is offered once there is something to paste.
         QVERIFY(!menusByKey(m_Frame, "Edit-Paste")->isEnabled());
