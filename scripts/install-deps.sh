@@ -14,6 +14,9 @@ packages=(
     clang libclang-rt-14-dev
     # The real-input test: a virtual X display, input events and window grabs.
     xvfb xdotool imagemagick
+    # The Help test opens pages the way the desktop does (xdg-open, which
+    # tells a file's type with file).
+    xdg-utils file
     # The label tests draw text in one pinned font.
     fonts-dejavu-core
     # The install test checks the desktop entry.

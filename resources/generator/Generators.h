@@ -23,6 +23,8 @@ bool GenerateToolbar(const ResContext& ctx);
 bool GenerateAnnoTool(const ResContext& ctx);
 bool GenerateCoverTemplate(const ResContext& ctx);
 bool GenerateSampleAlbum(const ResContext& ctx);
+// The help pages in "System/Help".
+bool GenerateHelp(const ResContext& ctx);
 // The program's icon for the desktop, written by main() into a folder of its
 // own ("--icons"), since it is installed apart from the program's folder.
 bool GenerateIcons(const ResContext& ctx);

@@ -30,6 +30,7 @@ const Generator kGenerators[] = {
     {"annotation tool", resgen::GenerateAnnoTool},
     {"cover template", resgen::GenerateCoverTemplate},
     {"sample album", resgen::GenerateSampleAlbum},
+    {"help", resgen::GenerateHelp},
 };
 
 } // namespace

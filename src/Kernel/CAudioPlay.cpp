@@ -5,17 +5,10 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QtGlobal>
 
 #include "Kernel/CSound.h"
-
-namespace {
-
-// A music thread ends within one poll of stop(); this is only for an owner
-// that deletes it without waiting.
-constexpr int kMusicEndAtDeleteMs = 5000;
-
-} // namespace
 
 CAudioPlay::CAudioPlay(QStringList* playList) : QThread(nullptr)
 {
@@ -23,16 +16,34 @@ CAudioPlay::CAudioPlay(QStringList* playList) : QThread(nullptr)
         m_PlayList = *playList;
 }
 
-CAudioPlay::~CAudioPlay()
-{
-    stop();
-    if (isRunning() && !wait(QDeadlineTimer(kMusicEndAtDeleteMs)))
-        qWarning("CAudioPlay: the music thread did not end within %d ms of being deleted", kMusicEndAtDeleteMs);
-}
+CAudioPlay::~CAudioPlay() = default;
 
 void CAudioPlay::stop()
 {
     m_Stop.store(1);
+}
+
+void CAudioPlay::End(CAudioPlay*& music, int limitMs)
+{
+    CAudioPlay* ending = music;
+    music = nullptr;
+    if (ending == nullptr)
+        return;
+    ending->stop();
+    // A thread's own wait blocks without delivering events, so nothing else
+    // of the window runs meanwhile; it returns as soon as the thread ends.
+    if (ending->wait(QDeadlineTimer(qMax(0, limitMs)))) {
+        delete ending;
+        return;
+    }
+    qWarning("CAudioPlay: the music thread did not end within %d ms of its stop; it is left to end by itself",
+             limitMs);
+    QObject::connect(ending, &QThread::finished, ending, &QObject::deleteLater);
+    // Ended between the wait and the connection, it would not signal again.
+    // Should the signal have come after all, deleting it also drops the
+    // deletion it posted.
+    if (ending->isFinished())
+        delete ending;
 }
 
 void CAudioPlay::Rest(int ms) const

@@ -7,9 +7,9 @@
 #include <QThread>
 
 // The music thread of an open album: plays its music files one after another,
-// starting again after the last, until stop(). The main window makes one on
-// the album's list and start()s it; to end it, it calls stop() and waits for
-// finished() before deleting it. A thread is never restarted.
+// starting again after the last, until stop(). The main window makes one with
+// new on the album's list and start()s it, and ends it with End(), the only
+// way to delete one. A thread is never restarted.
 class CAudioPlay : public QThread
 {
     Q_OBJECT
@@ -17,8 +17,6 @@ class CAudioPlay : public QThread
 public:
     // Copies the list; the thread does not run until it is started.
     explicit CAudioPlay(QStringList* playList);
-    // Stops a thread that still runs and waits a bounded time for it.
-    ~CAudioPlay() override;
 
     CAudioPlay(const CAudioPlay&) = delete;
     CAudioPlay& operator=(const CAudioPlay&) = delete;
@@ -27,6 +25,17 @@ public:
     // one 20 ms poll, stops the file that plays and ends.
     void stop();
 
+    // Ends the music thread music points to and sets music to null; nothing
+    // without one. Asks it to stop and waits up to limitMs, processing no
+    // events, for it to finish, then deletes it. A thread still running then
+    // is reported in the debug output and deletes itself once it has ended:
+    // Qt ends the program when a running thread is deleted.
+    static void End(CAudioPlay*& music, int limitMs = kEndLimitMs);
+
+    // A thread ends within one poll of stop(); one that has not after this
+    // long is stuck, most likely in the sound system.
+    static constexpr int kEndLimitMs = 5000;
+
     // How often the thread looks at the playing file and at the stop flag.
     static constexpr int kPollMs = 20;
     // How long the thread rests after a pass over the list in which no file
@@ -34,6 +43,10 @@ public:
     static constexpr int kUnplayablePauseMs = 1000;
 
 protected:
+    // Only End() deletes a music thread, so that none is deleted while it
+    // runs; a subclass may delete one it has waited for.
+    ~CAudioPlay() override;
+
     void run() override;
 
 private:

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDockWidget>
 #include <QEvent>
@@ -19,12 +18,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
-#include "Kernel/CAudioPlay.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/FileImageServices.h"
 #include "annotation/CAnnoTool.h"
@@ -50,29 +47,6 @@ CMainFrame* mainFrame = nullptr;
 namespace {
 
 constexpr int frameTickMs = 300;
-// The music thread notices a stop within one of its 20 ms polls; one that
-// has not ended after this long is reported and left to end by itself.
-constexpr int frameMusicStopLimitMs = 5000;
-
-// Stops the music and waits a bounded time for its thread. A thread that
-// still runs then cannot be deleted (that would end the program): it deletes
-// itself once it ends.
-void frameEndMusic(CAudioPlay*& music)
-{
-    if (music == nullptr)
-        return;
-    music->stop();
-    const QDeadlineTimer limit(frameMusicStopLimitMs);
-    while (!music->isFinished() && !limit.hasExpired())
-        QThread::msleep(20);
-    if (music->isFinished()) {
-        delete music;
-    } else {
-        qWarning("CMainFrame: the music thread did not end within %d ms", frameMusicStopLimitMs);
-        QObject::connect(music, &QThread::finished, music, &QObject::deleteLater);
-    }
-    music = nullptr;
-}
 
 } // namespace
 
@@ -176,7 +150,7 @@ CMainFrame::~CMainFrame()
     }
     delete CPageWidget::m_FullScreen;
     CPageWidget::m_FullScreen = nullptr;
-    frameEndMusic(m_pAudioPlay);
+    StopAudioPlay();
     delete CpwPtk::m_ptk;
     CpwPtk::m_ptk = nullptr;
     delete m_pAnnoEdit;
@@ -505,7 +479,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
 
-    frameEndMusic(m_pAudioPlay);
+    StopAudioPlay();
 
     m_pFlipView->CloseBook();
     QCoreApplication::processEvents();

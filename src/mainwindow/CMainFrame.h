@@ -152,6 +152,22 @@ public:
     // one of its menus has just closed.
     void ReturnKeyboardToBook(bool menuClosed);
 
+    // --- Background music and Help (CMainFrameMusic.cpp) ---
+    // Makes the window follow the album's music switch, set elsewhere:
+    // button 13 and the music, then the seven top menus.
+    void setAudioEnabled();
+    // Ends the music that plays, then plays the album's list from its first
+    // file when the switch is on and the list is not empty.
+    void StartAudioPlay();
+    // Ends the music that plays (CAudioPlay::End); every stop goes through it.
+    void StopAudioPlay();
+    // The address Help > "More Information" opens: key "more_information" of
+    // section "Help" of the settings file, else kMoreInformationAddress.
+    static QString MoreInformationAddress();
+    static const char* const kMoreInformationAddress;
+    // The help contents page in "System/Help" of the program's folder.
+    static const char* const kHelpContentsPage;
+
     // Starts or stops automatic flipping as m_AutoFlip says.
     void ProcessAutoFlipping();
     // Stops automatic flipping on the user's activity: the switch off,

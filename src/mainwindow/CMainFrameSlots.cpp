@@ -662,11 +662,10 @@ void CMainFrame::slotToolsSlideShow()
 
 // ---------------------------------------------------------------- CD, Options, Help
 
-// Making an album CD, the background music, the preferences (the receiver
-// has no preferences dialog yet), the help pages and the about box are not
-// built yet; their items stay disabled.
+// Making an album CD and the preferences (the receiver has no preferences
+// dialog yet) are not built yet; their items stay disabled. The music switch
+// and the Help menu are in CMainFrameMusic.cpp.
 void CMainFrame::slotCreateAlbumCD() {}
-void CMainFrame::slotAudio() {}
 void CMainFrame::slotOptionsMoreOptions() {}
 void CMainFrame::slotOptionsFlippingSpeed() {}
 
@@ -686,10 +685,6 @@ void CMainFrame::slotOptionsSlideShow()
 {
     slotsNotImplemented();
 }
-
-void CMainFrame::slotHelpContents() {}
-void CMainFrame::slotHelpMoreInformation() {}
-void CMainFrame::slotHelpAbout() {}
 
 void CMainFrame::slotExit()
 {

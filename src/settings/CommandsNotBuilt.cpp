@@ -13,11 +13,7 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("slotViewRefresh"),
         QStringLiteral("slotToolsFlippingControl"),
         QStringLiteral("slotToolsAutoFlipping"),
-        QStringLiteral("slotAudio"),
         QStringLiteral("slotOptionsAutoFlipping"),
-        QStringLiteral("slotHelpContents"),
-        QStringLiteral("slotHelpMoreInformation"),
-        QStringLiteral("slotHelpAbout"),
         // [Y1-copyprogress] Copying pictures in, batch copy, move and delete.
         QStringLiteral("slotFolderCopyFrom"),
         QStringLiteral("slotEditBatchCopyFilesTo"),

@@ -1,4 +1,5 @@
 #include "testsupport/Files.h"
+#include "testsupport/RecordingOpener.h"
 #include "testsupport/TestSupport.h"
 
 #include <QHash>
@@ -40,19 +41,6 @@ public:
     QStringList m_Looked;
     QList<Start> m_Started;
     bool m_Starts = true;
-};
-
-class RecordingOpener : public IUrlOpener
-{
-public:
-    bool openUrl(const QUrl& url) override
-    {
-        m_Opened << url;
-        return m_Opens;
-    }
-
-    QList<QUrl> m_Opened;
-    bool m_Opens = true;
 };
 
 const unsigned long kDiscwright = CreatorCode("DSCW");

@@ -1,4 +1,4 @@
-#include "testsupport/Files.h"
+#include "testsupport/RecordingMusic.h"
 #include "testsupport/TestSupport.h"
 
 #include <ctime>
@@ -7,172 +7,18 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
+#include <QPointer>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include "Kernel/CAudioPlay.h"
 #include "Kernel/CSound.h"
-#include "Kernel/platform/IAudioFactory.h"
 #include "Kernel/platform/IMusicPlayer.h"
-#include "Kernel/platform/ISoundEffect.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 10000;
-
-// Music players that only pretend: a file's text says how it plays ("play 40"
-// lasts 40 ms, "refuse" cannot be opened, "fail 10" opens but turns out
-// unplayable 10 ms after its start). Every call is logged with its time.
-class RecordingMusic : public IAudioFactory
-{
-public:
-    struct Call
-    {
-        QString m_Text;
-        qint64 m_At = 0;
-    };
-
-    class Player : public IMusicPlayer
-    {
-    public:
-        explicit Player(RecordingMusic& owner) : m_Owner(owner) { m_Owner.Attach(this); }
-        ~Player() override
-        {
-            m_Owner.Detach(this);
-            m_Owner.Log(QStringLiteral("delete ") + m_Name);
-        }
-
-        bool open(const QString& path) override
-        {
-            m_Name = QFileInfo(path).fileName();
-            m_Owner.Log(QStringLiteral("open ") + m_Name);
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
-            const QStringList words = QString::fromUtf8(file.readAll()).split(QLatin1Char(' '));
-            m_Fails = words.value(0) == QLatin1String("fail");
-            m_Ms = words.value(1).toInt();
-            return words.value(0) != QLatin1String("refuse");
-        }
-
-        void start() override
-        {
-            m_Owner.Log(QStringLiteral("start ") + m_Name
-                        + (m_Owner.OthersPlaying(this) ? QStringLiteral(" overlapping") : QString()));
-            m_Clock.start();
-        }
-
-        bool isDone() const override
-        {
-            return m_Stopped || (m_Clock.isValid() && m_Clock.elapsed() >= m_Ms);
-        }
-
-        bool hasFailed() const override { return m_Fails && isDone(); }
-
-        void stop() override
-        {
-            if (!isDone())
-                m_Owner.Log(QStringLiteral("cut ") + m_Name);
-            m_Stopped = true;
-        }
-
-    private:
-        RecordingMusic& m_Owner;
-        QString m_Name;
-        int m_Ms = 0;
-        bool m_Fails = false;
-        bool m_Stopped = false;
-        QElapsedTimer m_Clock;
-    };
-
-    RecordingMusic() { m_Clock.start(); }
-
-    std::unique_ptr<IMusicPlayer> NewMusicPlayer() override { return std::make_unique<Player>(*this); }
-    std::unique_ptr<ISoundEffect> NewSoundEffect(const QString&) override { return nullptr; }
-
-    QList<Call> Calls() const
-    {
-        QMutexLocker lock(&m_Mutex);
-        return m_Calls;
-    }
-
-    // The texts of the calls that begin with prefix, in order.
-    QStringList Texts(const QString& prefix = QString()) const
-    {
-        QStringList texts;
-        for (const Call& call : Calls()) {
-            if (call.m_Text.startsWith(prefix))
-                texts << call.m_Text;
-        }
-        return texts;
-    }
-
-    int Alive() const
-    {
-        QMutexLocker lock(&m_Mutex);
-        return int(m_Players.size());
-    }
-
-    void Log(const QString& text)
-    {
-        QMutexLocker lock(&m_Mutex);
-        m_Calls.append({text, m_Clock.elapsed()});
-    }
-
-private:
-    void Attach(Player* player)
-    {
-        QMutexLocker lock(&m_Mutex);
-        m_Players.append(player);
-    }
-
-    void Detach(Player* player)
-    {
-        QMutexLocker lock(&m_Mutex);
-        m_Players.removeOne(player);
-    }
-
-    bool OthersPlaying(const Player* player) const
-    {
-        QMutexLocker lock(&m_Mutex);
-        for (const Player* other : m_Players) {
-            if (other != player && !other->isDone())
-                return true;
-        }
-        return false;
-    }
-
-    mutable QMutex m_Mutex;
-    QList<Call> m_Calls;
-    QList<Player*> m_Players;
-    QElapsedTimer m_Clock;
-};
-
-// A sandbox of music files and the recording players, installed for one test.
-struct MusicRig
-{
-    MusicRig() : m_Previous(SetAudioFactory(&m_Music)) {}
-    ~MusicRig() { SetAudioFactory(m_Previous); }
-
-    // A file whose text says how it plays; an empty text writes no file.
-    QString File(const QString& name, const QString& text)
-    {
-        const QString path = m_Dir.filePath(name);
-        if (!text.isEmpty())
-            TestSupport::writeFile(path, text.toUtf8());
-        return path;
-    }
-
-    QTemporaryDir m_Dir;
-    RecordingMusic m_Music;
-    IAudioFactory* m_Previous = nullptr;
-};
 
 // Stops the thread and answers how long it took to finish, or -1.
 qint64 StopAndTime(CAudioPlay& music)
@@ -198,7 +44,7 @@ private slots:
         QStringList list{rig.File(QStringLiteral("a.mp3"), QStringLiteral("play 40")),
                          rig.File(QStringLiteral("b.mp3"), QStringLiteral("play 40")),
                          rig.File(QStringLiteral("c.mp3"), QStringLiteral("play 40"))};
-        CAudioPlay music(&list);
+        MusicThread music(&list);
         list.clear();
         music.start();
         QTRY_VERIFY_WITH_TIMEOUT(rig.m_Music.Texts(QStringLiteral("start")).size() >= 4, kTimeoutMs);
@@ -223,7 +69,7 @@ private slots:
         MusicRig rig;
         QStringList list{rig.File(QStringLiteral("long.mp3"), QStringLiteral("play 60000")),
                          rig.File(QStringLiteral("next.mp3"), QStringLiteral("play 40"))};
-        CAudioPlay music(&list);
+        MusicThread music(&list);
         music.start();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.m_Music.Texts(QStringLiteral("start")).isEmpty(), kTimeoutMs);
 
@@ -252,7 +98,7 @@ private slots:
         QStringList list{rig.File(QStringLiteral("a.mp3"), QStringLiteral("play 40")),
                          rig.File(QStringLiteral("b.mp3"), middle),
                          rig.File(QStringLiteral("c.mp3"), QStringLiteral("play 40"))};
-        CAudioPlay music(&list);
+        MusicThread music(&list);
         music.start();
         QTRY_VERIFY_WITH_TIMEOUT(rig.m_Music.Texts(QStringLiteral("start a")).size() >= 2, kTimeoutMs);
         QVERIFY(StopAndTime(music) >= 0);
@@ -286,7 +132,7 @@ private slots:
         QFETCH(QString, text);
         MusicRig rig;
         QStringList list{rig.File(QStringLiteral("x.mp3"), text), rig.File(QStringLiteral("y.mp3"), text)};
-        CAudioPlay music(&list);
+        MusicThread music(&list);
         const std::clock_t cpuBefore = std::clock();
         music.start();
         QThread::msleep(400);
@@ -314,12 +160,67 @@ private slots:
         QStringList list;
         if (!emptyList)
             list << rig.File(QStringLiteral("a.mp3"), QStringLiteral("play 40"));
-        CAudioPlay music(&list);
+        MusicThread music(&list);
         if (!emptyList)
             music.stop();
         music.start();
         QVERIFY(music.wait(QDeadlineTimer(kTimeoutMs)));
         QCOMPARE(rig.m_Music.Calls().size(), 0);
+    }
+
+    void endDeletesAThreadThatHasEnded_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("playing") << QStringLiteral("playing");
+        QTest::newRow("never started") << QStringLiteral("never started");
+        QTest::newRow("ended by itself") << QStringLiteral("ended");
+    }
+
+    void endDeletesAThreadThatHasEnded()
+    {
+        QFETCH(QString, state);
+        MusicRig rig;
+        QStringList list;
+        if (state != QLatin1String("ended"))
+            list << rig.File(QStringLiteral("long.mp3"), QStringLiteral("play 60000"));
+        CAudioPlay* music = new CAudioPlay(&list);
+        QPointer<CAudioPlay> alive = music;
+        if (state != QLatin1String("never started"))
+            music->start();
+        if (state == QLatin1String("playing"))
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.m_Music.Texts(QStringLiteral("start")).isEmpty(), kTimeoutMs);
+        else if (state == QLatin1String("ended"))
+            QVERIFY(music->wait(QDeadlineTimer(kTimeoutMs)));
+
+        CAudioPlay::End(music);
+        QVERIFY(music == nullptr);
+        QVERIFY(alive.isNull());
+        QCOMPARE(rig.m_Music.Alive(), 0);
+
+        // Without a thread there is nothing to end.
+        CAudioPlay::End(music);
+        QVERIFY(music == nullptr);
+    }
+
+    void endLeavesAStuckThreadToGoOnceItEnds()
+    {
+        auto* stuck = new StuckMusic;
+        QPointer<CAudioPlay> alive = stuck;
+        stuck->start();
+        CAudioPlay* music = stuck;
+        QTest::ignoreMessage(QtWarningMsg, "CAudioPlay: the music thread did not end within 200 ms of its stop; it "
+                                           "is left to end by itself");
+        QElapsedTimer ending;
+        ending.start();
+        CAudioPlay::End(music, 200);
+        QVERIFY2(ending.elapsed() < 2000, qPrintable(QString::number(ending.elapsed())));
+        QVERIFY(music == nullptr);
+        // Deleting it now would end the program.
+        QVERIFY(!alive.isNull());
+        QVERIFY(stuck->isRunning());
+
+        stuck->m_Release.store(true);
+        QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), kTimeoutMs);
     }
 
     void soundLetsGoOfItsPlayer()

@@ -1,9 +1,8 @@
 #include "MainWindowFixture.h"
 #include "testsupport/Files.h"
 #include "testsupport/Pixels.h"
+#include "testsupport/RecordingMusic.h"
 #include "testsupport/TestSupport.h"
-
-#include <atomic>
 
 #include <QAction>
 #include <QDir>
@@ -76,22 +75,6 @@ public:
     int m_Answer = 1;
     int m_Prompts = 0;
     int m_AfterOpens = 0;
-};
-
-// A music thread that pays no heed to stop(): it runs until the test lets
-// it go.
-class StuckMusic : public CAudioPlay
-{
-public:
-    StuckMusic() : CAudioPlay(nullptr) {}
-    std::atomic<bool> m_Release{false};
-
-protected:
-    void run() override
-    {
-        while (!m_Release.load())
-            QThread::msleep(5);
-    }
 };
 
 } // namespace
@@ -567,7 +550,8 @@ private slots:
         QPointer<CAudioPlay> alive = music;
         music->start();
         m_Frame->m_pAudioPlay = music;
-        QTest::ignoreMessage(QtWarningMsg, "CMainFrame: the music thread did not end within 5000 ms");
+        QTest::ignoreMessage(QtWarningMsg, "CAudioPlay: the music thread did not end within 5000 ms of its stop; it "
+                                           "is left to end by itself");
         QElapsedTimer closing;
         closing.start();
         QVERIFY(m_Frame->close());

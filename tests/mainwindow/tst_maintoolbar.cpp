@@ -328,9 +328,14 @@ private slots:
         QCOMPARE(button(1)->m_State, 2);
         QVERIFY(button(16)->isEnabled());
         for (int number = 4; number <= 14; ++number) {
+            if (number == 13)
+                continue;
             QVERIFY2(!button(number)->isEnabled(), qPrintable(button(number)->m_Name));
             QCOMPARE(button(number)->m_State, 0);
         }
+        // The music switch is built: its button shows the album's switch.
+        QVERIFY(button(13)->isEnabled());
+        QCOMPARE(button(13)->m_State, m_Frame->AlbumMusicOn() ? 2 : 1);
         QVERIFY(button(15)->isEnabled());
     }
 
