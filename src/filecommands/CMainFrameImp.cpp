@@ -24,6 +24,7 @@
 #include "filecommands/frmSaveReplace.h"
 #include "filecommands/frmPromptSave.h"
 #include "model/CAttributeItem.h"
+#include "model/CBatch.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
 #include "model/OpfPackageFile.h"
@@ -147,6 +148,9 @@ void CMainFrameImp::DetachDocument()
     // The history points into the contents let go here; a failed open makes
     // the old album's contents anew, so it cannot be kept even then.
     m_MainFrame->CleanFlipToList();
+    // The page lists hold the album's contents without owning them: none
+    // may outlive the album, whether or not the book was open.
+    CBatch::Clear();
     m_pDocument->CPL_ReleasingContents(m_pProvider);
     m_pDocument->UnInit(-1);
     m_pDocument->SetContentProvider(nullptr);
@@ -217,6 +221,7 @@ void CMainFrameImp::impFileNew()
     m_MainFrame->SetAlbum(path, false);
 
     m_MainFrame->CleanFlipToList();
+    CBatch::Clear();
     m_pDocument->CPL_ReleasingContents(m_pProvider);
     m_pDocument->SetContentProvider(nullptr);
     // The album is written into its folder at once; made first, it can take
@@ -492,12 +497,6 @@ int CMainFrameImp::CheckSavingBook()
     return 1;
 }
 
-void CMainFrameImp::DrawBatchSelectImage()
-{
-    // The batch marks arrive with the view commands; nothing is batch
-    // selected before them.
-}
-
 QString CMainFrameImp::getTitleString() const
 {
     return QStringLiteral("Mac Brevado 3 Orbis  ");
@@ -524,10 +523,7 @@ int CMainFrameImp::isPtkPage(void* page) const
 
 void CMainFrameImp::impRefreshThumbnails()
 {
-    // Without an album the main content would be made empty on demand.
-    if (m_pDocument == nullptr || m_pProvider == nullptr || m_pProvider->getOpfFile() == nullptr)
-        return;
-    IContent* main = m_pDocument->GetMainContent();
+    IContent* main = AlbumMainContent();
     if (main == nullptr)
         return;
     for (int i = 0; i < main->GetContentCount(); ++i) {
@@ -536,13 +532,6 @@ void CMainFrameImp::impRefreshThumbnails()
     }
 }
 
-void CMainFrameImp::impPageInformation(void* /*page*/) {}
-void CMainFrameImp::impPageRotate(void* /*page*/, int /*angle*/) {}
-void CMainFrameImp::impPageSizeChange(void* /*page*/) {}
-void CMainFrameImp::impSelectionOperation(int /*op*/) {}
-void CMainFrameImp::impViewEntireDifferentMode(void* /*page*/, bool /*centerfold*/) {}
-void CMainFrameImp::impViewPageDifferentMode(void* /*page*/, bool /*centerfold*/) {}
-void CMainFrameImp::impViewRefresh() {}
 void CMainFrameImp::impFlippingControl() {}
 void CMainFrameImp::impOptionsAutoFlipping() {}
 

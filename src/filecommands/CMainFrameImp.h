@@ -13,6 +13,7 @@
 
 class CCustomFlipview;
 class CIndexOpf;
+class CRepMenu;
 class IContent;
 class IFileOperationProgress;
 class QWidget;
@@ -66,6 +67,11 @@ public:
         // Asks for one of names (frmFlipToFile); true with the name accepted,
         // which is one of them exactly.
         virtual bool AskFlipToFile(const QStringList& /*names*/, QString& /*name*/) { return false; }
+
+        // --- Page and view commands ---
+        // Clears the status bar's message and shows the batch marks under
+        // the left and the right face page.
+        virtual void ShowBatchMarks(bool /*left*/, bool /*right*/) {}
 
     protected:
         Host() = default;
@@ -161,18 +167,53 @@ public:
     // again the next time it draws it.
     virtual void impRefreshThumbnails();
 
-    // The commands below have their main-window slots but are not built
-    // yet: they do nothing (their menu items and buttons stay disabled).
-    // page is a face page widget, null where a side shows no page.
+    // In the commands below page is a face page widget, null where a side
+    // shows no page; a command without its page, album or receiver does
+    // nothing.
+    // Copy Page: the page's content becomes the one copied page; the cut
+    // list and the copied page item are emptied.
+    virtual void impEditPageCopy(void* page);
+    // Paste of a copied page: the face pages' edits are written, then a new
+    // page of the copied page's file and kind goes right before the copied
+    // page (page only has to show a page).
+    virtual void impEditPagePaste(void* page);
+    // The information box of the page's file; nothing for a page without
+    // one.
     virtual void impPageInformation(void* page);
-    // angle: -90, 90, 180, or -1 to ask for it.
+    // The receiver rotates (angle -90, 90, 180, or -1 to ask for it) or
+    // resizes the page's picture, or the batch-selected pictures; the page
+    // is read again. Page files (a name ending "ptk") are left alone.
     virtual void impPageRotate(void* page, int angle);
     virtual void impPageSizeChange(void* page);
-    // op: 1 cuts, 2 copies the item selected on a face page.
+    // op: 1 cuts, 2 copies the item selected on a face page (the left one
+    // first).
     virtual void impSelectionOperation(int op);
+    // Every page but the covers in 2-page mode or centerfold mode.
     virtual void impViewEntireDifferentMode(void* page, bool centerfold);
+    // The page in the mode, through the receiver, unless it is in it.
     virtual void impViewPageDifferentMode(void* page, bool centerfold);
+    // Reads the free-form and picture face pages again, once their edits
+    // are written.
     virtual void impViewRefresh();
+
+    // --- Files of the page editor's items ---
+    // So far the least forms: plain prompter questions.
+
+    // The information box of a file.
+    virtual void impFileInformation(const QString& path);
+    // A copy of a picture under a new name, in the format its extension
+    // names.
+    virtual void impPageSaveAs(const QString& path);
+    // Moves the file into a folder the user picks; newPath receives its new
+    // path and choice what the editor does with its item (0 remove, 1
+    // relink). content, the page moved with it, is not used yet.
+    virtual void impPageMoveTo(const QString& path, QString& newPath, IContent* content, int& choice);
+    // Renames the file in its folder; newPath receives its new path. The
+    // content follows the new name when it is that file itself.
+    virtual void impPageRename(const QString& path, QString& newPath, IContent* content);
+
+    // The commands below have their main-window slots but are not built
+    // yet: they do nothing (their menu items and buttons stay disabled).
     virtual void impFlippingControl();
     virtual void impOptionsAutoFlipping();
 
@@ -238,6 +279,12 @@ private:
     bool LeaveAlbum();
     // Lets the document go of the provider's album and detaches it.
     void DetachDocument();
+    // The open album's ordinary pages' parent; null without an album (the
+    // document would make an empty one).
+    IContent* AlbumMainContent() const;
+    // Hands the page's picture to the receiver's rotate or resize command,
+    // keeping a batch-selected page selected, and reads the page again.
+    void PagePictureCommand(void* page, void (CRepMenu::*command)());
     // Reads the package at path into the provider and shows it; false when
     // it could not be read (the old album stays open under its own path).
     bool ReadPackage(const QString& path);

@@ -241,6 +241,8 @@ void CRepMenu::PageProperties() {}
 
 void CRepMenu::Centerfold() {}
 
+void CRepMenu::CenterfoldPages(bool /*centerfold*/, int /*first*/, int /*last*/) {}
+
 void CRepMenu::AutoFlipping() {}
 
 void CRepMenu::WindowFrame() {}

@@ -88,11 +88,22 @@ public:
     // without a book view). A menu aimed at no page always holds.
     bool AimHolds(const MenuAim& aim) const;
 
+    // Gives the album's ordinary pages first .. last (-1: the last one) the
+    // centerfold flag, resets the book view from them and marks the album
+    // modified, through CenterfoldPages.
+    void Centerfold(bool centerfold, int first, int last) { CenterfoldPages(centerfold, first, last); }
+
     // Not owned.
     CCustomFlipview* m_pFlipview = nullptr;
     // The on-screen page widget (or index page widget) the last menu was
     // opened on; null for the book's own menu, and once that widget is gone.
     QPointer<QObject> m_pTargetPageWidget;
+
+protected:
+    // What Centerfold(bool, int, int) does; empty here, like the slots. A
+    // name of its own, so that a receiver overriding the slot Centerfold()
+    // does not hide it.
+    virtual void CenterfoldPages(bool centerfold, int first, int last);
 
 public slots:
     virtual void PreviewPlay();

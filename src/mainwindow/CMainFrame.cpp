@@ -215,6 +215,13 @@ void CMainFrame::RefreshCommands()
     setMenuToolBarState();
 }
 
+void CMainFrame::ShowBatchMarks(bool left, bool right)
+{
+    statusBar()->clearMessage();
+    if (m_pStatusWidget != nullptr)
+        m_pStatusWidget->SetMarks(left, right);
+}
+
 CFlipdoc* CMainFrame::BookDocument() const
 {
     return m_pFlipView != nullptr ? m_pFlipView->GetFlipdoc() : nullptr;

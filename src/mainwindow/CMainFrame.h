@@ -74,6 +74,8 @@ public:
     void SetAlbumModified(bool modified) override { setModified(modified); }
     void RefreshCommands() override;
     QWidget* Window() override { return this; }
+    // Page and view commands: the status bar's batch marks.
+    void ShowBatchMarks(bool left, bool right) override;
 
     // --- Menus (CMainFrameMenus.cpp) ---
     void setupFileActions();

@@ -35,6 +35,8 @@ public:
     void Rename(const QString& newBaseName) override;
     QString getUrl() override;
     void setUrl(const QString& url) override;
+    // The media type the content was made with.
+    QString getMediaType() const { return m_MediaType; }
 
 protected:
     // Kept for the album document; nothing reads them back.

@@ -6,11 +6,6 @@ const QStringList& CommandsNotBuilt()
     static const QStringList list{
         // [X2-viewcmds] Page and view commands, flip history, automatic
         // flipping, the music switch and Help.
-        QStringLiteral("slotEditSelectionCut"),
-        QStringLiteral("slotEditSelectionCopy"),
-        QStringLiteral("slotViewLeftPageInformation"),
-        QStringLiteral("slotViewRightPageInformation"),
-        QStringLiteral("slotViewRefresh"),
         QStringLiteral("slotToolsFlippingControl"),
         QStringLiteral("slotToolsAutoFlipping"),
         QStringLiteral("slotOptionsAutoFlipping"),

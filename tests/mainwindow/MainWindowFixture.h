@@ -29,8 +29,25 @@
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CMacToolButton.h"
 #include "ptkpage/CImageItem.h"
+#include "ptkpage/CPtkClipBoard.h"
 #include "model/CContent.h"
 #include "mainwindow/CMainFrame.h"
+
+// Page and view commands: while it lives, the page-item clipboard is one
+// of the test's own (the program makes its own before the window).
+class OwnPtkClipBoard
+{
+public:
+    OwnPtkClipBoard() : m_Saved(g_pPtkClipBoard) { g_pPtkClipBoard = &m_ClipBoard; }
+    ~OwnPtkClipBoard() { g_pPtkClipBoard = m_Saved; }
+    OwnPtkClipBoard(const OwnPtkClipBoard&) = delete;
+    OwnPtkClipBoard& operator=(const OwnPtkClipBoard&) = delete;
+
+    CPtkClipBoard m_ClipBoard;
+
+private:
+    CPtkClipBoard* m_Saved;
+};
 
 // Counts the events of one type that reach the object it watches.
 class WindowEventCounter : public QObject

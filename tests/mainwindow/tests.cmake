@@ -10,4 +10,5 @@ brevado_add_test(tst_mainwindow SOURCES
     tst_commandsoffered.cpp
     tst_mainslots.cpp
     tst_fliphistory.cpp
-    tst_mainmusic.cpp)
+    tst_mainmusic.cpp
+    tst_pagecommands.cpp)

@@ -5,6 +5,9 @@
 #include <QImageReader>
 
 #include "filecommands/CMainFrameImp.h"
+#include "flipview/CCustomFlipview.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
 
 // The picture file services the page editors ask of the main window: moving
 // a picture file into another folder and saving it under another name or
@@ -72,6 +75,37 @@ private slots:
         QCOMPARE(QImageReader::imageFormat(converted), QByteArray("png"));
         QCOMPARE(QImage(converted).size(), QSize(64, 48));
         QCOMPARE(prompter.unansweredCount(), 0);
+    }
+
+    void aRenameRelinksTheFacePageOfItsFile_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::newRow("from the right page's editor") << false;
+        QTest::newRow("from the left page's editor") << true;
+    }
+
+    void aRenameRelinksTheFacePageOfItsFile()
+    {
+        QFETCH(bool, left);
+        const QString folder = PictureFolder();
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->m_pFlipView->ResetToPage(3);
+        SettleFacePages();
+        IContent* right = m_Frame->m_pFlipView->RightFacePageWidget()->Content();
+        const QString file = folder + QStringLiteral("/b.jpg");
+        QCOMPARE(UrlOf(right), file);
+
+        // The right page shows the file: only a rename asked from its own
+        // editor relinks it.
+        const QString renamed = folder + QStringLiteral("/c.jpg");
+        TestSupport::prompter().answerFile(renamed);
+        QString newPath;
+        m_Frame->SelectedFileRename(file, newPath, left);
+        QCOMPARE(newPath, renamed);
+        QVERIFY(QFileInfo::exists(renamed));
+        QCOMPARE(UrlOf(right), left ? file : renamed);
     }
 
     void theTrashKeepsWhereAFileCameFrom()

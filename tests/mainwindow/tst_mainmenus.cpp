@@ -645,11 +645,11 @@ private slots:
         SettleFacePages();
         menusRefreshAll(m_Frame);
         for (const char* key : {"Edit-Batch", "Edit-Batch-Select", "Edit-Batch-Select-Left",
-                                "Edit-Batch-Select-Right", "View-Preview-Left", "Flip To-Index"})
+                                "Edit-Batch-Select-Right", "View-Preview-Left", "View-Information-Left",
+                                "Flip To-Index"})
             QVERIFY2(menusByKey(m_Frame, key)->isEnabled(), key);
-        for (const char* key : {"Folder-Copy From", "Folder-Save As", "Edit-Cut", "Edit-Batch-Select-All",
-                                "Edit-Batch-Rotate", "Edit-Rotate-Right-90", "View-Information-Left",
-                                "Options-More"})
+        for (const char* key : {"Folder-Copy From", "Folder-Save As", "Edit-Batch-Select-All",
+                                "Edit-Batch-Rotate", "Edit-Rotate-Right-90", "Options-More"})
             QVERIFY2(!menusByKey(m_Frame, key)->isEnabled(), key);
         // Paste is offered once there is something to paste.
         QVERIFY(!menusByKey(m_Frame, "Edit-Paste")->isEnabled());

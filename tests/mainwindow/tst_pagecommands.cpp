@@ -1,0 +1,458 @@
+#include "MainWindowFixture.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
+#include "testsupport/ModalDialogDriver.h"
+#include "testsupport/TestSupport.h"
+
+#include <QStatusBar>
+
+#include "Kernel/CApplication.h"
+#include "document/CIndexOpf.h"
+#include "document/CopfFileCP.h"
+#include "filecommands/CMainFrameImp.h"
+#include "filecommands/frmNewBook.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
+#include "flipview/CRepMenu.h"
+#include "mainwindow/CStatusWidget.h"
+#include "model/CBatch.h"
+#include "model/CContentUrl.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+#include "ptkpage/CPtkClipBoard.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CpwPtk.h"
+
+namespace {
+
+// What a command of the receiver found when it was called.
+struct PagesCall
+{
+    QString m_Name;
+    QObject* m_Target = nullptr;
+    CCustomFlipview* m_View = nullptr;
+    IContent* m_Current = nullptr;
+    QList<IContent*> m_Batch;
+};
+
+// A receiver that notes the page commands the command object hands it.
+class PagesReceiver : public CRepMenu
+{
+    Q_OBJECT
+
+public:
+    QList<PagesCall> m_Calls;
+
+    void note(const QString& name)
+    {
+        m_Calls.append({name, m_pTargetPageWidget.data(), m_pFlipview, CBatch::m_CurSelectedContent,
+                        CBatch::m_BatchSelected});
+    }
+
+protected:
+    void CenterfoldPages(bool centerfold, int first, int last) override
+    {
+        note(QStringLiteral("Centerfold(%1,%2,%3)").arg(int(centerfold)).arg(first).arg(last));
+    }
+
+public slots:
+    void Left90() override { note(QStringLiteral("Left90")); }
+    void Right90() override { note(QStringLiteral("Right90")); }
+    void By180() override { note(QStringLiteral("By180")); }
+    void OtherAngle() override { note(QStringLiteral("OtherAngle")); }
+    void SizeChange() override { note(QStringLiteral("SizeChange")); }
+    void Centerfold() override { note(QStringLiteral("Centerfold")); }
+};
+
+CpwPtk* pageOf(CPageWidget* face)
+{
+    return qobject_cast<CpwPtk*>(face);
+}
+
+QString urlAt(IContent* main, int index)
+{
+    return UrlOf(main->GetContent(index));
+}
+
+} // namespace
+
+// The page and view commands of the command object: a whole page copied and
+// pasted, a page's picture rotated or resized, the editor's selected item,
+// the centerfold modes, the face pages read again and the batch marks.
+class TestPageCommands : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    // A folder album: a free-form page 0.ptk, then pictures a.jpg, b.jpg,
+    // shown at the spread 0.ptk | a.jpg unless told otherwise.
+    void openSpread(int page = 3)
+    {
+        const QString folder = PictureFolder(QStringLiteral("Album"));
+        WriteEmptyFreeFormPage(folder + QStringLiteral("/0.ptk"));
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        // The book stays where the test puts it: no turn to page 1.
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        if (page > 0)
+            m_Frame->m_pFlipView->ResetToPage(page);
+        SettleFacePages();
+    }
+
+    // A picture item of b.jpg on the page, not written yet.
+    void addPicture(CpwPtk* page)
+    {
+        QVERIFY(page->Editor() != nullptr);
+        page->Editor()->InsertMultiMediaObject(m_Frame->m_CurrentFile + QStringLiteral("/b.jpg"));
+        QVERIFY(page->m_Modified);
+    }
+
+    // The face page as its file has it, whether or not the load threads
+    // still run.
+    static CpwPtk* loaded(CPageWidget* face)
+    {
+        CpwPtk* page = pageOf(face);
+        page->ReloadPtkFile();
+        return page;
+    }
+
+    CPageWidget* left() const { return m_Frame->m_pFlipView->LeftFacePageWidget(); }
+    CPageWidget* right() const { return m_Frame->m_pFlipView->RightFacePageWidget(); }
+    IContent* mainContent() const { return m_Frame->m_pOpf->GetMainContent(); }
+    CMainFrameImp* imp() const { return m_Frame->m_pImp; }
+
+    PagesReceiver m_Receiver;
+    CRepMenu* m_OwnReceiver = nullptr;
+    std::unique_ptr<OwnPtkClipBoard> m_ClipBoard;
+
+private slots:
+    void initTestCase() { SetUpCase(); }
+    void cleanupTestCase() { TearDownCase(); }
+
+    void init()
+    {
+        SetUp();
+        CBatch::Clear();
+        m_Receiver.m_Calls.clear();
+        m_OwnReceiver = CApplication::m_RepMenu;
+        CApplication::m_RepMenu = &m_Receiver;
+        m_ClipBoard = std::make_unique<OwnPtkClipBoard>();
+    }
+
+    void cleanup()
+    {
+        CApplication::m_RepMenu = m_OwnReceiver;
+        CBatch::Clear();
+        TearDown();
+        m_ClipBoard.reset();
+    }
+
+    void aPastedPageLandsBeforeTheCopiedPage()
+    {
+        // b.jpg copied, then pasted on the spread before.
+        openSpread(5);
+        IContent* main = mainContent();
+        const int pages = main->GetContentCount();
+        IContent* copied = left()->Content();
+        IContent* parent = nullptr;
+        const int at = copied->ContentIndex(parent);
+        QCOMPARE(parent, main);
+        const QString file = UrlOf(copied);
+        CBatch::m_CutList << main->GetContent(0);
+        m_ClipBoard->m_ClipBoard.setCopiedItem(SmallPictureItem());
+
+        imp()->impEditPageCopy(left());
+        QCOMPARE(CBatch::m_CopyList, QList<IContent*>{copied});
+        QVERIFY(CBatch::m_CutList.isEmpty());
+        QVERIFY(m_ClipBoard->m_ClipBoard.getCopiedItem() == nullptr);
+        QVERIFY(!m_Frame->isModified());
+
+        // Pasted on another spread, twice: each new page right before the
+        // copied one, of its file and kind.
+        for (int paste = 1; paste <= 2; ++paste) {
+            m_Frame->m_pFlipView->ResetToPage(3);
+            SettleFacePages();
+            QCOMPARE(UrlOf(right()->Content()), urlAt(main, 1));
+            imp()->impEditPagePaste(right());
+            QCOMPARE(main->GetContentCount(), pages + paste);
+            QCOMPARE(copied->ContentIndex(parent), at + paste);
+            QCOMPARE(urlAt(main, at + paste - 1), file);
+            auto* made = dynamic_cast<CContentUrl*>(main->GetContent(at + paste - 1)->AsObject());
+            QVERIFY(made != nullptr && made != dynamic_cast<CContentUrl*>(copied->AsObject()));
+            QCOMPARE(made->getMediaType(), dynamic_cast<CContentUrl*>(copied->AsObject())->getMediaType());
+        }
+        QVERIFY(m_Frame->isModified());
+    }
+
+    void aPasteWithNothingCopiedOnlySavesTheFacePages()
+    {
+        openSpread();
+        CpwPtk* page = pageOf(left());
+        QVERIFY(page != nullptr && page->ContentUrl().endsWith(QLatin1String("/0.ptk")));
+        addPicture(page);
+        const int pages = mainContent()->GetContentCount();
+
+        imp()->impEditPagePaste(right());
+        QVERIFY(!page->m_Modified);
+        QVERIFY(TestSupport::readFile(page->ContentUrl()).contains("<IMG"));
+        QCOMPARE(mainContent()->GetContentCount(), pages);
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    void theCopiedPageGoesWithItsAlbum_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("a folder album, the book open") << "folder" << true;
+        QTest::newRow("a folder album, the book closed") << "folder" << false;
+        QTest::newRow("a book, the book closed") << "book" << false;
+        QTest::newRow("a new book, the book closed") << "new book" << false;
+    }
+
+    void theCopiedPageGoesWithItsAlbum()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, open);
+        const QString book = m_Dir->filePath(QStringLiteral("Other.opf"));
+        if (next == QLatin1String("book")) {
+            QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Other"))));
+            TestSupport::prompter().answerFile(book, QStringLiteral("Links only(*.opf file)"));
+            m_Frame->slotFileSaveAs();
+            QVERIFY(QFileInfo::exists(book));
+        }
+        openSpread(open ? 3 : 0);
+        QCOMPARE(m_Frame->m_pFlipView->IsBookClosed(), !open);
+        QVERIFY(right() != nullptr);
+        imp()->impEditPageCopy(right());
+        CBatch::m_BatchSelected << right()->Content();
+        QCOMPARE(CBatch::m_CopyList.size(), 1);
+
+        if (next == QLatin1String("folder")) {
+            QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Other"))));
+        } else if (next == QLatin1String("book")) {
+            QVERIFY(imp()->OpenExistedFile(0, book));
+        } else {
+            const QString folder = m_Dir->filePath(QStringLiteral("New"));
+            ModalDialogDriver<frmNewBook> driver([folder](frmNewBook* dialog) {
+                dialog->txtBookName->setText(QStringLiteral("Trip"));
+                dialog->SetLocation(folder);
+                dialog->btnOk->click();
+            });
+            m_Frame->slotFileNew();
+            QVERIFY(driver.seen());
+        }
+        QVERIFY(CBatch::m_CopyList.isEmpty());
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+
+        // A paste in the new album finds nothing to paste.
+        m_Frame->m_pFlipView->ResetToPage(0);
+        SettleFacePages();
+        const int pages = mainContent()->GetContentCount();
+        imp()->impEditPagePaste(right());
+        QCOMPARE(mainContent()->GetContentCount(), pages);
+    }
+
+    void aPicturePageGoesToTheReceiver_data()
+    {
+        QTest::addColumn<int>("angle"); // 0: a size change
+        QTest::addColumn<QString>("call");
+        QTest::newRow("-90") << -90 << "Left90";
+        QTest::newRow("90") << 90 << "Right90";
+        QTest::newRow("180") << 180 << "By180";
+        QTest::newRow("asked") << -1 << "OtherAngle";
+        QTest::newRow("another angle") << 45 << QString();
+        QTest::newRow("size") << 0 << "SizeChange";
+    }
+
+    void aPicturePageGoesToTheReceiver()
+    {
+        QFETCH(int, angle);
+        QFETCH(QString, call);
+        openSpread();
+        CPageWidget* face = right();
+        IContent* content = face->Content();
+        IContent* other = left()->Content();
+        // Only batch-selected: worked on alone and selected again, now last.
+        CBatch::m_BatchSelected = {content, other};
+        // An item never written: reading the page again drops it.
+        CpwPtk* page = loaded(face);
+        const int items = page->ItemCount();
+        page->InsertItem(SmallPictureItem());
+
+        if (angle == 0)
+            imp()->impPageSizeChange(face);
+        else
+            imp()->impPageRotate(face, angle);
+
+        QCOMPARE(page->ItemCount(), items);
+        QCOMPARE(CBatch::m_BatchSelected, (QList<IContent*>{other, content}));
+        QCOMPARE(CBatch::m_CurSelectedContent, content);
+        if (call.isEmpty()) {
+            QVERIFY(m_Receiver.m_Calls.isEmpty());
+            return;
+        }
+        QCOMPARE(m_Receiver.m_Calls.size(), 1);
+        const PagesCall& made = m_Receiver.m_Calls.first();
+        QCOMPARE(made.m_Name, call);
+        QCOMPARE(made.m_Target, face->m_OnScreen.data());
+        QCOMPARE(made.m_View, m_Frame->m_pFlipView);
+        QCOMPARE(made.m_Current, content);
+        QCOMPARE(made.m_Batch, QList<IContent*>{other});
+    }
+
+    void aPageFileIsNeitherRotatedNorResized()
+    {
+        openSpread();
+        QVERIFY(pageOf(left())->ContentUrl().endsWith(QLatin1String("ptk")));
+        CBatch::m_BatchSelected = {left()->Content()};
+        imp()->impPageRotate(left(), 90);
+        imp()->impPageSizeChange(left());
+        QVERIFY(m_Receiver.m_Calls.isEmpty());
+        QCOMPARE(CBatch::m_BatchSelected, QList<IContent*>{left()->Content()});
+        QVERIFY(CBatch::m_CurSelectedContent == nullptr);
+    }
+
+    void readingAgainWritesTheEditsFirst_data()
+    {
+        QTest::addColumn<bool>("refresh"); // else a rotation
+        QTest::newRow("refresh") << true;
+        QTest::newRow("rotation") << false;
+    }
+
+    void readingAgainWritesTheEditsFirst()
+    {
+        QFETCH(bool, refresh);
+        openSpread();
+        // The free-form page for Refresh, the picture page for a rotation.
+        CPageWidget* face = refresh ? left() : right();
+        CpwPtk* page = loaded(face);
+        const int items = page->ItemCount();
+        addPicture(page);
+
+        if (refresh)
+            imp()->impViewRefresh();
+        else
+            imp()->impPageRotate(face, 90);
+
+        QCOMPARE(page->ItemCount(), items + 1);
+        QVERIFY(!page->m_Modified);
+        QVERIFY(page->ContentUrl().endsWith(QLatin1String(".ptk")));
+        QVERIFY(TestSupport::readFile(page->ContentUrl()).contains("<IMG"));
+    }
+
+    void theLeftPagesSelectedItemIsCutFirst()
+    {
+        openSpread();
+        // An item selected on each side.
+        CpwPtk* page = pageOf(left());
+        CpwPtk* picture = pageOf(right());
+        QVERIFY(page->Editor() != nullptr && picture->Editor() != nullptr);
+        CItem* item = SmallPictureItem();
+        page->InsertItem(item);
+        page->Editor()->m_Selected = item;
+        CItem* kept = SmallPictureItem();
+        picture->InsertItem(kept);
+        picture->Editor()->m_Selected = kept;
+        const int leftItems = page->ItemCount();
+        const int rightItems = picture->ItemCount();
+
+        imp()->impSelectionOperation(2);
+        QVERIFY(m_ClipBoard->m_ClipBoard.getCopiedItem() != nullptr);
+        QCOMPARE(page->ItemCount(), leftItems);
+        imp()->impSelectionOperation(1);
+        QCOMPARE(page->ItemCount(), leftItems - 1);
+        QCOMPARE(picture->ItemCount(), rightItems);
+        // Nothing selected on the left any more: the right page's item next.
+        imp()->impSelectionOperation(1);
+        QCOMPARE(picture->ItemCount(), rightItems - 1);
+    }
+
+    void theWholeBookTakesAModeButTheCovers()
+    {
+        openSpread();
+        m_Frame->m_pOpf->SetThumbnail(true, 1);
+        IContent* overview = m_Frame->m_pOpf->GetThumbnailContent();
+        QVERIFY(overview != nullptr);
+        IContent* front = m_Frame->m_pOpf->GetFrontCover();
+        const bool frontFlag = front != nullptr && front->getCenterfold();
+
+        imp()->impViewEntireDifferentMode(nullptr, true);
+        QVERIFY(overview->getCenterfold());
+        QVERIFY(front == nullptr || front->getCenterfold() == frontFlag);
+        QCOMPARE(m_Receiver.m_Calls.size(), 1);
+        QCOMPARE(m_Receiver.m_Calls.first().m_Name, QStringLiteral("Centerfold(1,0,-1)"));
+        QVERIFY(m_Frame->isModified());
+
+        imp()->impViewEntireDifferentMode(nullptr, false);
+        QVERIFY(!overview->getCenterfold());
+        QCOMPARE(m_Receiver.m_Calls.last().m_Name, QStringLiteral("Centerfold(0,0,-1)"));
+    }
+
+    void onePageChangesModeOnlyWhenItIsNotInIt()
+    {
+        openSpread();
+        CPageWidget* face = right();
+        IContent* content = face->Content();
+        QVERIFY(!content->getCenterfold());
+        imp()->impViewPageDifferentMode(face, false);
+        QVERIFY(m_Receiver.m_Calls.isEmpty());
+        QVERIFY(!m_Frame->isModified());
+
+        imp()->impViewPageDifferentMode(face, true);
+        QCOMPARE(m_Receiver.m_Calls.size(), 1);
+        const PagesCall& made = m_Receiver.m_Calls.first();
+        QCOMPARE(made.m_Name, QStringLiteral("Centerfold"));
+        QCOMPARE(made.m_Target, face->m_OnScreen.data());
+        QCOMPARE(made.m_Current, content);
+        QCOMPARE(m_Frame->m_pFlipView->m_pCommandPageWidget, face);
+        QVERIFY(m_Frame->isModified());
+    }
+
+    void onlyBatchSelectedOrdinaryPagesAreMarked_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("leftSelected");
+        QTest::addColumn<bool>("rightSelected");
+        QTest::addColumn<bool>("leftMark");
+        QTest::addColumn<bool>("rightMark");
+        QTest::newRow("the right page") << 3 << false << true << false << true;
+        QTest::newRow("the left page") << 3 << true << false << true << false;
+        QTest::newRow("both") << 3 << true << true << true << true;
+        QTest::newRow("the front cover") << 0 << false << true << false << false;
+    }
+
+    void onlyBatchSelectedOrdinaryPagesAreMarked()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, leftSelected);
+        QFETCH(bool, rightSelected);
+        QFETCH(bool, leftMark);
+        QFETCH(bool, rightMark);
+        openSpread(page);
+        m_Frame->m_pStatusWidget->SetMarks(true, true);
+        m_Frame->statusBar()->showMessage(QStringLiteral("Saved"));
+        if (leftSelected)
+            CBatch::m_BatchSelected << left()->Content();
+        if (rightSelected)
+            CBatch::m_BatchSelected << right()->Content();
+
+        imp()->DrawBatchSelectImage();
+        QCOMPARE(m_Frame->m_pStatusWidget->m_LeftMark, int(leftMark));
+        QCOMPARE(m_Frame->m_pStatusWidget->m_RightMark, int(rightMark));
+        QVERIFY(m_Frame->statusBar()->currentMessage().isEmpty());
+    }
+
+    void informationNamesThePagesFile()
+    {
+        openSpread();
+        imp()->impPageInformation(right());
+        const CScriptedPrompter::Call call = TestSupport::prompter().lastCall();
+        QCOMPARE(call.title, QStringLiteral("Information"));
+        QVERIFY2(call.text.startsWith(QStringLiteral("Name: a.jpg\n")), qPrintable(call.text));
+        QVERIFY(call.text.contains(QStringLiteral("Picture: 64 x 48 pixels")));
+    }
+};
+
+BREVADO_TEST_CLASS(TestPageCommands)
+
+#include "tst_pagecommands.moc"
