@@ -1,1 +1,17 @@
 brevado_add_test(tst_mainwindow SOURCES MainWindowFixture.h tst_mainframe.cpp tst_mainmenus.cpp tst_maintoolbar.cpp tst_albumcommands.cpp tst_fileservices.cpp tst_mainitems.cpp tst_mainprint.cpp tst_commandsoffered.cpp tst_mainslots.cpp)
+# Automatic flipping turns the pages: one case a process, since a book that
+# has turned leaves its cover page behind once its album is let go (a
+# window's first album turned, then another window or album, shows as a leak).
+brevado_add_test(tst_mainautoflip SOURCES MainWindowFixture.h tst_mainautoflip.cpp CASES
+    "TestAutoFlipping theTimerIsArmedOnlyAfterALandedTurn"
+    "TestAutoFlipping theTurnsGoOnAfterEachOther"
+    "TestAutoFlipping aPressDuringATurnStopsFlippingAfterIt:plain"
+    "TestAutoFlipping 'aPressDuringATurnStopsFlippingAfterIt:an annotation edit ended meanwhile'"
+    "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:sound on'"
+    "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:sound off'"
+    "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:two starts, then the stop'"
+    "TestAutoFlipping aSaveDuringFlippingWritesTheAlbumsSound"
+    "TestAutoFlipping aFolderAlbumSavedAtTheCloseKeepsItsSound"
+    "TestAutoFlipping anAlbumThatAsksForItStartsFlipping"
+    "TestAutoFlipping theOptionsDialogEditsTheAlbumsSettings"
+    "TestAutoFlipping theFlippingControlIsNotModal")

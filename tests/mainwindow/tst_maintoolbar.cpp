@@ -327,10 +327,13 @@ private slots:
         openAlbum();
         QCOMPARE(button(1)->m_State, 2);
         QVERIFY(button(16)->isEnabled());
-        for (int number = 4; number <= 14; ++number) {
+        for (int number = 4; number <= 13; ++number) {
             QVERIFY2(!button(number)->isEnabled(), qPrintable(button(number)->m_Name));
             QCOMPARE(button(number)->m_State, 0);
         }
+        // Automatic flipping is built: its button shows the switch off.
+        QVERIFY(button(14)->isEnabled());
+        QCOMPARE(button(14)->m_State, 1);
         QVERIFY(button(15)->isEnabled());
     }
 
@@ -549,7 +552,7 @@ private slots:
         QCoreApplication::sendPostedEvents(m_Frame);
 
         QCOMPARE(m_Frame->m_AutoFlip, 0);
-        QCOMPARE(button(14)->m_State, flipping ? 1 : 0);
+        QCOMPARE(button(14)->m_State, 1);
         QCOMPARE(switches.m_Count, flipping ? 1 : 0);
         const bool command = !flipping && target == button(12);
         QCOMPARE(m_Recorder->m_Calls.size(), command ? 1 : 0);
