@@ -23,17 +23,22 @@ program_pid=""
 sed -i 's/\(name = "autoflip" content = \)"no"/\1"yes direction: forward atend: repeat interval: 400ms"/' "$package"
 grep -q 'interval: 400ms' "$package" || fail "no automatic flipping in the package"
 
-# Opened again, the album starts flipping by itself: the window keeps
-# changing.
+# expect_turning <name>: over three seconds the window keeps changing, one
+# grab from the next.
+expect_turning() {
+    local name=$1 changes=0
+    grab "$name-1"
+    for i in 2 3 4 5 6 7; do
+        sleep 0.5
+        grab "$name-$i"
+        (( $(differ "$name-$((i - 1))" "$name-$i") > 500 )) && changes=$((changes + 1))
+    done
+    (( changes >= 3 )) || fail "the pages do not turn by themselves ($name: $changes changes)"
+}
+
+# Opened again, the album starts flipping by itself.
 start_program "$scratch/album"
-grab turning-1
-changes=0
-for i in 2 3 4 5 6 7 8; do
-    sleep 0.5
-    grab "turning-$i"
-    (( $(differ "turning-$((i - 1))" "turning-$i") > 500 )) && changes=$((changes + 1))
-done
-(( changes >= 3 )) || fail "the pages do not turn by themselves ($changes changes)"
+expect_turning opened
 
 # A press in the book stops it once the turn under way has landed.
 stop_and_expect_rest() {
@@ -50,9 +55,7 @@ stop_and_expect_rest stopped
 xdotool windowfocus --sync "$window" key alt+t
 sleep 0.5
 xdotool key Down Return
-sleep 1.5
-grab restarted
-expect_change stopped restarted
+expect_turning restarted
 stop_and_expect_rest stopped-again
 
 echo "realinput ($scenario): the pages turned by themselves and stopped at a press"
