@@ -27,14 +27,28 @@ endif()
 # Adds one Qt Test executable made of several test classes that share the
 # harness's main (tests/testsupport), registered with CTest under its name.
 # Called from tests/<folder>/tests.cmake; sources are named relative to it.
+# With CASES (each "<class> <function>[:<row>]"), each case is a CTest test
+# of its own, <name>_<n>, run in a process of its own.
 function(brevado_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CASES" ${ARGN})
     list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE brevado_testsupport ${ARG_LIBS})
     target_precompile_headers(${name} REUSE_FROM brevado_testsupport)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
+    set(tests "")
+    if(ARG_CASES)
+        set(number 0)
+        foreach(case IN LISTS ARG_CASES)
+            math(EXPR number "${number} + 1")
+            separate_arguments(arguments UNIX_COMMAND "${case}")
+            add_test(NAME ${name}_${number} COMMAND ${name} ${arguments})
+            list(APPEND tests ${name}_${number})
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set(tests ${name})
+    endif()
+    set_tests_properties(${tests} PROPERTIES
         TIMEOUT 600
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BREVADO_TEST_RUNTIME_DIR=${BREVADO_RUNTIME_DIR}")
 endfunction()

@@ -577,15 +577,17 @@ void CAnnoTool::setAnnoMovingState()
 void CAnnoTool::setTrackMouseDown()
 {
     if (m_FlipView != nullptr)
-        m_FlipView->m_TrackMouseDown = 1;
+        m_FlipView->m_TrackMouseDown |= CCustomFlipview::TrackAnnotationEdit;
 }
 
 void CAnnoTool::setUntrackMouseDown()
 {
     if (m_FlipView == nullptr)
         return;
-    m_FlipView->m_TrackMouseDown = 0;
-    m_FlipView->m_MouseDownTracked = 0;
+    // Automatic flipping may track presses too: its running flag and its
+    // stop request stay.
+    m_FlipView->m_TrackMouseDown &= ~CCustomFlipview::TrackAnnotationEdit;
+    m_FlipView->m_MouseDownTracked &= ~CCustomFlipview::TrackAnnotationEdit;
 }
 
 void CAnnoTool::StartCheckEditField()
@@ -607,7 +609,7 @@ bool CAnnoTool::isCheckingEditField() const
 
 bool CAnnoTool::isTrackMouseDown()
 {
-    if (m_FlipView == nullptr || m_FlipView->m_MouseDownTracked == 0)
+    if (m_FlipView == nullptr || (m_FlipView->m_MouseDownTracked & CCustomFlipview::TrackAnnotationEdit) == 0)
         return false;
     setUntrackMouseDown();
     return true;

@@ -17,6 +17,7 @@
 #include "document/CFlipdoc.h"
 #include "document/IAlbumWindow.h"
 #include "filecommands/CoverPage.h"
+#include "filecommands/TAutoFlipProc.h"
 #include "filecommands/frmCopyReplace.h"
 #include "filecommands/frmFileOperation.h"
 #include "filecommands/frmFolderSaving.h"
@@ -90,7 +91,11 @@ CMainFrameImp::CMainFrameImp(Host* host)
     };
 }
 
-CMainFrameImp::~CMainFrameImp() = default;
+CMainFrameImp::~CMainFrameImp()
+{
+    delete m_FlippingControl;
+    delete m_AutoFlip;
+}
 
 void CMainFrameImp::Bind(CCustomFlipview* view, CIndexOpf* document, CopfFileCP* provider)
 {
@@ -190,10 +195,24 @@ void CMainFrameImp::SavePagesOnView()
 
 bool CMainFrameImp::WritePackage(const QString& path, bool copy)
 {
-    if (m_pProvider->SaveOpfFile(path, copy))
+    if (WriteWithAlbumFlipSound([this, &path, copy] { return m_pProvider->SaveOpfFile(path, copy); }))
         return true;
     ReportSaveFailure(path);
     return false;
+}
+
+bool CMainFrameImp::WriteWithAlbumFlipSound(const std::function<bool()>& write)
+{
+    // Silent turns are the flipper's, not the album's: the package gets the
+    // sound held since the start, and the turns stay silent afterwards.
+    CFlipdoc* document = m_pView != nullptr ? m_pView->GetFlipdoc() : nullptr;
+    if (document == nullptr || !m_SavedFlipSound.has_value())
+        return write();
+    const int running = document->m_FlipSound;
+    document->m_FlipSound = *m_SavedFlipSound;
+    const bool written = write();
+    document->m_FlipSound = running;
+    return written;
 }
 
 void CMainFrameImp::ReportSaveFailure(const QString& path)
@@ -422,7 +441,7 @@ bool CMainFrameImp::impFolderSave()
     bool written = true;
     if (m_pProvider != nullptr) {
         const QString package = folder + QStringLiteral("/brvdo.opf");
-        written = m_pProvider->Save(package);
+        written = WriteWithAlbumFlipSound([this, &package] { return m_pProvider->Save(package); });
         if (!written)
             ReportSaveFailure(package);
     }
@@ -456,12 +475,18 @@ void CMainFrameImp::AfterOpenBook()
     const CMiscellaneous* switches = document != nullptr ? document->m_Miscellaneous : nullptr;
     if (switches == nullptr)
         return;
-    // Automatic flipping arrives with the view commands; an album that asks
-    // for it opens as it was shown until then.
-    if (switches->m_AutoFlip || !switches->m_OpenBook)
+    // A moment after the album shows, automatic flipping starts or the book
+    // opens at page 1, with the usual turn. The window keeps serving its
+    // events meanwhile.
+    if (switches->m_AutoFlip) {
+        QTimer::singleShot(impOpenBookDelayMs, this, [this] {
+            if (m_MainFrame != nullptr)
+                m_MainFrame->slotToolsAutoFlipping();
+        });
         return;
-    // A moment after the album shows, the book opens at page 1, with the
-    // usual turn. The window keeps serving its events meanwhile.
+    }
+    if (!switches->m_OpenBook)
+        return;
     QPointer<CCustomFlipview> view = m_pView;
     QTimer::singleShot(impOpenBookDelayMs, this, [view] {
         if (view)
@@ -487,7 +512,7 @@ int CMainFrameImp::CheckSavingBook()
     if (answer == 1 && m_pProvider != nullptr) {
         // A package that could not be written keeps its changes and the
         // album: nothing is lost by going on.
-        if (!m_pProvider->Save(path)) {
+        if (!WriteWithAlbumFlipSound([this, &path] { return m_pProvider->Save(path); })) {
             ReportSaveFailure(path);
             return 0;
         }
@@ -532,8 +557,6 @@ void CMainFrameImp::impRefreshThumbnails()
     }
 }
 
-void CMainFrameImp::impFlippingControl() {}
-void CMainFrameImp::impOptionsAutoFlipping() {}
 
 // ---------------------------------------------------------------- files behind pages
 

@@ -1,10 +1,13 @@
 #ifndef BREVADO_FILECOMMANDS_CMAINFRAMEIMP_H
 #define BREVADO_FILECOMMANDS_CMAINFRAMEIMP_H
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +19,7 @@ class CIndexOpf;
 class CRepMenu;
 class IContent;
 class IFileOperationProgress;
+class TAutoFlipProc;
 class QWidget;
 
 // The main window's command implementation object: what its menu items and
@@ -23,7 +27,7 @@ class QWidget;
 // folder albums), the recent-album list in the settings file, the save step
 // before an album is left and the step after one is opened; the progress
 // and replace prompt of files copied into a folder; new annotation boxes and
-// pictures on a face page.
+// pictures on a face page; automatic flipping and its tools.
 class CMainFrameImp : public QObject, public IFileCopyHost
 {
     Q_OBJECT
@@ -72,6 +76,24 @@ public:
         // Clears the status bar's message and shows the batch marks under
         // the left and the right face page.
         virtual void ShowBatchMarks(bool /*left*/, bool /*right*/) {}
+
+        // --- Automatic flipping (the window's switch and its tools) ---
+        // Carries out a stop request the book view holds: 1 when flipping
+        // has just been stopped (the switch is then off), else 0.
+        virtual int CheckAutoFlip() { return 0; }
+        // Flips the auto-flip switch and posts event 1204, which starts or
+        // stops automatic flipping.
+        virtual void slotToolsAutoFlipping() {}
+        // Flips the auto-flip switch alone, button 14 held while it is on.
+        virtual void ToggleAutoFlipButton() {}
+        // The options dialog frmAutoFlippingOption on the three values; true
+        // when it ends with OK, the values then the dialog's.
+        virtual bool AskAutoFlipOptions(int& /*direction*/, int& /*endAction*/, int& /*interval*/) { return false; }
+        // Makes the flipping control window frmFlippingControl over the
+        // window; null where there is none.
+        virtual QWidget* MakeFlippingControl() { return nullptr; }
+        // Shows pages 0 to count - 1 in the control, current the one on view.
+        virtual void SetFlippingControlPage(QWidget* /*control*/, int /*count*/, int /*current*/) {}
 
     protected:
         Host() = default;
@@ -133,8 +155,8 @@ public:
 
     // --- Steps around an album's life ---
 
-    // The step after an album has been opened: the book opens at page 1
-    // when the album says so.
+    // The step after an album has been opened: automatic flipping starts,
+    // or else the book opens at page 1, when the album says so.
     virtual void AfterOpenBook();
     // The save step before the open album is closed or replaced: a folder
     // album is saved unasked, a book is offered in the save prompt. 1 to go
@@ -212,10 +234,34 @@ public:
     // content follows the new name when it is that file itself.
     virtual void impPageRename(const QString& path, QString& newPath, IContent* content);
 
-    // The commands below have their main-window slots but are not built
-    // yet: they do nothing (their menu items and buttons stay disabled).
-    virtual void impFlippingControl();
+    // --- Automatic flipping (CMainFrameImpAutoFlip.cpp) ---
+
+    // Starts automatic flipping from currentPage (the flipper works on
+    // spreads: an odd page is taken as the spread that holds it) through
+    // pageLimit, the pointer's side told by middleX: the turns go silent
+    // until the stop, the album's settings give the way and the interval,
+    // and the first turn starts at once.
+    void impExecAutoFlip(int middleX, int firstPage, int pageLimit, int currentPage);
+    // Stops it: the timer, the book view's press tracking, the album's
+    // page-turn sound back as it was; the flipper deleted when
+    // deleteFlipper.
+    void StopAutoFlip(bool deleteFlipper);
+    // Carries out the book view's stop request when it holds one: 1 when
+    // flipping has just stopped, else 0.
+    int CheckAutoFlip();
+    // Options > "Set Auto Flipping...".
     virtual void impOptionsAutoFlipping();
+    // Tools > "Flipping Control...": the floating control at the top of the
+    // window, on the page shown; shown, not waited for.
+    virtual void impFlippingControl();
+
+    // The flipper of the running or last flipping; null before.
+    TAutoFlipProc* m_AutoFlip = nullptr;
+    // The album's page-turn sound as it was at the start, from the start to
+    // the next stop; nothing held otherwise.
+    std::optional<int> m_SavedFlipSound;
+    // Made on its first use, then kept.
+    QPointer<QWidget> m_FlippingControl;
 
     // --- The flip-to commands (CMainFrameImpFlipTo.cpp) ---
 
@@ -293,6 +339,9 @@ private:
     // Writes the album to path (its files copied when copy); false, after
     // telling the user, when the package could not be written.
     bool WritePackage(const QString& path, bool copy);
+    // The provider's write, the album's own page-turn sound in the package
+    // while automatic flipping holds it off.
+    bool WriteWithAlbumFlipSound(const std::function<bool()>& write);
     void ReportSaveFailure(const QString& path);
 
     CCustomFlipview* m_pView = nullptr;

@@ -295,7 +295,10 @@ public:
     // Press tracking, shared by the annotation editor's end-of-editing watch
     // and automatic flipping's stop-on-press: while m_TrackMouseDown is set,
     // a press on the view turns, holds and drags nothing and only sets
-    // m_MouseDownTracked. Each user clears both when it ends.
+    // m_MouseDownTracked. Each user holds its own bit in both, so that one
+    // ending (or taking a press) leaves the other's tracking and press as
+    // they are; each clears its bit when it ends.
+    enum PressTracker { TrackAnnotationEdit = 1, TrackAutoFlip = 2 };
     int m_TrackMouseDown = 0;
     int m_MouseDownTracked = 0;
 

@@ -323,7 +323,7 @@ int CCustomFlipview::ClickRegion(int x, int y)
 void CCustomFlipview::HandleMouseDown(QMouseEvent* event)
 {
     if (m_TrackMouseDown != 0) {
-        m_MouseDownTracked = 1;
+        m_MouseDownTracked |= m_TrackMouseDown;
         return;
     }
     const QPoint p = event->position().toPoint();
@@ -447,7 +447,7 @@ void CCustomFlipview::dropEvent(QDropEvent* event)
 void CCustomFlipview::InteractiveMouseDown(QMouseEvent* event)
 {
     if (m_TrackMouseDown != 0) {
-        m_MouseDownTracked = 1;
+        m_MouseDownTracked |= m_TrackMouseDown;
         return;
     }
     const QPoint p = event->position().toPoint();

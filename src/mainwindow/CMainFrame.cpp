@@ -30,6 +30,7 @@
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
+#include "filecommands/TAutoFlipProc.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFullScreen.h"
 #include "flipview/CPageWidget.h"
@@ -337,7 +338,9 @@ void CMainFrame::customEvent(QEvent* event)
         OpenPendingDocument();
         break;
     case int(CustomEvent::NavigationEnded):
-        // Automatic flipping goes on after each turn once it is built.
+        // A landed turn arms automatic flipping's next step.
+        if (m_AutoFlip != 0 && m_pImp != nullptr && m_pImp->m_AutoFlip != nullptr)
+            QCoreApplication::postEvent(m_pImp->m_AutoFlip, new QEvent(CustomEvent::StartAutoFlipTimer));
         setMenuToolBarState();
         break;
     case int(CustomEvent::AfterOpen):
@@ -405,12 +408,6 @@ void CMainFrame::StopAutoFlipOnActivity()
 {
     ToggleAutoFlipButton();
     QCoreApplication::postEvent(this, new QEvent(CustomEvent::SwitchAutoFlip));
-}
-
-void CMainFrame::ProcessAutoFlipping()
-{
-    // Automatic flipping arrives with the view commands; nothing runs that
-    // would have to be started or stopped.
 }
 
 // ---------------------------------------------------------------- annotations

@@ -144,7 +144,7 @@ public:
     void editRightPageRotate(int angle);
 
     // Flips the automatic-flipping switch; button 14 held while on.
-    void ToggleAutoFlipButton();
+    void ToggleAutoFlipButton() override;
 
     // Gives the keyboard back to the book view (to the annotation editor
     // while an edit runs) when nothing in the window holds it: after a menu,
@@ -170,11 +170,20 @@ public:
     // The help contents page in "System/Help" of the program's folder.
     static const char* const kHelpContentsPage;
 
-    // Starts or stops automatic flipping as m_AutoFlip says.
+    // Starts or stops automatic flipping as m_AutoFlip says (event 1204),
+    // from the spread on view.
     void ProcessAutoFlipping();
     // Stops automatic flipping on the user's activity: the switch off,
     // button 14 back to normal, event 1204 posted.
     void StopAutoFlipOnActivity();
+
+    // --- Automatic flipping (CMainFrameAutoFlip.cpp) ---
+    // 1 when a stop request of the book view was carried out now (the
+    // switch is then off), else 0.
+    int CheckAutoFlip() override;
+    bool AskAutoFlipOptions(int& direction, int& endAction, int& interval) override;
+    QWidget* MakeFlippingControl() override;
+    void SetFlippingControlPage(QWidget* control, int count, int current) override;
 
     // Editing an annotation in place.
     bool isAnnoEditable() const override;
@@ -307,7 +316,8 @@ public slots:
     void slotFlipToFileName();
     // Tools, CD, Options and Help menus.
     void slotToolsFlippingControl();
-    void slotToolsAutoFlipping();
+    // Flips the automatic-flipping switch and posts event 1204.
+    void slotToolsAutoFlipping() override;
     void slotToolsKeepAspectRatio();
     void slotCreateAlbumCD();
     void slotAudio();

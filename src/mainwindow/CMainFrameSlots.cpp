@@ -646,9 +646,6 @@ void CMainFrame::slotToolsFlippingControl()
         m_pImp->impFlippingControl();
 }
 
-// Automatic flipping is not built yet; its item stays disabled.
-void CMainFrame::slotToolsAutoFlipping() {}
-
 void CMainFrame::slotToolsKeepAspectRatio()
 {
     m_KeepAspectRatio = m_KeepAspectRatio == 1 ? 0 : 1;

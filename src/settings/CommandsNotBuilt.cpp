@@ -4,11 +4,6 @@ const QStringList& CommandsNotBuilt()
 {
     // Grouped by the work item that builds them and empties its group.
     static const QStringList list{
-        // [X2-viewcmds] Page and view commands, flip history, automatic
-        // flipping, the music switch and Help.
-        QStringLiteral("slotToolsFlippingControl"),
-        QStringLiteral("slotToolsAutoFlipping"),
-        QStringLiteral("slotOptionsAutoFlipping"),
         // [Y1-copyprogress] Copying pictures in, batch copy, move and delete.
         QStringLiteral("slotFolderCopyFrom"),
         QStringLiteral("slotEditBatchCopyFilesTo"),

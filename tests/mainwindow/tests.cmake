@@ -12,3 +12,19 @@ brevado_add_test(tst_mainwindow SOURCES
     tst_fliphistory.cpp
     tst_mainmusic.cpp
     tst_pagecommands.cpp)
+# Automatic flipping turns the pages: one case a process, since a book that
+# has turned leaves its cover page behind once its album is let go (a
+# window's first album turned, then another window or album, shows as a leak).
+brevado_add_test(tst_mainautoflip SOURCES MainWindowFixture.h tst_mainautoflip.cpp CASES
+    "TestAutoFlipping theTimerIsArmedOnlyAfterALandedTurn"
+    "TestAutoFlipping theTurnsGoOnAfterEachOther"
+    "TestAutoFlipping aPressDuringATurnStopsFlippingAfterIt:plain"
+    "TestAutoFlipping 'aPressDuringATurnStopsFlippingAfterIt:an annotation edit ended meanwhile'"
+    "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:sound on'"
+    "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:sound off'"
+    "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:two starts, then the stop'"
+    "TestAutoFlipping aSaveDuringFlippingWritesTheAlbumsSound"
+    "TestAutoFlipping aFolderAlbumSavedAtTheCloseKeepsItsSound"
+    "TestAutoFlipping anAlbumThatAsksForItStartsFlipping"
+    "TestAutoFlipping theOptionsDialogEditsTheAlbumsSettings"
+    "TestAutoFlipping theFlippingControlIsNotModal")

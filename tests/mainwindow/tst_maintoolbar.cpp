@@ -327,15 +327,16 @@ private slots:
         openAlbum();
         QCOMPARE(button(1)->m_State, 2);
         QVERIFY(button(16)->isEnabled());
-        for (int number = 4; number <= 14; ++number) {
-            if (number == 13)
-                continue;
+        for (int number = 4; number <= 12; ++number) {
             QVERIFY2(!button(number)->isEnabled(), qPrintable(button(number)->m_Name));
             QCOMPARE(button(number)->m_State, 0);
         }
-        // The music switch is built: its button shows the album's switch.
+        // The music switch and automatic flipping are built: their buttons
+        // show the album's music switch and the flipping switch off.
         QVERIFY(button(13)->isEnabled());
         QCOMPARE(button(13)->m_State, m_Frame->AlbumMusicOn() ? 2 : 1);
+        QVERIFY(button(14)->isEnabled());
+        QCOMPARE(button(14)->m_State, 1);
         QVERIFY(button(15)->isEnabled());
     }
 
@@ -554,7 +555,7 @@ private slots:
         QCoreApplication::sendPostedEvents(m_Frame);
 
         QCOMPARE(m_Frame->m_AutoFlip, 0);
-        QCOMPARE(button(14)->m_State, flipping ? 1 : 0);
+        QCOMPARE(button(14)->m_State, 1);
         QCOMPARE(switches.m_Count, flipping ? 1 : 0);
         const bool command = !flipping && target == button(12);
         QCOMPARE(m_Recorder->m_Calls.size(), command ? 1 : 0);

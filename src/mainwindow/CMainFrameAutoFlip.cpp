@@ -1,0 +1,91 @@
+#include "mainwindow/CMainFrame.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QScrollBar>
+
+#include "Kernel/CustomEvents.h"
+#include "document/CFlipdoc.h"
+#include "filecommands/CMainFrameImp.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
+#include "tools/frmAutoFlippingOption.h"
+#include "tools/frmFlippingControl.h"
+
+void CMainFrame::slotToolsAutoFlipping()
+{
+    ToggleAutoFlipButton();
+    QCoreApplication::postEvent(this, new QEvent(CustomEvent::SwitchAutoFlip));
+}
+
+void CMainFrame::ProcessAutoFlipping()
+{
+    if (m_pImp == nullptr || m_pFlipView == nullptr)
+        return;
+    if (m_AutoFlip == 0) {
+        m_pImp->StopAutoFlip(true);
+        return;
+    }
+    // The pointer's side is told against the middle of the book view.
+    const int middleX = m_pFlipView->mapTo(this, QPoint(0, 0)).x() + m_pFlipView->width() / 2;
+    CPageWidget* face = m_pFlipView->LeftFacePageWidget();
+    if (face == nullptr)
+        face = m_pFlipView->RightFacePageWidget();
+    int current = 0;
+    if (face != nullptr) {
+        IContent* content = face->Content();
+        CFlipdoc* document = m_pFlipView->GetFlipdoc();
+        // A page without content starts nothing; the switch stays on.
+        if (content == nullptr || document == nullptr)
+            return;
+        current = document->GetPageNoOfContent(content);
+    }
+    m_pImp->impExecAutoFlip(middleX, 0, m_pFlipView->m_PageCount, current);
+}
+
+int CMainFrame::CheckAutoFlip()
+{
+    if (m_AutoFlip == 0 || m_pImp == nullptr)
+        return 0;
+    const int stopped = m_pImp->CheckAutoFlip();
+    // ToggleAutoFlipButton has turned the switch off already, unless the
+    // toolbar has no button 14 to show it.
+    if (stopped == 1)
+        m_AutoFlip = 0;
+    return stopped;
+}
+
+bool CMainFrame::AskAutoFlipOptions(int& direction, int& endAction, int& interval)
+{
+    frmAutoFlippingOption dialog(nullptr, nullptr, true);
+    dialog.setDirection(direction);
+    dialog.setActionMode(endAction);
+    dialog.setInterval(interval);
+    dialog.setFixedSize(dialog.size());
+    if (dialog.exec() != 1)
+        return false;
+    direction = dialog.getDirection();
+    endAction = dialog.getActionMode();
+    interval = dialog.getInterval();
+    return true;
+}
+
+QWidget* CMainFrame::MakeFlippingControl()
+{
+    // Not modal: it stays open beside the book, which goes on taking input.
+    return new frmFlippingControl(this, nullptr, false);
+}
+
+void CMainFrame::SetFlippingControlPage(QWidget* control, int count, int current)
+{
+    auto* flipping = qobject_cast<frmFlippingControl*>(control);
+    if (flipping == nullptr)
+        return;
+    flipping->sbPage->setMaximum(count - 1);
+    flipping->setMainWindow(this, m_pFlipView);
+    flipping->sbPage->setValue(current);
+    flipping->m_CurrentPage = current;
+    flipping->lblPage->setText(QString::asprintf("%d", current));
+    flipping->SetToolButtons();
+}
