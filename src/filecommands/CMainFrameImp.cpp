@@ -148,17 +148,35 @@ bool CMainFrameImp::LeaveAlbum()
     return package == nullptr || !package->IsModified() || CheckSavingBook() != 0;
 }
 
-void CMainFrameImp::DetachDocument()
+void CMainFrameImp::LetAlbumStateGo()
 {
+    // Flipping stops while its album is still attached, so that the album
+    // gets its own page-turn sound back, not the next one.
+    StopAutoFlip(true);
+    m_MainFrame->AutoFlipSwitchOff();
+    m_MainFrame->StopAudioPlay();
     // The history points into the contents let go here; a failed open makes
     // the old album's contents anew, so it cannot be kept even then.
     m_MainFrame->CleanFlipToList();
     // The page lists hold the album's contents without owning them: none
     // may outlive the album, whether or not the book was open.
     CBatch::Clear();
+}
+
+void CMainFrameImp::DetachDocument()
+{
+    LetAlbumStateGo();
+    // A turn under way draws the album's pages until it lands.
+    m_pView->ComeToRest();
     m_pDocument->CPL_ReleasingContents(m_pProvider);
     m_pDocument->UnInit(-1);
     m_pDocument->SetContentProvider(nullptr);
+}
+
+void CMainFrameImp::AttachDocument()
+{
+    m_pDocument->SetContentProvider(m_pProvider);
+    m_MainFrame->StartAudioPlay();
 }
 
 bool CMainFrameImp::ReadPackage(const QString& path)
@@ -169,7 +187,7 @@ bool CMainFrameImp::ReadPackage(const QString& path)
     // album over the unreadable file.
     DetachDocument();
     const bool opened = m_pProvider->OpenOpfFile(path);
-    m_pDocument->SetContentProvider(m_pProvider);
+    AttachDocument();
     if (!opened)
         return false;
     if (s_DefaultAttributeSet != nullptr)
@@ -239,8 +257,7 @@ void CMainFrameImp::impFileNew()
         s_DefaultAttributeSet->Reset();
     m_MainFrame->SetAlbum(path, false);
 
-    m_MainFrame->CleanFlipToList();
-    CBatch::Clear();
+    LetAlbumStateGo();
     m_pDocument->CPL_ReleasingContents(m_pProvider);
     m_pDocument->SetContentProvider(nullptr);
     // The album is written into its folder at once; made first, it can take
@@ -251,6 +268,7 @@ void CMainFrameImp::impFileNew()
     m_pDocument->SetContentProvider(m_pProvider);
     m_pDocument->UnInit(-1);
     m_pDocument->CPL_NewContents(m_pProvider);
+    m_MainFrame->StartAudioPlay();
     m_pView->repaint();
 
     // Written at once: the album exists on disk from its first moment.
@@ -405,7 +423,7 @@ bool CMainFrameImp::impFolderOpen(bool ask, const QString& path, bool addToRecen
 
     DetachDocument();
     const bool opened = m_pProvider->OpenFolder(folder) == 1;
-    m_pDocument->SetContentProvider(m_pProvider);
+    AttachDocument();
     if (!opened)
         return false;
     if (s_DefaultAttributeSet != nullptr)

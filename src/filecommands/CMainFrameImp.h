@@ -72,12 +72,22 @@ public:
         // which is one of them exactly.
         virtual bool AskFlipToFile(const QStringList& /*names*/, QString& /*name*/) { return false; }
 
+        // --- Background music ---
+        // Ends the album's music, if any plays.
+        virtual void StopAudioPlay() {}
+        // Plays the open album's music from its first file when its switch
+        // is on and its list is not empty (ending what played before).
+        virtual void StartAudioPlay() {}
+
         // --- Page and view commands ---
         // Clears the status bar's message and shows the batch marks under
         // the left and the right face page.
         virtual void ShowBatchMarks(bool /*left*/, bool /*right*/) {}
 
         // --- Automatic flipping (the window's switch and its tools) ---
+        // Turns the auto-flip switch off, button 14 back to normal, without
+        // the event that would stop flipping later: the caller has stopped it.
+        virtual void AutoFlipSwitchOff() {}
         // Carries out a stop request the book view holds: 1 when flipping
         // has just been stopped (the switch is then off), else 0.
         virtual int CheckAutoFlip() { return 0; }
@@ -323,8 +333,15 @@ private:
     // Leaves the open album: closes the book and runs the save step; false
     // when the user keeps it.
     bool LeaveAlbum();
+    // Ends what belongs to the open album before the document lets it go:
+    // automatic flipping, the music, the flip history and the page lists,
+    // which all point into its contents.
+    void LetAlbumStateGo();
     // Lets the document go of the provider's album and detaches it.
     void DetachDocument();
+    // Attaches the provider's album (the new one, or the old one again after
+    // a failed open) to the document, and its music plays.
+    void AttachDocument();
     // The open album's ordinary pages' parent; null without an album (the
     // document would make an empty one).
     IContent* AlbumMainContent() const;

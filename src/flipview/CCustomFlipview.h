@@ -257,6 +257,10 @@ public:
     // book is closed: 1, or 0 when it did not close within a generous time.
     int CloseBook();
     bool IsBookClosed();
+    // Lets a held page go and waits for the turn under way to land, where
+    // the book is (the same time limit as CloseBook): what a turn draws must
+    // not go while it runs. 0 when it did not come to rest in time.
+    int ComeToRest();
     void HandleCloseBook();
 
     // The hooks of the animator, the observer and the document; the view's
@@ -382,6 +386,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // CloseBook (closed: then on its front cover) and ComeToRest.
+    int WaitForRest(bool closed);
     // Algorithms 5 and 6 of a navigation: the book leaves its rest, and
     // comes back to it at the presented spread.
     void HandleBeforeNavigation(QObject* animator);

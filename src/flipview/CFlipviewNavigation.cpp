@@ -262,13 +262,27 @@ void CCustomFlipview::HandleAfterNavigation(QObject* animator)
 int CCustomFlipview::CloseBook()
 {
     CBatch::Clear();
+    return WaitForRest(true);
+}
+
+int CCustomFlipview::ComeToRest()
+{
+    return WaitForRest(false);
+}
+
+int CCustomFlipview::WaitForRest(bool closed)
+{
     CFlipAnimator* animator = GetFlipAnimator();
+    const auto atRest = [this, animator] {
+        return !(animator && animator->IsHoldingFlip()) && (!animator || animator->Suspended()) && m_AtRest;
+    };
     QElapsedTimer waited;
     waited.start();
     bool dropPosted = false;
-    while (!IsBookClosed()) {
+    while (closed ? !IsBookClosed() : !atRest()) {
         if (waited.elapsed() > m_CloseBookLimitMs) {
-            qWarning("CCustomFlipview: the book did not close within %d ms", m_CloseBookLimitMs);
+            qWarning("CCustomFlipview: the book did not %s within %d ms", closed ? "close" : "come to rest",
+                     m_CloseBookLimitMs);
             return 0;
         }
         if (animator && animator->IsHoldingFlip() && !dropPosted) {
@@ -279,7 +293,7 @@ int CCustomFlipview::CloseBook()
             animator->Resume();
             dropPosted = true;
         }
-        if (!animator || animator->Suspended()) {
+        if (closed && (!animator || animator->Suspended())) {
             if (!FlipToPage(0, -1, false, false) && !animator)
                 return 0;
         }

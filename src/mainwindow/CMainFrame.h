@@ -160,9 +160,9 @@ public:
     void setAudioEnabled();
     // Ends the music that plays, then plays the album's list from its first
     // file when the switch is on and the list is not empty.
-    void StartAudioPlay();
+    void StartAudioPlay() override;
     // Ends the music that plays (CAudioPlay::End); every stop goes through it.
-    void StopAudioPlay();
+    void StopAudioPlay() override;
     // The address Help > "More Information" opens: key "more_information" of
     // section "Help" of the settings file, else kMoreInformationAddress.
     static QString MoreInformationAddress();
@@ -181,6 +181,7 @@ public:
     // 1 when a stop request of the book view was carried out now (the
     // switch is then off), else 0.
     int CheckAutoFlip() override;
+    void AutoFlipSwitchOff() override;
     bool AskAutoFlipOptions(int& direction, int& endAction, int& interval) override;
     QWidget* MakeFlippingControl() override;
     void SetFlippingControlPage(QWidget* control, int count, int current) override;

@@ -56,6 +56,14 @@ int CMainFrame::CheckAutoFlip()
     return stopped;
 }
 
+void CMainFrame::AutoFlipSwitchOff()
+{
+    if (m_AutoFlip != 0)
+        ToggleAutoFlipButton();
+    // Off also without button 14 to show it.
+    m_AutoFlip = 0;
+}
+
 bool CMainFrame::AskAutoFlipOptions(int& direction, int& endAction, int& interval)
 {
     frmAutoFlippingOption dialog(nullptr, nullptr, true);

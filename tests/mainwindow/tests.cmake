@@ -25,6 +25,7 @@ brevado_add_test(tst_mainautoflip SOURCES MainWindowFixture.h tst_mainautoflip.c
     "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:two starts, then the stop'"
     "TestAutoFlipping aSaveDuringFlippingWritesTheAlbumsSound"
     "TestAutoFlipping aFolderAlbumSavedAtTheCloseKeepsItsSound"
+    "TestAutoFlipping anotherAlbumEndsTheFlipping"
     "TestAutoFlipping anAlbumThatAsksForItStartsFlipping"
     "TestAutoFlipping theOptionsDialogEditsTheAlbumsSettings"
     "TestAutoFlipping theFlippingControlIsNotModal")

@@ -253,6 +253,26 @@ private slots:
         QVERIFY(!control->btnFirst->isEnabled() && control->btnNext->isEnabled());
     }
 
+    // Another album opened while the pages turn (Ctrl+O stops nothing on
+    // its way): the flipping of the old album ends with it, which gets its
+    // page-turn sound back, and nothing turns the new one.
+    void anotherAlbumEndsTheFlipping()
+    {
+        CFlipdoc* doc = OpenPictures(4, QStringLiteral("60000ms"));
+        QVERIFY(doc != nullptr);
+        StartFlipping();
+        QCOMPARE(doc->m_FlipSound, 0);
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Other"))));
+        QCOMPARE(m_Frame->m_AutoFlip, 0);
+        QCOMPARE(Button14State(), 1);
+        QVERIFY(m_Frame->m_pImp->m_AutoFlip == nullptr);
+        QVERIFY(!m_Frame->m_pImp->m_SavedFlipSound.has_value());
+        QCOMPARE(m_Frame->m_pFlipView->GetFlipdoc()->m_FlipSound, 1);
+        // The posted events of the switch find nothing to start.
+        QCoreApplication::sendPostedEvents(m_Frame, CustomEvent::SwitchAutoFlip);
+        QVERIFY(m_Frame->m_pImp->m_AutoFlip == nullptr);
+    }
+
     // A folder album is saved unasked at the close, before the stop's event
     // 1204 has run.
     void aFolderAlbumSavedAtTheCloseKeepsItsSound()

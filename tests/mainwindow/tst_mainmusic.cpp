@@ -134,6 +134,31 @@ private slots:
         QCOMPARE(audioButton()->m_State, 1);
     }
 
+    // The music belongs to its album: it ends when another album opens and
+    // plays again, from its first file, when its own album is back.
+    void anOpenedAlbumPlaysItsOwnMusic()
+    {
+        MusicRig rig;
+        CMiscellaneous* settings = openAlbumWithMusic({rig.File(QStringLiteral("a.wav"), QStringLiteral("play 60000"))});
+        QVERIFY(settings != nullptr);
+        const QString musical = m_Frame->AlbumPath();
+        m_Frame->slotAudio();
+        QVERIFY(m_Frame->m_pAudioPlay != nullptr);
+        QVERIFY(m_Frame->m_pImp->impFolderSave());
+
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Quiet"))));
+        m_Frame->BookDocument()->m_Miscellaneous->m_BackgroundMusic = false;
+        QVERIFY(m_Frame->m_pAudioPlay == nullptr);
+        QCOMPARE(rig.m_Music.Alive(), 0);
+
+        QVERIFY(m_Frame->OpenAlbum(musical));
+        QVERIFY(m_Frame->m_pAudioPlay != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.m_Music.Texts(QStringLiteral("start")).size(), 2, musicTimeoutMs);
+        QCOMPARE(rig.m_Music.Texts(QStringLiteral("start")).last(), QStringLiteral("start a.wav"));
+        // Ended before the recording players go.
+        m_Frame->StopAudioPlay();
+    }
+
     void withoutAnAlbumNothingIsSwitched()
     {
         m_Frame->slotAudio();
