@@ -20,6 +20,7 @@
 #include "mainwindow/CToolBar.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
+#include "model/IContentUrl.h"
 #include "model/IPluginPageFactory.h"
 #include "model/PageMediaTypes.h"
 #include "pagekinds/CPluginPageWidget.h"
@@ -365,6 +366,21 @@ public:
             enable(key, m_AlbumInView);
     }
 
+    // A page without a file of its own (the overview, contents and index
+    // pages) has no information to show.
+    void viewInformation() const
+    {
+        sidesOf("View-Information", menuPair::Face);
+        const auto withoutFile = [](CPageWidget* face) {
+            auto* page = qobject_cast<CPluginPageWidget*>(face);
+            return page != nullptr && UrlOf(page->Content()).isEmpty();
+        };
+        if (withoutFile(m_Frame.m_pFlipView->LeftFacePageWidget()))
+            enable("View-Information-Left", false);
+        if (withoutFile(m_Frame.m_pFlipView->RightFacePageWidget()))
+            enable("View-Information-Right", false);
+    }
+
     void viewEntireBook() const
     {
         enable("View-Entire Book-2-Page", m_AlbumInView);
@@ -532,7 +548,7 @@ const menuBlock menuBlocks[] = {
     {"Edit-Page Properties", nullptr, menuPair::Face},
     {"View", &menuRules::view, menuNoPair},
     {"View-Preview", nullptr, menuPair::Face},
-    {"View-Information", nullptr, menuPair::Face},
+    {"View-Information", &menuRules::viewInformation, menuNoPair},
     {"View-Entire Book", &menuRules::viewEntireBook, menuNoPair},
     {"View-Left Page", &menuRules::viewLeftPage, menuNoPair},
     {"View-Right Page", &menuRules::viewRightPage, menuNoPair},

@@ -500,7 +500,8 @@ private slots:
                              {"Options-More", true}, {"Options-Thumbnails", true}});
         rows("front cover", {{"Edit-Select Objects", true}, {"Options-Background-Music", true}}, 0);
         rows("front cover", {{"View-Toolbar", true}, {"Tools-Ratio", true}}, 1);
-        // Every pair has its right item alone; the face pairs both.
+        // Every pair has its right item alone; the face pairs both, but for
+        // the information on a file, which the overview page has none of.
         rows("overview and picture",
              {{"Folder-Save As-Left", false}, {"Folder-Save As-Right", true}, {"Folder-Delete-Left", false},
               {"Folder-Delete-Right", true}, {"Edit-Cut-Left", false}, {"Edit-Cut-Right", true},
@@ -510,7 +511,7 @@ private slots:
               {"Edit-Insert Annotation-Left", false}, {"Edit-Insert Annotation-Right", true},
               {"Edit-Insert Page-Left", false}, {"Edit-Insert Page-Right", true},
               {"Edit-Batch-Select-Left", false}, {"Edit-Batch-Select-Right", true}, {"View-Preview-Left", true},
-              {"View-Preview-Right", true}, {"View-Information-Left", true}, {"View-Information-Right", true},
+              {"View-Preview-Right", true}, {"View-Information-Left", false}, {"View-Information-Right", true},
               {"Edit-Delete Page-Left", true}, {"Edit-Delete Page-Right", true},
               {"Edit-Page Properties-Left", true}, {"Edit-Page Properties-Right", true},
               {"Edit-Cut-Selection", false}, {"Edit-Copy-Selection", false}, {"Edit-Cut", true},
