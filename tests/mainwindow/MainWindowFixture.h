@@ -21,7 +21,9 @@
 #include "Kernel/CLoadScheduler.h"
 #include "Kernel/ConfigFile.h"
 #include "app/Main.h"
+#include "filecommands/frmNewBook.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/ModalDialogDriver.h"
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 #include "flipview/CCustomFlipview.h"
@@ -132,6 +134,19 @@ protected:
         m_Frame = nullptr;
         mainFrame = nullptr;
         m_Dir.reset();
+    }
+
+    // File > New Book through its dialog: the album "Trip" in folder (made
+    // when missing). Whether the dialog was answered.
+    bool MakeNewBook(const QString& folder)
+    {
+        ModalDialogDriver<frmNewBook> driver([folder](frmNewBook* dialog) {
+            dialog->txtBookName->setText(QStringLiteral("Trip"));
+            dialog->SetLocation(folder);
+            dialog->btnOk->click();
+        });
+        m_Frame->slotFileNew();
+        return driver.seen();
     }
 
     // A folder album of two pictures in the temporary folder; its path.

@@ -18,7 +18,6 @@
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
-#include "filecommands/frmNewBook.h"
 #include "filecommands/frmPromptSave.h"
 #include "model/IContent.h"
 #include "model/OpfPackageFile.h"
@@ -82,13 +81,7 @@ private slots:
     {
         // A location that does not exist yet is made for the album.
         const QString folder = m_Dir->filePath(QStringLiteral("P/Albums"));
-        ModalDialogDriver<frmNewBook> driver([folder](frmNewBook* dialog) {
-            dialog->txtBookName->setText(QStringLiteral("Trip"));
-            dialog->SetLocation(folder);
-            dialog->btnOk->click();
-        });
-        m_Frame->slotFileNew();
-        QVERIFY(driver.seen());
+        QVERIFY(MakeNewBook(folder));
 
         const QString book = folder + QStringLiteral("/Trip.opf");
         QVERIFY(QFileInfo(book).isFile());

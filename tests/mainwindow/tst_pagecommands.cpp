@@ -1,7 +1,6 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
-#include "testsupport/ModalDialogDriver.h"
 #include "testsupport/TestSupport.h"
 
 #include <QStatusBar>
@@ -10,7 +9,6 @@
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
-#include "filecommands/frmNewBook.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CPageWidget.h"
 #include "flipview/CRepMenu.h"
@@ -232,14 +230,7 @@ private slots:
         } else if (next == QLatin1String("book")) {
             QVERIFY(imp()->OpenExistedFile(0, book));
         } else {
-            const QString folder = m_Dir->filePath(QStringLiteral("New"));
-            ModalDialogDriver<frmNewBook> driver([folder](frmNewBook* dialog) {
-                dialog->txtBookName->setText(QStringLiteral("Trip"));
-                dialog->SetLocation(folder);
-                dialog->btnOk->click();
-            });
-            m_Frame->slotFileNew();
-            QVERIFY(driver.seen());
+            QVERIFY(MakeNewBook(m_Dir->filePath(QStringLiteral("New"))));
         }
         QVERIFY(CBatch::m_CopyList.isEmpty());
         QVERIFY(CBatch::m_BatchSelected.isEmpty());
