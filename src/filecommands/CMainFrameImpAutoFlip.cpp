@@ -13,16 +13,6 @@ namespace {
 
 constexpr int autoFlipDefaultInterval = 3000;
 
-// The content of the left face page, else of the right one; null when the
-// page shown has none (face is then the page, or null without one).
-IContent* faceContent(const CCustomFlipview* view, CPageWidget*& face)
-{
-    face = view->LeftFacePageWidget();
-    if (face == nullptr)
-        face = view->RightFacePageWidget();
-    return face != nullptr ? face->Content() : nullptr;
-}
-
 } // namespace
 
 void CMainFrameImp::impExecAutoFlip(int middleX, int firstPage, int pageLimit, int currentPage)
@@ -89,8 +79,8 @@ void CMainFrameImp::impFlippingControl()
 {
     if (m_MainFrame == nullptr || m_pDocument == nullptr || m_pView == nullptr)
         return;
-    CPageWidget* face = nullptr;
-    IContent* content = faceContent(m_pView, face);
+    const CPageWidget* face = m_pView->FirstFacePageWidget();
+    IContent* content = face != nullptr ? face->Content() : nullptr;
     CFlipdoc* document = m_pView->GetFlipdoc();
     if (content == nullptr || document == nullptr)
         return;

@@ -870,6 +870,12 @@ CPageWidget* CCustomFlipview::RightFacePageWidget() const
     return m_pObserver ? m_pObserver->m_pRightFace : nullptr;
 }
 
+CPageWidget* CCustomFlipview::FirstFacePageWidget() const
+{
+    CPageWidget* left = LeftFacePageWidget();
+    return left != nullptr ? left : RightFacePageWidget();
+}
+
 // ---------------------------------------------------------------------------
 // Events
 

@@ -235,6 +235,9 @@ public:
     // The face pages.
     CPageWidget* LeftFacePageWidget() const override;
     CPageWidget* RightFacePageWidget() const override;
+    // The page the spread is known by: its left face page, else its right
+    // one (the front cover); null without either.
+    CPageWidget* FirstFacePageWidget() const;
     CViewMode* GetViewMode() override { return m_pViewMode.get(); }
 
     // Navigation.

@@ -29,9 +29,7 @@ void CMainFrame::ProcessAutoFlipping()
     }
     // The pointer's side is told against the middle of the book view.
     const int middleX = m_pFlipView->mapTo(this, QPoint(0, 0)).x() + m_pFlipView->width() / 2;
-    CPageWidget* face = m_pFlipView->LeftFacePageWidget();
-    if (face == nullptr)
-        face = m_pFlipView->RightFacePageWidget();
+    CPageWidget* face = m_pFlipView->FirstFacePageWidget();
     int current = 0;
     if (face != nullptr) {
         IContent* content = face->Content();

@@ -152,9 +152,7 @@ void CMainFrame::setCurrentContentToList()
 {
     if (m_pFlipView == nullptr)
         return;
-    CPageWidget* face = m_pFlipView->LeftFacePageWidget();
-    if (face == nullptr)
-        face = m_pFlipView->RightFacePageWidget();
+    CPageWidget* face = m_pFlipView->FirstFacePageWidget();
     if (face == nullptr)
         return;
     IContent* place = face->Content();
