@@ -47,14 +47,20 @@ fail() {
 # under another number.
 start_display() {
     local number=$((200 + RANDOM % 700))
+    [[ -e "/tmp/.X$number-lock" ]] && return 1
     Xvfb ":$number" -screen 0 "${realinput_screen:-1280x900x24}" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
+    local owner=""
     for _ in $(seq 100); do
-        [[ -S "/tmp/.X11-unix/X$number" ]] && break
         # Taken by another server: try another number.
         kill -0 "$xvfb_pid" 2>/dev/null || return 1
+        owner=$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null || true)
+        [[ -S "/tmp/.X11-unix/X$number" && -n "$owner" ]] && break
         sleep 0.05
     done
+    # Two scenarios that drew the same number both see the socket; the lock
+    # names the one server that has it, and the other tries another number.
+    [[ "$owner" == "$xvfb_pid" ]] || return 1
     export DISPLAY=":$number"
     # Twice, a moment apart, that it takes a client.
     timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 && sleep 0.3 \
