@@ -653,6 +653,7 @@ void CMainFrameImp::CopyFiles(QStringList& files, const QString& folder, bool sh
 
 void CMainFrameImp::CopyFilesInit(int count, qint64 totalBytes, const QString& destName)
 {
+    ++m_FileRuns;
     m_CopyProgress.reset();
     if (m_CopyProgressFactory)
         m_CopyProgress = m_CopyProgressFactory(count, totalBytes, destName);
@@ -671,6 +672,8 @@ void CMainFrameImp::CopyFilesUpdate(int index, qint64 bytesDone, const QString& 
 void CMainFrameImp::CopyFilesFinish()
 {
     m_CopyProgress.reset();
+    if (m_FileRuns > 0)
+        --m_FileRuns;
 }
 
 IFileCopyHost::ReplaceAnswer CMainFrameImp::AskCopyReplace(const QString& folder, const QString& name,
@@ -689,4 +692,27 @@ IFileCopyHost::ReplaceAnswer CMainFrameImp::AskCopyReplace(const QString& folder
 void CMainFrameImp::SetCopyProgressFactory(CopfFileCP::ProgressFactory factory)
 {
     m_CopyProgressFactory = std::move(factory);
+}
+
+// ---------------------------------------------------------------- file runs
+
+CMainFrameImp::FileRun::FileRun(CMainFrameImp& imp)
+    : m_Imp(imp)
+{
+    ++m_Imp.m_FileRuns;
+}
+
+CMainFrameImp::FileRun::~FileRun()
+{
+    --m_Imp.m_FileRuns;
+}
+
+bool CMainFrameImp::FileRunActive() const
+{
+    return m_FileRuns > 0;
+}
+
+QString CMainFrameImp::getUrl(IContent* content)
+{
+    return UrlOf(content);
 }

@@ -325,6 +325,31 @@ public:
     // What makes the copy progress window; tests put their own in.
     void SetCopyProgressFactory(CopfFileCP::ProgressFactory factory);
 
+    // --- File runs ---
+
+    // A run of copies or moves lets events through between its files, so
+    // that its progress window answers Stop. Another run started then would
+    // take over the progress window, and an album let go would pull pages
+    // from under the loop: while a run is held, the window refuses both.
+    // Held from CopyFilesInit to CopyFilesFinish, and by a command for its
+    // whole loop through a FileRun.
+    class FileRun
+    {
+    public:
+        explicit FileRun(CMainFrameImp& imp);
+        ~FileRun();
+        FileRun(const FileRun&) = delete;
+        FileRun& operator=(const FileRun&) = delete;
+
+    private:
+        CMainFrameImp& m_Imp;
+    };
+    bool FileRunActive() const;
+
+    // The file the content's page refers to; empty for a content without
+    // one (the covers, the overview, contents and index pages).
+    static QString getUrl(IContent* content);
+
     Host* m_MainFrame = nullptr;
     // Album paths, most recent first.
     QStringList m_UrlList;
@@ -367,6 +392,8 @@ private:
     CopfFileCP::ProgressFactory m_CopyProgressFactory;
     // The progress window of the running copy; null between runs.
     std::unique_ptr<IFileOperationProgress> m_CopyProgress;
+    // How many file runs are held (a command's loop and the copy within it).
+    int m_FileRuns = 0;
 };
 
 #endif
