@@ -244,7 +244,7 @@ void CMainFrameImp::ReportSaveFailure(const QString& path)
 
 void CMainFrameImp::impFileNew()
 {
-    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+    if (m_MainFrame == nullptr || m_pProvider == nullptr || FileRunActive())
         return;
     frmNewBook dialog(m_MainFrame->Window(), nullptr, true);
     dialog.setFixedSize(dialog.size());
@@ -281,7 +281,7 @@ void CMainFrameImp::impFileNew()
 
 void CMainFrameImp::impFileOpen()
 {
-    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+    if (m_MainFrame == nullptr || m_pProvider == nullptr || FileRunActive())
         return;
     const QString current = m_MainFrame->AlbumPath();
     const QString start = current.isEmpty() ? QStringLiteral("/") : current;
@@ -300,7 +300,7 @@ void CMainFrameImp::impFileOpen()
 
 bool CMainFrameImp::OpenExistedFile(int index, const QString& path)
 {
-    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+    if (m_MainFrame == nullptr || m_pProvider == nullptr || FileRunActive())
         return false;
     const QString target = path.isEmpty() ? m_UrlList.value(index) : path;
     if (target.isEmpty())
@@ -339,7 +339,7 @@ void CMainFrameImp::impFileSave()
 
 void CMainFrameImp::impFileSaveAs()
 {
-    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+    if (m_MainFrame == nullptr || m_pProvider == nullptr || FileRunActive())
         return;
     int filterIndex = -1;
     QString path = macGetSaveFileName(g_sCaption, QStringLiteral("Complete(*.opf + Contents);; Links only(*.opf file)"),
@@ -386,7 +386,7 @@ void CMainFrameImp::impFileSaveAs()
 
 void CMainFrameImp::impFolderNew()
 {
-    if (m_MainFrame == nullptr)
+    if (m_MainFrame == nullptr || FileRunActive())
         return;
     const QString current = m_MainFrame->AlbumPath();
     const QString start = current.isEmpty() ? QDir::currentPath() : current;
@@ -404,7 +404,7 @@ void CMainFrameImp::impFolderNew()
 
 bool CMainFrameImp::impFolderOpen(bool ask, const QString& path, bool addToRecent)
 {
-    if (m_MainFrame == nullptr || m_pProvider == nullptr)
+    if (m_MainFrame == nullptr || m_pProvider == nullptr || FileRunActive())
         return false;
     QString folder = path;
     if (ask) {
@@ -653,7 +653,7 @@ void CMainFrameImp::CopyFiles(QStringList& files, const QString& folder, bool sh
 
 void CMainFrameImp::CopyFilesInit(int count, qint64 totalBytes, const QString& destName)
 {
-    ++m_FileRuns;
+    HoldFileRun();
     m_CopyProgress.reset();
     if (m_CopyProgressFactory)
         m_CopyProgress = m_CopyProgressFactory(count, totalBytes, destName);
@@ -673,7 +673,7 @@ void CMainFrameImp::CopyFilesFinish()
 {
     m_CopyProgress.reset();
     if (m_FileRuns > 0)
-        --m_FileRuns;
+        ReleaseFileRun();
 }
 
 IFileCopyHost::ReplaceAnswer CMainFrameImp::AskCopyReplace(const QString& folder, const QString& name,
@@ -699,12 +699,26 @@ void CMainFrameImp::SetCopyProgressFactory(CopfFileCP::ProgressFactory factory)
 CMainFrameImp::FileRun::FileRun(CMainFrameImp& imp)
     : m_Imp(imp)
 {
-    ++m_Imp.m_FileRuns;
+    m_Imp.HoldFileRun();
 }
 
 CMainFrameImp::FileRun::~FileRun()
 {
-    --m_Imp.m_FileRuns;
+    m_Imp.ReleaseFileRun();
+}
+
+// The window is told when the first hold begins and the last one ends, so
+// that its commands are offered as the run allows.
+void CMainFrameImp::HoldFileRun()
+{
+    if (++m_FileRuns == 1 && m_MainFrame != nullptr)
+        m_MainFrame->FileRunChanged();
+}
+
+void CMainFrameImp::ReleaseFileRun()
+{
+    if (--m_FileRuns == 0 && m_MainFrame != nullptr)
+        m_MainFrame->FileRunChanged();
 }
 
 bool CMainFrameImp::FileRunActive() const

@@ -42,6 +42,8 @@ public:
         // The open album's package file, or its folder; empty before one.
         virtual QString AlbumPath() const = 0;
         virtual bool IsFolderAlbum() const = 0;
+        // A file run began or ended (FileRunActive).
+        virtual void FileRunChanged() {}
         // Takes path as the open album's path and kind.
         virtual void SetAlbum(const QString& path, bool folder) = 0;
         // "<title>  Book : <path>" or "<title>  Folder : <path>".
@@ -392,6 +394,8 @@ private:
     CopfFileCP::ProgressFactory m_CopyProgressFactory;
     // The progress window of the running copy; null between runs.
     std::unique_ptr<IFileOperationProgress> m_CopyProgress;
+    void HoldFileRun();
+    void ReleaseFileRun();
     // How many file runs are held (a command's loop and the copy within it).
     int m_FileRuns = 0;
 };

@@ -471,6 +471,12 @@ void CMainFrame::EditAnnotation(QWidget* pageEditor, QString& richText, QRect& p
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A file run lets events through between its files; the window stays
+    // until the run ends (its progress window's Stop ends it early).
+    if (m_pImp != nullptr && m_pImp->FileRunActive()) {
+        event->ignore();
+        return;
+    }
     if (m_AutoFlip != 0 && m_pImp != nullptr)
         StopAutoFlipOnActivity();
 

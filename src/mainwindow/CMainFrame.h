@@ -73,6 +73,9 @@ public:
     void MarkJustOpened() override { m_JustOpened = 1; }
     void SetAlbumModified(bool modified) override { setModified(modified); }
     void RefreshCommands() override;
+    // While a file run holds, the commands that would start another or let
+    // the album go are not offered.
+    void FileRunChanged() override;
     QWidget* Window() override { return this; }
     // Page and view commands: the status bar's batch marks.
     void ShowBatchMarks(bool left, bool right) override;
@@ -391,6 +394,12 @@ public:
     QHash<QString, int> m_MenuIdList;
     // Menu id -> its entry; ids are given out from 1 as entries are filed.
     QHash<int, QAction*> m_MenuActions;
+    // The items without a rule of their own (New, Open, the recent albums)
+    // turned off while a file run holds, to be offered again after it.
+    QList<QPointer<QAction>> m_WaitingForFileRun;
+    // The toolbar buttons the album rules leave alone (New, Open, Folder,
+    // Burn) turned off while a file run holds, with the state each showed.
+    QList<QPair<QPointer<CMacToolButton>, int>> m_ButtonsWaitingForFileRun;
     int m_FlipToIndex = -1;
     int m_JustOpened = 0;
     int m_KeepAspectRatio = 1;

@@ -248,6 +248,26 @@ int menuIdOf(const CMainFrame& frame, const char* key)
 }
 
 // Whether the items of a left/right pair may be on at all.
+// The commands a file run keeps waiting until it ends: those that would
+// start another run (whose progress would take the running one's place) and
+// those that let the album or the window go from under its loop.
+bool menuWaitsForFileRun(const QString& command)
+{
+    static const QStringList commands{
+        QStringLiteral("slotFileNew"),           QStringLiteral("slotFileOpen"),
+        QStringLiteral("slotFileSaveAs"),        QStringLiteral("OpenExistedFile"),
+        QStringLiteral("slotFolderNew"),         QStringLiteral("slotFolderOpen"),
+        QStringLiteral("slotFolderCopyFrom"),    QStringLiteral("slotFolderDelete"),
+        QStringLiteral("slotLeftPageSaveAs"),    QStringLiteral("slotRightPageSaveAs"),
+        QStringLiteral("slotLeftPageMoveTo"),    QStringLiteral("slotRightPageMoveTo"),
+        QStringLiteral("slotLeftPageDelete"),    QStringLiteral("slotRightPageDelete"),
+        QStringLiteral("slotEditBatchCopyFilesTo"), QStringLiteral("slotEditBatchMoveFilesTo"),
+        QStringLiteral("slotEditBatchDeleteFiles"), QStringLiteral("slotLeftPageMultiMediaObject"),
+        QStringLiteral("slotRightPageMultiMediaObject"), QStringLiteral("slotCreateAlbumCD"),
+    };
+    return commands.contains(command);
+}
+
 bool menuPairOffered(const CMainFrame& frame, bool allowOnCover)
 {
     return frame.m_pFlipView != nullptr && frame.AlbumOpen() && (allowOnCover || !frame.isCoverPage());
@@ -572,6 +592,7 @@ void menuAppendRecentEntry(CMainFrame& frame, QMenu* menu, int position, const Q
 {
     QAction* entry = menu->addAction(label);
     entry->setData(position);
+    CRepMenu::SetEntryCommands(entry, {QStringLiteral("OpenExistedFile")});
     menuConnectChoice(frame, entry);
     QObject::connect(entry, &QAction::triggered, &frame, [&frame, position] { frame.OpenExistedFile(position); });
     frame.m_MenuFileList.insert(position, menuFileEntry(frame, entry, QString()));
@@ -927,6 +948,9 @@ bool CMainFrame::EntryOffered(const QObject* entry) const
     }
     const CRepMenu* receiver = CApplication::m_RepMenu;
     const QStringList commands = CRepMenu::EntryCommands(entry);
+    if (m_pImp != nullptr && m_pImp->FileRunActive()
+        && std::any_of(commands.cbegin(), commands.cend(), menuWaitsForFileRun))
+        return false;
     return std::all_of(commands.cbegin(), commands.cend(), [receiver](const QString& command) {
         // The receiver's commands are the receiver's to vouch for; the
         // window's own are built unless the list names them.

@@ -209,6 +209,43 @@ void CMainFrame::setMenuToolBarState()
         m_pImp->DrawBatchSelectImage();
 }
 
+void CMainFrame::FileRunChanged()
+{
+    if (m_pImp != nullptr && m_pImp->FileRunActive()) {
+        for (QAction* entry : findChildren<QAction*>()) {
+            if (entry->isEnabled() && !EntryOffered(entry)) {
+                entry->setEnabled(false);
+                m_WaitingForFileRun << entry;
+            }
+        }
+        for (CMacToolButton* button : std::as_const(m_ToolButtonList)) {
+            if (button->isEnabled() && !EntryOffered(button)) {
+                m_ButtonsWaitingForFileRun << qMakePair(QPointer<CMacToolButton>(button), button->m_State);
+                button->setToolButton(0);
+                button->setEnabled(false);
+            }
+        }
+    } else {
+        for (const QPointer<QAction>& entry : std::as_const(m_WaitingForFileRun)) {
+            if (!entry.isNull())
+                entry->setEnabled(EntryOffered(entry));
+        }
+        m_WaitingForFileRun.clear();
+        for (const auto& [button, state] : std::as_const(m_ButtonsWaitingForFileRun)) {
+            if (!button.isNull() && EntryOffered(button)) {
+                button->setToolButton(state);
+                button->setEnabled(true);
+            }
+        }
+        m_ButtonsWaitingForFileRun.clear();
+    }
+    // The rules then say what they say of the entries they govern, submenus
+    // included; the album's buttons follow their own.
+    for (const int id : std::as_const(m_MenuIdList))
+        SetMenuState(id);
+    setMenuToolBarState();
+}
+
 void CMainFrame::ToggleAutoFlipButton()
 {
     CMacToolButton* button = m_ToolButtonList.value(toolbarAutoFlipButton);

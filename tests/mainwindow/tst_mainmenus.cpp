@@ -659,6 +659,52 @@ private slots:
         QVERIFY(menusByKey(m_Frame, "Edit-Paste")->isEnabled());
     }
 
+    // While files are copied or moved the run lets events through: the
+    // commands that would start another run or let the album or the window
+    // go wait until it ends, and the others stay as their rules say.
+    void aFileRunKeepsWhatWouldDisturbItWaiting()
+    {
+        openAlbum();
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Other"))));
+        rebuildFileMenu();
+        QList<QAction*> recent;
+        for (int id : m_Frame->m_MenuFileList)
+            recent << m_Frame->MenuAction(id);
+        QVERIFY(!recent.isEmpty() && !recent.contains(nullptr));
+        const QStringList waiting{"FileNew", "FileOpen", "FileSaveAs", "FolderNew", "FolderOpen"};
+        auto item = [this](const QString& name) { return m_Frame->findChild<QAction*>(name); };
+        auto button = [this](int number) { return m_Frame->m_ToolButtonList.value(number); };
+        const QString path = m_Frame->AlbumPath();
+        button(1)->setToolButton(2);
+        {
+            CMainFrameImp::FileRun run(*m_Frame->m_pImp);
+            menusRefreshAll(m_Frame);
+            for (const QString& name : waiting)
+                QVERIFY2(!item(name)->isEnabled(), qPrintable(name));
+            for (QAction* entry : recent)
+                QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
+            QVERIFY(item(QStringLiteral("FileSave"))->isEnabled());
+            for (int number : {1, 2, 3})
+                QVERIFY2(!button(number)->isEnabled(), qPrintable(QString::number(number)));
+            // Reached another way (a second start, a dropped album), an open
+            // asks nothing and leaves the album; the window stays.
+            TestSupport::prompter().reset();
+            m_Frame->m_pImp->impFileOpen();
+            QVERIFY(!m_Frame->m_pImp->impFolderOpen(false, PictureFolder(QStringLiteral("Third")), true));
+            QVERIFY(TestSupport::prompter().calls().isEmpty());
+            QCOMPARE(m_Frame->AlbumPath(), path);
+            QVERIFY(!m_Frame->close());
+        }
+        menusRefreshAll(m_Frame);
+        for (const QString& name : waiting)
+            QVERIFY2(item(name)->isEnabled(), qPrintable(name));
+        for (QAction* entry : recent)
+            QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
+        for (int number : {1, 2, 3})
+            QVERIFY2(button(number)->isEnabled(), qPrintable(QString::number(number)));
+        QCOMPARE(button(1)->m_State, 2);
+    }
+
     // A menu's refresh sets its own items, not those of its submenus; an id
     // that is not a menu's or a submenu's changes nothing.
     void aRefreshKeepsToItsMenu()
