@@ -83,10 +83,13 @@ void CMainFrameImp::impFolderCopyFrom()
     if (folder.isEmpty())
         return;
     const QStringList chosen = Prompter().openFileNames(nullptr, QStringLiteral("Select files to copy to folder:"),
-                                                        album.isEmpty() ? QDir::homePath() : album,
-                                                        copyFromFilter, nullptr);
+                                                        album, copyFromFilter, nullptr);
     if (chosen.isEmpty())
         return;
+    // The copy lets events through between its files, and the failure
+    // report waits for the user: the album must stay as it is until the
+    // copies are pages.
+    const FileRun run(*this);
 
     // One look at each page file for the whole choice: an album of many
     // pages is not walked again for every file picked.
@@ -100,12 +103,7 @@ void CMainFrameImp::impFolderCopyFrom()
         QDir().mkdir(folder);
 
     QStringList failed;
-    {
-        // The copy lets events through between its files; the album must
-        // stay as it is until its copies are pages.
-        const FileRun run(*this);
-        CopyFiles(files, folder, true, true, &failed);
-    }
+    CopyFiles(files, folder, true, true, &failed);
     if (!failed.isEmpty()) {
         Prompter().message(m_MainFrame->Window(), IPrompter::Icon::Warning, g_sCaption,
                            QStringLiteral("These files could not be copied to \"%1\":\n%2")
