@@ -579,7 +579,6 @@ void CMainFrameImp::impRefreshThumbnails()
 // ---------------------------------------------------------------- files behind pages
 
 void CMainFrameImp::impFolderDelete() {}
-void CMainFrameImp::impFolderCopyFrom() {}
 void CMainFrameImp::impLeftPageSaveAs() {}
 void CMainFrameImp::impRightPageSaveAs() {}
 void CMainFrameImp::impLeftPageMoveTo() {}
@@ -646,9 +645,10 @@ void CMainFrameImp::InsertMultiMediaObject(QWidget* page)
 
 // ---------------------------------------------------------------- copying files
 
-void CMainFrameImp::CopyFiles(QStringList& files, const QString& folder, bool showProgress, bool askReplace)
+void CMainFrameImp::CopyFiles(QStringList& files, const QString& folder, bool showProgress, bool askReplace,
+                              QStringList* failed)
 {
-    CpwPtk::CopyFiles(files, folder, showProgress, askReplace);
+    CpwPtk::CopyFiles(files, folder, showProgress, askReplace, failed);
 }
 
 void CMainFrameImp::CopyFilesInit(int count, qint64 totalBytes, const QString& destName)

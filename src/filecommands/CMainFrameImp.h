@@ -7,7 +7,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -293,7 +295,6 @@ public:
     // --- Files behind pages, not built yet either ---
 
     virtual void impFolderDelete();
-    virtual void impFolderCopyFrom();
     virtual void impLeftPageSaveAs();
     virtual void impRightPageSaveAs();
     virtual void impLeftPageMoveTo();
@@ -306,13 +307,34 @@ public:
     virtual void impBatchMoveFiles();
     virtual void impBatchDeleteFiles();
 
+    // --- Copying pictures into the album (CMainFrameImpCopyFrom.cpp) ---
+
+    // Folder > Copy From: the files the user picks that are not pages yet are
+    // copied into the album's page folder (made when missing) and become
+    // pages after the last one; the book turns to the first of them.
+    virtual void impFolderCopyFrom();
+    // Whether a page of the album's main content refers to the file at path
+    // (the file on disk, however the path spells it).
+    bool isInContentList(const QString& path) const;
+    // A file as the disk knows it, (device, inode): the same for every path
+    // that leads to it, links included.
+    using FileIdentity = QPair<quint64, quint64>;
+    using FileIdentities = QSet<FileIdentity>;
+    // The identities of the files at paths, each looked up once; a path that
+    // leads to no file adds none.
+    static FileIdentities FileIdentitiesOf(const QStringList& paths);
+    // Whether path leads to one of files.
+    static bool IsOneOf(const QString& path, const FileIdentities& files);
+
     // --- Copying files into a folder ---
 
     // Copies files into folder, the progress window advancing per file
     // (Stop ends the run) with showProgress, an existing file asked about
     // with askReplace. files becomes the copies made, in order: a file not
-    // copied is left out.
-    void CopyFiles(QStringList& files, const QString& folder, bool showProgress, bool askReplace);
+    // copied is left out; failed, when given, receives the sources whose
+    // copy could not be made.
+    void CopyFiles(QStringList& files, const QString& folder, bool showProgress, bool askReplace,
+                   QStringList* failed = nullptr);
 
     // Makes the copy progress window (hidden until the first step) for the
     // run, in place of one still open.
@@ -387,6 +409,10 @@ private:
     // while automatic flipping holds it off.
     bool WriteWithAlbumFlipSound(const std::function<bool()>& write);
     void ReportSaveFailure(const QString& path);
+    // Copying pictures into the album: the identities of the main content's
+    // page files, and the copies made pages after the last page.
+    FileIdentities ContentFileIdentities() const;
+    void AddCopiesAsPages(const QStringList& copies);
 
     CCustomFlipview* m_pView = nullptr;
     CIndexOpf* m_pDocument = nullptr;

@@ -120,8 +120,10 @@ public:
     // True for an existing path (a folder counts) whose extension after the
     // last ".", lower-cased, is "ptk", "jpg", "jpeg", "tif", "bmp" or "png".
     static bool isPtkFile(const QString& path);
-    // Copies files into destFolder under their own names, in order, byte for
-    // byte, and replaces files with the paths of the copies made. The main
+    // Copies files into destFolder under their own names, in order, and
+    // replaces files with the paths of the copies made: a picture byte for
+    // byte, a free-form page file as CopyPtkFile copies it without its
+    // pictures (its relative picture references made absolute). The main
     // window's progress is opened and closed in every call, and shows a step
     // per file with showProgress; its Stop ends the run after that file.
     // With askReplace an existing file is asked about ("Replace", "Don't

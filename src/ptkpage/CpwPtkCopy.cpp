@@ -312,6 +312,16 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
     return written;
 }
 
+// One file of a run: a picture byte for byte; a free-form page without its
+// pictures, so its relative references are made absolute, or the copy
+// would look for the pictures beside itself, where they are not.
+bool copyOne(const QString& source, const QString& destFolder, const QString& target)
+{
+    if (kindOf(source) == PageKind)
+        return copyPage(source, destFolder, QFileInfo(target).fileName(), false);
+    return CopyFileBytes(source, target);
+}
+
 } // namespace
 
 bool CpwPtk::isPtkFile(const QString& path)
@@ -355,7 +365,7 @@ void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showP
             replaceAll = applyToAll;
         }
 
-        if (inPlace || CopyFileBytes(source, target))
+        if (inPlace || copyOne(source, destFolder, target))
             copied << target;
         else if (failed != nullptr)
             *failed << source;

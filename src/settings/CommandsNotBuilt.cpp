@@ -5,7 +5,6 @@ const QStringList& CommandsNotBuilt()
     // Grouped by the work item that builds them and empties its group.
     static const QStringList list{
         // [Y1-copyprogress] Copying pictures in, batch copy, move and delete.
-        QStringLiteral("slotFolderCopyFrom"),
         QStringLiteral("slotEditBatchCopyFilesTo"),
         QStringLiteral("slotEditBatchMoveFilesTo"),
         QStringLiteral("slotEditBatchDeleteFiles"),

@@ -327,10 +327,13 @@ private slots:
         openAlbum();
         QCOMPARE(button(1)->m_State, 2);
         QVERIFY(button(16)->isEnabled());
-        for (int number = 4; number <= 12; ++number) {
+        for (int number = 5; number <= 12; ++number) {
             QVERIFY2(!button(number)->isEnabled(), qPrintable(button(number)->m_Name));
             QCOMPARE(button(number)->m_State, 0);
         }
+        // Copy From is built: its button is offered.
+        QVERIFY(button(4)->isEnabled());
+        QCOMPARE(button(4)->m_State, 1);
         // The music switch and automatic flipping are built: their buttons
         // show the album's music switch and the flipping switch off.
         QVERIFY(button(13)->isEnabled());
