@@ -671,7 +671,7 @@ private slots:
         for (int id : m_Frame->m_MenuFileList)
             recent << m_Frame->MenuAction(id);
         QVERIFY(!recent.isEmpty() && !recent.contains(nullptr));
-        const QStringList waiting{"FileNew", "FileOpen", "FileSaveAs", "FolderNew", "FolderOpen"};
+        const QStringList waiting{"FileNew", "FileOpen", "FileSaveAs", "FolderNew", "FolderOpen", "FolderCopyFrom"};
         auto item = [this](const QString& name) { return m_Frame->findChild<QAction*>(name); };
         auto button = [this](int number) { return m_Frame->m_ToolButtonList.value(number); };
         const QString path = m_Frame->AlbumPath();
@@ -684,7 +684,7 @@ private slots:
             for (QAction* entry : recent)
                 QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
             QVERIFY(item(QStringLiteral("FileSave"))->isEnabled());
-            for (int number : {1, 2, 3})
+            for (int number : {1, 2, 3, 4})
                 QVERIFY2(!button(number)->isEnabled(), qPrintable(QString::number(number)));
             // Reached another way (a second start, a dropped album), an open
             // asks nothing and leaves the album; the window stays.
@@ -700,7 +700,7 @@ private slots:
             QVERIFY2(item(name)->isEnabled(), qPrintable(name));
         for (QAction* entry : recent)
             QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
-        for (int number : {1, 2, 3})
+        for (int number : {1, 2, 3, 4})
             QVERIFY2(button(number)->isEnabled(), qPrintable(QString::number(number)));
         QCOMPARE(button(1)->m_State, 2);
     }
