@@ -59,7 +59,7 @@ frmCopyReplace::frmCopyReplace(QWidget* parent, const char* name, bool modal, Qt
     setModal(modal);
 
     chkApplyAll = new QCheckBox(this);
-    PlaceFormWidget(chkApplyAll, "chkApplyAll", QRect(10, 127, 100, 24), 12, false);
+    PlaceFormWidget(chkApplyAll, "chkApplyAll", QRect(8, 127, 118, 24), 12, false);
 
     progressBar1 = new QProgressBar(this);
     progressBar1->setObjectName(QStringLiteral("progressBar1"));
@@ -69,9 +69,9 @@ frmCopyReplace::frmCopyReplace(QWidget* parent, const char* name, bool modal, Qt
 
     lblDestination = FormLabel(this, "lblDestination", QRect(10, 10, 330, 20), 11, true);
 
-    btnDontReplace = FormButton(this, "btnDontReplace", QRect(112, 122, 106, 33), 12);
-    btnStop = FormButton(this, "btnStop", QRect(223, 122, 78, 33), 12);
-    btnReplace = FormButton(this, "btnReplace", QRect(306, 122, 81, 33), 12);
+    btnDontReplace = FormButton(this, "btnDontReplace", QRect(128, 122, 114, 33), 12);
+    btnStop = FormButton(this, "btnStop", QRect(245, 122, 58, 33), 12);
+    btnReplace = FormButton(this, "btnReplace", QRect(306, 122, 83, 33), 12);
     btnReplace->setDefault(true);
 
     lblDescription = FormLabel(this, "lblDescription", QRect(10, 54, 377, 62), 11, false);

@@ -94,11 +94,11 @@ void TestReplacePrompts::copyReplaceForm()
     QCOMPARE(form.size(), QSize(397, 165));
 
     checkPlaced(form, {
-                          {"chkApplyAll", QStringLiteral("Apply to all"), QRect(10, 127, 100, 24), 12, false},
+                          {"chkApplyAll", QStringLiteral("Apply to all"), QRect(8, 127, 118, 24), 12, false},
                           {"lblDestination", form.lblDestination->text(), QRect(10, 10, 330, 20), 11, true},
-                          {"btnDontReplace", QStringLiteral("Don't Replace"), QRect(112, 122, 106, 33), 12, false},
-                          {"btnStop", QStringLiteral("Stop"), QRect(223, 122, 78, 33), 12, false},
-                          {"btnReplace", QStringLiteral("Replace"), QRect(306, 122, 81, 33), 12, false},
+                          {"btnDontReplace", QStringLiteral("Don't Replace"), QRect(128, 122, 114, 33), 12, false},
+                          {"btnStop", QStringLiteral("Stop"), QRect(245, 122, 58, 33), 12, false},
+                          {"btnReplace", QStringLiteral("Replace"), QRect(306, 122, 83, 33), 12, false},
                           {"lblDescription", form.lblDescription->text(), QRect(10, 54, 377, 62), 11, false},
                       });
     QCOMPARE(form.findChild<QCheckBox*>(QStringLiteral("chkApplyAll")), form.chkApplyAll);
