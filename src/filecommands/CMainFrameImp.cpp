@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -354,7 +355,8 @@ void CMainFrameImp::impFileSaveAs()
     if (dot < 0 || fileName.mid(dot + 1).compare(QLatin1String("opf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".opf");
     if (QFileInfo::exists(path)) {
-        frmSaveReplace replace(m_MainFrame->Window(), nullptr, true);
+        frmSaveReplace replace(m_MainFrame->Window(), nullptr, true, frmPromptSave::TitleOnlyFlags());
+        replace.setFixedSize(replace.size());
         replace.setFileName(path);
         if (replace.exec() == 0)
             return;
@@ -681,9 +683,10 @@ IFileCopyHost::ReplaceAnswer CMainFrameImp::AskCopyReplace(const QString& folder
                                                            bool* applyToAll)
 {
     frmCopyReplace prompt(m_MainFrame->Window(), nullptr, true);
+    prompt.setFixedSize(prompt.size());
     prompt.setProperties(folder, name, extension, several);
     const int answer = prompt.exec();
-    *applyToAll = prompt.m_ApplyAll;
+    *applyToAll = prompt.chkApplyAll->isChecked();
     if (answer == 1)
         return Replace;
     return answer < 0 ? Stop : DontReplace;

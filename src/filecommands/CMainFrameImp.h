@@ -129,8 +129,15 @@ public:
 
     // Moves a file or folder into the user's trash (the freedesktop.org
     // layout under $XDG_DATA_HOME/Trash: the file in files/, where it came
-    // from in info/<name>.trashinfo). True when it has left its place.
+    // from in info/<name>.trashinfo). A name the trash holds already is
+    // numbered by TrashNumberedName; across volumes the item is copied and
+    // verified before it is removed. True when it has left its place.
     static bool MoveToTrash(const QString& path);
+    // The n-th name tried for an item whose name the trash holds: the number
+    // after the base, the name up to its last point ("photo.jpg" gives
+    // "photo3.jpg" for 3, "Trip" "Trip2", ".profile" "2.profile", "notes."
+    // "notes2").
+    static QString TrashNumberedName(const QString& name, int n);
 
     // --- Recent albums ---
 

@@ -1,5 +1,11 @@
 #include "filecommands/CMainFrameImp.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -21,19 +27,95 @@ QString trashFolder()
     return QDir(data).filePath(QStringLiteral("Trash"));
 }
 
+bool existsOrLink(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 bool trashTaken(const QDir& files, const QDir& info, const QString& name)
 {
-    const QFileInfo inFiles(files.filePath(name));
-    return inFiles.exists() || inFiles.isSymLink()
-           || QFileInfo::exists(info.filePath(name + QStringLiteral(".trashinfo")));
+    return existsOrLink(files.filePath(name)) || existsOrLink(info.filePath(name + QStringLiteral(".trashinfo")));
+}
+
+enum class Renamed { Done, OtherVolume, Failed };
+
+// Renames without ever replacing what bears the new name: the trash keeps
+// every earlier item, whatever happened since its name was chosen.
+Renamed renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    int result = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot rename without replacing: the name was
+        // free a moment ago, and is claimed by its info record.
+        if (existsOrLink(to))
+            return Renamed::Failed;
+        result = ::rename(source.constData(), target.constData());
+    }
+    if (result == 0)
+        return Renamed::Done;
+    return errno == EXDEV ? Renamed::OtherVolume : Renamed::Failed;
+}
+
+// Copies a file, a symbolic link (as the link itself) or a folder with
+// everything in it, checking the bytes of every file copied. Nothing that
+// exists is replaced.
+bool copyVerified(const QString& source, const QString& target)
+{
+    const QFileInfo item(source);
+    if (existsOrLink(target))
+        return false;
+    if (item.isSymLink()) {
+        const QByteArray link = QFile::encodeName(source);
+        QByteArray points(4096, '\0');
+        const ssize_t length = ::readlink(link.constData(), points.data(), static_cast<size_t>(points.size()));
+        if (length <= 0 || length >= points.size())
+            return false;
+        points.truncate(length);
+        return ::symlink(points.constData(), QFile::encodeName(target).constData()) == 0;
+    }
+    if (item.isDir()) {
+        if (!QDir().mkdir(target))
+            return false;
+        const QDir folder(source);
+        const QStringList names =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            if (!copyVerified(folder.filePath(name), QDir(target).filePath(name)))
+                return false;
+        }
+        return true;
+    }
+    return CopyFileBytes(source, target) && SameFileContents(source, target);
+}
+
+bool removeItem(const QString& path)
+{
+    const QFileInfo item(path);
+    if (item.isDir() && !item.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
 }
 
 } // namespace
 
+QString CMainFrameImp::TrashNumberedName(const QString& name, int n)
+{
+    // The number goes after the base, the name up to its last point; a name
+    // with nothing after its last point loses that point.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString number = QString::number(n);
+    if (dot < 0 || dot == name.size() - 1)
+        return name.left(dot < 0 ? name.size() : dot) + number;
+    return name.left(dot) + number + name.mid(dot);
+}
+
 bool CMainFrameImp::MoveToTrash(const QString& path)
 {
     const QFileInfo source(path);
-    if (path.isEmpty() || (!source.exists() && !source.isSymLink()))
+    if (path.isEmpty() || !existsOrLink(path))
         return false;
     const QString absolute = source.absoluteFilePath();
 
@@ -44,9 +126,9 @@ bool CMainFrameImp::MoveToTrash(const QString& path)
     const QDir info(trash.filePath(QStringLiteral("info")));
 
     // The info file is made first and exclusively: it claims the name, so two
-    // programs trashing files of the same name never share one.
-    const QString baseName = source.fileName();
-    QString name = baseName;
+    // programs trashing items of the same name never share one.
+    const QString ownName = source.fileName();
+    QString name = ownName;
     QFile infoFile;
     for (int n = 2;; ++n) {
         if (!trashTaken(files, info, name)) {
@@ -56,12 +138,12 @@ bool CMainFrameImp::MoveToTrash(const QString& path)
             // A free name that cannot be claimed: the info folder takes no
             // file, and trying every other name first would only keep the
             // user waiting for the same answer.
-            if (!QFileInfo(infoFile.fileName()).exists() && !QFileInfo(infoFile.fileName()).isSymLink())
+            if (!existsOrLink(infoFile.fileName()))
                 return false;
         }
         if (n > 100000)
             return false;
-        name = NumberedFileName(baseName, n);
+        name = TrashNumberedName(ownName, n);
     }
     const QByteArray text = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(absolute, "/")
                             + "\nDeletionDate="
@@ -70,16 +152,27 @@ bool CMainFrameImp::MoveToTrash(const QString& path)
     const bool written = infoFile.write(text) == text.size() && infoFile.flush();
     infoFile.close();
     const QString target = files.filePath(name);
-    if (written && QFile::rename(absolute, target))
+
+    // The item goes straight into the trash under its free name: renaming it
+    // beside itself first would leave it renamed should the move fail.
+    const Renamed renamed = written ? renameNoReplace(absolute, target) : Renamed::Failed;
+    if (renamed == Renamed::Done)
         return true;
 
-    // Across volumes a file is copied, and its source removed only once the
-    // copy holds the same bytes.
-    if (written && source.isFile() && !source.isSymLink() && CopyFileBytes(absolute, target)
-        && SameFileContents(absolute, target)) {
-        if (QFile::remove(absolute))
-            return true;
-        QFile::remove(target);
+    // Across volumes the item is copied, and its source removed only once
+    // every file of the copy holds the same bytes.
+    if (renamed == Renamed::OtherVolume) {
+        const bool folder = source.isDir() && !source.isSymLink();
+        if (copyVerified(absolute, target)) {
+            if (removeItem(absolute))
+                return true;
+            // A folder removed in part keeps its whole verified copy in the
+            // trash, so that nothing already gone from it is lost.
+            if (folder)
+                return false;
+        }
+        if (existsOrLink(target))
+            removeItem(target);
     }
     QFile::remove(infoFile.fileName());
     return false;

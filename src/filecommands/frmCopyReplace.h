@@ -1,36 +1,56 @@
 #ifndef BREVADO_FILECOMMANDS_FRMCOPYREPLACE_H
 #define BREVADO_FILECOMMANDS_FRMCOPYREPLACE_H
 
+#include <QDialog>
+#include <QPixmap>
 #include <QString>
 #include <Qt>
 
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 class QWidget;
 
-// The question asked when a file copied into a folder meets a file of its
-// name there: title "Copy", buttons "Replace" (1), "Don't Replace" (0, also
-// Escape) and "Stop" (-1), and, when the run holds several files, the check
-// box "Apply to all", read after exec. So far a message box through the
-// prompter.
-class frmCopyReplace
+// The question asked when a file copied or moved into a folder meets a file
+// of its name there. The caller makes it on its stack, fixes its size, calls
+// setProperties and exec(): 1 Replace, 0 Don't Replace (also Escape), -1
+// Stop; then reads chkApplyAll, which settles the rest of the run.
+class frmCopyReplace : public QDialog
 {
+    Q_OBJECT
+
 public:
-    frmCopyReplace(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags = {});
+    explicit frmCopyReplace(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
+                            Qt::WindowFlags fl = Qt::WindowFlags());
+    ~frmCopyReplace() override;
 
     // Names the destination folder (its name alone) and the existing item by
-    // its name and extension; showApplyAll offers "Apply to all".
+    // its name and extension; without showApplyAll "Apply to all" is hidden.
     void setProperties(const QString& destination, const QString& name, const QString& extension,
                        bool showApplyAll);
-    int exec();
 
-    // The destination line and the question.
-    QString m_Destination;
-    QString m_Description;
-    bool m_ShowApplyAll = true;
-    // Whether "Apply to all" was ticked when the prompt closed.
-    bool m_ApplyAll = false;
+    // Runs the form through the prompter, so that a test's prompter answers
+    // it as the message box it describes (ticking "Apply to all" as told).
+    int exec() override;
+
+    QCheckBox* chkApplyAll = nullptr;
+    QProgressBar* progressBar1 = nullptr;
+    QLabel* lblDestination = nullptr;
+    QPushButton* btnDontReplace = nullptr;
+    QPushButton* btnStop = nullptr;
+    QPushButton* btnReplace = nullptr;
+    QLabel* lblDescription = nullptr;
+    QLabel* pixIcon = nullptr;
+
+protected slots:
+    virtual void languageChange();
+
+private slots:
+    void slotStop();
 
 private:
-    QWidget* m_Parent = nullptr;
+    QPixmap m_Warning;
 };
 
 #endif

@@ -9,32 +9,13 @@
 #include <QPushButton>
 #include <QRect>
 
+#include "filecommands/FormWidgets.h"
+
 namespace {
 
 constexpr int promptIconSize = 80;
 constexpr int promptIconLeft = 10;
 constexpr int promptIconTop = 10;
-
-QLabel* promptLabel(QWidget* parent, const char* name, const QRect& place, int pointSize, bool bold)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    if (bold)
-        font.setWeight(QFont::Bold);
-    label->setFont(font);
-    label->setGeometry(place);
-    return label;
-}
-
-QPushButton* promptButton(QWidget* parent, const char* name, const QRect& place)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    return button;
-}
 
 // A sheet of paper with a folded corner and a few lines of text, on a
 // transparent ground so that it sits on any window colour.
@@ -90,18 +71,18 @@ frmPromptSave::frmPromptSave(QWidget* parent, const char* name, bool modal, Qt::
     setObjectName(name != nullptr ? QString::fromLatin1(name) : QStringLiteral("frmPromptSave"));
     setModal(modal);
 
-    btnDontSave = promptButton(this, "btnDontSave", QRect(100, 85, 110, 33));
+    btnDontSave = FormButton(this, "btnDontSave", QRect(100, 85, 110, 33));
 
-    textLabel3 = promptLabel(this, "textLabel3", QRect(110, 55, 320, 21), 12, false);
+    textLabel3 = FormLabel(this, "textLabel3", QRect(110, 55, 320, 21), 12, false);
 
-    textLabel2 = promptLabel(this, "textLabel2", QRect(110, 10, 320, 41), 14, true);
+    textLabel2 = FormLabel(this, "textLabel2", QRect(110, 10, 320, 41), 14, true);
     textLabel2->setWordWrap(true);
     textLabel2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    btnSave = promptButton(this, "btnSave", QRect(340, 85, 90, 33));
+    btnSave = FormButton(this, "btnSave", QRect(340, 85, 90, 33));
     btnSave->setDefault(true);
 
-    btnCancel = promptButton(this, "btnCancel", QRect(240, 85, 100, 33));
+    btnCancel = FormButton(this, "btnCancel", QRect(240, 85, 100, 33));
 
     // Tab through the buttons as they stand, left to right.
     setTabOrder(btnDontSave, btnCancel);

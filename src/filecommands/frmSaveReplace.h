@@ -1,27 +1,51 @@
 #ifndef BREVADO_FILECOMMANDS_FRMSAVEREPLACE_H
 #define BREVADO_FILECOMMANDS_FRMSAVEREPLACE_H
 
+#include <QDialog>
+#include <QPixmap>
 #include <QString>
+#include <Qt>
 
+class QLabel;
+class QPaintEvent;
+class QPushButton;
 class QWidget;
 
-// The question asked before a save replaces an existing file: title "Save",
-// buttons "Replace" (1) and "Cancel" (0). So far a message box through the
-// prompter; the replace prompts of the file commands get their own dialog
-// with the copy commands.
-class frmSaveReplace
+// The question asked before a save or move replaces a file the user chose
+// in its chooser. The caller makes it on its stack, fixes its size, calls
+// setFileName with the target and exec(): 1 Replace, 0 Cancel (also Escape).
+// The prompt itself touches no file.
+class frmSaveReplace : public QDialog
 {
+    Q_OBJECT
+
 public:
-    frmSaveReplace(QWidget* parent, const char* name, bool modal);
+    explicit frmSaveReplace(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
+                            Qt::WindowFlags fl = Qt::WindowFlags());
+    ~frmSaveReplace() override;
 
     // "The file <name> in <absolute folder> already exists. Replace it? "
     void setFileName(const QString& path);
-    int exec();
 
-    QString m_Text;
+    // Runs the form through the prompter, so that a test's prompter answers
+    // it as the message box it describes.
+    int exec() override;
+
+    QLabel* textLabel5 = nullptr;
+    QLabel* textLabel6 = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* btnReplace = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+protected slots:
+    virtual void languageChange();
 
 private:
-    QWidget* m_Parent = nullptr;
+    // 80 x 80, its outside transparent through its mask; painted at (10, 10).
+    QPixmap m_Icon;
+    QString m_FileName = QStringLiteral("");
 };
 
 #endif

@@ -122,8 +122,8 @@ private slots:
         QVERIFY(!CMainFrameImp::MoveToTrash(first));
         qputenv("XDG_DATA_HOME", saved);
         QCOMPARE(TestSupport::readFile(data + QStringLiteral("/Trash/files/n a.jpg")), QByteArray("1"));
-        QCOMPARE(TestSupport::readFile(data + QStringLiteral("/Trash/files/n a_2.jpg")), QByteArray("2"));
-        const QByteArray info = TestSupport::readFile(data + QStringLiteral("/Trash/info/n a_2.jpg.trashinfo"));
+        QCOMPARE(TestSupport::readFile(data + QStringLiteral("/Trash/files/n a2.jpg")), QByteArray("2"));
+        const QByteArray info = TestSupport::readFile(data + QStringLiteral("/Trash/info/n a2.jpg.trashinfo"));
         QVERIFY2(info.contains("Path=" + QUrl::toPercentEncoding(second, "/") + "\n"), info.constData());
     }
 };

@@ -856,8 +856,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(page->ItemCount(), 0);
         QCOMPARE(TestSupport::readFile(data + QStringLiteral("/Trash/files/p0.png")), QByteArray("older"));
-        QVERIFY(QFileInfo::exists(data + QStringLiteral("/Trash/files/p0_2.png")));
-        const QByteArray info = TestSupport::readFile(data + QStringLiteral("/Trash/info/p0_2.png.trashinfo"));
+        QVERIFY(QFileInfo::exists(data + QStringLiteral("/Trash/files/p02.png")));
+        const QByteArray info = TestSupport::readFile(data + QStringLiteral("/Trash/info/p02.png.trashinfo"));
         QVERIFY(info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(path, "/")));
         QVERIFY(info.contains("\nDeletionDate="));
         QVERIFY(page->Content()->GetContentChange());

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -79,6 +80,13 @@ int CWidgetPrompter::messageWithCheckBox(QWidget* parent, Icon icon, const QStri
     *checked = box.checkBox() != nullptr && box.checkBox()->isChecked();
     const int chosen = pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     return chosen >= 0 ? chosen : escapeButton;
+}
+
+int CWidgetPrompter::form(QDialog& dialog, const FormQuestion& /*question*/, bool* checked)
+{
+    *checked = false;
+    // Qualified: a form may route its own exec() through the prompter.
+    return dialog.QDialog::exec();
 }
 
 QString CWidgetPrompter::openFileName(QWidget* parent, const QString& caption, const QString& dir,

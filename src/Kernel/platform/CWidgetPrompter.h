@@ -14,6 +14,7 @@ public:
     int messageWithCheckBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
                             const QStringList& buttons, int defaultButton, int escapeButton,
                             const QString& checkBoxText, bool* checked) override;
+    int form(QDialog& dialog, const FormQuestion& question, bool* checked) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter, QString* selectedFilter) override;
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,

@@ -1,5 +1,7 @@
 #include "Kernel/platform/IPrompter.h"
 
+#include <QDialog>
+
 #include "Kernel/platform/CWidgetPrompter.h"
 
 namespace {
@@ -42,4 +44,13 @@ int IPrompter::messageWithCheckBox(QWidget* parent, Icon icon, const QString& ti
 {
     *checked = false;
     return message(parent, icon, title, text, buttons, defaultButton, escapeButton);
+}
+
+int IPrompter::form(QDialog& dialog, const FormQuestion& question, bool* checked)
+{
+    const int chosen = messageWithCheckBox(dialog.parentWidget(), question.icon, question.title, question.text, question.buttons,
+                                           question.defaultButton, question.escapeButton, question.checkBoxText,
+                                           checked);
+    const int button = chosen >= 0 && chosen < question.results.size() ? chosen : question.escapeButton;
+    return button >= 0 && button < question.results.size() ? question.results.at(button) : 0;
 }

@@ -5,10 +5,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -35,6 +37,29 @@ public:
     virtual int messageWithCheckBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
                                     const QStringList& buttons, int defaultButton, int escapeButton,
                                     const QString& checkBoxText, bool* checked);
+
+    // --- Forms of the program's own ---
+
+    // What a form asks, told as the message box that stands for it where no
+    // form can be shown: results holds the form's answer for each button.
+    struct FormQuestion
+    {
+        Icon icon = Icon::NoIcon;
+        QString title;
+        QString text;
+        QStringList buttons;
+        QList<int> results;
+        int defaultButton = 0;
+        int escapeButton = -1;
+        QString checkBoxText;
+    };
+
+    // Runs a modal form of the program's own and answers its result code.
+    // The widget prompter shows the form itself (checked stays false: the
+    // form keeps its own check box); a prompter without forms asks the
+    // described box and answers the result of the button chosen, the escape
+    // button's when none was.
+    virtual int form(QDialog& dialog, const FormQuestion& question, bool* checked);
 
     // Each chooser answers an empty result (or an invalid colour, or false
     // through ok) when the user cancels.
