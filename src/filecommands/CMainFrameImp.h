@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QSet>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +18,13 @@
 #include "ptkpage/IFileCopyHost.h"
 
 class CCustomFlipview;
+class CFileSaveAsDlg;
 class CIndexOpf;
 class CRepMenu;
 class IContent;
 class IFileOperationProgress;
 class TAutoFlipProc;
+class frmCopyFrom;
 class QWidget;
 
 // The main window's command implementation object: what its menu items and
@@ -332,6 +335,29 @@ public:
     static FileIdentities FileIdentitiesOf(const QStringList& paths);
     // Whether path leads to one of files.
     static bool IsOneOf(const QString& path, const FileIdentities& files);
+
+    // --- The save-as and move file dialogs (CMainFrameImpSaveAsDlg.cpp) ---
+
+    // Fixes m_BaseSize from the first dialog given (the dialog widget): its
+    // size as it is, centred on the main window. Nothing once it is fixed,
+    // nor for a null dialog.
+    void InitializeBaseSize(void* dialog);
+    // The dialog that saves the picture at source under another name and
+    // format, set up with panel's framePageSaveAs below the file dialog: in
+    // the picture's folder with its base name proposed, the filters panel
+    // offers for its kind (its own selected), the picture and its size shown,
+    // the display's depth checked as the format allows; 40 pixels wider than
+    // the frame, centred on the main window. The panel must outlive it.
+    std::unique_ptr<CFileSaveAsDlg> MakeSaveAsDialog(frmCopyFrom& panel, const QString& source);
+    // The dialog that picks a folder to move files into, starting in folder,
+    // with panel's frameMoveTo at the left of the file dialog naming files
+    // (one path a line): the base widened by 180 pixels, 10 pixels higher
+    // than the frame, centred on the main window.
+    std::unique_ptr<CFileSaveAsDlg> MakeMoveDialog(frmCopyFrom& panel, const QString& folder,
+                                                   const QString& files, QWidget* parent);
+    // The geometry every save-as and move dialog starts from: null until the
+    // first dialog, then kept.
+    QRect m_BaseSize;
 
     // --- Copying files into a folder ---
 

@@ -525,6 +525,29 @@ QRect CUtil::AdjustBounds(const QRect& rect, int maxW, int maxH, int margin)
     return QRect(left, top, tw, th);
 }
 
+QRect CUtil::HandleObjResize(int width, int height, int pictureWidth, int pictureHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return QRect();
+    const double sx = double(width) / double(pictureWidth);
+    const double sy = double(height) / double(pictureHeight);
+    if (sx == 1.0 && sy == 1.0)
+        return QRect();
+    double left = 0.0;
+    double top = 0.0;
+    double fittedWidth = width;
+    double fittedHeight = height;
+    if (sx < sy) {
+        fittedHeight = double(pictureHeight) * sx;
+        top = (double(height) - fittedHeight) / 2.0;
+    } else {
+        fittedWidth = double(pictureWidth) * sy;
+        left = (double(width) - fittedWidth) / 2.0;
+    }
+    const auto rounded = [](double value) { return utilTruncToInt(value + 0.5); };
+    return QRect(rounded(left), rounded(top), rounded(fittedWidth), rounded(fittedHeight));
+}
+
 // --- Files ---
 
 int CUtil::copyfile(const char* source, const char* target)

@@ -132,6 +132,12 @@ public:
     // rect kept inside maxW x maxH with its proportions, margin pixels left
     // free on the right and at the bottom.
     static QRect AdjustBounds(const QRect& rect, int maxW, int maxH, int margin);
+    // Where a pictureWidth x pictureHeight picture lies when fitted into a
+    // width x height box, scaled up or down until it touches two opposite
+    // sides and centred across the other way (each value rounded half up).
+    // The null rectangle when the sizes are equal, so that the caller shows
+    // the picture as it is, or when the picture has no size.
+    static QRect HandleObjResize(int width, int height, int pictureWidth, int pictureHeight);
 
     // --- Files ---
 

@@ -6,6 +6,7 @@
 #include "filecommands/CMainFrameImp.h"
 #include "filecommands/COptions.h"
 #include "filecommands/TAutoFlipProc.h"
+#include "testsupport/PlainHost.h"
 
 namespace {
 
@@ -13,18 +14,10 @@ constexpr int flipMiddle = 400;
 
 // Answers the options dialog as the user would, and records whether the
 // album was marked modified.
-class OptionsHost : public CMainFrameImp::Host
+class OptionsHost : public PlainHost
 {
 public:
-    QString AlbumPath() const override { return QString(); }
-    bool IsFolderAlbum() const override { return false; }
-    void SetAlbum(const QString& /*path*/, bool /*folder*/) override {}
-    void ShowAlbumCaption(const QString& /*path*/, bool /*folder*/) override {}
-    void AddToRecent(const QString& /*path*/) override {}
-    void MarkJustOpened() override {}
     void SetAlbumModified(bool /*modified*/) override { ++m_ModifiedCalls; }
-    void RefreshCommands() override {}
-    QWidget* Window() override { return nullptr; }
 
     bool AskAutoFlipOptions(int& direction, int& endAction, int& interval) override
     {
