@@ -6,9 +6,6 @@ const QStringList& CommandsNotBuilt()
     static const QStringList list{
         // [Y1-copyprogress] Copying pictures in, batch copy, move and delete.
         QStringLiteral("slotFolderCopyFrom"),
-        QStringLiteral("slotEditBatchCopyFilesTo"),
-        QStringLiteral("slotEditBatchMoveFilesTo"),
-        QStringLiteral("slotEditBatchDeleteFiles"),
         // [Y2-saveas] A page's picture saved as, and its file moved.
         QStringLiteral("slotLeftPageSaveAs"),
         QStringLiteral("slotRightPageSaveAs"),

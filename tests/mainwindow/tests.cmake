@@ -11,7 +11,8 @@ brevado_add_test(tst_mainwindow SOURCES
     tst_mainslots.cpp
     tst_fliphistory.cpp
     tst_mainmusic.cpp
-    tst_pagecommands.cpp)
+    tst_pagecommands.cpp
+    tst_batchfiles.cpp)
 # Automatic flipping turns the pages: one case a process, since a book that
 # has turned leaves its cover page behind once its album is let go (a
 # window's first album turned, then another window or album, shows as a leak).
