@@ -43,6 +43,17 @@ bool batchIsPageFile(const QString& path)
     return QFileInfo(path).suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
 }
 
+// The book view removes content's page, or every batch-selected page when
+// content is one of them, and empties the batch, cut and copy lists.
+void batchRemovePages(CCustomFlipview* view, IContent* content)
+{
+    CBatch::m_CurSelectedContent = content;
+    if (view == nullptr)
+        return;
+    QEvent remove(CustomEvent::RemovePages);
+    QCoreApplication::sendEvent(view, &remove);
+}
+
 } // namespace
 
 bool CMainFrameImp::AskMoveTo(const QString& startFolder, const QStringList& files, QString& folder,
@@ -185,11 +196,7 @@ void CMainFrameImp::impBatchMoveFiles()
                 // that page; the others are selected again afterwards.
                 const QList<IContent*> setAside = CBatch::m_BatchSelected;
                 CBatch::m_BatchSelected.clear();
-                CBatch::m_CurSelectedContent = content;
-                if (m_pView != nullptr) {
-                    QEvent remove(CustomEvent::RemovePages);
-                    QCoreApplication::sendEvent(m_pView, &remove);
-                }
+                batchRemovePages(m_pView, content);
                 CBatch::m_BatchSelected = setAside;
             } else if (auto* url = dynamic_cast<IContentUrl*>(content->AsObject())) {
                 url->setUrl(target);
@@ -230,11 +237,7 @@ void CMainFrameImp::impBatchDeleteFiles()
         }
     }
     if (!CBatch::m_BatchSelected.isEmpty()) {
-        CBatch::m_CurSelectedContent = CBatch::m_BatchSelected.constFirst();
-        if (m_pView != nullptr) {
-            QEvent remove(CustomEvent::RemovePages);
-            QCoreApplication::sendEvent(m_pView, &remove);
-        }
+        batchRemovePages(m_pView, CBatch::m_BatchSelected.constFirst());
         if (m_MainFrame != nullptr)
             m_MainFrame->SetAlbumModified(true);
     }
