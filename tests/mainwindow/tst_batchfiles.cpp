@@ -100,6 +100,14 @@ private:
         return nullptr;
     }
 
+    // A page of file added at the end of the album; its content.
+    IContent* AddPage(const QString& file)
+    {
+        m_Frame->m_pOpf->Guarded_AddContent(0, Main(), Main()->GetContentCount(), file,
+                                            QStringLiteral("application/x-ptk"), QString(), QString());
+        return PageOf(file);
+    }
+
     // The file names of the album's pages that have a file, in album order.
     QStringList PageFiles() const
     {
@@ -392,12 +400,9 @@ private slots:
         const QString there = dest + QStringLiteral("/x.jpg");
         WritePicture(there);
         const QByteArray bytes = TestSupport::readFile(there);
-        IContent* main = Main();
-        m_Frame->m_pOpf->Guarded_AddContent(0, main, main->GetContentCount(), there,
-                                            QStringLiteral("application/x-ptk"), QString(), QString());
-        Select(folder, {QStringLiteral("a.jpg")});
-        IContent* page = PageOf(there);
+        IContent* page = AddPage(there);
         QVERIFY(page != nullptr);
+        Select(folder, {QStringLiteral("a.jpg")});
         CBatch::m_BatchSelected << page;
         CScriptedPrompter& prompter = TestSupport::prompter();
         prompter.answerDirectory(dest + QStringLiteral("/./"));
@@ -449,12 +454,9 @@ private slots:
         QVERIFY(file.resize(qint64(3) << 30));
         file.close();
         const qint64 small = QFileInfo(folder + QStringLiteral("/a.jpg")).size();
-        IContent* main = Main();
-        m_Frame->m_pOpf->Guarded_AddContent(0, main, main->GetContentCount(), huge,
-                                            QStringLiteral("application/x-ptk"), QString(), QString());
-        Select(folder, {QStringLiteral("a.jpg")});
-        IContent* hugePage = PageOf(huge);
+        IContent* hugePage = AddPage(huge);
         QVERIFY(hugePage != nullptr);
+        Select(folder, {QStringLiteral("a.jpg")});
         CBatch::m_BatchSelected << hugePage;
         CScriptedPrompter& prompter = TestSupport::prompter();
         prompter.answerDirectory(dest);
