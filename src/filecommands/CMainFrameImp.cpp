@@ -589,9 +589,6 @@ void CMainFrameImp::impLeftPageRename() {}
 void CMainFrameImp::impRightPageRename() {}
 void CMainFrameImp::impLeftPageDelete() {}
 void CMainFrameImp::impRightPageDelete() {}
-void CMainFrameImp::impBatchCopyFiles() {}
-void CMainFrameImp::impBatchMoveFiles() {}
-void CMainFrameImp::impBatchDeleteFiles() {}
 
 // ---------------------------------------------------------------- new items on a face page
 

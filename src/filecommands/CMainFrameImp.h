@@ -313,9 +313,27 @@ public:
     virtual void impRightPageRename();
     virtual void impLeftPageDelete();
     virtual void impRightPageDelete();
+
+    // --- Batch copy, move and delete (CMainFrameImpBatch.cpp) ---
+    // Each works on the files behind the batch-selected pages and does
+    // nothing at all while none is selected.
+
+    // Copies the files into a folder the user picks; the album stays as it
+    // is and the batch list is emptied.
     virtual void impBatchCopyFiles();
+    // Moves the files into a folder asked with the move question, with
+    // progress and replace prompts; a moved page leaves the album or follows
+    // its file, as the user chose there. A file leaves its place only once
+    // its copy is in place; a page not moved stays batch-selected.
     virtual void impBatchMoveFiles();
+    // After the confirmation, the files go to the trash and their pages
+    // leave the album; a file that stays in place keeps its page.
     virtual void impBatchDeleteFiles();
+    // The move question: the destination folder (from startFolder) and what
+    // becomes of the pages of files moved (0 removed from the album, 1 kept
+    // and linked to the new place). files are the paths being moved, in
+    // order. False when the user cancels; folder and afterMoving then stay.
+    virtual bool AskMoveTo(const QString& startFolder, const QStringList& files, QString& folder, int& afterMoving);
 
     // --- Copying pictures into the album (CMainFrameImpCopyFrom.cpp) ---
 

@@ -15,8 +15,9 @@
 #include "model/IContentUrl.h"
 
 // The file work behind the page editors' picture items, in its least form:
-// the information and rename dialogs, the save-as format choice and the move
-// panel are plain prompter questions until their own dialogs arrive.
+// the information and rename dialogs and the save-as format choice are plain
+// prompter questions until their own dialogs arrive; the move asks the batch
+// move's question.
 
 namespace {
 
@@ -81,16 +82,9 @@ void CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IConten
     if (path.isEmpty())
         return;
     QWidget* parent = m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr;
-    const QString folder = Prompter().existingDirectory(parent, QStringLiteral("Select a folder to move files into"),
-                                                        QFileInfo(path).absolutePath());
-    if (folder.isEmpty())
-        return;
-    const int after = Prompter().message(
-        parent, IPrompter::Icon::Question, QStringLiteral("After moving files"), QStringLiteral("After moving files"),
-        {QStringLiteral("Move the picture from book"), QStringLiteral("Keep the pictures and link to new location of files"),
-         QStringLiteral("Cancel")},
-        0, 2);
-    if (after != 0 && after != 1)
+    QString folder;
+    int after = 0;
+    if (!AskMoveTo(QFileInfo(path).absolutePath(), {path}, folder, after))
         return;
     const QString target = WithTrailingSeparator(folder) + QFileInfo(path).fileName();
     if (filesSameFile(path, target)) {

@@ -4,10 +4,6 @@ const QStringList& CommandsNotBuilt()
 {
     // Grouped by the work item that builds them and empties its group.
     static const QStringList list{
-        // [Y1-copyprogress] Copying pictures in, batch copy, move and delete.
-        QStringLiteral("slotEditBatchCopyFilesTo"),
-        QStringLiteral("slotEditBatchMoveFilesTo"),
-        QStringLiteral("slotEditBatchDeleteFiles"),
         // [Y2-saveas] A page's picture saved as, and its file moved.
         QStringLiteral("slotLeftPageSaveAs"),
         QStringLiteral("slotRightPageSaveAs"),

@@ -13,7 +13,9 @@ brevado_add_test(tst_mainwindow SOURCES
     tst_mainmusic.cpp
     tst_pagecommands.cpp
     # Copying pictures into the album.
-    tst_copyfrom.cpp)
+    tst_copyfrom.cpp
+    # Batch copy, move and delete.
+    tst_batchfiles.cpp)
 # Automatic flipping turns the pages: one case a process, since a book that
 # has turned leaves its cover page behind once its album is let go (a
 # window's first album turned, then another window or album, shows as a leak).

@@ -155,9 +155,10 @@ QString CScriptedPrompter::savePanel(QWidget* parent, const QString& caption, co
     return path;
 }
 
-QString CScriptedPrompter::existingDirectory(QWidget*, const QString& caption, const QString&)
+QString CScriptedPrompter::existingDirectory(QWidget*, const QString& caption, const QString& dir)
 {
     record(Kind::Directory, Icon::NoIcon, caption, QString());
+    m_Calls.last().dir = dir;
     if (m_Directories.isEmpty()) {
         ++m_Unanswered;
         return QString();

@@ -1,0 +1,250 @@
+#include "filecommands/CMainFrameImp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include "Kernel/CustomEvents.h"
+#include "Kernel/FileImageServices.h"
+#include "Kernel/platform/IPrompter.h"
+#include "filecommands/frmFileOperation.h"
+#include "flipview/CCustomFlipview.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+#include "ptkpage/CpwPtk.h"
+
+// The Edit > Batch commands: the files behind the batch-selected pages
+// copied into a folder, moved into one, or put into the trash.
+
+namespace {
+
+const QString batchMoveCaption = QStringLiteral("Select a folder to move files into");
+
+// The folder the file choosers of these commands start in: the open
+// album's, else the program's current folder.
+QString batchStartFolder(CMainFrameImp::Host* host)
+{
+    const QString album = host != nullptr ? host->AlbumPath() : QString();
+    return album.isEmpty() ? QDir::currentPath() : album;
+}
+
+bool batchSameFile(const QString& first, const QString& second)
+{
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
+}
+
+bool batchIsPageFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
+}
+
+// The book view removes content's page, or every batch-selected page when
+// content is one of them, and empties the batch, cut and copy lists.
+void batchRemovePages(CCustomFlipview* view, IContent* content)
+{
+    CBatch::m_CurSelectedContent = content;
+    if (view == nullptr)
+        return;
+    QEvent remove(CustomEvent::RemovePages);
+    QCoreApplication::sendEvent(view, &remove);
+}
+
+} // namespace
+
+bool CMainFrameImp::AskMoveTo(const QString& startFolder, const QStringList& files, QString& folder,
+                              int& afterMoving)
+{
+    QWidget* parent = m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr;
+    const QString chosen = Prompter().existingDirectory(parent, batchMoveCaption, startFolder);
+    if (chosen.isEmpty())
+        return false;
+    QString text = QStringLiteral("After moving files");
+    if (!files.isEmpty())
+        text += QStringLiteral(":\n") + files.join(QLatin1Char('\n'));
+    const int after = Prompter().message(
+        parent, IPrompter::Icon::Question, QStringLiteral("After moving files"), text,
+        {QStringLiteral("Move the picture from book"), QStringLiteral("Keep the pictures and link to new location of files"),
+         QStringLiteral("Cancel")},
+        0, 2);
+    if (after != 0 && after != 1)
+        return false;
+    folder = chosen;
+    afterMoving = after;
+    return true;
+}
+
+void CMainFrameImp::impBatchCopyFiles()
+{
+    if (CBatch::m_BatchSelected.isEmpty())
+        return;
+    const QString folder =
+        Prompter().existingDirectory(nullptr, QStringLiteral("Select a folder to copy the files into"),
+                                     batchStartFolder(m_MainFrame));
+    QStringList files;
+    for (IContent* content : std::as_const(CBatch::m_BatchSelected)) {
+        const QString path = getUrl(content);
+        if (!path.isEmpty())
+            files << path;
+    }
+    // Each file's copy shows its own progress and prompt, which let events
+    // through: the album must stay while the run goes on.
+    {
+        const FileRun run(*this);
+        if (!folder.isEmpty()) {
+            for (const QString& path : std::as_const(files))
+                CpwPtk::CopyPtkFile(path, folder, true, true, true);
+        }
+    }
+    CBatch::m_BatchSelected.clear();
+}
+
+void CMainFrameImp::impBatchMoveFiles()
+{
+    const int n = int(CBatch::m_BatchSelected.size());
+    if (n == 0 || m_MainFrame == nullptr)
+        return;
+    // The batch list changes as pages are moved; the run goes through the
+    // pages as they were selected at its start.
+    const QList<IContent*> pages = CBatch::m_BatchSelected;
+    QStringList files;
+    for (IContent* content : pages)
+        files << getUrl(content);
+
+    QString chosen;
+    int afterMoving = 0;
+    if (!AskMoveTo(batchStartFolder(m_MainFrame), files, chosen, afterMoving))
+        return;
+    const QString destination = WithTrailingSeparator(chosen);
+
+    // Moving the files into the folder that holds the first one is refused
+    // before anything moves. The folders are compared as the same folder on
+    // disk, not as text: "/a/./b" or a link to the folder is that folder too.
+    const QString first = files.constFirst();
+    if (!first.isEmpty()) {
+        const QString firstFolder = WithTrailingSeparator(QFileInfo(first).path());
+        const QString here = QFileInfo(firstFolder).canonicalFilePath();
+        if (!here.isEmpty() && here == QFileInfo(destination).canonicalFilePath()) {
+            Prompter().information(nullptr, batchMoveCaption,
+                                   QStringLiteral("Cannot move file:") + firstFolder
+                                       + QStringLiteral("\nThe source and destination filenames are the same."));
+            return;
+        }
+    }
+
+    // 64-bit: an album's files pass 2 GB easily.
+    qint64 total = 0;
+    for (const QString& file : std::as_const(files))
+        total += QFileInfo(file).size();
+
+    const FileRun run(*this);
+    // One page counts two steps, so that its bar does not stand full while
+    // the file is still on its way.
+    frmFileOperation progress(OperationMove, n > 1 ? n : 2, total, destination, m_MainFrame->Window(), nullptr,
+                              false);
+    bool replaceAll = false;
+    qint64 bytes = 0;
+    for (int i = 0; i < n; ++i) {
+        IContent* content = pages.at(i);
+        // A page that left the batch list meanwhile (its page removed while
+        // the progress let events through) is not ours any more.
+        if (!CBatch::m_BatchSelected.contains(content))
+            continue;
+        const QString source = files.at(i);
+        const QString target = destination + QFileInfo(source).fileName();
+        // A page without a file, or whose file is gone, has nothing to move;
+        // a file that already lies in the destination would be copied onto
+        // itself and then removed: both pages are passed over.
+        if (source.isEmpty() || !QFileInfo(source).isFile() || batchSameFile(source, target))
+            continue;
+        const QFileInfo targetInfo(target);
+        if (!replaceAll && (targetInfo.exists() || targetInfo.isSymLink())) {
+            bool applyToAll = false;
+            const IFileCopyHost::ReplaceAnswer answer =
+                AskCopyReplace(targetInfo.dir().dirName(), targetInfo.completeBaseName(), targetInfo.suffix(),
+                               n > 1, &applyToAll);
+            if (answer == IFileCopyHost::Stop)
+                break;
+            if (answer != IFileCopyHost::Replace) {
+                if (!applyToAll)
+                    continue;
+                CBatch::m_BatchSelected.clear();
+                break;
+            }
+            replaceAll = applyToAll;
+        }
+
+        bytes += QFileInfo(source).size();
+        // The clash has been answered above: the copy step asks no second
+        // time.
+        const bool copied = CpwPtk::CopyPtkFile(source, destination, false, true, false);
+        progress.setOperation(i + 1, bytes);
+
+        // The source goes only once its copy is in place: a page file is
+        // written anew (its picture references made absolute), a picture
+        // must hold the same bytes.
+        const bool moved = copied && (batchIsPageFile(source) || SameFileContents(source, target))
+                           && QFile::remove(source);
+        if (moved) {
+            CBatch::m_BatchSelected.removeOne(content);
+            if (afterMoving == 0) {
+                // With the page alone selected the book view removes just
+                // that page; the others are selected again afterwards.
+                const QList<IContent*> setAside = CBatch::m_BatchSelected;
+                CBatch::m_BatchSelected.clear();
+                batchRemovePages(m_pView, content);
+                CBatch::m_BatchSelected = setAside;
+            } else if (auto* url = dynamic_cast<IContentUrl*>(content->AsObject())) {
+                url->setUrl(target);
+                content->SetContentChange(true);
+            }
+            m_MainFrame->SetAlbumModified(true);
+        }
+        if (progress.m_Stop)
+            return;
+    }
+    m_MainFrame->SetAlbumModified(true);
+}
+
+void CMainFrameImp::impBatchDeleteFiles()
+{
+    const int n = int(CBatch::m_BatchSelected.size());
+    if (n == 0)
+        return;
+    const int answer = Prompter().message(
+        nullptr, IPrompter::Icon::Warning, QStringLiteral("Confirm"),
+        QStringLiteral("Are you sure you want to delete these %1 items?").arg(n),
+        {QStringLiteral("Yes"), QStringLiteral("No")}, 0, -1);
+    if (answer != 0)
+        return;
+
+    // A file that could not go to the trash is still where its page says:
+    // that page stays in the album, and the user is told once.
+    QStringList kept;
+    const QList<IContent*> pages = CBatch::m_BatchSelected;
+    for (IContent* content : pages) {
+        const QString path = getUrl(content);
+        if (path.isEmpty() || MoveToTrash(path))
+            continue;
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink()) {
+            kept << path;
+            CBatch::m_BatchSelected.removeOne(content);
+        }
+    }
+    if (!CBatch::m_BatchSelected.isEmpty()) {
+        batchRemovePages(m_pView, CBatch::m_BatchSelected.constFirst());
+        if (m_MainFrame != nullptr)
+            m_MainFrame->SetAlbumModified(true);
+    }
+    if (!kept.isEmpty()) {
+        CBatch::m_BatchSelected.clear();
+        Prompter().warning(nullptr, QStringLiteral("Delete Files"),
+                           QStringLiteral("These files could not be moved to the Trash, and their pages stay:\n")
+                               + kept.join(QLatin1Char('\n')));
+    }
+}

@@ -1,0 +1,603 @@
+#include "MainWindowFixture.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
+#include "testsupport/TestSupport.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include "document/CIndexOpf.h"
+#include "filecommands/CMainFrameImp.h"
+#include "filecommands/frmFileOperation.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+#include "pagekinds/CIdxObject.h"
+#include "pagekinds/CIdxWidget.h"
+
+namespace {
+
+const QString MoveFolderCaption = QStringLiteral("Select a folder to move files into");
+const QString RemoveChoice = QStringLiteral("Move the picture from book");
+const QString RelinkChoice = QStringLiteral("Keep the pictures and link to new location of files");
+
+// What the move's progress window showed when it first appeared (a
+// picture's copy shows a copy window of its own).
+class ProgressProbe : public QObject
+{
+public:
+    ProgressProbe() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ProgressProbe() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ProgressProbe(const ProgressProbe&) = delete;
+    ProgressProbe& operator=(const ProgressProbe&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* progress = qobject_cast<frmFileOperation*>(watched);
+        if (progress != nullptr && progress->m_OperationType != OperationMove)
+            progress = nullptr;
+        if (progress != nullptr && event->type() == QEvent::Show && m_Shown == 0) {
+            m_Items = progress->lblNumberItems->text();
+            m_Item = progress->lblItem->text();
+            m_Steps = progress->progressBar2->maximum();
+            m_Step = progress->progressBar2->value();
+            m_Parent = progress->parentWidget();
+            m_Size = progress->lblSize->text();
+            if (m_PressStop)
+                progress->btnStop->click();
+        }
+        if (progress != nullptr && event->type() == QEvent::Show)
+            ++m_Shown;
+        return false;
+    }
+
+    int m_Shown = 0;
+    QString m_Items;
+    QString m_Item;
+    int m_Steps = -1;
+    int m_Step = -1;
+    QWidget* m_Parent = nullptr;
+    QString m_Size;
+    // Stop is pressed as soon as the window shows.
+    bool m_PressStop = false;
+};
+
+} // namespace
+
+// Edit > Batch: the files behind the batch-selected pages copied into a
+// folder, moved into one (the page removed or linked to the new place) or
+// put into the trash, on a folder album of real files.
+class TestBatchFiles : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    // A folder album "Photos" of the given pictures, open; the folder.
+    QString OpenPhotos(const QStringList& names)
+    {
+        const QString folder = m_Dir->filePath(QStringLiteral("Photos"));
+        for (const QString& name : names)
+            WritePicture(folder + QLatin1Char('/') + name);
+        if (!m_Frame->OpenAlbum(folder))
+            return QString();
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->setModified(false);
+        return folder;
+    }
+
+    IContent* Main() const { return m_Frame->m_pOpf->GetMainContent(); }
+
+    // The album's page of the file, null when there is none.
+    IContent* PageOf(const QString& file) const
+    {
+        for (int i = 0; i < Main()->GetContentCount(); ++i) {
+            if (UrlOf(Main()->GetContent(i)) == file)
+                return Main()->GetContent(i);
+        }
+        return nullptr;
+    }
+
+    // A page of file added at the end of the album; its content.
+    IContent* AddPage(const QString& file)
+    {
+        m_Frame->m_pOpf->Guarded_AddContent(0, Main(), Main()->GetContentCount(), file,
+                                            QStringLiteral("application/x-ptk"), QString(), QString());
+        return PageOf(file);
+    }
+
+    // The file names of the album's pages that have a file, in album order.
+    QStringList PageFiles() const
+    {
+        QStringList files;
+        for (int i = 0; i < Main()->GetContentCount(); ++i) {
+            const QString file = UrlOf(Main()->GetContent(i));
+            if (!file.isEmpty())
+                files << QFileInfo(file).fileName();
+        }
+        return files;
+    }
+
+    // The batch list becomes the pages of these files of folder, in order.
+    void Select(const QString& folder, const QStringList& names)
+    {
+        CBatch::m_BatchSelected.clear();
+        for (const QString& name : names) {
+            IContent* page = PageOf(folder + QLatin1Char('/') + name);
+            QVERIFY2(page != nullptr, qPrintable(name));
+            CBatch::m_BatchSelected << page;
+        }
+    }
+
+    // A folder of that name in the test's folder, made; its path.
+    QString Folder(const QString& name) const
+    {
+        const QString folder = m_Dir->filePath(name);
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    // Shift-clicks the entries of the files' pages on the list pages
+    // (overview, contents, index) of the open album, going through its
+    // spreads until each was clicked once; the files' order is kept.
+    void ShiftClickEntries(const QStringList& files)
+    {
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        QStringList left = files;
+        for (int page = 0; page < view->m_PageCount + 1 && !left.isEmpty(); page += 2) {
+            view->ResetToPage(qMin(page, view->m_PageCount - 1));
+            SettleFacePages();
+            for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
+                auto* list = face != nullptr ? qobject_cast<CIdxWidget*>(face->m_OnScreen.data()) : nullptr;
+                if (list == nullptr)
+                    continue;
+                while (!left.isEmpty()) {
+                    CIdxObject* entry = nullptr;
+                    for (CIdxObject* candidate : std::as_const(list->m_ChildList)) {
+                        if (UrlOf(candidate->m_pContent) == left.first())
+                            entry = candidate;
+                    }
+                    if (entry == nullptr)
+                        break;
+                    QTest::mouseClick(list, Qt::LeftButton, Qt::ShiftModifier, entry->rect().center());
+                    left.removeFirst();
+                }
+            }
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+
+    QByteArray m_SavedDataHome;
+
+private slots:
+    void initTestCase() { SetUpCase(); }
+    void cleanupTestCase() { TearDownCase(); }
+
+    void init()
+    {
+        SetUp();
+        // The trash of these tests lies in the test's own folder.
+        m_SavedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_Dir->filePath(QStringLiteral("data"))));
+    }
+
+    void cleanup()
+    {
+        CBatch::Clear();
+        qputenv("XDG_DATA_HOME", m_SavedDataHome);
+        TearDown();
+    }
+
+    void nothingSelectedShowsNothing()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg")});
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(Folder(QStringLiteral("D")));
+        prompter.answerButton(0);
+        ProgressProbe probe;
+        m_Frame->slotEditBatchCopyFilesTo();
+        m_Frame->slotEditBatchMoveFilesTo();
+        m_Frame->slotEditBatchDeleteFiles();
+        QVERIFY(prompter.calls().isEmpty());
+        QCOMPARE(probe.m_Shown, 0);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/a.jpg")));
+        QCOMPARE(PageFiles(), QStringList{QStringLiteral("a.jpg")});
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    void theCopyLeavesTheAlbum()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        const QString dest = Folder(QStringLiteral("D"));
+        CScriptedPrompter& prompter = TestSupport::prompter();
+
+        // Cancelled: nothing is copied, the batch list is emptied all the same.
+        Select(folder, {QStringLiteral("c.jpg"), QStringLiteral("a.jpg")});
+        m_Frame->slotEditBatchCopyFilesTo();
+        QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::Directory);
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Select a folder to copy the files into"));
+        QCOMPARE(prompter.lastCall().dir, folder);
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(QDir(dest).isEmpty());
+
+        Select(folder, {QStringLiteral("c.jpg"), QStringLiteral("a.jpg")});
+        prompter.answerDirectory(dest);
+        m_Frame->slotEditBatchCopyFilesTo();
+        QCOMPARE(QDir(dest).entryList(QDir::Files), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")}));
+        QCOMPARE(TestSupport::readFile(dest + QStringLiteral("/c.jpg")),
+                 TestSupport::readFile(folder + QStringLiteral("/c.jpg")));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/a.jpg")));
+        QCOMPARE(PageFiles(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(!m_Frame->isModified());
+        QCOMPARE(prompter.unansweredCount(), 1);
+    }
+
+    void aMoveIntoTheFirstPagesFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("the folder") << QStringLiteral("Photos");
+        QTest::newRow("the folder with a slash") << QStringLiteral("Photos/");
+        QTest::newRow("through \".\"") << QStringLiteral("Photos/./");
+        QTest::newRow("through a link") << QStringLiteral("link");
+    }
+
+    void aMoveIntoTheFirstPagesFolderIsRefused()
+    {
+        QFETCH(QString, chosen);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        QVERIFY(QFile::link(folder, m_Dir->filePath(QStringLiteral("link"))));
+        Select(folder, {QStringLiteral("b.jpg"), QStringLiteral("a.jpg")});
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(m_Dir->filePath(chosen));
+        prompter.answerButton(RemoveChoice);
+        prompter.answerButton(0);
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        QCOMPARE(prompter.calls().first().title, MoveFolderCaption);
+        QCOMPARE(prompter.calls().first().dir, folder);
+        QCOMPARE(prompter.lastCall().title, MoveFolderCaption);
+        QCOMPARE(prompter.lastCall().text, QStringLiteral("Cannot move file:") + folder
+                                               + QStringLiteral("/\nThe source and destination filenames are the same."));
+        QCOMPARE(PageFiles(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+        QCOMPARE(CBatch::m_BatchSelected.size(), 2);
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    void movedPagesLeaveOrFollowTheirFiles_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("one page, removed") << QStringList{QStringLiteral("b.jpg")} << RemoveChoice << 2;
+        QTest::newRow("two pages, removed") << QStringList{QStringLiteral("c.jpg"), QStringLiteral("a.jpg")}
+                                            << RemoveChoice << 2;
+        QTest::newRow("three pages, relinked")
+            << QStringList{QStringLiteral("c.jpg"), QStringLiteral("a.jpg"), QStringLiteral("b.jpg")} << RelinkChoice << 3;
+    }
+
+    void movedPagesLeaveOrFollowTheirFiles()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QString, choice);
+        QFETCH(int, steps);
+        const QStringList all{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
+        const QString folder = OpenPhotos(all);
+        const QByteArray bytes = TestSupport::readFile(folder + QStringLiteral("/a.jpg"));
+        const QString dest = Folder(QStringLiteral("D"));
+        Select(folder, selected);
+        QList<IContent*> pages = CBatch::m_BatchSelected;
+        CBatch::m_CutList << pages.first();
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(dest);
+        prompter.answerButton(choice);
+        ProgressProbe probe;
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        // The progress counts from the first page on, names the folder by its
+        // path and leaves the item line empty.
+        QCOMPARE(probe.m_Items, QStringLiteral("Moving 1 items to \"") + dest + QStringLiteral("/\""));
+        QCOMPARE(probe.m_Steps, steps);
+        QCOMPARE(probe.m_Step, 1);
+        QCOMPARE(probe.m_Item, QString());
+        QCOMPARE(probe.m_Parent, static_cast<QWidget*>(m_Frame));
+        QCOMPARE(prompter.calls().size(), 2);
+        QCOMPARE(prompter.calls().at(1).buttons.mid(0, 2), (QStringList{RemoveChoice, RelinkChoice}));
+
+        QStringList stayed = all;
+        for (const QString& name : selected) {
+            stayed.removeOne(name);
+            QVERIFY(!QFileInfo::exists(folder + QLatin1Char('/') + name));
+            QCOMPARE(TestSupport::readFile(dest + QLatin1Char('/') + name), bytes);
+        }
+        if (choice == RemoveChoice) {
+            QCOMPARE(PageFiles(), stayed);
+            QVERIFY(CBatch::m_CutList.isEmpty());
+        } else {
+            for (int i = 0; i < pages.size(); ++i)
+                QCOMPARE(UrlOf(pages.at(i)), dest + QLatin1Char('/') + selected.at(i));
+            QCOMPARE(PageFiles(), all);
+            QCOMPARE(CBatch::m_CutList.size(), 1);
+        }
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(m_Frame->isModified());
+    }
+
+    // Three pages whose names the destination holds already.
+    void nameClashes_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QList<bool>>("applyToAll");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QStringList>("moved");
+        QTest::addColumn<QStringList>("stillSelected");
+        QTest::newRow("Replace, to all") << QStringList{"Replace"} << QList<bool>{true} << 1
+                                         << QStringList{"a.jpg", "b.jpg", "c.jpg"} << QStringList{};
+        QTest::newRow("Don't Replace, then Replace")
+            << QStringList{"Don't Replace", "Replace", "Replace"} << QList<bool>{false, false, false} << 3
+            << QStringList{"b.jpg", "c.jpg"} << QStringList{"a.jpg"};
+        QTest::newRow("Don't Replace, to all") << QStringList{"Don't Replace"} << QList<bool>{true} << 1
+                                               << QStringList{} << QStringList{};
+        QTest::newRow("Replace, then Stop") << QStringList{"Replace", "Stop"} << QList<bool>{false, false} << 2
+                                            << QStringList{"a.jpg"} << QStringList{"b.jpg", "c.jpg"};
+    }
+
+    void nameClashes()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QList<bool>, applyToAll);
+        QFETCH(int, asked);
+        QFETCH(QStringList, moved);
+        QFETCH(QStringList, stillSelected);
+        const QStringList all{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
+        const QString folder = OpenPhotos(all);
+        const QString dest = Folder(QStringLiteral("D"));
+        for (const QString& name : all)
+            QVERIFY(TestSupport::writeFile(dest + QLatin1Char('/') + name, "older"));
+        Select(folder, all);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(dest);
+        prompter.answerButton(RemoveChoice);
+        for (int i = 0; i < answers.size(); ++i)
+            prompter.answerButton(answers.at(i), applyToAll.at(i));
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        const QList<CScriptedPrompter::Call> calls = prompter.calls().mid(2);
+        QCOMPARE(calls.size(), asked);
+        QCOMPARE(calls.first().text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Preparing copy to \"D\""));
+        QVERIFY(calls.first().text.contains(QStringLiteral("An item named \"a\" with extension \".jpg\"")));
+        QCOMPARE(calls.first().checkBox, QStringLiteral("Apply to all"));
+        QCOMPARE(prompter.unansweredCount(), 0);
+        for (const QString& name : all) {
+            const bool gone = moved.contains(name);
+            QCOMPARE(QFileInfo::exists(folder + QLatin1Char('/') + name), !gone);
+            QCOMPARE(TestSupport::readFile(dest + QLatin1Char('/') + name) == "older", !gone);
+            QCOMPARE(PageOf(folder + QLatin1Char('/') + name) == nullptr, gone);
+        }
+        QStringList selected;
+        for (IContent* page : std::as_const(CBatch::m_BatchSelected))
+            selected << QFileInfo(UrlOf(page)).fileName();
+        QCOMPARE(selected, stillSelected);
+    }
+
+    // A later page whose file already lies in the destination would be
+    // copied onto itself: its file and page stay as they are.
+    void aFileAlreadyInTheDestinationStays_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("removed") << RemoveChoice;
+        QTest::newRow("relinked") << RelinkChoice;
+    }
+
+    void aFileAlreadyInTheDestinationStays()
+    {
+        QFETCH(QString, choice);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString dest = Folder(QStringLiteral("D"));
+        const QString there = dest + QStringLiteral("/x.jpg");
+        WritePicture(there);
+        const QByteArray bytes = TestSupport::readFile(there);
+        IContent* page = AddPage(there);
+        QVERIFY(page != nullptr);
+        Select(folder, {QStringLiteral("a.jpg")});
+        CBatch::m_BatchSelected << page;
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(dest + QStringLiteral("/./"));
+        prompter.answerButton(choice);
+        prompter.answerButton(QStringLiteral("Replace"));
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        QCOMPARE(TestSupport::readFile(there), bytes);
+        QCOMPARE(PageOf(there), page);
+        QCOMPARE(CBatch::m_BatchSelected, QList<IContent*>{page});
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/a.jpg")));
+        QVERIFY(QFileInfo::exists(dest + QStringLiteral("/a.jpg")));
+    }
+
+    // A copy that cannot be made (a folder holds the file's name there)
+    // leaves the file and its page where they are.
+    void aFileNotCopiedStays()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString dest = Folder(QStringLiteral("D"));
+        QVERIFY(QDir().mkpath(dest + QStringLiteral("/a.jpg")));
+        Select(folder, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        IContent* page = CBatch::m_BatchSelected.constFirst();
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(dest);
+        prompter.answerButton(RemoveChoice);
+        prompter.answerButton(QStringLiteral("Replace"));
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        QCOMPARE(prompter.unansweredCount(), 0);
+        QVERIFY(QFileInfo(folder + QStringLiteral("/a.jpg")).isFile());
+        QCOMPARE(PageOf(folder + QStringLiteral("/a.jpg")), page);
+        QCOMPARE(CBatch::m_BatchSelected, QList<IContent*>{page});
+        QVERIFY(QFileInfo(dest + QStringLiteral("/b.jpg")).isFile());
+        QCOMPARE(PageFiles(), QStringList{QStringLiteral("a.jpg")});
+    }
+
+    // The byte counts pass 2 GB; Stop in the progress ends the run after
+    // the file in hand.
+    void aLargeMoveCountsItsBytesAndStops()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg")});
+        const QString dest = Folder(QStringLiteral("D"));
+        // Sparse: no disk space taken, and never read since the run stops
+        // before it.
+        const QString huge = Folder(QStringLiteral("Big")) + QStringLiteral("/huge.jpg");
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(3) << 30));
+        file.close();
+        const qint64 small = QFileInfo(folder + QStringLiteral("/a.jpg")).size();
+        IContent* hugePage = AddPage(huge);
+        QVERIFY(hugePage != nullptr);
+        Select(folder, {QStringLiteral("a.jpg")});
+        CBatch::m_BatchSelected << hugePage;
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(dest);
+        prompter.answerButton(RelinkChoice);
+        ProgressProbe probe;
+        probe.m_PressStop = true;
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        QCOMPARE(probe.m_Size, frmFileOperation::MegabyteText(small) + QStringLiteral(" MB of ")
+                                   + frmFileOperation::MegabyteText(small + (qint64(3) << 30)) + QStringLiteral(" MB"));
+        QVERIFY(probe.m_Size.endsWith(QStringLiteral(" MB of 3072 MB")));
+        QVERIFY(QFileInfo::exists(dest + QStringLiteral("/a.jpg")));
+        QVERIFY(QFileInfo::exists(huge));
+        QVERIFY(!QFileInfo::exists(dest + QStringLiteral("/huge.jpg")));
+        QCOMPARE(CBatch::m_BatchSelected, QList<IContent*>{hugePage});
+        QCOMPARE(UrlOf(hugePage), huge);
+    }
+
+    void aMovedPageFileFindsItsPicturesWhereTheyAre()
+    {
+        // A free-form page showing the picture beside it by its bare name.
+        QVERIFY(TestSupport::writeFile(m_Dir->filePath(QStringLiteral("Photos/p.ptk")),
+                                       "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n"
+                                       "</HEAD>\r\n<BODY>\r\n<IMG STYLE=\"top:1;left:2;width:30;height:40\" "
+                                       "SRC=\"a.jpg\">\r\n</BODY>\r\n</PTK>\r\n"));
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg")});
+        const QString dest = Folder(QStringLiteral("D"));
+        Select(folder, {QStringLiteral("p.ptk")});
+        IContent* page = CBatch::m_BatchSelected.constFirst();
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(dest);
+        prompter.answerButton(RelinkChoice);
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/p.ptk")));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/a.jpg")));
+        QCOMPARE(QDir(dest).entryList(QDir::Files), QStringList{QStringLiteral("p.ptk")});
+        const QByteArray moved = TestSupport::readFile(dest + QStringLiteral("/p.ptk"));
+        QVERIFY2(moved.contains("SRC=\"" + folder.toUtf8() + "/a.jpg\""), moved.constData());
+        QCOMPARE(UrlOf(page), dest + QStringLiteral("/p.ptk"));
+    }
+
+    void deleteAsksThenTrashes()
+    {
+        const QStringList names{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+        const QString folder = OpenPhotos(names);
+        const QStringList chosen = names.mid(0, 5);
+        Select(folder, chosen);
+        CBatch::m_CopyList << CBatch::m_BatchSelected.constFirst();
+        CScriptedPrompter& prompter = TestSupport::prompter();
+
+        // Closing the box is not offered: unanswered, it deletes nothing; nor
+        // does "No".
+        m_Frame->slotEditBatchDeleteFiles();
+        prompter.answerButton(QStringLiteral("No"));
+        m_Frame->slotEditBatchDeleteFiles();
+        QCOMPARE(prompter.calls().size(), 2);
+        const CScriptedPrompter::Call ask = prompter.lastCall();
+        QCOMPARE(ask.title, QStringLiteral("Confirm"));
+        QCOMPARE(ask.text, QStringLiteral("Are you sure you want to delete these 5 items?"));
+        QCOMPARE(ask.buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), names);
+        QCOMPARE(CBatch::m_BatchSelected.size(), 5);
+        QVERIFY(!m_Frame->isModified());
+
+        prompter.answerButton(QStringLiteral("Yes"));
+        m_Frame->slotEditBatchDeleteFiles();
+        QCOMPARE(prompter.calls().size(), 3);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("f.jpg")});
+        QCOMPARE(QDir(m_Dir->filePath(QStringLiteral("data/Trash/files"))).entryList(QDir::Files), chosen);
+        QCOMPARE(PageFiles(), QStringList{QStringLiteral("f.jpg")});
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(CBatch::m_CopyList.isEmpty());
+        QVERIFY(m_Frame->isModified());
+    }
+    void aFileTheTrashCannotTakeKeepsItsPage()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        // A file where the trash folder should be: nothing can go there.
+        QVERIFY(TestSupport::writeFile(m_Dir->filePath(QStringLiteral("data/Trash")), "not a folder"));
+        Select(folder, {QStringLiteral("c.jpg"), QStringLiteral("a.jpg")});
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerButton(QStringLiteral("Yes"));
+        prompter.answerButton(0);
+        m_Frame->slotEditBatchDeleteFiles();
+
+        QCOMPARE(prompter.calls().size(), 2);
+        QVERIFY(prompter.lastCall().text.contains(folder + QStringLiteral("/c.jpg\n") + folder + QStringLiteral("/a.jpg")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+        QCOMPARE(PageFiles(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    // From the list pages' entries through the menu commands to the saved
+    // book, opened again.
+    void selectedInTheListsMovedAndDeletedThenSaved()
+    {
+        const QStringList names{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+        const QString folder = OpenPhotos(names);
+        const QString book = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerFile(book, QStringLiteral("Links only(*.opf file)"));
+        m_Frame->slotFileSaveAs();
+        QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
+        const QString dest = Folder(QStringLiteral("D"));
+        const auto at = [](const QString& where, const QString& name) { return where + QLatin1Char('/') + name; };
+
+        ShiftClickEntries({at(folder, "d.jpg"), at(folder, "b.jpg")});
+        QCOMPARE(CBatch::m_BatchSelected.size(), 2);
+        QCOMPARE(UrlOf(CBatch::m_BatchSelected.constFirst()), at(folder, "d.jpg"));
+        prompter.answerDirectory(dest);
+        prompter.answerButton(RelinkChoice);
+        m_Frame->slotEditBatchMoveFilesTo();
+        QVERIFY(m_Frame->isModified());
+        m_Frame->slotFileSave();
+        QVERIFY(!m_Frame->isModified());
+
+        QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
+        QVERIFY(PageOf(at(dest, "b.jpg")) != nullptr);
+        QVERIFY(PageOf(at(dest, "d.jpg")) != nullptr);
+        QVERIFY(PageOf(at(folder, "a.jpg")) != nullptr);
+        QCOMPARE(PageFiles(), names);
+
+        ShiftClickEntries({at(folder, "a.jpg"), at(dest, "d.jpg")});
+        prompter.answerButton(QStringLiteral("Yes"));
+        m_Frame->slotEditBatchDeleteFiles();
+        QCOMPARE(prompter.lastCall().text, QStringLiteral("Are you sure you want to delete these 2 items?"));
+        m_Frame->slotFileSave();
+
+        QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
+        QCOMPARE(PageFiles(), (QStringList{QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+        QVERIFY(PageOf(at(dest, "b.jpg")) != nullptr);
+        QVERIFY(PageOf(at(folder, "c.jpg")) != nullptr);
+        QCOMPARE(QDir(m_Dir->filePath(QStringLiteral("data/Trash/files"))).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("a.jpg"), QStringLiteral("d.jpg")}));
+        QCOMPARE(prompter.unansweredCount(), 0);
+    }
+};
+
+BREVADO_TEST_CLASS(TestBatchFiles)
+
+#include "tst_batchfiles.moc"
