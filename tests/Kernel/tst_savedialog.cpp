@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -38,6 +39,28 @@ private slots:
     }
 
     void cleanup() { App()->setMainWidget(nullptr); }
+
+    // Patterns written "(*.jpg;*.PNG)" each match their files in the open
+    // dialogs; the filter chosen comes back as the caller wrote it.
+    void openDialogsTakeEveryPatternOfAFilter()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString pictures = QStringLiteral("Pictures (*.jpg;*.PNG)");
+        const QString filter = QStringLiteral("Text (*.txt);;") + pictures;
+        QStringList patterns;
+        ModalDialogDriver<QFileDialog> driver([&](QFileDialog* dialog) {
+            if (auto* model = dialog->findChild<QFileSystemModel*>())
+                patterns = model->nameFilters();
+            dialog->reject();
+        });
+        CWidgetPrompter real;
+        QString chosen = pictures;
+        QVERIFY(real.openFileNames(nullptr, QStringLiteral("Pick"), dir.path(), filter, &chosen).isEmpty());
+        QVERIFY(driver.seen());
+        QCOMPARE(patterns, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.PNG")}));
+        QCOMPARE(chosen, pictures);
+    }
 
     void makeFiltersList_data()
     {

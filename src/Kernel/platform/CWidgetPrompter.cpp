@@ -25,6 +25,33 @@ QMessageBox::Icon toMessageBoxIcon(IPrompter::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A filter may list its patterns the way the album's file types were always
+// written, "Name (*.a;*.b)"; the file dialog takes them apart at blanks only
+// and would match no file at all. Only the patterns in the parentheses
+// change; filters stay apart at ";;".
+QString dialogFilter(const QString& filter)
+{
+    QStringList filters = filter.split(QStringLiteral(";;"));
+    for (QString& one : filters) {
+        const qsizetype open = one.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = one.lastIndexOf(QLatin1Char(')'));
+        if (open >= 0 && close > open)
+            one = one.left(open) + one.mid(open, close - open).replace(QLatin1Char(';'), QLatin1Char(' '))
+                  + one.mid(close);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+// The chosen filter as the caller wrote it.
+void reportFilter(const QString& filter, const QString& chosen, QString* selectedFilter)
+{
+    if (selectedFilter == nullptr)
+        return;
+    const QStringList callers = filter.split(QStringLiteral(";;"));
+    const qsizetype index = dialogFilter(filter).split(QStringLiteral(";;")).indexOf(chosen);
+    *selectedFilter = index >= 0 ? callers.at(index) : chosen;
+}
+
 // Qt's non-native dialogs, so that the chosen filter is always reported.
 constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
 
@@ -92,13 +119,21 @@ int CWidgetPrompter::form(QDialog& dialog, const FormQuestion& /*question*/, boo
 QString CWidgetPrompter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter, QString* selectedFilter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, kFileDialogOptions);
+    QString chosen = selectedFilter != nullptr ? dialogFilter(*selectedFilter) : QString();
+    const QString path = QFileDialog::getOpenFileName(parent, caption, dir, dialogFilter(filter), &chosen,
+                                                      kFileDialogOptions);
+    reportFilter(filter, chosen, selectedFilter);
+    return path;
 }
 
 QStringList CWidgetPrompter::openFileNames(QWidget* parent, const QString& caption, const QString& dir,
                                            const QString& filter, QString* selectedFilter)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter, kFileDialogOptions);
+    QString chosen = selectedFilter != nullptr ? dialogFilter(*selectedFilter) : QString();
+    const QStringList paths = QFileDialog::getOpenFileNames(parent, caption, dir, dialogFilter(filter), &chosen,
+                                                            kFileDialogOptions);
+    reportFilter(filter, chosen, selectedFilter);
+    return paths;
 }
 
 QString CWidgetPrompter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
