@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "Kernel/platform/IPrompter.h"
-#include "tools/FormWidgets.h"
+#include "filecommands/FormWidgets.h"
 
 frmFlipToFile::frmFlipToFile(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

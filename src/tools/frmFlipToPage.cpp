@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "tools/FormWidgets.h"
+#include "filecommands/FormWidgets.h"
 
 frmFlipToPage::frmFlipToPage(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)
