@@ -30,6 +30,7 @@
 #include <QRgb>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
@@ -184,6 +185,23 @@ inline bool UseHome(const QString& folder)
         && qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")))
         && qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 }
+
+// The offscreen platform and a temporary home of the benchmark's own, set up
+// before its QApplication is made; the folder holds its files too.
+class OffscreenSandbox : public QTemporaryDir
+{
+public:
+    OffscreenSandbox() { qputenv("QT_QPA_PLATFORM", QByteArray("offscreen")); }
+
+    // Whether the home is there; says so on the error output when not.
+    bool Ready(const char* bench) const
+    {
+        if (isValid() && UseHome(path()))
+            return true;
+        std::fprintf(stderr, "%s: cannot prepare a temporary home\n", bench);
+        return false;
+    }
+};
 
 // Makes folder the working folder, holding the built-in pictures the book
 // view draws (book and page backgrounds, covers) as the program's own does:

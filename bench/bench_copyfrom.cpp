@@ -142,12 +142,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    QTemporaryDir sandbox;
-    if (!sandbox.isValid() || !BenchSupport::UseHome(sandbox.path())) {
-        std::fprintf(stderr, "bench_copyfrom: cannot prepare a temporary home\n");
+    BenchSupport::OffscreenSandbox sandbox;
+    if (!sandbox.Ready("bench_copyfrom"))
         return 1;
-    }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     RegisterProgramServices();

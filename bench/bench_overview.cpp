@@ -153,12 +153,9 @@ BENCHMARK(BM_FullSizePath)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    QTemporaryDir sandbox;
-    if (!sandbox.isValid() || !BenchSupport::UseHome(sandbox.path())) {
-        std::fprintf(stderr, "bench_overview: cannot prepare a temporary home\n");
+    BenchSupport::OffscreenSandbox sandbox;
+    if (!sandbox.Ready("bench_overview"))
         return 1;
-    }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     RegisterProgramServices();

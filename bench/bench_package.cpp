@@ -288,12 +288,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    QTemporaryDir sandbox;
-    if (!sandbox.isValid() || !BenchSupport::UseHome(sandbox.path())) {
-        std::fprintf(stderr, "bench_package: cannot prepare a temporary home\n");
+    BenchSupport::OffscreenSandbox sandbox;
+    if (!sandbox.Ready("bench_package"))
         return 1;
-    }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     // The layers' services, wired as the program's start-up wires them.
