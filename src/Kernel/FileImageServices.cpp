@@ -118,8 +118,7 @@ int copyfile(const char* source, const char* destination)
 
     // Writing a file onto itself would empty it before it is read. It already
     // holds the source's bytes, which is all a caller asks for.
-    const QString canonicalSource = QFileInfo(sourcePath).canonicalFilePath();
-    if (!canonicalSource.isEmpty() && canonicalSource == QFileInfo(destinationPath).canonicalFilePath())
+    if (SameFileOnDisk(sourcePath, destinationPath))
         return 0;
 
     // The bytes go to a temporary file beside the destination, which replaces
@@ -169,6 +168,12 @@ bool SameFileContents(const QString& first, const QString& second)
             return false;
     }
     return b.atEnd();
+}
+
+bool SameFileOnDisk(const QString& first, const QString& second)
+{
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
 }
 
 QString NumberedFileName(const QString& fileName, int n)

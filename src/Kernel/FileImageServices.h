@@ -35,6 +35,9 @@ bool CopyFileBytes(const QString& source, const QString& destination);
 
 // Whether both files can be read and hold the same bytes.
 bool SameFileContents(const QString& first, const QString& second);
+// Whether both paths lead to one existing file or folder on disk (through
+// "..", "." and links), whatever their text.
+bool SameFileOnDisk(const QString& first, const QString& second);
 
 // The n-th name tried for a file whose own name is taken in a folder:
 // "beach.jpg" gives "beach_2.jpg", "notes" gives "notes_2".

@@ -32,12 +32,6 @@ QString batchStartFolder(CMainFrameImp::Host* host)
     return album.isEmpty() ? QDir::currentPath() : album;
 }
 
-bool batchSameFile(const QString& first, const QString& second)
-{
-    const QString canonical = QFileInfo(first).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
-}
-
 bool batchIsPageFile(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
@@ -127,8 +121,7 @@ void CMainFrameImp::impBatchMoveFiles()
     const QString first = files.constFirst();
     if (!first.isEmpty()) {
         const QString firstFolder = WithTrailingSeparator(QFileInfo(first).path());
-        const QString here = QFileInfo(firstFolder).canonicalFilePath();
-        if (!here.isEmpty() && here == QFileInfo(destination).canonicalFilePath()) {
+        if (SameFileOnDisk(firstFolder, destination)) {
             Prompter().information(nullptr, batchMoveCaption,
                                    QStringLiteral("Cannot move file:") + firstFolder
                                        + QStringLiteral("\nThe source and destination filenames are the same."));
@@ -159,7 +152,7 @@ void CMainFrameImp::impBatchMoveFiles()
         // A page without a file, or whose file is gone, has nothing to move;
         // a file that already lies in the destination would be copied onto
         // itself and then removed: both pages are passed over.
-        if (source.isEmpty() || !QFileInfo(source).isFile() || batchSameFile(source, target))
+        if (source.isEmpty() || !QFileInfo(source).isFile() || SameFileOnDisk(source, target))
             continue;
         const QFileInfo targetInfo(target);
         if (!replaceAll && (targetInfo.exists() || targetInfo.isSymLink())) {

@@ -37,12 +37,6 @@ bool Occupied(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-bool SameFile(const QString& first, const QString& second)
-{
-    const QString canonical = QFileInfo(first).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
-}
-
 // The replace prompt for the existing file at target. Without a main window
 // there is no one to ask, and the file is kept.
 IFileCopyHost::ReplaceAnswer AskReplace(const QString& target, bool several, bool* applyToAll)
@@ -277,7 +271,7 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
     // Rewriting a page onto itself would change the page in place instead of
     // making a copy; it already is the copy the caller asks for.
     const QFileInfo sourceInfo(source);
-    if (SameFile(source, target))
+    if (SameFileOnDisk(source, target))
         return true;
 
     // A page kept at the target keeps its pictures too: the pictures of the
@@ -352,7 +346,7 @@ void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showP
         if (skipAll)
             continue;
         const QString target = folder + QFileInfo(source).fileName();
-        const bool inPlace = SameFile(source, target);
+        const bool inPlace = SameFileOnDisk(source, target);
         if (askReplace && !replaceAll && !inPlace && Occupied(target)) {
             bool applyToAll = false;
             const IFileCopyHost::ReplaceAnswer answer = AskReplace(target, several, &applyToAll);
