@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include "Kernel/platform/IPrompter.h"
 #include "filecommands/CPreviewPicture.h"
 #include "filecommands/frmCopyFrom.h"
 #include "ptkpage/CUtil.h"
@@ -45,6 +46,19 @@ QString CFileSaveAsDlg::selectedFile() const
 QString CFileSaveAsDlg::selectedFilter() const
 {
     return m_FileDialog->selectedNameFilter();
+}
+
+int CFileSaveAsDlg::exec()
+{
+    // A prompter without forms can only cancel: a box has no path to give.
+    IPrompter::FormQuestion question;
+    question.title = windowTitle();
+    question.text = m_FileDialog->directory().absolutePath();
+    question.buttons = QStringList{QStringLiteral("Cancel")};
+    question.results = QList<int>{0};
+    question.escapeButton = 0;
+    bool unused = false;
+    return Prompter().form(*this, question, &unused);
 }
 
 void CFileSaveAsDlg::CenterForm(QWidget* widget)

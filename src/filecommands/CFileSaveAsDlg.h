@@ -14,7 +14,8 @@ class QShowEvent;
 // one frame of the save-as panel frmCopyFrom, below the file dialog for
 // save-as and at its left for moving. The file dialog's highlights and
 // filter choices reach the panel set in m_Panel. CMainFrameImp makes and
-// sets one up for each command (MakeSaveAsDialog, MakeMoveDialog).
+// sets one up for each command (MakeSaveAsDialog, MakeMoveDialog) and runs
+// it with exec(), which asks the prompter, so that tests can work it.
 class CFileSaveAsDlg : public QDialog
 {
     Q_OBJECT
@@ -27,6 +28,10 @@ public:
     // The file or folder chosen, and the filter selected.
     QString selectedFile() const;
     QString selectedFilter() const;
+
+    // Runs the dialog through the prompter: 1 when a file or folder was
+    // chosen, 0 when cancelled. It may run again after a refused name.
+    int exec() override;
 
     // Centres the dialog on widget, keeping its size; nothing without one.
     void CenterForm(QWidget* widget);

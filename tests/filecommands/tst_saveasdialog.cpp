@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -21,6 +22,8 @@
 #include "filecommands/frmCopyFrom.h"
 #include "filecommands/frmPreview.h"
 #include "ptkpage/CUtil.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/FileDialogAnswers.h"
 #include "testsupport/Files.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "testsupport/PlainHost.h"
@@ -526,15 +529,83 @@ private slots:
                     ->setText(QStringLiteral("copy.png"));
                 fileDialogButton(shown, QDialogButtonBox::Save)->click();
             });
-            QCOMPARE(dialog->exec(), int(QDialog::Accepted));
+            QCOMPARE(dialog->QDialog::exec(), int(QDialog::Accepted));
             QVERIFY(driver.seen());
             QVERIFY(fileDialogShown);
             QCOMPARE(dialog->selectedFile(), target);
         }
         ModalDialogDriver<CFileSaveAsDlg> cancel(
             [](CFileSaveAsDlg* shown) { fileDialogButton(shown, QDialogButtonBox::Cancel)->click(); });
-        QCOMPARE(dialog->exec(), int(QDialog::Rejected));
+        QCOMPARE(dialog->QDialog::exec(), int(QDialog::Rejected));
         QVERIFY(cancel.seen());
+    }
+
+    void scriptedAnswersWorkTheSaveAsDialog()
+    {
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.reset();
+        const QString source = writePicture(m_Dir->filePath(QStringLiteral("Photo.jpg")), 64, 48, "JPEG");
+        WindowHost host;
+        CMainFrameImp imp(&host);
+        frmCopyFrom panel;
+        const std::unique_ptr<CFileSaveAsDlg> dialog = imp.MakeSaveAsDialog(panel, source);
+
+        FileDialogAnswers::answerSaveAs(prompter, {m_Dir->filePath(QStringLiteral("copy")), bmpFilter, 16, 50});
+        QCOMPARE(dialog->exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog->selectedFile(), m_Dir->filePath(QStringLiteral("copy")));
+        QCOMPARE(dialog->selectedFilter(), bmpFilter);
+        QVERIFY(panel.rbBits16->isChecked());
+        QCOMPARE(panel.m_Depth, 16);
+        QCOMPARE(panel.m_Quality, 50);
+        // The format picked reached the panel.
+        QVERIFY(!panel.sclbarQuality->isEnabled());
+        QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::Form);
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Save file as"));
+
+        // A depth the format disables cannot be clicked: 16 stays chosen.
+        FileDialogAnswers::answerSaveAs(prompter, {QStringLiteral("again.jpg"), jpegFilter, 8, 0});
+        QCOMPARE(dialog->exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog->selectedFile(), m_Dir->filePath(QStringLiteral("again.jpg")));
+        QCOMPARE(panel.m_Depth, 8);
+        FileDialogAnswers::answerSaveAs(prompter, {QStringLiteral("again.jpg"), jpegFilter, 16, 0});
+        QCOMPARE(dialog->exec(), int(QDialog::Accepted));
+        QCOMPARE(panel.m_Depth, 8);
+
+        FileDialogAnswers::cancel(prompter);
+        QCOMPARE(dialog->exec(), int(QDialog::Rejected));
+        // Unscripted, the dialog is cancelled and counted as unanswered.
+        QCOMPARE(dialog->exec(), int(QDialog::Rejected));
+        QCOMPARE(prompter.unansweredCount(), 1);
+        QVERIFY(!prompter.hasPendingAnswers());
+        prompter.reset();
+    }
+
+    void scriptedAnswersWorkTheMoveDialog()
+    {
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.reset();
+        const QString target = m_Dir->filePath(QStringLiteral("into"));
+        QVERIFY(QDir().mkpath(target));
+        WindowHost host;
+        CMainFrameImp imp(&host);
+        frmCopyFrom panel;
+        const std::unique_ptr<CFileSaveAsDlg> dialog =
+            imp.MakeMoveDialog(panel, m_Dir->path(), QStringLiteral("/a/one.jpg"), nullptr);
+
+        FileDialogAnswers::answerMove(prompter, target, true);
+        QCOMPARE(dialog->exec(), int(QDialog::Accepted));
+        QCOMPARE(QDir::cleanPath(dialog->selectedFile()), target);
+        QCOMPARE(panel.m_AfterMoving, 1);
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Select a folder to move files into"));
+
+        FileDialogAnswers::answerMove(prompter, target, false);
+        QCOMPARE(dialog->exec(), int(QDialog::Accepted));
+        QCOMPARE(panel.m_AfterMoving, 0);
+
+        // No such folder: the file dialog does not accept it.
+        FileDialogAnswers::answerMove(prompter, m_Dir->filePath(QStringLiteral("missing")), false);
+        QCOMPARE(dialog->exec(), int(QDialog::Rejected));
+        prompter.reset();
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "testsupport/CScriptedPrompter.h"
 
+#include <QDialog>
 #include <QPrinter>
 
 void CScriptedPrompter::answerButton(int index)
@@ -42,9 +43,14 @@ void CScriptedPrompter::answerPrinter(const QString& pdfPath)
     m_Printers.enqueue(pdfPath);
 }
 
+void CScriptedPrompter::answerForm(const char* className, std::function<int(QDialog&)> act)
+{
+    m_Forms.enqueue({QByteArray(className), std::move(act)});
+}
+
 bool CScriptedPrompter::hasPendingAnswers() const
 {
-    return !m_Buttons.isEmpty() || !m_Files.isEmpty() || !m_Directories.isEmpty()
+    return !m_Forms.isEmpty() || !m_Buttons.isEmpty() || !m_Files.isEmpty() || !m_Directories.isEmpty()
         || !m_Colors.isEmpty() || !m_Fonts.isEmpty() || !m_Printers.isEmpty();
 }
 
@@ -57,6 +63,7 @@ void CScriptedPrompter::reset()
     m_Colors.clear();
     m_Fonts.clear();
     m_Printers.clear();
+    m_Forms.clear();
     m_Unanswered = 0;
 }
 
@@ -99,6 +106,16 @@ int CScriptedPrompter::messageWithCheckBox(QWidget*, Icon icon, const QString& t
     // A button named by a text that the box does not offer counts as closing it.
     const int index = buttons.indexOf(answer.text);
     return index >= 0 ? index : escapeButton;
+}
+
+int CScriptedPrompter::form(QDialog& dialog, const FormQuestion& question, bool* checked)
+{
+    if (m_Forms.isEmpty() || !dialog.inherits(m_Forms.head().className.constData()))
+        return IPrompter::form(dialog, question, checked);
+    record(Kind::Form, question.icon, dialog.windowTitle(), question.text, question.buttons);
+    *checked = false;
+    const FormAnswer answer = m_Forms.dequeue();
+    return answer.act(dialog);
 }
 
 QStringList CScriptedPrompter::takeFiles(QString* selectedFilter)

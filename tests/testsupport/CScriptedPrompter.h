@@ -1,6 +1,9 @@
 #ifndef BREVADO_TESTS_CSCRIPTEDPROMPTER_H
 #define BREVADO_TESTS_CSCRIPTEDPROMPTER_H
 
+#include <functional>
+
+#include <QByteArray>
 #include <QList>
 #include <QQueue>
 #include <QStringList>
@@ -16,7 +19,7 @@
 class CScriptedPrompter : public IPrompter
 {
 public:
-    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, SavePanel, Directory, Color, Font, Print };
+    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, SavePanel, Directory, Color, Font, Print, Form };
 
     struct Call
     {
@@ -50,6 +53,13 @@ public:
     // empty path cancels it.
     void answerPrinter(const QString& pdfPath);
 
+    // Works the next form of the program's own that is (or inherits) the
+    // class className, as a user would: act gets the real dialog, does to it
+    // what the user does and answers its result code. A form of another
+    // class, or one asked when no form is queued, is answered as the box
+    // that stands for it (answerButton).
+    void answerForm(const char* className, std::function<int(QDialog&)> act);
+
     const QList<Call>& calls() const { return m_Calls; }
     Call lastCall() const { return m_Calls.isEmpty() ? Call() : m_Calls.last(); }
     int unansweredCount() const { return m_Unanswered; }
@@ -61,6 +71,7 @@ public:
     int messageWithCheckBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
                             const QStringList& buttons, int defaultButton, int escapeButton,
                             const QString& checkBoxText, bool* checked) override;
+    int form(QDialog& dialog, const FormQuestion& question, bool* checked) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter, QString* selectedFilter) override;
     QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir,
@@ -86,6 +97,11 @@ private:
         QStringList paths;
         QString filter;
     };
+    struct FormAnswer
+    {
+        QByteArray className;
+        std::function<int(QDialog&)> act;
+    };
     struct FontAnswer
     {
         QFont font;
@@ -102,6 +118,7 @@ private:
     QQueue<QString> m_Directories;
     QQueue<QColor> m_Colors;
     QQueue<FontAnswer> m_Fonts;
+    QQueue<FormAnswer> m_Forms;
     QQueue<QString> m_Printers;
     int m_Unanswered = 0;
 };
