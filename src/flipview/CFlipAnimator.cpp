@@ -40,26 +40,6 @@ CFlip* FlipAt(const CXObList& list, int index)
 
 } // namespace
 
-class CFlipAnimator::ListsLock
-{
-public:
-    explicit ListsLock(CFlipAnimator& animator)
-        : m_Left(&animator.m_LeftList.mutex()), m_Right(&animator.m_RightList.mutex())
-    {
-        animator.m_Sequence.SetLists(&animator.m_LeftList, &animator.m_RightList);
-    }
-
-    void Unlock()
-    {
-        m_Right.unlock();
-        m_Left.unlock();
-    }
-
-private:
-    QMutexLocker<QRecursiveMutex> m_Left;
-    QMutexLocker<QRecursiveMutex> m_Right;
-};
-
 CFlipAnimator::CFlipAnimator() : m_Clock(&MonotonicMs) {}
 
 CFlipAnimator::~CFlipAnimator()

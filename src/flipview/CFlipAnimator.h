@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QtGlobal>
 
@@ -142,6 +143,27 @@ private:
     // The leaf ActivateNewActors took in, and the side it lifts from.
     CFlip* m_pLifted = nullptr;
     _ESide m_LiftedSide = eSideLeft;
+};
+
+// Defined here, not in one source: both sources of the animator take it.
+class CFlipAnimator::ListsLock
+{
+public:
+    explicit ListsLock(CFlipAnimator& animator)
+        : m_Left(&animator.m_LeftList.mutex()), m_Right(&animator.m_RightList.mutex())
+    {
+        animator.m_Sequence.SetLists(&animator.m_LeftList, &animator.m_RightList);
+    }
+
+    void Unlock()
+    {
+        m_Right.unlock();
+        m_Left.unlock();
+    }
+
+private:
+    QMutexLocker<QRecursiveMutex> m_Left;
+    QMutexLocker<QRecursiveMutex> m_Right;
 };
 
 #endif
