@@ -581,8 +581,6 @@ void CMainFrameImp::impRefreshThumbnails()
 // ---------------------------------------------------------------- files behind pages
 
 void CMainFrameImp::impFolderDelete() {}
-void CMainFrameImp::impLeftPageSaveAs() {}
-void CMainFrameImp::impRightPageSaveAs() {}
 void CMainFrameImp::impLeftPageMoveTo() {}
 void CMainFrameImp::impRightPageMoveTo() {}
 void CMainFrameImp::impLeftPageRename() {}

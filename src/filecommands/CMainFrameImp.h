@@ -247,9 +247,15 @@ public:
 
     // The information box of a file.
     virtual void impFileInformation(const QString& path);
-    // A copy of a picture under a new name, in the format its extension
-    // names.
+    // Saves a copy of the file under a name the user picks: a picture
+    // (bmp, jpg, jpeg, png, gif, any letter case) through impImageSaveAs,
+    // any other file byte for byte through a plain save chooser.
     virtual void impPageSaveAs(const QString& path);
+    // The save-as dialog for the picture at path: written in the format,
+    // depth and JPEG quality the user picks, through QSaveFile; a file that
+    // exists is asked about first, the picture itself is never written over,
+    // and a picture that cannot be read, converted or written is reported.
+    virtual void impImageSaveAs(const QString& path);
     // Moves the file into a folder the user picks; newPath receives its new
     // path and choice what the editor does with its item (0 remove, 1
     // relink). content, the page moved with it, is not used yet.
@@ -305,14 +311,18 @@ public:
     // --- Files behind pages, not built yet either ---
 
     virtual void impFolderDelete();
-    virtual void impLeftPageSaveAs();
-    virtual void impRightPageSaveAs();
     virtual void impLeftPageMoveTo();
     virtual void impRightPageMoveTo();
     virtual void impLeftPageRename();
     virtual void impRightPageRename();
     virtual void impLeftPageDelete();
     virtual void impRightPageDelete();
+
+    // --- Folder > Save As (CMainFrameImpSaveAs.cpp) ---
+    // impPageSaveAs on the file of the left (right) face page; nothing for
+    // a side without a page or a page without a file.
+    virtual void impLeftPageSaveAs();
+    virtual void impRightPageSaveAs();
 
     // --- Batch copy, move and delete (CMainFrameImpBatch.cpp) ---
     // Each works on the files behind the batch-selected pages and does

@@ -45,38 +45,6 @@ void CMainFrameImp::impFileInformation(const QString& path)
                            text);
 }
 
-void CMainFrameImp::impPageSaveAs(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return;
-    QWidget* parent = m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr;
-    const QString target =
-        Prompter().saveFileName(parent, QStringLiteral("Save Picture As"), path,
-                                QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.tif *.tiff)"), nullptr);
-    if (target.isEmpty() || filesSameFile(path, target))
-        return;
-    const QString ownFormat = QString::fromLatin1(QImageReader::imageFormat(path));
-    const QString wanted = QFileInfo(target).suffix().toLower();
-    const bool same = wanted.isEmpty() || wanted == QFileInfo(path).suffix().toLower()
-                      || (ownFormat == QLatin1String("jpeg") && (wanted == QLatin1String("jpg")));
-    bool done = false;
-    if (same) {
-        done = CopyFileBytes(path, target);
-    } else {
-        const QImage picture(path);
-        QSaveFile file(target);
-        if (!picture.isNull() && file.open(QIODevice::WriteOnly)) {
-            QImageWriter writer(&file, wanted.toLatin1());
-            done = writer.write(picture) && file.commit();
-            if (!done)
-                file.cancelWriting();
-        }
-    }
-    if (!done)
-        Prompter().warning(parent, QStringLiteral("Save Picture As"),
-                           QStringLiteral("Cannot save the picture as\n '") + target + QStringLiteral("'."));
-}
-
 void CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IContent* /*content*/, int& choice)
 {
     if (path.isEmpty())
