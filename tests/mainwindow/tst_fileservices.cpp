@@ -1,9 +1,11 @@
 #include "MainWindowFixture.h"
 
+#include "testsupport/FileDialogAnswers.h"
 #include "testsupport/Files.h"
 
 #include <QImageReader>
 
+#include "filecommands/CFileSaveAsDlg.h"
 #include "filecommands/CMainFrameImp.h"
 #include "flipview/CCustomFlipview.h"
 #include "model/IContent.h"
@@ -11,7 +13,7 @@
 
 // The picture file services the page editors ask of the main window: moving
 // a picture file into another folder and saving it under another name or
-// format.
+// format (through the save-as dialog).
 class TestFileServices : public QObject, public MainWindowFixture
 {
     Q_OBJECT
@@ -58,23 +60,54 @@ private slots:
         QCOMPARE(TestSupport::readFile(newPath), bytes);
     }
 
-    void saveAsCopiesOrConverts()
+    void saveAsAsksTheSaveAsDialog()
     {
         const QString source = m_Dir->filePath(QStringLiteral("a.jpg"));
         WritePicture(source);
         CScriptedPrompter& prompter = TestSupport::prompter();
-
-        const QString copy = m_Dir->filePath(QStringLiteral("b.JPG"));
-        prompter.answerFile(copy);
-        m_Frame->SelectedFileSaveAs(source);
-        QCOMPARE(TestSupport::readFile(copy), TestSupport::readFile(source));
-
         const QString converted = m_Dir->filePath(QStringLiteral("c.png"));
-        prompter.answerFile(converted);
+        const QString png = QStringLiteral("PNG {Portable Network Graphics}(*.png)");
+        FileDialogAnswers::answerSaveAs(prompter, {converted, png, 0, 0});
         m_Frame->SelectedFileSaveAs(source);
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Save file as"));
         QCOMPARE(QImageReader::imageFormat(converted), QByteArray("png"));
         QCOMPARE(QImage(converted).size(), QSize(64, 48));
         QCOMPARE(prompter.unansweredCount(), 0);
+    }
+
+    // Folder > Save As > Left (Right) Page starts on that face page's file.
+    void saveAsStartsOnTheFacePagesFile_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::newRow("left page") << true;
+        QTest::newRow("right page") << false;
+    }
+
+    void saveAsStartsOnTheFacePagesFile()
+    {
+        QFETCH(bool, left);
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->m_pFlipView->ResetToPage(3);
+        SettleFacePages();
+        CPageWidget* face = left ? m_Frame->m_pFlipView->LeftFacePageWidget()
+                                 : m_Frame->m_pFlipView->RightFacePageWidget();
+        QVERIFY(face != nullptr);
+        const QString file = UrlOf(face->Content());
+        QVERIFY(!file.isEmpty());
+        QString shown;
+        TestSupport::prompter().answerForm("CFileSaveAsDlg", [&shown](QDialog& dialog) {
+            shown = static_cast<CFileSaveAsDlg&>(dialog).fileDialog()->directory().absolutePath() + QLatin1Char('/')
+                    + dialog.objectName();
+            dialog.reject();
+            return dialog.result();
+        });
+        if (left)
+            m_Frame->slotLeftPageSaveAs();
+        else
+            m_Frame->slotRightPageSaveAs();
+        QCOMPARE(shown, file);
     }
 
     void aRenameRelinksTheFacePageOfItsFile_data()

@@ -647,9 +647,9 @@ private slots:
         menusRefreshAll(m_Frame);
         for (const char* key : {"Edit-Batch", "Edit-Batch-Select", "Edit-Batch-Select-Left",
                                 "Edit-Batch-Select-Right", "View-Preview-Left", "View-Information-Left",
-                                "Flip To-Index", "Folder-Copy From"})
+                                "Flip To-Index", "Folder-Copy From", "Folder-Save As", "Folder-Save As-Left"})
             QVERIFY2(menusByKey(m_Frame, key)->isEnabled(), key);
-        for (const char* key : {"Folder-Save As", "Edit-Batch-Select-All",
+        for (const char* key : {"Edit-Batch-Select-All",
                                 "Edit-Batch-Rotate", "Edit-Rotate-Right-90", "Options-More"})
             QVERIFY2(!menusByKey(m_Frame, key)->isEnabled(), key);
         // Paste is offered once there is something to paste.
