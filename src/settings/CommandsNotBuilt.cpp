@@ -7,8 +7,6 @@ const QStringList& CommandsNotBuilt()
         // [Y2-saveas] A page's picture saved as, and its file moved.
         QStringLiteral("slotLeftPageSaveAs"),
         QStringLiteral("slotRightPageSaveAs"),
-        QStringLiteral("slotLeftPageMoveTo"),
-        QStringLiteral("slotRightPageMoveTo"),
         // [Y3-renameinfo] A page's file renamed or deleted, a folder deleted.
         QStringLiteral("slotLeftPageRename"),
         QStringLiteral("slotRightPageRename"),
