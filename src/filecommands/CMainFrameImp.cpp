@@ -198,6 +198,15 @@ bool CMainFrameImp::ReadPackage(const QString& path)
     return true;
 }
 
+bool CMainFrameImp::AskSaveReplace(const QString& path)
+{
+    frmSaveReplace replace(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, nullptr, true,
+                           frmPromptSave::TitleOnlyFlags());
+    replace.setFixedSize(replace.size());
+    replace.setFileName(path);
+    return replace.exec() != 0;
+}
+
 void CMainFrameImp::SavePagesOnView()
 {
     if (m_pView == nullptr)
@@ -354,13 +363,8 @@ void CMainFrameImp::impFileSaveAs()
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || fileName.mid(dot + 1).compare(QLatin1String("opf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".opf");
-    if (QFileInfo::exists(path)) {
-        frmSaveReplace replace(m_MainFrame->Window(), nullptr, true, frmPromptSave::TitleOnlyFlags());
-        replace.setFixedSize(replace.size());
-        replace.setFileName(path);
-        if (replace.exec() == 0)
-            return;
-    }
+    if (QFileInfo::exists(path) && !AskSaveReplace(path))
+        return;
     SavePagesOnView();
 
     bool written = false;
@@ -581,8 +585,6 @@ void CMainFrameImp::impRefreshThumbnails()
 // ---------------------------------------------------------------- files behind pages
 
 void CMainFrameImp::impFolderDelete() {}
-void CMainFrameImp::impLeftPageMoveTo() {}
-void CMainFrameImp::impRightPageMoveTo() {}
 void CMainFrameImp::impLeftPageRename() {}
 void CMainFrameImp::impRightPageRename() {}
 void CMainFrameImp::impLeftPageDelete() {}

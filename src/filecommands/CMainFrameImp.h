@@ -256,10 +256,6 @@ public:
     // exists is asked about first, the picture itself is never written over,
     // and a picture that cannot be read, converted or written is reported.
     virtual void impImageSaveAs(const QString& path);
-    // Moves the file into a folder the user picks; newPath receives its new
-    // path and choice what the editor does with its item (0 remove, 1
-    // relink). content, the page moved with it, is not used yet.
-    virtual void impPageMoveTo(const QString& path, QString& newPath, IContent* content, int& choice);
     // Renames the file in its folder; newPath receives its new path. The
     // content follows the new name when it is that file itself.
     virtual void impPageRename(const QString& path, QString& newPath, IContent* content);
@@ -311,8 +307,6 @@ public:
     // --- Files behind pages, not built yet either ---
 
     virtual void impFolderDelete();
-    virtual void impLeftPageMoveTo();
-    virtual void impRightPageMoveTo();
     virtual void impLeftPageRename();
     virtual void impRightPageRename();
     virtual void impLeftPageDelete();
@@ -323,6 +317,33 @@ public:
     // a side without a page or a page without a file.
     virtual void impLeftPageSaveAs();
     virtual void impRightPageSaveAs();
+
+    // --- Moving a page's file (CMainFrameImpMove.cpp) ---
+
+    // Folder > Move To > Left Page, Right Page: the visible page's file
+    // moved; the album is marked modified once it has moved.
+    virtual void impLeftPageMoveTo();
+    virtual void impRightPageMoveTo();
+    // Moves the file at path into a folder the user picks in the move
+    // dialog, which also asks what becomes of the page: choice 0 removes
+    // content's page from the album, 1 links it to the new place (nothing
+    // for a null content: the page editor's item follows by itself). True
+    // once the file has moved; newPath and choice then receive its new path
+    // and the answer, else they keep what the caller put in.
+    virtual bool impPageMoveTo(const QString& path, QString& newPath, IContent* content, int& choice);
+    // The file at source copied into destination (a folder path ending in
+    // "/"), verified there, then removed from its place; the copy's replace
+    // prompt asks about a file there with askReplace. False when no verified
+    // copy was made: the source then stays.
+    bool MoveFileInto(const QString& source, const QString& destination, bool askReplace);
+    // What becomes of content's page after its file moved to target:
+    // removed from the album (afterMoving 0, the batch list emptied) or
+    // linked to target (1).
+    void FollowMovedFile(IContent* content, const QString& target, int afterMoving);
+    // The book view takes content's page out of the album (every
+    // batch-selected page when content is one of them) and empties the
+    // batch, cut and copy lists.
+    void RemovePageThroughView(IContent* content);
 
     // --- Batch copy, move and delete (CMainFrameImpBatch.cpp) ---
     // Each works on the files behind the batch-selected pages and does
@@ -339,10 +360,14 @@ public:
     // After the confirmation, the files go to the trash and their pages
     // leave the album; a file that stays in place keeps its page.
     virtual void impBatchDeleteFiles();
-    // The move question: the destination folder (from startFolder) and what
+    // The content of the page shown on the left or right, null when there
+    // is none.
+    IContent* FaceContent(bool left) const;
+    // The move dialog: the destination folder (from startFolder) and what
     // becomes of the pages of files moved (0 removed from the album, 1 kept
-    // and linked to the new place). files are the paths being moved, in
-    // order. False when the user cancels; folder and afterMoving then stay.
+    // and linked to the new place). files, the paths being moved, are shown
+    // one a line. False when the user cancels; folder and afterMoving then
+    // stay.
     virtual bool AskMoveTo(const QString& startFolder, const QStringList& files, QString& folder, int& afterMoving);
 
     // --- Copying pictures into the album (CMainFrameImpCopyFrom.cpp) ---
@@ -404,6 +429,9 @@ public:
     // last extension); stop becomes true once the window's Stop was pressed.
     void CopyFilesUpdate(int index, qint64 bytesDone, const QString& path, bool& stop) override;
     void CopyFilesFinish() override;
+    // The replace prompt frmSaveReplace over the main window, for a file the
+    // user chose in a save or move chooser; true for "Replace".
+    bool AskSaveReplace(const QString& path);
     // The replace prompt frmCopyReplace, over the main window.
     ReplaceAnswer AskCopyReplace(const QString& folder, const QString& name, const QString& extension,
                                  bool several, bool* applyToAll) override;
@@ -474,6 +502,8 @@ private:
     // page files, and the copies made pages after the last page.
     FileIdentities ContentFileIdentities() const;
     void AddCopiesAsPages(const QStringList& copies);
+    // Moves the file of the page shown on that side.
+    void FacePageMoveTo(bool left);
 
     CCustomFlipview* m_pView = nullptr;
     CIndexOpf* m_pDocument = nullptr;

@@ -10,6 +10,8 @@
 #include "Kernel/CustomEvents.h"
 #include "Kernel/FileImageServices.h"
 #include "Kernel/platform/IPrompter.h"
+#include "filecommands/CFileSaveAsDlg.h"
+#include "filecommands/frmCopyFrom.h"
 #include "filecommands/frmFileOperation.h"
 #include "flipview/CCustomFlipview.h"
 #include "model/CBatch.h"
@@ -32,43 +34,27 @@ QString batchStartFolder(CMainFrameImp::Host* host)
     return album.isEmpty() ? QDir::currentPath() : album;
 }
 
-bool batchIsPageFile(const QString& path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
-}
+} // namespace
 
-// The book view removes content's page, or every batch-selected page when
-// content is one of them, and empties the batch, cut and copy lists.
-void batchRemovePages(CCustomFlipview* view, IContent* content)
+void CMainFrameImp::RemovePageThroughView(IContent* content)
 {
     CBatch::m_CurSelectedContent = content;
-    if (view == nullptr)
+    if (m_pView == nullptr)
         return;
     QEvent remove(CustomEvent::RemovePages);
-    QCoreApplication::sendEvent(view, &remove);
+    QCoreApplication::sendEvent(m_pView, &remove);
 }
-
-} // namespace
 
 bool CMainFrameImp::AskMoveTo(const QString& startFolder, const QStringList& files, QString& folder,
                               int& afterMoving)
 {
-    QWidget* parent = m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr;
-    const QString chosen = Prompter().existingDirectory(parent, batchMoveCaption, startFolder);
-    if (chosen.isEmpty())
+    frmCopyFrom panel;
+    const std::unique_ptr<CFileSaveAsDlg> dialog =
+        MakeMoveDialog(panel, startFolder, files.join(QLatin1Char('\n')), nullptr);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFile().isEmpty())
         return false;
-    QString text = QStringLiteral("After moving files");
-    if (!files.isEmpty())
-        text += QStringLiteral(":\n") + files.join(QLatin1Char('\n'));
-    const int after = Prompter().message(
-        parent, IPrompter::Icon::Question, QStringLiteral("After moving files"), text,
-        {QStringLiteral("Move the picture from book"), QStringLiteral("Keep the pictures and link to new location of files"),
-         QStringLiteral("Cancel")},
-        0, 2);
-    if (after != 0 && after != 1)
-        return false;
-    folder = chosen;
-    afterMoving = after;
+    folder = dialog->selectedFile();
+    afterMoving = panel.m_AfterMoving;
     return true;
 }
 
@@ -174,27 +160,15 @@ void CMainFrameImp::impBatchMoveFiles()
         bytes += QFileInfo(source).size();
         // The clash has been answered above: the copy step asks no second
         // time.
-        const bool copied = CpwPtk::CopyPtkFile(source, destination, false, true, false);
+        const bool moved = MoveFileInto(source, destination, false);
         progress.setOperation(i + 1, bytes);
-
-        // The source goes only once its copy is in place: a page file is
-        // written anew (its picture references made absolute), a picture
-        // must hold the same bytes.
-        const bool moved = copied && (batchIsPageFile(source) || SameFileContents(source, target))
-                           && QFile::remove(source);
         if (moved) {
             CBatch::m_BatchSelected.removeOne(content);
-            if (afterMoving == 0) {
-                // With the page alone selected the book view removes just
-                // that page; the others are selected again afterwards.
-                const QList<IContent*> setAside = CBatch::m_BatchSelected;
-                CBatch::m_BatchSelected.clear();
-                batchRemovePages(m_pView, content);
-                CBatch::m_BatchSelected = setAside;
-            } else if (auto* url = dynamic_cast<IContentUrl*>(content->AsObject())) {
-                url->setUrl(target);
-                content->SetContentChange(true);
-            }
+            // With the page alone selected the book view removes just that
+            // page; the others are selected again afterwards.
+            const QList<IContent*> setAside = CBatch::m_BatchSelected;
+            FollowMovedFile(content, target, afterMoving);
+            CBatch::m_BatchSelected = setAside;
             m_MainFrame->SetAlbumModified(true);
         }
         if (progress.m_Stop)
@@ -230,7 +204,7 @@ void CMainFrameImp::impBatchDeleteFiles()
         }
     }
     if (!CBatch::m_BatchSelected.isEmpty()) {
-        batchRemovePages(m_pView, CBatch::m_BatchSelected.constFirst());
+        RemovePageThroughView(CBatch::m_BatchSelected.constFirst());
         if (m_MainFrame != nullptr)
             m_MainFrame->SetAlbumModified(true);
     }

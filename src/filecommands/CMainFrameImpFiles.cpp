@@ -45,36 +45,6 @@ void CMainFrameImp::impFileInformation(const QString& path)
                            text);
 }
 
-void CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IContent* /*content*/, int& choice)
-{
-    if (path.isEmpty())
-        return;
-    QWidget* parent = m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr;
-    QString folder;
-    int after = 0;
-    if (!AskMoveTo(QFileInfo(path).absolutePath(), {path}, folder, after))
-        return;
-    const QString target = WithTrailingSeparator(folder) + QFileInfo(path).fileName();
-    if (filesSameFile(path, target)) {
-        Prompter().warning(parent, QStringLiteral("Move Picture File"),
-                           QStringLiteral("Cannot move file:") + path
-                               + QStringLiteral("\nThe source and destination filenames are the same."));
-        return;
-    }
-    if (QFileInfo::exists(target)) {
-        const QFileInfo existing(target);
-        bool all = false;
-        if (AskCopyReplace(existing.absolutePath(), existing.completeBaseName(), existing.suffix(), false, &all)
-            != IFileCopyHost::Replace)
-            return;
-    }
-    // The source goes only once its copy holds the same bytes.
-    if (!CopyFileBytes(path, target) || !SameFileContents(path, target) || !QFile::remove(path)) {
-        Prompter().warning(parent, QStringLiteral("Move Picture File"), QStringLiteral("Cannot move file:") + path);
-        return;
-    }
-    newPath = target;
-    choice = after;
 }
 
 void CMainFrameImp::impPageRename(const QString& path, QString& newPath, IContent* content)

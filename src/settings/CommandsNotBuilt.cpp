@@ -4,9 +4,6 @@ const QStringList& CommandsNotBuilt()
 {
     // Grouped by the work item that builds them and empties its group.
     static const QStringList list{
-        // [Y2-saveas] A page's file moved.
-        QStringLiteral("slotLeftPageMoveTo"),
-        QStringLiteral("slotRightPageMoveTo"),
         // [Y3-renameinfo] A page's file renamed or deleted, a folder deleted.
         QStringLiteral("slotLeftPageRename"),
         QStringLiteral("slotRightPageRename"),

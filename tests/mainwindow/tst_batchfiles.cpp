@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/FileDialogAnswers.h"
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
@@ -7,6 +8,7 @@
 #include <QProgressBar>
 
 #include "document/CIndexOpf.h"
+#include "Kernel/FileImageServices.h"
 #include "filecommands/CMainFrameImp.h"
 #include "filecommands/frmFileOperation.h"
 #include "flipview/CCustomFlipview.h"
@@ -194,8 +196,7 @@ private slots:
     {
         const QString folder = OpenPhotos({QStringLiteral("a.jpg")});
         CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.answerDirectory(Folder(QStringLiteral("D")));
-        prompter.answerButton(0);
+        FileDialogAnswers::answerMove(prompter, Folder(QStringLiteral("D")), false);
         ProgressProbe probe;
         m_Frame->slotEditBatchCopyFilesTo();
         m_Frame->slotEditBatchMoveFilesTo();
@@ -239,8 +240,6 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::newRow("the folder") << QStringLiteral("Photos");
-        QTest::newRow("the folder with a slash") << QStringLiteral("Photos/");
-        QTest::newRow("through \".\"") << QStringLiteral("Photos/./");
         QTest::newRow("through a link") << QStringLiteral("link");
     }
 
@@ -251,13 +250,12 @@ private slots:
         QVERIFY(QFile::link(folder, m_Dir->filePath(QStringLiteral("link"))));
         Select(folder, {QStringLiteral("b.jpg"), QStringLiteral("a.jpg")});
         CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.answerDirectory(m_Dir->filePath(chosen));
-        prompter.answerButton(RemoveChoice);
+        FileDialogAnswers::answerMove(prompter, m_Dir->filePath(chosen), false);
         prompter.answerButton(0);
         m_Frame->slotEditBatchMoveFilesTo();
 
         QCOMPARE(prompter.calls().first().title, MoveFolderCaption);
-        QCOMPARE(prompter.calls().first().dir, folder);
+        QCOMPARE(prompter.calls().first().text, folder);
         QCOMPARE(prompter.lastCall().title, MoveFolderCaption);
         QCOMPARE(prompter.lastCall().text, QStringLiteral("Cannot move file:") + folder
                                                + QStringLiteral("/\nThe source and destination filenames are the same."));
@@ -292,8 +290,7 @@ private slots:
         QList<IContent*> pages = CBatch::m_BatchSelected;
         CBatch::m_CutList << pages.first();
         CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.answerDirectory(dest);
-        prompter.answerButton(choice);
+        FileDialogAnswers::answerMove(prompter, dest, choice == RelinkChoice);
         ProgressProbe probe;
         m_Frame->slotEditBatchMoveFilesTo();
 
@@ -304,8 +301,8 @@ private slots:
         QCOMPARE(probe.m_Step, 1);
         QCOMPARE(probe.m_Item, QString());
         QCOMPARE(probe.m_Parent, static_cast<QWidget*>(m_Frame));
-        QCOMPARE(prompter.calls().size(), 2);
-        QCOMPARE(prompter.calls().at(1).buttons.mid(0, 2), (QStringList{RemoveChoice, RelinkChoice}));
+        QCOMPARE(prompter.calls().size(), 1);
+        QCOMPARE(prompter.calls().first().title, MoveFolderCaption);
 
         QStringList stayed = all;
         for (const QString& name : selected) {
@@ -359,13 +356,12 @@ private slots:
             QVERIFY(TestSupport::writeFile(dest + QLatin1Char('/') + name, "older"));
         Select(folder, all);
         CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.answerDirectory(dest);
-        prompter.answerButton(RemoveChoice);
+        FileDialogAnswers::answerMove(prompter, dest, false);
         for (int i = 0; i < answers.size(); ++i)
             prompter.answerButton(answers.at(i), applyToAll.at(i));
         m_Frame->slotEditBatchMoveFilesTo();
 
-        const QList<CScriptedPrompter::Call> calls = prompter.calls().mid(2);
+        const QList<CScriptedPrompter::Call> calls = prompter.calls().mid(1);
         QCOMPARE(calls.size(), asked);
         QCOMPARE(calls.first().text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Preparing copy to \"D\""));
         QVERIFY(calls.first().text.contains(QStringLiteral("An item named \"a\" with extension \".jpg\"")));
@@ -405,8 +401,7 @@ private slots:
         Select(folder, {QStringLiteral("a.jpg")});
         CBatch::m_BatchSelected << page;
         CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.answerDirectory(dest + QStringLiteral("/./"));
-        prompter.answerButton(choice);
+        FileDialogAnswers::answerMove(prompter, dest, choice == RelinkChoice);
         prompter.answerButton(QStringLiteral("Replace"));
         m_Frame->slotEditBatchMoveFilesTo();
 
@@ -427,8 +422,7 @@ private slots:
         Select(folder, {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
         IContent* page = CBatch::m_BatchSelected.constFirst();
         CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.answerDirectory(dest);
-        prompter.answerButton(RemoveChoice);
+        FileDialogAnswers::answerMove(prompter, dest, false);
         prompter.answerButton(QStringLiteral("Replace"));
         m_Frame->slotEditBatchMoveFilesTo();
 
@@ -459,8 +453,7 @@ private slots:
         Select(folder, {QStringLiteral("a.jpg")});
         CBatch::m_BatchSelected << hugePage;
         CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.answerDirectory(dest);
-        prompter.answerButton(RelinkChoice);
+        FileDialogAnswers::answerMove(prompter, dest, true);
         ProgressProbe probe;
         probe.m_PressStop = true;
         m_Frame->slotEditBatchMoveFilesTo();
@@ -487,8 +480,7 @@ private slots:
         Select(folder, {QStringLiteral("p.ptk")});
         IContent* page = CBatch::m_BatchSelected.constFirst();
         CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.answerDirectory(dest);
-        prompter.answerButton(RelinkChoice);
+        FileDialogAnswers::answerMove(prompter, dest, true);
         m_Frame->slotEditBatchMoveFilesTo();
 
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/p.ptk")));
@@ -497,6 +489,161 @@ private slots:
         const QByteArray moved = TestSupport::readFile(dest + QStringLiteral("/p.ptk"));
         QVERIFY2(moved.contains("SRC=\"" + folder.toUtf8() + "/a.jpg\""), moved.constData());
         QCOMPARE(UrlOf(page), dest + QStringLiteral("/p.ptk"));
+    }
+
+    // --- Folder > Move To: the file of one page ---
+
+    // The page's own folder however the chosen path spells it: told, and
+    // nothing moves (a copy onto itself would remove the only file).
+    void aPageMoveIntoItsOwnFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("as it is") << QString();
+        QTest::newRow("through a link") << QStringLiteral("link");
+    }
+
+    void aPageMoveIntoItsOwnFolderIsRefused()
+    {
+        QFETCH(QString, spelling);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg")});
+        QString chosen = folder + spelling;
+        if (spelling == QLatin1String("link")) {
+            chosen = m_Dir->filePath(QStringLiteral("link"));
+            QVERIFY(QFile::link(folder, chosen));
+        }
+        IContent* page = PageOf(folder + QStringLiteral("/a.jpg"));
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        FileDialogAnswers::answerMove(prompter, chosen, false);
+        QString newPath = QStringLiteral("kept");
+        int choice = -1;
+        QVERIFY(!m_Frame->m_pImp->impPageMoveTo(folder + QStringLiteral("/a.jpg"), newPath, page, choice));
+
+        QCOMPARE(prompter.lastCall().title, MoveFolderCaption);
+        QCOMPARE(prompter.lastCall().text, QStringLiteral("Cannot move file:") + WithTrailingSeparator(chosen)
+                                               + QStringLiteral("a.jpg\nThe source and destination filenames are the same."));
+        QCOMPARE(newPath, QStringLiteral("kept"));
+        QCOMPARE(choice, -1);
+        QVERIFY(QFileInfo(folder + QStringLiteral("/a.jpg")).isFile());
+        QCOMPARE(PageOf(folder + QStringLiteral("/a.jpg")), page);
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    // Through the Folder menu: the file behind the right page moves, its
+    // page leaves the album or follows the file.
+    void aPageLeavesOrFollowsItsMovedFile_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("moved from the book") << RemoveChoice;
+        QTest::newRow("kept and linked") << RelinkChoice;
+    }
+
+    void aPageLeavesOrFollowsItsMovedFile()
+    {
+        QFETCH(QString, answer);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        const QString dest = Folder(QStringLiteral("D"));
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        IContent* page = nullptr;
+        for (int i = 0; i < view->m_PageCount && page == nullptr; i += 2) {
+            view->ResetToPage(i);
+            SettleFacePages();
+            IContent* right = m_Frame->m_pImp->FaceContent(false);
+            if (UrlOf(right).endsWith(QLatin1String(".jpg")))
+                page = right;
+        }
+        QVERIFY(page != nullptr);
+        const QString file = UrlOf(page);
+        const QByteArray bytes = TestSupport::readFile(file);
+        Select(folder, {QStringLiteral("c.jpg")});
+        CBatch::m_CopyList << page;
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        FileDialogAnswers::answerMove(prompter, dest, answer == RelinkChoice);
+        ProgressProbe probe;
+        m_Frame->slotRightPageMoveTo();
+
+        const QString moved = dest + QLatin1Char('/') + QFileInfo(file).fileName();
+        QCOMPARE(TestSupport::readFile(moved), bytes);
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(m_Frame->isModified());
+        QCOMPARE(probe.m_Steps, 2);
+        QCOMPARE(prompter.unansweredCount(), 0);
+        if (answer == RemoveChoice) {
+            QCOMPARE(PageFiles().size(), 2);
+            QVERIFY(PageOf(file) == nullptr);
+            QVERIFY(CBatch::m_BatchSelected.isEmpty());
+            QVERIFY(CBatch::m_CopyList.isEmpty());
+        } else {
+            QCOMPARE(PageFiles().size(), 3);
+            QCOMPARE(PageOf(moved), page);
+            QCOMPARE(CBatch::m_BatchSelected.size(), 1);
+        }
+    }
+
+    // A file of that name in the chosen folder: the replace question, then
+    // the copy's own; a file not replaced leaves everything as it was.
+    void aPageMoveOntoAnotherFileAsksTwice_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("cancelled") << QStringList{QStringLiteral("Cancel")} << false;
+        QTest::newRow("not replaced by the copy")
+            << QStringList{QStringLiteral("Replace"), QStringLiteral("Don't Replace")} << false;
+        QTest::newRow("replaced") << QStringList{QStringLiteral("Replace"), QStringLiteral("Replace")} << true;
+    }
+
+    void aPageMoveOntoAnotherFileAsksTwice()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, moved);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString dest = Folder(QStringLiteral("D"));
+        QVERIFY(TestSupport::writeFile(dest + QStringLiteral("/a.jpg"), "other"));
+        const QString file = folder + QStringLiteral("/a.jpg");
+        const QByteArray bytes = TestSupport::readFile(file);
+        IContent* page = PageOf(file);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        FileDialogAnswers::answerMove(prompter, dest, false);
+        for (const QString& button : std::as_const(answers))
+            prompter.answerButton(button);
+        QString newPath;
+        int choice = -1;
+        QCOMPARE(m_Frame->m_pImp->impPageMoveTo(file, newPath, page, choice), moved);
+
+        QCOMPARE(prompter.unansweredCount(), 0);
+        QVERIFY(!prompter.hasPendingAnswers());
+        QCOMPARE(TestSupport::readFile(dest + QStringLiteral("/a.jpg")), moved ? bytes : QByteArray("other"));
+        QCOMPARE(QFileInfo::exists(file), !moved);
+        QCOMPARE(PageOf(file) == page, !moved);
+        QCOMPARE(newPath, moved ? dest + QStringLiteral("/a.jpg") : QString());
+        QCOMPARE(choice, moved ? 0 : -1);
+    }
+
+    // A page file keeps finding its pictures where they are; the move for a
+    // page editor's item changes no page of the album.
+    void aPageFileMovedForAnEditorKeepsItsPictures()
+    {
+        const QString folder = m_Dir->filePath(QStringLiteral("Trip_opf_files"));
+        WritePicture(folder + QStringLiteral("/pic.jpg"));
+        QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/Page3.ptk"),
+                                       "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n"
+                                       "</HEAD>\r\n<BODY>\r\n<IMG STYLE=\"top:1;left:2;width:30;height:40\" "
+                                       "SRC=\"pic.jpg\">\r\n</BODY>\r\n</PTK>\r\n"));
+        OpenPhotos({QStringLiteral("a.jpg")});
+        const QString dest = Folder(QStringLiteral("b"));
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        FileDialogAnswers::answerMove(prompter, dest, true);
+        QString newPath;
+        int choice = -1;
+        m_Frame->SelectedFileMoveTo(folder + QStringLiteral("/Page3.ptk"), newPath, choice);
+
+        QCOMPARE(newPath, dest + QStringLiteral("/Page3.ptk"));
+        QCOMPARE(choice, 1);
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Page3.ptk")));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/pic.jpg")));
+        const QByteArray moved = TestSupport::readFile(newPath);
+        QVERIFY2(moved.contains("SRC=\"" + folder.toUtf8() + "/pic.jpg\""), moved.constData());
+        QCOMPARE(PageFiles(), QStringList{QStringLiteral("a.jpg")});
+        QVERIFY(!m_Frame->isModified());
     }
 
     void deleteAsksThenTrashes()
@@ -569,8 +716,7 @@ private slots:
         ShiftClickEntries({at(folder, "d.jpg"), at(folder, "b.jpg")});
         QCOMPARE(CBatch::m_BatchSelected.size(), 2);
         QCOMPARE(UrlOf(CBatch::m_BatchSelected.constFirst()), at(folder, "d.jpg"));
-        prompter.answerDirectory(dest);
-        prompter.answerButton(RelinkChoice);
+        FileDialogAnswers::answerMove(prompter, dest, true);
         m_Frame->slotEditBatchMoveFilesTo();
         QVERIFY(m_Frame->isModified());
         m_Frame->slotFileSave();

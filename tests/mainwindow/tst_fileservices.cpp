@@ -42,17 +42,16 @@ private slots:
         QCOMPARE(prompter.lastCall().title, QStringLiteral("Select a folder to move files into"));
 
         // Into its own folder: told, nothing moves.
-        prompter.answerDirectory(m_Dir->path());
-        prompter.answerButton(0);
+        FileDialogAnswers::answerMove(prompter, m_Dir->path(), false);
         m_Frame->SelectedFileMoveTo(source, newPath, choice);
         QCOMPARE(prompter.lastCall().text, QStringLiteral("Cannot move file:") + source
                                                + QStringLiteral("\nThe source and destination filenames are the same."));
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Select a folder to move files into"));
         QVERIFY(newPath.isEmpty());
         QVERIFY(QFileInfo::exists(source));
 
         // Moved, the item to follow it.
-        prompter.answerDirectory(folder);
-        prompter.answerButton(QStringLiteral("Keep the pictures and link to new location of files"));
+        FileDialogAnswers::answerMove(prompter, folder, true);
         m_Frame->SelectedFileMoveTo(source, newPath, choice);
         QCOMPARE(newPath, folder + QStringLiteral("/a.jpg"));
         QCOMPARE(choice, 1);

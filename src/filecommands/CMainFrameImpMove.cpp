@@ -1,0 +1,134 @@
+#include "filecommands/CMainFrameImp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QThread>
+
+#include "Kernel/FileImageServices.h"
+#include "Kernel/platform/IPrompter.h"
+#include "filecommands/frmFileOperation.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+#include "ptkpage/CpwPtk.h"
+
+// Folder > Move To: the file behind a visible page moved into another
+// folder, its page then leaving the album or following the file.
+
+void CMainFrameImp::impLeftPageMoveTo()
+{
+    FacePageMoveTo(true);
+}
+
+void CMainFrameImp::impRightPageMoveTo()
+{
+    FacePageMoveTo(false);
+}
+
+void CMainFrameImp::FacePageMoveTo(bool left)
+{
+    IContent* content = FaceContent(left);
+    const QString path = UrlOf(content);
+    if (path.isEmpty())
+        return;
+    QString newPath;
+    int choice = 0;
+    if (impPageMoveTo(path, newPath, content, choice))
+        m_MainFrame->SetAlbumModified(true);
+}
+
+IContent* CMainFrameImp::FaceContent(bool left) const
+{
+    if (m_pView == nullptr || m_MainFrame == nullptr)
+        return nullptr;
+    CPageWidget* face = left ? m_pView->LeftFacePageWidget() : m_pView->RightFacePageWidget();
+    return face != nullptr ? face->Content() : nullptr;
+}
+
+bool CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IContent* content, int& choice)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo source(path);
+    QString chosen;
+    int afterMoving = 0;
+    if (!AskMoveTo(source.absolutePath(), {path}, chosen, afterMoving))
+        return false;
+    const QString destination = WithTrailingSeparator(chosen);
+    const QString target = destination + source.fileName();
+
+    // The folder is compared as the one on disk: "./", a link or another
+    // letter case of the file's own folder would copy the file onto itself
+    // and then remove it.
+    if (SameFileOnDisk(source.absolutePath(), destination)) {
+        Prompter().information(nullptr, QStringLiteral("Select a folder to move files into"),
+                               QStringLiteral("Cannot move file:") + target
+                                   + QStringLiteral("\nThe source and destination filenames are the same."));
+        return false;
+    }
+    if (QFileInfo::exists(target) && !AskSaveReplace(target))
+        return false;
+
+    const qint64 size = source.size();
+    frmFileOperation progress(OperationMove, 2, size, QDir(destination).dirName(),
+                              m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, nullptr, false);
+    // Half a move cannot be undone: there is no Stop.
+    progress.btnStop->hide();
+    progress.show();
+
+    // With a file there already, the copy asks again; a copy not made then
+    // is the user's answer, not a failure to report.
+    const bool clash = QFileInfo::exists(target);
+    const bool moved = MoveFileInto(path, destination, true);
+    progress.setOperation(1, size);
+    if (!moved) {
+        progress.close();
+        if (!clash)
+            Prompter().warning(nullptr, QStringLiteral("Select a folder to move files into"),
+                               QStringLiteral("Cannot move file:") + path);
+        return false;
+    }
+
+    choice = afterMoving;
+    newPath = target;
+    if (content != nullptr)
+        FollowMovedFile(content, target, afterMoving);
+
+    QThread::msleep(20);
+    progress.setOperation(2, size);
+    progress.close();
+    return true;
+}
+
+bool CMainFrameImp::MoveFileInto(const QString& source, const QString& destination, bool askReplace)
+{
+    const QString target = destination + QFileInfo(source).fileName();
+    if (!QFileInfo(source).isFile() || SameFileOnDisk(source, target))
+        return false;
+    if (!CpwPtk::CopyPtkFile(source, destination, false, true, askReplace))
+        return false;
+    // A page file is written anew (its picture references made absolute);
+    // a picture's copy must hold the same bytes before its source goes.
+    const bool pageFile = QFileInfo(source).suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
+    if (!(pageFile ? QFileInfo(target).isFile() : SameFileContents(source, target)))
+        return false;
+    // A source that cannot be removed leaves the file in both folders; the
+    // page follows the copy all the same.
+    QFile::remove(source);
+    return true;
+}
+
+void CMainFrameImp::FollowMovedFile(IContent* content, const QString& target, int afterMoving)
+{
+    if (afterMoving == 0) {
+        CBatch::m_BatchSelected.clear();
+        RemovePageThroughView(content);
+    } else if (auto* url = dynamic_cast<IContentUrl*>(content->AsObject())) {
+        url->setUrl(target);
+        content->SetContentChange(true);
+    }
+}
