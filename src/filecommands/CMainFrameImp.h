@@ -245,8 +245,13 @@ public:
     // --- Files of the page editor's items ---
     // So far the least forms: plain prompter questions.
 
-    // The information box of a file.
+    // The information box of a page file (".ptk") or a picture file (the
+    // five extensions GetImageFormatString describes, in any case); nothing
+    // for any other file, a missing one or an empty path.
     virtual void impFileInformation(const QString& path);
+    // The description of a picture file's extension, in any case; empty for
+    // any extension but bmp, jpg, jpeg, gif and png.
+    static QString GetImageFormatString(QString extension);
     // Saves a copy of the file under a name the user picks: a picture
     // (bmp, jpg, jpeg, png, gif, any letter case) through impImageSaveAs,
     // any other file byte for byte through a plain save chooser.

@@ -29,24 +29,6 @@ bool filesSameFile(const QString& first, const QString& second)
 
 } // namespace
 
-void CMainFrameImp::impFileInformation(const QString& path)
-{
-    const QFileInfo info(path);
-    QString text = QStringLiteral("Name: ") + info.fileName() + QStringLiteral("\nFolder: ")
-                   + QDir::toNativeSeparators(info.absolutePath()) + QStringLiteral("\nSize: ")
-                   + QString::number(info.size()) + QStringLiteral(" bytes\nModified: ")
-                   + info.lastModified().toString(Qt::ISODate);
-    if (info.suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) != 0) {
-        const QSize size = QImageReader(path).size();
-        if (size.isValid())
-            text += QStringLiteral("\nPicture: %1 x %2 pixels").arg(size.width()).arg(size.height());
-    }
-    Prompter().information(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, QStringLiteral("Information"),
-                           text);
-}
-
-}
-
 void CMainFrameImp::impPageRename(const QString& path, QString& newPath, IContent* content)
 {
     if (path.isEmpty())

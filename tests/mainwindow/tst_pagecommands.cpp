@@ -438,9 +438,10 @@ private slots:
         openSpread();
         imp()->impPageInformation(right());
         const CScriptedPrompter::Call call = TestSupport::prompter().lastCall();
-        QCOMPARE(call.title, QStringLiteral("Information"));
-        QVERIFY2(call.text.startsWith(QStringLiteral("Name: a.jpg\n")), qPrintable(call.text));
-        QVERIFY(call.text.contains(QStringLiteral("Picture: 64 x 48 pixels")));
+        QCOMPARE(call.title, QStringLiteral("Image File Information"));
+        const QStringList lines = call.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(1), QStringLiteral("File Name: a.jpg"));
+        QCOMPARE(lines.value(5), QStringLiteral("Image Size: 64x48"));
     }
 };
 
