@@ -585,10 +585,6 @@ void CMainFrameImp::impLeftPageSaveAs() {}
 void CMainFrameImp::impRightPageSaveAs() {}
 void CMainFrameImp::impLeftPageMoveTo() {}
 void CMainFrameImp::impRightPageMoveTo() {}
-void CMainFrameImp::impLeftPageRename() {}
-void CMainFrameImp::impRightPageRename() {}
-void CMainFrameImp::impLeftPageDelete() {}
-void CMainFrameImp::impRightPageDelete() {}
 
 // ---------------------------------------------------------------- new items on a face page
 

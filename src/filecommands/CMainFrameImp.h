@@ -32,7 +32,8 @@ class QWidget;
 // folder albums), the recent-album list in the settings file, the save step
 // before an album is left and the step after one is opened; the progress
 // and replace prompt of files copied into a folder; new annotation boxes and
-// pictures on a face page; automatic flipping and its tools.
+// pictures on a face page; renaming and deleting the file behind a page;
+// automatic flipping and its tools.
 class CMainFrameImp : public QObject, public IFileCopyHost
 {
     Q_OBJECT
@@ -254,9 +255,6 @@ public:
     // path and choice what the editor does with its item (0 remove, 1
     // relink). content, the page moved with it, is not used yet.
     virtual void impPageMoveTo(const QString& path, QString& newPath, IContent* content, int& choice);
-    // Renames the file in its folder; newPath receives its new path. The
-    // content follows the new name when it is that file itself.
-    virtual void impPageRename(const QString& path, QString& newPath, IContent* content);
 
     // --- Automatic flipping (CMainFrameImpAutoFlip.cpp) ---
 
@@ -309,8 +307,23 @@ public:
     virtual void impRightPageSaveAs();
     virtual void impLeftPageMoveTo();
     virtual void impRightPageMoveTo();
+
+    // --- Renaming and deleting a page's file (CMainFrameImpRename.cpp) ---
+
+    // Folder > Rename: the file behind the left or right page renamed with
+    // impPageRename; the album is marked modified when it was.
     virtual void impLeftPageRename();
     virtual void impRightPageRename();
+    // Asks for a new base name for the file at path in the rename dialog and
+    // renames it in its folder, its extension kept; another file is never
+    // replaced (the user is told). newPath receives the new path only when
+    // the file got it; content, when it is the page of that very file,
+    // follows it.
+    virtual void impPageRename(const QString& path, QString& newPath, IContent* content);
+    // Folder > Delete: after the confirmation the file behind the left or
+    // right page goes into the trash and its page leaves the album; a file
+    // the trash refuses keeps its page (the user is told), a file already
+    // gone does not.
     virtual void impLeftPageDelete();
     virtual void impRightPageDelete();
 
@@ -445,6 +458,15 @@ private:
     // The open album's ordinary pages' parent; null without an album (the
     // document would make an empty one).
     IContent* AlbumMainContent() const;
+    // The content of the left or right face page; null for a side without
+    // one.
+    IContent* FacePageContent(bool left) const;
+    void RenameFacePage(bool left);
+    void DeleteFacePage(bool left);
+    // The book view removes content's page, or every batch-selected page
+    // when content is one of them, and empties the batch, cut and copy lists
+    // (event 1108, sent: the pages are gone when it returns).
+    void RemovePages(IContent* content);
     // Hands the page's picture to the receiver's rotate or resize command,
     // keeping a batch-selected page selected, and reads the page again.
     void PagePictureCommand(void* page, void (CRepMenu::*command)());

@@ -37,18 +37,16 @@ bool batchIsPageFile(const QString& path)
     return QFileInfo(path).suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
 }
 
-// The book view removes content's page, or every batch-selected page when
-// content is one of them, and empties the batch, cut and copy lists.
-void batchRemovePages(CCustomFlipview* view, IContent* content)
+} // namespace
+
+void CMainFrameImp::RemovePages(IContent* content)
 {
     CBatch::m_CurSelectedContent = content;
-    if (view == nullptr)
+    if (m_pView == nullptr)
         return;
     QEvent remove(CustomEvent::RemovePages);
-    QCoreApplication::sendEvent(view, &remove);
+    QCoreApplication::sendEvent(m_pView, &remove);
 }
-
-} // namespace
 
 bool CMainFrameImp::AskMoveTo(const QString& startFolder, const QStringList& files, QString& folder,
                               int& afterMoving)
@@ -189,7 +187,7 @@ void CMainFrameImp::impBatchMoveFiles()
                 // that page; the others are selected again afterwards.
                 const QList<IContent*> setAside = CBatch::m_BatchSelected;
                 CBatch::m_BatchSelected.clear();
-                batchRemovePages(m_pView, content);
+                RemovePages(content);
                 CBatch::m_BatchSelected = setAside;
             } else if (auto* url = dynamic_cast<IContentUrl*>(content->AsObject())) {
                 url->setUrl(target);
@@ -230,7 +228,7 @@ void CMainFrameImp::impBatchDeleteFiles()
         }
     }
     if (!CBatch::m_BatchSelected.isEmpty()) {
-        batchRemovePages(m_pView, CBatch::m_BatchSelected.constFirst());
+        RemovePages(CBatch::m_BatchSelected.constFirst());
         if (m_MainFrame != nullptr)
             m_MainFrame->SetAlbumModified(true);
     }

@@ -9,11 +9,7 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("slotRightPageSaveAs"),
         QStringLiteral("slotLeftPageMoveTo"),
         QStringLiteral("slotRightPageMoveTo"),
-        // [Y3-renameinfo] A page's file renamed or deleted, a folder deleted.
-        QStringLiteral("slotLeftPageRename"),
-        QStringLiteral("slotRightPageRename"),
-        QStringLiteral("slotLeftPageDelete"),
-        QStringLiteral("slotRightPageDelete"),
+        // [Y3-renameinfo] A folder deleted.
         QStringLiteral("slotFolderDelete"),
         // [Y4-cdexport] The album CD.
         QStringLiteral("slotCreateAlbumCD"),
