@@ -176,6 +176,36 @@ bool SameFileOnDisk(const QString& first, const QString& second)
     return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
 }
 
+FileNameParts SplitFileName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return FileNameParts{fileName, QString(), false};
+    return FileNameParts{fileName.left(dot), fileName.mid(dot + 1), true};
+}
+
+QString RenamedFilePath(const QString& path, const QString& newBaseName)
+{
+    const QFileInfo file(path);
+    const FileNameParts parts = SplitFileName(file.fileName());
+    QString name = newBaseName;
+    if (parts.dotted)
+        name += QLatin1Char('.') + parts.extension;
+    return WithTrailingSeparator(file.absolutePath()) + name;
+}
+
+bool RenameInFolder(const QString& path, const QString& newPath)
+{
+    const QFileInfo present(path);
+    const QFileInfo target(newPath);
+    if (present.absoluteFilePath() == target.absoluteFilePath() || present.absolutePath() != target.absolutePath())
+        return false;
+    // Absolute paths: QDir takes a bare name starting with ":" for a resource.
+    // Qt 6's QDir::rename refuses an existing target unless it is the file
+    // itself under other letter case, and renames with RENAME_NOREPLACE.
+    return QDir().rename(present.absoluteFilePath(), target.absoluteFilePath());
+}
+
 QString NumberedFileName(const QString& fileName, int n)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));

@@ -39,6 +39,29 @@ bool SameFileContents(const QString& first, const QString& second);
 // "..", "." and links), whatever their text.
 bool SameFileOnDisk(const QString& first, const QString& second);
 
+// A file name as a rename splits it: the base before its last "." and the
+// extension after it. A name without "." is all base and has no extension
+// (dotted false), so a rename adds none.
+struct FileNameParts
+{
+    QString baseName;
+    QString extension;
+    bool dotted = false;
+};
+FileNameParts SplitFileName(const QString& fileName);
+// The path of the file at path given the new base name in its own folder,
+// its extension kept: "IMG_1.jpg" with "Beach" gives "<folder>/Beach.jpg",
+// with "Beach.png" "<folder>/Beach.png.jpg"; "notes" with "memo" gives
+// "<folder>/memo".
+QString RenamedFilePath(const QString& path, const QString& newBaseName);
+// Renames the file at path to newPath in the same folder, never replacing
+// another file, even one made meanwhile. A new name that differs only in
+// letter case names the file itself and is carried out. False, with both
+// files as they were, when newPath is path, lies in another folder (a rename
+// there could turn into a copy across volumes), names another file, or the
+// file system refuses.
+bool RenameInFolder(const QString& path, const QString& newPath);
+
 // The n-th name tried for a file whose own name is taken in a folder:
 // "beach.jpg" gives "beach_2.jpg", "notes" gives "notes_2".
 QString NumberedFileName(const QString& fileName, int n);

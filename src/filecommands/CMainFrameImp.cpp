@@ -198,13 +198,28 @@ bool CMainFrameImp::ReadPackage(const QString& path)
     return true;
 }
 
-bool CMainFrameImp::AskSaveReplace(const QString& path)
+bool CMainFrameImp::AskSaveReplace(QWidget* parent, const QString& path)
 {
-    frmSaveReplace replace(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, nullptr, true,
-                           frmPromptSave::TitleOnlyFlags());
+    frmSaveReplace replace(parent, nullptr, true, frmPromptSave::TitleOnlyFlags());
     replace.setFixedSize(replace.size());
     replace.setFileName(path);
     return replace.exec() != 0;
+}
+
+IContent* CMainFrameImp::FacePageContent(bool left) const
+{
+    if (m_pView == nullptr)
+        return nullptr;
+    CPageWidget* face = left ? m_pView->LeftFacePageWidget() : m_pView->RightFacePageWidget();
+    return face != nullptr ? face->Content() : nullptr;
+}
+
+void CMainFrameImp::LinkContentTo(IContent* content, const QString& path)
+{
+    if (auto* url = dynamic_cast<IContentUrl*>(content->AsObject())) {
+        url->setUrl(path);
+        content->SetContentChange(true);
+    }
 }
 
 void CMainFrameImp::SavePagesOnView()
@@ -363,7 +378,7 @@ void CMainFrameImp::impFileSaveAs()
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || fileName.mid(dot + 1).compare(QLatin1String("opf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".opf");
-    if (QFileInfo::exists(path) && !AskSaveReplace(path))
+    if (QFileInfo::exists(path) && !AskSaveReplace(m_MainFrame->Window(), path))
         return;
     SavePagesOnView();
 
@@ -585,10 +600,6 @@ void CMainFrameImp::impRefreshThumbnails()
 // ---------------------------------------------------------------- files behind pages
 
 void CMainFrameImp::impFolderDelete() {}
-void CMainFrameImp::impLeftPageRename() {}
-void CMainFrameImp::impRightPageRename() {}
-void CMainFrameImp::impLeftPageDelete() {}
-void CMainFrameImp::impRightPageDelete() {}
 
 // ---------------------------------------------------------------- new items on a face page
 

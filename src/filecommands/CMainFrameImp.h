@@ -32,7 +32,8 @@ class QWidget;
 // folder albums), the recent-album list in the settings file, the save step
 // before an album is left and the step after one is opened; the progress
 // and replace prompt of files copied into a folder; new annotation boxes and
-// pictures on a face page; automatic flipping and its tools.
+// pictures on a face page; renaming and deleting the file behind a page;
+// automatic flipping and its tools.
 class CMainFrameImp : public QObject, public IFileCopyHost
 {
     Q_OBJECT
@@ -261,9 +262,6 @@ public:
     // exists is asked about first, the picture itself is never written over,
     // and a picture that cannot be read, converted or written is reported.
     virtual void impImageSaveAs(const QString& path);
-    // Renames the file in its folder; newPath receives its new path. The
-    // content follows the new name when it is that file itself.
-    virtual void impPageRename(const QString& path, QString& newPath, IContent* content);
 
     // --- Automatic flipping (CMainFrameImpAutoFlip.cpp) ---
 
@@ -312,8 +310,22 @@ public:
     // --- Files behind pages, not built yet either ---
 
     virtual void impFolderDelete();
+    // --- Renaming and deleting a page's file (CMainFrameImpRename.cpp) ---
+
+    // Folder > Rename: the file behind the left or right page renamed with
+    // impPageRename; the album is marked modified when it was.
     virtual void impLeftPageRename();
     virtual void impRightPageRename();
+    // Asks for a new base name for the file at path in the rename dialog and
+    // renames it in its folder, its extension kept; another file is never
+    // replaced (the user is told). newPath receives the new path only when
+    // the file got it; content, when it is the page of that very file,
+    // follows it.
+    virtual void impPageRename(const QString& path, QString& newPath, IContent* content);
+    // Folder > Delete: after the confirmation the file behind the left or
+    // right page goes into the trash and its page leaves the album; a file
+    // the trash refuses keeps its page (the user is told), a file already
+    // gone does not.
     virtual void impLeftPageDelete();
     virtual void impRightPageDelete();
 
@@ -345,10 +357,6 @@ public:
     // removed from the album (afterMoving 0, the batch list emptied) or
     // linked to target (1).
     void FollowMovedFile(IContent* content, const QString& target, int afterMoving);
-    // The book view takes content's page out of the album (every
-    // batch-selected page when content is one of them) and empties the
-    // batch, cut and copy lists.
-    void RemovePageThroughView(IContent* content);
 
     // --- Batch copy, move and delete (CMainFrameImpBatch.cpp) ---
     // Each works on the files behind the batch-selected pages and does
@@ -365,9 +373,12 @@ public:
     // After the confirmation, the files go to the trash and their pages
     // leave the album; a file that stays in place keeps its page.
     virtual void impBatchDeleteFiles();
-    // The content of the page shown on the left or right, null when there
-    // is none.
-    IContent* FaceContent(bool left) const;
+    // The content of the left or right face page; null for a side without
+    // one.
+    IContent* FacePageContent(bool left) const;
+    // Points content at the file at path: the page keeps its place and kind,
+    // and the album's next save writes the new path.
+    static void LinkContentTo(IContent* content, const QString& path);
     // The move dialog: the destination folder (from startFolder) and what
     // becomes of the pages of files moved (0 removed from the album, 1 kept
     // and linked to the new place). files, the paths being moved, are shown
@@ -436,7 +447,7 @@ public:
     void CopyFilesFinish() override;
     // The replace prompt frmSaveReplace over the main window, for a file the
     // user chose in a save or move chooser; true for "Replace".
-    bool AskSaveReplace(const QString& path);
+    static bool AskSaveReplace(QWidget* parent, const QString& path);
     // The replace prompt frmCopyReplace, over the main window.
     ReplaceAnswer AskCopyReplace(const QString& folder, const QString& name, const QString& extension,
                                  bool several, bool* applyToAll) override;
@@ -488,6 +499,12 @@ private:
     // The open album's ordinary pages' parent; null without an album (the
     // document would make an empty one).
     IContent* AlbumMainContent() const;
+    void RenameFacePage(bool left);
+    void DeleteFacePage(bool left);
+    // The book view removes content's page, or every batch-selected page
+    // when content is one of them, and empties the batch, cut and copy lists
+    // (event 1108, sent: the pages are gone when it returns).
+    void RemovePages(IContent* content);
     // Hands the page's picture to the receiver's rotate or resize command,
     // keeping a batch-selected page selected, and reads the page again.
     void PagePictureCommand(void* page, void (CRepMenu::*command)());

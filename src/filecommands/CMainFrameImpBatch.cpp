@@ -36,7 +36,7 @@ QString batchStartFolder(CMainFrameImp::Host* host)
 
 } // namespace
 
-void CMainFrameImp::RemovePageThroughView(IContent* content)
+void CMainFrameImp::RemovePages(IContent* content)
 {
     CBatch::m_CurSelectedContent = content;
     if (m_pView == nullptr)
@@ -204,7 +204,7 @@ void CMainFrameImp::impBatchDeleteFiles()
         }
     }
     if (!CBatch::m_BatchSelected.isEmpty()) {
-        RemovePageThroughView(CBatch::m_BatchSelected.constFirst());
+        RemovePages(CBatch::m_BatchSelected.constFirst());
         if (m_MainFrame != nullptr)
             m_MainFrame->SetAlbumModified(true);
     }

@@ -31,22 +31,14 @@ void CMainFrameImp::impRightPageMoveTo()
 
 void CMainFrameImp::FacePageMoveTo(bool left)
 {
-    IContent* content = FaceContent(left);
+    IContent* content = FacePageContent(left);
     const QString path = UrlOf(content);
-    if (path.isEmpty())
+    if (path.isEmpty() || m_MainFrame == nullptr)
         return;
     QString newPath;
     int choice = 0;
     if (impPageMoveTo(path, newPath, content, choice))
         m_MainFrame->SetAlbumModified(true);
-}
-
-IContent* CMainFrameImp::FaceContent(bool left) const
-{
-    if (m_pView == nullptr || m_MainFrame == nullptr)
-        return nullptr;
-    CPageWidget* face = left ? m_pView->LeftFacePageWidget() : m_pView->RightFacePageWidget();
-    return face != nullptr ? face->Content() : nullptr;
 }
 
 bool CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IContent* content, int& choice)
@@ -70,7 +62,7 @@ bool CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IConten
                                    + QStringLiteral("\nThe source and destination filenames are the same."));
         return false;
     }
-    if (QFileInfo::exists(target) && !AskSaveReplace(target))
+    if (QFileInfo::exists(target) && !AskSaveReplace(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, target))
         return false;
 
     const qint64 size = source.size();
@@ -126,9 +118,8 @@ void CMainFrameImp::FollowMovedFile(IContent* content, const QString& target, in
 {
     if (afterMoving == 0) {
         CBatch::m_BatchSelected.clear();
-        RemovePageThroughView(content);
-    } else if (auto* url = dynamic_cast<IContentUrl*>(content->AsObject())) {
-        url->setUrl(target);
-        content->SetContentChange(true);
+        RemovePages(content);
+    } else {
+        LinkContentTo(content, target);
     }
 }

@@ -13,11 +13,8 @@
 #include "Kernel/platform/IPrompter.h"
 #include "filecommands/CFileSaveAsDlg.h"
 #include "filecommands/frmCopyFrom.h"
-#include "filecommands/frmPromptSave.h"
-#include "filecommands/frmSaveReplace.h"
 #include "flipview/CCustomFlipview.h"
-#include "flipview/CPageWidget.h"
-#include "pagekinds/CPluginPageWidget.h"
+#include "model/IContentUrl.h"
 #include "ptkpage/CUtil.h"
 
 namespace {
@@ -39,24 +36,9 @@ bool saveAsIsPicture(const QString& extension)
     return pictures.contains(extension.toLower());
 }
 
-QString saveAsFaceUrl(CPageWidget* page)
-{
-    auto* face = qobject_cast<CPluginPageWidget*>(page);
-    return face != nullptr ? face->ContentUrl() : QString();
-}
-
 void saveAsReport(const QString& text)
 {
     Prompter().information(nullptr, g_sCaption, text);
-}
-
-// Whether an existing target may be replaced: the replace prompt's answer.
-bool saveAsMayReplace(QWidget* window, const QString& target)
-{
-    frmSaveReplace replace(window, nullptr, true, frmPromptSave::TitleOnlyFlags());
-    replace.setFixedSize(replace.size());
-    replace.setFileName(target);
-    return replace.exec() == 1;
 }
 
 // The picture's target as the user chose it in the dialog, with the chosen
@@ -81,7 +63,7 @@ QString saveAsTarget(CFileSaveAsDlg& dialog, const frmCopyFrom& panel, const QSt
         // picture too: writing there would replace it by its converted copy.
         if (chosen == source || SameFileOnDisk(chosen, source))
             return QString();
-        if (QFileInfo::exists(chosen) && !saveAsMayReplace(window, chosen))
+        if (QFileInfo::exists(chosen) && !CMainFrameImp::AskSaveReplace(window, chosen))
             return QString();
         return chosen;
     }
@@ -123,14 +105,14 @@ void saveAsWrite(QImage picture, const QString& source, const SaveAsChoice& choi
 
 void CMainFrameImp::impLeftPageSaveAs()
 {
-    const QString url = saveAsFaceUrl(m_pView != nullptr ? m_pView->LeftFacePageWidget() : nullptr);
+    const QString url = UrlOf(FacePageContent(true));
     if (!url.isEmpty())
         impPageSaveAs(url);
 }
 
 void CMainFrameImp::impRightPageSaveAs()
 {
-    const QString url = saveAsFaceUrl(m_pView != nullptr ? m_pView->RightFacePageWidget() : nullptr);
+    const QString url = UrlOf(FacePageContent(false));
     if (!url.isEmpty())
         impPageSaveAs(url);
 }

@@ -1,8 +1,5 @@
 #include "model/CContentUrl.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "Kernel/FileImageServices.h"
 #include "model/IPluginPageFactory.h"
 
@@ -55,21 +52,8 @@ void CContentUrl::Rename(const QString& newBaseName)
         || newBaseName.contains(QLatin1Char('\\')) || newBaseName.contains(QChar::Null))
         return;
 
-    const QFileInfo present(m_Url);
-    const QString presentName = present.fileName();
-    const int dot = int(presentName.lastIndexOf(QLatin1Char('.')));
-    const QString extension = dot < 0 ? QString() : presentName.mid(dot + 1);
-    const QString newName = newBaseName + QLatin1Char('.') + extension;
-
-    QDir folder = present.absoluteDir();
-    // Both names absolute: QDir takes a bare name that starts with ":" for a
-    // resource path and would move the file out of its folder.
-    const QString target = WithTrailingSeparator(folder.absolutePath()) + newName;
-    // Never replace an existing file (the present one included); QDir::rename
-    // refuses an existing target as well, which covers a file made meanwhile.
-    if (QFileInfo::exists(target))
-        return;
-    if (!folder.rename(present.absoluteFilePath(), target))
+    const QString target = RenamedFilePath(m_Url, newBaseName);
+    if (!RenameInFolder(m_Url, target))
         return;
     m_Url = target;
 }

@@ -28,7 +28,8 @@ public:
 
     QString GetUrl() override;
     // The new name is newBaseName, a dot and the present file's last
-    // extension. Refused, with file and URL unchanged: a name that is empty,
+    // extension; a file name without a dot has none, and none is added.
+    // Refused, with file and URL unchanged: a name that is empty,
     // "." or "..", or holds a path separator (it would place the file in
     // another folder); a name another file of the folder already has; a
     // rename the file system refuses.

@@ -4,11 +4,7 @@ const QStringList& CommandsNotBuilt()
 {
     // Grouped by the work item that builds them and empties its group.
     static const QStringList list{
-        // [Y3-renameinfo] A page's file renamed or deleted, a folder deleted.
-        QStringLiteral("slotLeftPageRename"),
-        QStringLiteral("slotRightPageRename"),
-        QStringLiteral("slotLeftPageDelete"),
-        QStringLiteral("slotRightPageDelete"),
+        // [Y3-renameinfo] A folder deleted.
         QStringLiteral("slotFolderDelete"),
         // [Y4-cdexport] The album CD.
         QStringLiteral("slotCreateAlbumCD"),

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 #include <QPaintEngine>
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void copyfileOntoItselfLeavesTheFileIntact();
     void copyfileReadErrorKeepsTheOldDestination();
 
+    void renameInFolderNeverLeavesTheFolderNorReplaces();
+
     void rotateimageSizes_data();
     void rotateimageSizes();
     void rotateimageQuarterTurnWithoutGrowingCutsTopAndBottom();
@@ -136,6 +139,29 @@ private Q_SLOTS:
     void printDrawsTheWholePictureWithoutGaps_data();
     void printDrawsTheWholePictureWithoutGaps();
 };
+
+// The rename of page files: within the file's own folder, and never over
+// another file or onto the file itself.
+void TstServices::renameInFolderNeverLeavesTheFolderNorReplaces()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pic.jpg"));
+    const QString other = dir.filePath(QStringLiteral("other.jpg"));
+    QVERIFY(TestSupport::writeFile(file, "pic"));
+    QVERIFY(TestSupport::writeFile(other, "other"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+
+    QVERIFY(!RenameInFolder(file, dir.filePath(QStringLiteral("sub/pic.jpg"))));
+    QVERIFY(!RenameInFolder(file, other));
+    QVERIFY(!RenameInFolder(file, file));
+    QCOMPARE(TestSupport::readFile(file), QByteArray("pic"));
+    QCOMPARE(TestSupport::readFile(other), QByteArray("other"));
+    QVERIFY(QDir(dir.filePath(QStringLiteral("sub"))).isEmpty());
+
+    QVERIFY(RenameInFolder(file, dir.filePath(QStringLiteral("Pic.jpg"))));
+    QCOMPARE(TestSupport::readFile(dir.filePath(QStringLiteral("Pic.jpg"))), QByteArray("pic"));
+    QVERIFY(!QFileInfo::exists(file));
+}
 
 void TstServices::makeFullPath_data()
 {

@@ -547,7 +547,7 @@ private slots:
         for (int i = 0; i < view->m_PageCount && page == nullptr; i += 2) {
             view->ResetToPage(i);
             SettleFacePages();
-            IContent* right = m_Frame->m_pImp->FaceContent(false);
+            IContent* right = m_Frame->m_pImp->FacePageContent(false);
             if (UrlOf(right).endsWith(QLatin1String(".jpg")))
                 page = right;
         }

@@ -4,16 +4,19 @@
 #include "testsupport/Files.h"
 
 #include <QImageReader>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "filecommands/CFileSaveAsDlg.h"
 #include "filecommands/CMainFrameImp.h"
+#include "filecommands/frmRename.h"
 #include "flipview/CCustomFlipview.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
 
 // The picture file services the page editors ask of the main window: moving
-// a picture file into another folder and saving it under another name or
-// format (through the save-as dialog).
+// a picture file into another folder, saving it under another name or
+// format (through the save-as dialog), and renaming it.
 class TestFileServices : public QObject, public MainWindowFixture
 {
     Q_OBJECT
@@ -132,9 +135,13 @@ private slots:
         // The right page shows the file: only a rename asked from its own
         // editor relinks it.
         const QString renamed = folder + QStringLiteral("/c.jpg");
-        TestSupport::prompter().answerFile(renamed);
+        ModalDialogDriver<frmRename> driver([](frmRename* dialog) {
+            dialog->txtNewFile->setText(QStringLiteral("c"));
+            dialog->btnRename->click();
+        });
         QString newPath;
         m_Frame->SelectedFileRename(file, newPath, left);
+        QVERIFY(driver.seen());
         QCOMPARE(newPath, renamed);
         QVERIFY(QFileInfo::exists(renamed));
         QCOMPARE(UrlOf(right), left ? file : renamed);

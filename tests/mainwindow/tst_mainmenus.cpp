@@ -647,7 +647,8 @@ private slots:
         menusRefreshAll(m_Frame);
         for (const char* key : {"Edit-Batch", "Edit-Batch-Select", "Edit-Batch-Select-Left",
                                 "Edit-Batch-Select-Right", "View-Preview-Left", "View-Information-Left",
-                                "Flip To-Index", "Folder-Copy From", "Folder-Save As", "Folder-Save As-Left"})
+                                "Flip To-Index", "Folder-Copy From", "Folder-Save As", "Folder-Save As-Left",
+                                "Folder-Rename", "Folder-Rename-Left", "Folder-Delete", "Folder-Delete-Right"})
             QVERIFY2(menusByKey(m_Frame, key)->isEnabled(), key);
         for (const char* key : {"Edit-Batch-Select-All",
                                 "Edit-Batch-Rotate", "Edit-Rotate-Right-90", "Options-More"})

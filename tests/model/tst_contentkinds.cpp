@@ -105,7 +105,9 @@ void TstContentKinds::renameKeepsTheExtension_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("picture") << "pic 1.jpg" << "beach" << "beach.jpg";
-    QTest::newRow("no extension ends in a dot") << "README" << "notes" << "notes.";
+    QTest::newRow("no extension gets none") << "README" << "notes" << "notes";
+    QTest::newRow("a name ending in a dot keeps it") << "notes." << "memo" << "memo.";
+    QTest::newRow("a hidden file keeps its extension") << ".profile" << "saved" << "saved.profile";
     QTest::newRow("only the last extension") << "archive.tar.gz" << "backup" << "backup.gz";
     QTest::newRow("a dot in the new name") << "page.ptk" << "v1.2" << "v1.2.ptk";
     QTest::newRow("letter case only") << "Pic.JPG" << "pic" << "pic.JPG";

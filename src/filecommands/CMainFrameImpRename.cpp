@@ -1,0 +1,144 @@
+#include "filecommands/CMainFrameImp.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+
+#include "Kernel/CApplication.h"
+#include "Kernel/FileImageServices.h"
+#include "Kernel/platform/IPrompter.h"
+#include "filecommands/CPreviewPicture.h"
+#include "filecommands/frmRename.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+
+// Folder > Rename and Folder > Delete: the file behind the left or right
+// page given a new base name in its folder (the page follows it), or moved
+// into the trash (the page leaves the album).
+
+namespace {
+
+// The picture kinds the rename dialog previews, by extension as written:
+// "JPG" in capitals is not among them.
+bool renameHasPreview(const QString& extension)
+{
+    static const QStringList previewed{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                       QStringLiteral("png"), QStringLiteral("gif")};
+    return previewed.contains(extension);
+}
+
+// The dialog filled for the file at path.
+void renameFillForm(frmRename& dialog, const QString& path)
+{
+    const QFileInfo file(path);
+    const FileNameParts parts = SplitFileName(file.fileName());
+    dialog.lblFolder->setText(file.absolutePath());
+    dialog.lblOldFile->setText(file.fileName());
+    dialog.txtNewFile->setText(parts.baseName);
+    dialog.lblExt->setText(parts.dotted ? QLatin1Char('.') + parts.extension : QString());
+    dialog.m_OldName = parts.baseName;
+    if (parts.dotted && renameHasPreview(parts.extension))
+        dialog.DrawPixmap(dialog.picReview, CPreviewPicture(path));
+    else
+        dialog.picReview->setText(QStringLiteral("(none)"));
+}
+
+// Why the file at path could not take the name of newPath.
+QString renameRefusal(const QString& path, const QString& newPath)
+{
+    const QFileInfo target(newPath);
+    QString text = QStringLiteral("Cannot rename the file\n '") + path + QStringLiteral("'");
+    if (target.exists() || target.isSymLink())
+        text += QStringLiteral("\nto '") + target.fileName()
+                + QStringLiteral("': another file has that name. Both files stay as they are.");
+    else
+        text += QLatin1Char('.');
+    return text;
+}
+
+} // namespace
+
+void CMainFrameImp::impLeftPageRename()
+{
+    RenameFacePage(true);
+}
+
+void CMainFrameImp::impRightPageRename()
+{
+    RenameFacePage(false);
+}
+
+void CMainFrameImp::RenameFacePage(bool left)
+{
+    IContent* content = FacePageContent(left);
+    if (content == nullptr)
+        return;
+    QString newPath;
+    impPageRename(getUrl(content), newPath, content);
+    if (!newPath.isEmpty() && m_MainFrame != nullptr)
+        m_MainFrame->SetAlbumModified(true);
+}
+
+void CMainFrameImp::impPageRename(const QString& path, QString& newPath, IContent* content)
+{
+    if (path.isEmpty())
+        return;
+    frmRename dialog(nullptr, nullptr, true);
+    dialog.setFixedSize(dialog.width(), dialog.height());
+    renameFillForm(dialog, path);
+    if (dialog.exec() != 1)
+        return;
+    const QString target = RenamedFilePath(path, dialog.txtNewFile->text());
+    if (!RenameInFolder(path, target)) {
+        Prompter().information(nullptr, g_sCaption, renameRefusal(path, target));
+        return;
+    }
+    newPath = target;
+    // A page that is the renamed file follows it. The page a picture item
+    // lies on has its own page file: it keeps it, and stays a free-form page.
+    if (content != nullptr && UrlOf(content) == path)
+        LinkContentTo(content, target);
+}
+
+void CMainFrameImp::impLeftPageDelete()
+{
+    DeleteFacePage(true);
+}
+
+void CMainFrameImp::impRightPageDelete()
+{
+    DeleteFacePage(false);
+}
+
+void CMainFrameImp::DeleteFacePage(bool left)
+{
+    IContent* content = FacePageContent(left);
+    const QString url = getUrl(content);
+    if (url.isEmpty())
+        return;
+    // The left page's question opens its second line with a blank.
+    const QString opening = left ? QStringLiteral("\n '") : QStringLiteral("\n'");
+    const QString text = QStringLiteral("Are you sure you want to delete") + opening + url + QStringLiteral("'?");
+    const int answer = Prompter().message(nullptr, IPrompter::Icon::Warning, QStringLiteral("Confirm"), text,
+                                          {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
+    // The question ran modally: the page asked about must still be on view.
+    if (answer != 0 || FacePageContent(left) != content)
+        return;
+    // A file that stays in place keeps its page, which still shows it; a
+    // file already gone takes its page with it.
+    const QFileInfo file(url);
+    if ((file.exists() || file.isSymLink()) && !MoveToTrash(url)) {
+        Prompter().warning(nullptr, g_sCaption,
+                           QStringLiteral("Cannot move the file\n '") + url
+                               + QStringLiteral("'\nto the trash. The page stays in the album."));
+        return;
+    }
+    CBatch::m_BatchSelected.clear();
+    RemovePages(content);
+    if (m_MainFrame != nullptr)
+        m_MainFrame->SetAlbumModified(true);
+}

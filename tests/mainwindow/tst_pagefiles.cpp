@@ -1,0 +1,329 @@
+#include "MainWindowFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "document/CIndexOpf.h"
+#include "filecommands/frmRename.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+
+namespace {
+
+// What the rename dialog showed when it came up.
+struct RenameShown
+{
+    QString folder;
+    QString oldFile;
+    QString newFile;
+    QString extension;
+    QString previewText;
+    QSize previewSize;
+};
+
+} // namespace
+
+// Folder > Rename and Folder > Delete of the left and right page: the file
+// behind the page renamed through the rename dialog (the page following it)
+// or moved into the trash (the page leaving the album), on a folder album of
+// real files.
+class TestPageFiles : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    // A folder album "Photos" of the files (pictures, or free-form pages for
+    // names ending ".ptk"), open on the spread that shows the first two: the
+    // folder.
+    QString OpenPhotos(const QStringList& names)
+    {
+        const QString folder = m_Dir->filePath(QStringLiteral("Photos"));
+        for (const QString& name : names) {
+            const QString path = folder + QLatin1Char('/') + name;
+            if (name.endsWith(QLatin1String(".ptk")))
+                WriteEmptyFreeFormPage(path);
+            else
+                WritePicture(path);
+        }
+        if (!m_Frame->OpenAlbum(folder))
+            return QString();
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->m_pFlipView->ResetToPage(3);
+        SettleFacePages();
+        m_Frame->setModified(false);
+        return folder;
+    }
+
+    IContent* Face(bool left) const
+    {
+        CPageWidget* face =
+            left ? m_Frame->m_pFlipView->LeftFacePageWidget() : m_Frame->m_pFlipView->RightFacePageWidget();
+        return face != nullptr ? face->Content() : nullptr;
+    }
+
+    int PageCount() const { return m_Frame->m_pOpf->GetMainContent()->GetContentCount(); }
+
+    bool HasPageOf(const QString& file) const
+    {
+        IContent* main = m_Frame->m_pOpf->GetMainContent();
+        for (int i = 0; i < main->GetContentCount(); ++i) {
+            if (UrlOf(main->GetContent(i)) == file)
+                return true;
+        }
+        return false;
+    }
+
+    // Runs the rename command of the side, typing typed into the dialog and
+    // pressing Rename (Cancel for a null text); whether the dialog came up,
+    // and in shown what it showed then.
+    bool Rename(bool left, const QString& typed, RenameShown* shown = nullptr)
+    {
+        ModalDialogDriver<frmRename> driver([&](frmRename* dialog) {
+            if (shown != nullptr)
+                *shown = {dialog->lblFolder->text(), dialog->lblOldFile->text(), dialog->txtNewFile->text(),
+                          dialog->lblExt->text(),    dialog->picReview->text(),   dialog->picReview->pixmap().size()};
+            if (typed.isNull()) {
+                dialog->btnCancel->click();
+                return;
+            }
+            dialog->txtNewFile->setText(typed);
+            dialog->btnRename->click();
+        });
+        if (left)
+            m_Frame->slotLeftPageRename();
+        else
+            m_Frame->slotRightPageRename();
+        return driver.seen();
+    }
+
+    QString TrashFiles() const { return m_Dir->filePath(QStringLiteral("data/Trash/files")); }
+
+    QByteArray m_SavedDataHome;
+
+private slots:
+    void initTestCase() { SetUpCase(); }
+    void cleanupTestCase() { TearDownCase(); }
+
+    void init()
+    {
+        SetUp();
+        // The trash of these tests lies in the test's own folder.
+        m_SavedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_Dir->filePath(QStringLiteral("data"))));
+    }
+
+    void cleanup()
+    {
+        CBatch::Clear();
+        qputenv("XDG_DATA_HOME", m_SavedDataHome);
+        TearDown();
+    }
+
+    void renameGivesTheFileANewBaseName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("a new name") << "Beach" << "Beach.jpg";
+        QTest::newRow("the extension stays") << "Beach.png" << "Beach.png.jpg";
+        QTest::newRow("letter case alone") << "img_1" << "img_1.jpg";
+        QTest::newRow("blanks") << "  " << "  .jpg";
+    }
+
+    void renameGivesTheFileANewBaseName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, renamed);
+        const QString folder = OpenPhotos({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg")});
+        const QString file = folder + QStringLiteral("/IMG_1.jpg");
+        IContent* page = Face(true);
+        QCOMPARE(UrlOf(page), file);
+        const QByteArray bytes = TestSupport::readFile(file);
+
+        RenameShown shown;
+        QVERIFY(Rename(true, typed, &shown));
+        QCOMPARE(shown.folder, folder);
+        QCOMPARE(shown.oldFile, QStringLiteral("IMG_1.jpg"));
+        QCOMPARE(shown.newFile, QStringLiteral("IMG_1"));
+        QCOMPARE(shown.extension, QStringLiteral(".jpg"));
+        // The 64 x 48 picture fitted into the 166 x 136 preview.
+        QCOMPARE(shown.previewSize, QSize(166, 125));
+
+        const QString target = folder + QLatin1Char('/') + renamed;
+        QCOMPARE(UrlOf(page), target);
+        QCOMPARE(TestSupport::readFile(target), bytes);
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(m_Frame->isModified());
+        QVERIFY(TestSupport::prompter().calls().isEmpty());
+    }
+
+    void renameCancelledChangesNothing()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg")});
+        QVERIFY(Rename(false, QString()));
+        QCOMPARE(UrlOf(Face(false)), folder + QStringLiteral("/IMG_2.jpg"));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/IMG_2.jpg")));
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    // The name of another file of the folder: nothing is replaced, and the
+    // user is told why.
+    void renameNeverReplacesAnotherFile()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg")});
+        const QString first = folder + QStringLiteral("/IMG_1.jpg");
+        const QString second = folder + QStringLiteral("/IMG_2.jpg");
+        QVERIFY(TestSupport::writeFile(second, "the other file"));
+        const QByteArray bytes = TestSupport::readFile(first);
+
+        QVERIFY(Rename(true, QStringLiteral("IMG_2")));
+        QCOMPARE(TestSupport::readFile(first), bytes);
+        QCOMPARE(TestSupport::readFile(second), QByteArray("the other file"));
+        QCOMPARE(UrlOf(Face(true)), first);
+        QCOMPARE(UrlOf(Face(false)), second);
+        QVERIFY(!m_Frame->isModified());
+        const CScriptedPrompter::Call box = TestSupport::prompter().lastCall();
+        QCOMPARE(box.text, QStringLiteral("Cannot rename the file\n '") + first
+                               + QStringLiteral("'\nto 'IMG_2.jpg': another file has that name. Both files stay "
+                                                "as they are."));
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    }
+
+    // Only pictures named with the extensions in small letters are shown.
+    void thePreviewShowsNoneForOtherFiles()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("0.ptk"), QStringLiteral("P.JPG")});
+        QCOMPARE(UrlOf(Face(true)), folder + QStringLiteral("/0.ptk"));
+        QCOMPARE(UrlOf(Face(false)), folder + QStringLiteral("/P.JPG"));
+        for (const bool left : {true, false}) {
+            RenameShown shown;
+            QVERIFY(Rename(left, QString(), &shown));
+            QCOMPARE(shown.previewText, QStringLiteral("(none)"));
+            QVERIFY(shown.previewSize.isEmpty());
+            QCOMPARE(shown.extension, left ? QStringLiteral(".ptk") : QStringLiteral(".JPG"));
+        }
+    }
+
+    // A picture on a free-form page renamed from its editor: the page has
+    // its own page file and keeps it.
+    void aPictureOnAFreeFormPageLeavesThePageAlone()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("0.ptk"), QStringLiteral("a.jpg")});
+        const QString picture = m_Dir->filePath(QStringLiteral("item.jpg"));
+        WritePicture(picture);
+        IContent* page = Face(true);
+        QCOMPARE(UrlOf(page), folder + QStringLiteral("/0.ptk"));
+
+        ModalDialogDriver<frmRename> driver([](frmRename* dialog) {
+            dialog->txtNewFile->setText(QStringLiteral("shore"));
+            dialog->btnRename->click();
+        });
+        QString newPath;
+        m_Frame->SelectedFileRename(picture, newPath, true);
+        QVERIFY(driver.seen());
+        QCOMPARE(newPath, m_Dir->filePath(QStringLiteral("shore.jpg")));
+        QVERIFY(QFileInfo::exists(newPath));
+        QCOMPARE(UrlOf(page), folder + QStringLiteral("/0.ptk"));
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("left page: a blank before the path") << true << " '";
+        QTest::newRow("right page: none") << false << "'";
+    }
+
+    void deleteAsksFirst()
+    {
+        QFETCH(bool, left);
+        QFETCH(QString, opening);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString file = folder + (left ? QStringLiteral("/a.jpg") : QStringLiteral("/b.jpg"));
+        const int pages = PageCount();
+        TestSupport::prompter().answerButton(QStringLiteral("No"));
+        if (left)
+            m_Frame->slotLeftPageDelete();
+        else
+            m_Frame->slotRightPageDelete();
+        const CScriptedPrompter::Call question = TestSupport::prompter().lastCall();
+        QCOMPARE(question.title, QStringLiteral("Confirm"));
+        QCOMPARE(question.text, QStringLiteral("Are you sure you want to delete\n") + opening + file
+                                    + QStringLiteral("'?"));
+        QCOMPARE(question.buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+        QCOMPARE(question.icon, IPrompter::Icon::Warning);
+        // "No" changes nothing.
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(PageCount(), pages);
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    void deleteTrashesTheFileAndRemovesThePage()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString file = folder + QStringLiteral("/b.jpg");
+        const QByteArray bytes = TestSupport::readFile(file);
+        IContent* page = Face(false);
+        CBatch::m_BatchSelected << Face(true);
+        CBatch::m_CutList << page;
+        CBatch::m_CopyList << Face(true);
+        const int pages = PageCount();
+        TestSupport::prompter().answerButton(QStringLiteral("Yes"));
+        m_Frame->slotRightPageDelete();
+
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(TestSupport::readFile(TrashFiles() + QStringLiteral("/b.jpg")), bytes);
+        QCOMPARE(PageCount(), pages - 1);
+        QVERIFY(!HasPageOf(file));
+        QVERIFY(HasPageOf(folder + QStringLiteral("/a.jpg")));
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(CBatch::m_CutList.isEmpty());
+        QVERIFY(CBatch::m_CopyList.isEmpty());
+        QVERIFY(m_Frame->isModified());
+        QCOMPARE(TestSupport::prompter().calls().size(), 1);
+    }
+
+    void deleteOfAMissingFileRemovesThePage()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString file = folder + QStringLiteral("/a.jpg");
+        QVERIFY(QFile::remove(file));
+        const int pages = PageCount();
+        TestSupport::prompter().answerButton(QStringLiteral("Yes"));
+        m_Frame->slotLeftPageDelete();
+        QCOMPARE(PageCount(), pages - 1);
+        QVERIFY(!HasPageOf(file));
+        QVERIFY(m_Frame->isModified());
+        QCOMPARE(TestSupport::prompter().calls().size(), 1);
+    }
+
+    // The trash cannot be made (its place is a file): the file stays, and so
+    // does its page; the user is told.
+    void aFileTheTrashRefusesKeepsItsPage()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString blocked = m_Dir->filePath(QStringLiteral("blocked"));
+        QVERIFY(TestSupport::writeFile(blocked, "a file where the trash would go"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+        const QString file = folder + QStringLiteral("/a.jpg");
+        const int pages = PageCount();
+        TestSupport::prompter().answerButton(QStringLiteral("Yes"));
+        m_Frame->slotLeftPageDelete();
+
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(PageCount(), pages);
+        QCOMPARE(UrlOf(Face(true)), file);
+        QVERIFY(!m_Frame->isModified());
+        const CScriptedPrompter::Call box = TestSupport::prompter().lastCall();
+        QCOMPARE(box.text, QStringLiteral("Cannot move the file\n '") + file
+                               + QStringLiteral("'\nto the trash. The page stays in the album."));
+        QCOMPARE(box.icon, IPrompter::Icon::Warning);
+    }
+};
+
+BREVADO_TEST_CLASS(TestPageFiles)
+
+#include "tst_pagefiles.moc"
