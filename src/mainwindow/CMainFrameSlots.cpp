@@ -1,7 +1,5 @@
 #include "mainwindow/CMainFrame.h"
 
-#include <QFileInfo>
-
 #include "Kernel/CApplication.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CIndexOpf.h"
@@ -177,18 +175,15 @@ void CMainFrame::slotFileSave()
 {
     if (m_pImp == nullptr)
         return;
-    if (!m_CurrentFile.isEmpty()) {
-        // The kind follows the path: a folder album saved as a book is one.
-        m_FolderAlbum = QFileInfo(m_CurrentFile).isDir() ? 1 : 0;
-        if (m_FolderAlbum != 0)
-            m_pImp->impFolderSave();
-        else
-            m_pImp->impFileSave();
-    } else if (m_FolderAlbum != 0) {
+    // The kind is the one the album was opened or last saved as: a folder
+    // album whose folder has gone is still one, and is never written as a
+    // package file named like its folder.
+    if (m_FolderAlbum != 0)
         m_pImp->impFolderSave();
-    } else {
+    else if (!m_CurrentFile.isEmpty())
+        m_pImp->impFileSave();
+    else
         m_pImp->impFileSaveAs();
-    }
 }
 
 void CMainFrame::slotFileSaveAs()

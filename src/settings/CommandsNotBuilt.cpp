@@ -9,12 +9,11 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("slotRightPageSaveAs"),
         QStringLiteral("slotLeftPageMoveTo"),
         QStringLiteral("slotRightPageMoveTo"),
-        // [Y3-renameinfo] A page's file renamed or deleted, a folder deleted.
+        // [Y3-renameinfo] A page's file renamed or deleted.
         QStringLiteral("slotLeftPageRename"),
         QStringLiteral("slotRightPageRename"),
         QStringLiteral("slotLeftPageDelete"),
         QStringLiteral("slotRightPageDelete"),
-        QStringLiteral("slotFolderDelete"),
         // [Y4-cdexport] The album CD.
         QStringLiteral("slotCreateAlbumCD"),
         // [Z2-pagecmds] The page-command receiver's commands (its item paste

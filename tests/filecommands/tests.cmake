@@ -1,2 +1,2 @@
 brevado_add_test(tst_filecommands SOURCES tst_fileoperation.cpp tst_coverpage.cpp tst_newbook.cpp tst_promptsave.cpp tst_autoflip.cpp
-    tst_trash.cpp tst_replaceprompts.cpp tst_saveasdialog.cpp)
+    tst_trash.cpp tst_folders.cpp tst_replaceprompts.cpp tst_saveasdialog.cpp)
