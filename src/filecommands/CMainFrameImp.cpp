@@ -525,9 +525,12 @@ void CMainFrameImp::AfterOpenBook()
 int CMainFrameImp::CheckSavingBook()
 {
     const QString path = m_MainFrame != nullptr ? m_MainFrame->AlbumPath() : QString();
-    // A folder album whose folder has gone stays one: as a book its package
-    // would be written as a file named like the folder.
-    const bool folder = (m_MainFrame != nullptr && m_MainFrame->IsFolderAlbum()) || QFileInfo(path).isDir();
+    // The kind follows the path while it is there; a folder album whose
+    // folder has gone stays one: as a book its package would be written as
+    // a file named like the folder.
+    const QFileInfo album(path);
+    const bool folder = !path.isEmpty() && album.exists() ? album.isDir()
+                                                          : (m_MainFrame != nullptr && m_MainFrame->IsFolderAlbum());
     if (folder)
         return impFolderSave() ? 1 : 0;
 

@@ -1,5 +1,7 @@
 #include "mainwindow/CMainFrame.h"
 
+#include <QFileInfo>
+
 #include "Kernel/CApplication.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CIndexOpf.h"
@@ -175,9 +177,12 @@ void CMainFrame::slotFileSave()
 {
     if (m_pImp == nullptr)
         return;
-    // The kind is the one the album was opened or last saved as: a folder
-    // album whose folder has gone is still one, and is never written as a
-    // package file named like its folder.
+    // The kind follows the path while it is there (a folder album saved as a
+    // book is one); a folder album whose folder has gone stays one, and is
+    // never written as a package file named like its folder.
+    const QFileInfo album(m_CurrentFile);
+    if (!m_CurrentFile.isEmpty() && album.exists())
+        m_FolderAlbum = album.isDir() ? 1 : 0;
     if (m_FolderAlbum != 0)
         m_pImp->impFolderSave();
     else if (!m_CurrentFile.isEmpty())
