@@ -467,8 +467,16 @@ bool CMainFrameImp::impFolderSave()
     QString folder = m_MainFrame->AlbumPath();
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
         folder.chop(1);
-    if (!QFileInfo(folder).isDir())
+    if (folder.isEmpty())
         return true;
+    if (!QFileInfo(folder).isDir()) {
+        // Nothing can be saved, and nothing is made in the folder's place:
+        // the user learns why the album is not saved, and may leave it.
+        Prompter().warning(m_MainFrame->Window(), g_sCaption,
+                           QStringLiteral("The folder '%1' of this album no longer exists. The album cannot be saved.")
+                               .arg(folder));
+        return true;
+    }
     const QString companion = folder + QStringLiteral("/brvdo_opf_files");
     QDir().mkpath(companion);
 
@@ -536,8 +544,12 @@ void CMainFrameImp::AfterOpenBook()
 int CMainFrameImp::CheckSavingBook()
 {
     const QString path = m_MainFrame != nullptr ? m_MainFrame->AlbumPath() : QString();
-    const bool folder = path.isEmpty() ? (m_MainFrame != nullptr && m_MainFrame->IsFolderAlbum())
-                                       : QFileInfo(path).isDir();
+    // The kind follows the path while it is there; a folder album whose
+    // folder has gone stays one: as a book its package would be written as
+    // a file named like the folder.
+    const QFileInfo album(path);
+    const bool folder = !path.isEmpty() && album.exists() ? album.isDir()
+                                                          : (m_MainFrame != nullptr && m_MainFrame->IsFolderAlbum());
     if (folder)
         return impFolderSave() ? 1 : 0;
 
@@ -599,7 +611,6 @@ void CMainFrameImp::impRefreshThumbnails()
 
 // ---------------------------------------------------------------- files behind pages
 
-void CMainFrameImp::impFolderDelete() {}
 
 // ---------------------------------------------------------------- new items on a face page
 

@@ -142,6 +142,11 @@ public:
     // "photo3.jpg" for 3, "Trip" "Trip2", ".profile" "2.profile", "notes."
     // "notes2").
     static QString TrashNumberedName(const QString& name, int n);
+    // The user's trash folder, whether it exists yet or not.
+    static QString TrashFolder();
+    // Whether the folder at path is the trash folder or holds it (home,
+    // "/"): such a folder cannot go into the trash, being where it would go.
+    static bool HoldsTrash(const QString& path);
 
     // --- Recent albums ---
 
@@ -175,7 +180,8 @@ public:
     virtual bool impFolderOpen(bool ask, const QString& path, bool addToRecent);
     // Saves the open folder album inside its folder: "brvdo.opf" and the
     // list of its page files "brvdo_opf_files/fileList.lst". False, after
-    // telling the user, when the package could not be written.
+    // telling the user, when the package could not be written; a folder that
+    // has gone is told too, and saves nothing.
     virtual bool impFolderSave();
 
     // --- Steps around an album's life ---
@@ -307,13 +313,20 @@ public:
     // ends on it.
     void InsertFlipToOperation(void* content, bool keepCursor);
 
+    // --- Folders (CMainFrameImpFolders.cpp) ---
+
+    // Folder > "Delete Folder...": a folder the user picks goes, after the
+    // confirmation, into the trash with everything in it. The open album is
+    // left as it is, even when its files were in that folder.
+    virtual void impFolderDelete();
+    // Counts the files of folder (hidden entries and what is neither file
+    // nor folder left out, links followed), through its sub-folders when
+    // recursive, and adds their sizes to totalBytes. A link that leads back
+    // into a folder being walked is not walked again.
+    static int GetNumofFiles(const QString& folder, qint64& totalBytes, bool recursive);
+
     // --- Files behind pages, not built yet either ---
 
-    virtual void impFolderDelete();
-    // --- Renaming and deleting a page's file (CMainFrameImpRename.cpp) ---
-
-    // Folder > Rename: the file behind the left or right page renamed with
-    // impPageRename; the album is marked modified when it was.
     virtual void impLeftPageRename();
     virtual void impRightPageRename();
     // Asks for a new base name for the file at path in the rename dialog and

@@ -17,14 +17,19 @@
 
 namespace {
 
-// The user's trash folder: $XDG_DATA_HOME/Trash, with the default data
-// folder of the home folder when the variable is unset or not absolute.
-QString trashFolder()
+// The path as the disk knows it, links resolved, also for a path whose
+// last parts are not there yet: those are put back on the resolved rest.
+QString resolvedPath(const QString& path)
 {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir(data).filePath(QStringLiteral("Trash"));
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString missing;
+    while (!QFileInfo::exists(existing) && existing != QDir::rootPath()) {
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        missing.prepend(existing.mid(slash));
+        existing = slash > 0 ? existing.left(slash) : QDir::rootPath();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + missing);
 }
 
 bool existsOrLink(const QString& path)
@@ -112,14 +117,36 @@ QString CMainFrameImp::TrashNumberedName(const QString& name, int n)
     return name.left(dot) + number + name.mid(dot);
 }
 
+QString CMainFrameImp::TrashFolder()
+{
+    // $XDG_DATA_HOME/Trash, with the default data folder of the home folder
+    // when the variable is unset or not absolute.
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir(data).filePath(QStringLiteral("Trash"));
+}
+
+bool CMainFrameImp::HoldsTrash(const QString& path)
+{
+    const QFileInfo item(path);
+    if (path.isEmpty() || !item.isDir() || item.isSymLink())
+        return false;
+    const QString folder = resolvedPath(path);
+    const QString trash = resolvedPath(TrashFolder());
+    return trash == folder || trash.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
 bool CMainFrameImp::MoveToTrash(const QString& path)
 {
     const QFileInfo source(path);
-    if (path.isEmpty() || !existsOrLink(path))
+    // A folder that holds the trash would have to go into itself: a rename
+    // refuses that, a copy across volumes would never end.
+    if (path.isEmpty() || !existsOrLink(path) || HoldsTrash(path))
         return false;
     const QString absolute = source.absoluteFilePath();
 
-    const QDir trash(trashFolder());
+    const QDir trash(TrashFolder());
     if (!QDir().mkpath(trash.filePath(QStringLiteral("files"))) || !QDir().mkpath(trash.filePath(QStringLiteral("info"))))
         return false;
     const QDir files(trash.filePath(QStringLiteral("files")));

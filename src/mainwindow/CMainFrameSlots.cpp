@@ -177,18 +177,18 @@ void CMainFrame::slotFileSave()
 {
     if (m_pImp == nullptr)
         return;
-    if (!m_CurrentFile.isEmpty()) {
-        // The kind follows the path: a folder album saved as a book is one.
-        m_FolderAlbum = QFileInfo(m_CurrentFile).isDir() ? 1 : 0;
-        if (m_FolderAlbum != 0)
-            m_pImp->impFolderSave();
-        else
-            m_pImp->impFileSave();
-    } else if (m_FolderAlbum != 0) {
+    // The kind follows the path while it is there (a folder album saved as a
+    // book is one); a folder album whose folder has gone stays one, and is
+    // never written as a package file named like its folder.
+    const QFileInfo album(m_CurrentFile);
+    if (!m_CurrentFile.isEmpty() && album.exists())
+        m_FolderAlbum = album.isDir() ? 1 : 0;
+    if (m_FolderAlbum != 0)
         m_pImp->impFolderSave();
-    } else {
+    else if (!m_CurrentFile.isEmpty())
+        m_pImp->impFileSave();
+    else
         m_pImp->impFileSaveAs();
-    }
 }
 
 void CMainFrame::slotFileSaveAs()

@@ -238,6 +238,47 @@ private slots:
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/brvdo.opf")));
     }
 
+    void theOpenFolderAlbumsFolderGoesAndTheAlbumStaysOne()
+    {
+        QTemporaryDir data(TestSupport::homeFolder() + QStringLiteral("/data-XXXXXX"));
+        QVERIFY(data.isValid());
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const QString folder = PictureFolder();
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        const int pages = albumPages(m_Frame);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(folder);
+        prompter.answerButton(QStringLiteral("Yes"));
+        m_Frame->slotFolderDelete();
+        qputenv("XDG_DATA_HOME", savedData);
+
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Trash/files/Photos/a.jpg"))));
+        QCOMPARE(m_Frame->m_CurrentFile, folder);
+        QCOMPARE(albumPages(m_Frame), pages);
+
+        // Saved, it stays a folder album: nothing is written in the folder's
+        // place, and the user learns why.
+        m_Frame->setModified(true);
+        prompter.reset();
+        m_Frame->slotFileSave();
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(m_Frame->m_FolderAlbum, 1);
+        QCOMPARE(prompter.calls().size(), 1);
+        QVERIFY(prompter.lastCall().text.contains(folder));
+        QVERIFY(prompter.lastCall().text.contains(QStringLiteral("no longer exists")));
+
+        // The save step at the close offers no book's save prompt either.
+        ModalDialogDriver<frmPromptSave> driver([](frmPromptSave* prompt) { prompt->btnSave->click(); }, 2000);
+        prompter.reset();
+        QVERIFY(m_Frame->close());
+        QVERIFY(!driver.seen());
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(prompter.calls().size(), 1);
+        QVERIFY(prompter.lastCall().text.contains(folder));
+    }
+
     void openChangeSaveReopen()
     {
         // A book made from a folder album, changed, saved and opened again.

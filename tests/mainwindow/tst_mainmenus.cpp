@@ -672,7 +672,8 @@ private slots:
         for (int id : m_Frame->m_MenuFileList)
             recent << m_Frame->MenuAction(id);
         QVERIFY(!recent.isEmpty() && !recent.contains(nullptr));
-        const QStringList waiting{"FileNew", "FileOpen", "FileSaveAs", "FolderNew", "FolderOpen", "FolderCopyFrom"};
+        const QStringList waiting{"FileNew",    "FileOpen",       "FileSaveAs",  "FolderNew",
+                                  "FolderOpen", "FolderCopyFrom", "FolderDelete"};
         auto item = [this](const QString& name) { return m_Frame->findChild<QAction*>(name); };
         auto button = [this](int number) { return m_Frame->m_ToolButtonList.value(number); };
         const QString path = m_Frame->AlbumPath();

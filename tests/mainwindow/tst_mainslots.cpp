@@ -590,6 +590,7 @@ private slots:
         QTest::newRow("a folder, flag 0") << "folder" << 0 << "impFolderSave" << 1;
         QTest::newRow("a package, flag 1") << "package" << 1 << "impFileSave" << 0;
         QTest::newRow("a missing package") << "missing" << 0 << "impFileSave" << 0;
+        QTest::newRow("a folder that has gone, flag 1") << "gone" << 1 << "impFolderSave" << 1;
         QTest::newRow("no path, flag 1") << "" << 1 << "impFolderSave" << 1;
         QTest::newRow("no path, flag 0") << "" << 0 << "impFileSaveAs" << 0;
     }
@@ -609,6 +610,8 @@ private slots:
             QVERIFY(TestSupport::writeFile(albumPath, QByteArray("x")));
         } else if (path == QLatin1String("missing")) {
             albumPath = m_Dir->filePath(QStringLiteral("Gone.opf"));
+        } else if (path == QLatin1String("gone")) {
+            albumPath = m_Dir->filePath(QStringLiteral("Photos"));
         }
         m_Frame->m_CurrentFile = albumPath;
         m_Frame->m_FolderAlbum = flag;

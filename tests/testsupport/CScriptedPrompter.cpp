@@ -89,11 +89,13 @@ int CScriptedPrompter::message(QWidget* parent, Icon icon, const QString& title,
 }
 
 int CScriptedPrompter::messageWithCheckBox(QWidget*, Icon icon, const QString& title, const QString& text,
-                                           const QStringList& buttons, int, int escapeButton,
+                                           const QStringList& buttons, int defaultButton, int escapeButton,
                                            const QString& checkBoxText, bool* checked)
 {
     record(Kind::Message, icon, title, text, buttons);
     m_Calls.last().checkBox = checkBoxText;
+    m_Calls.last().defaultButton = defaultButton;
+    m_Calls.last().escapeButton = escapeButton;
     *checked = false;
     if (m_Buttons.isEmpty()) {
         ++m_Unanswered;

@@ -28,6 +28,10 @@ public:
         QString title;
         QString text;
         QStringList buttons;
+        // A message box's default button and what closing it answers (-1
+        // when closing is not offered).
+        int defaultButton = -1;
+        int escapeButton = -1;
         // The check box a message box offered; empty for none.
         QString checkBox;
         QString filter;
