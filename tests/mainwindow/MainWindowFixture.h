@@ -2,8 +2,10 @@
 #define BREVADO_TESTS_MAINWINDOW_MAINWINDOWFIXTURE_H
 
 #include <memory>
+#include <optional>
 
 #include <QAction>
+#include <QByteArray>
 #include <QDir>
 #include <QEvent>
 #include <QObject>
@@ -33,6 +35,8 @@
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "model/CContent.h"
+#include "model/IContentUrl.h"
+#include "document/CIndexOpf.h"
 #include "mainwindow/CMainFrame.h"
 
 // Page and view commands: while it lives, the page-item clipboard is one
@@ -130,6 +134,10 @@ protected:
 
     void TearDown()
     {
+        if (m_SavedDataHome) {
+            qputenv("XDG_DATA_HOME", *m_SavedDataHome);
+            m_SavedDataHome.reset();
+        }
         delete m_Frame;
         m_Frame = nullptr;
         mainFrame = nullptr;
@@ -147,6 +155,46 @@ protected:
         });
         m_Frame->slotFileNew();
         return driver.seen();
+    }
+
+    // The desktop's trash of this test lies in its temporary folder, under
+    // "data/Trash", until the test ends.
+    void UseOwnTrash()
+    {
+        m_SavedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_Dir->filePath(QStringLiteral("data"))));
+    }
+
+    // A folder album "Photos" of the files (pictures, or free-form pages for
+    // names ending ".ptk"), open and not modified; the folder, empty when it
+    // could not be opened.
+    QString OpenPhotos(const QStringList& names)
+    {
+        const QString folder = m_Dir->filePath(QStringLiteral("Photos"));
+        for (const QString& name : names) {
+            const QString path = folder + QLatin1Char('/') + name;
+            if (name.endsWith(QLatin1String(".ptk")))
+                WriteEmptyFreeFormPage(path);
+            else
+                WritePicture(path);
+        }
+        if (!m_Frame->OpenAlbum(folder))
+            return QString();
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->setModified(false);
+        return folder;
+    }
+
+    // The open album's page of the file, null when there is none.
+    IContent* PageOf(const QString& file) const
+    {
+        IContent* main = m_Frame->m_pOpf->GetMainContent();
+        for (int i = 0; i < main->GetContentCount(); ++i) {
+            if (UrlOf(main->GetContent(i)) == file)
+                return main->GetContent(i);
+        }
+        return nullptr;
     }
 
     // A folder album of two pictures in the temporary folder; its path.
@@ -193,6 +241,7 @@ protected:
 
 private:
     bool m_QuitOnLastWindowClosed = true;
+    std::optional<QByteArray> m_SavedDataHome;
 };
 
 #endif

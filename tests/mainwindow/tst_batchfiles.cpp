@@ -76,31 +76,7 @@ class TestBatchFiles : public QObject, public MainWindowFixture
     Q_OBJECT
 
 private:
-    // A folder album "Photos" of the given pictures, open; the folder.
-    QString OpenPhotos(const QStringList& names)
-    {
-        const QString folder = m_Dir->filePath(QStringLiteral("Photos"));
-        for (const QString& name : names)
-            WritePicture(folder + QLatin1Char('/') + name);
-        if (!m_Frame->OpenAlbum(folder))
-            return QString();
-        QCoreApplication::processEvents();
-        m_Frame->m_JustOpened = 0;
-        m_Frame->setModified(false);
-        return folder;
-    }
-
     IContent* Main() const { return m_Frame->m_pOpf->GetMainContent(); }
-
-    // The album's page of the file, null when there is none.
-    IContent* PageOf(const QString& file) const
-    {
-        for (int i = 0; i < Main()->GetContentCount(); ++i) {
-            if (UrlOf(Main()->GetContent(i)) == file)
-                return Main()->GetContent(i);
-        }
-        return nullptr;
-    }
 
     // A page of file added at the end of the album; its content.
     IContent* AddPage(const QString& file)
@@ -171,8 +147,6 @@ private:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     }
 
-    QByteArray m_SavedDataHome;
-
 private slots:
     void initTestCase() { SetUpCase(); }
     void cleanupTestCase() { TearDownCase(); }
@@ -180,15 +154,12 @@ private slots:
     void init()
     {
         SetUp();
-        // The trash of these tests lies in the test's own folder.
-        m_SavedDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_Dir->filePath(QStringLiteral("data"))));
+        UseOwnTrash();
     }
 
     void cleanup()
     {
         CBatch::Clear();
-        qputenv("XDG_DATA_HOME", m_SavedDataHome);
         TearDown();
     }
 

@@ -35,26 +35,13 @@ class TestPageFiles : public QObject, public MainWindowFixture
     Q_OBJECT
 
 private:
-    // A folder album "Photos" of the files (pictures, or free-form pages for
-    // names ending ".ptk"), open on the spread that shows the first two: the
-    // folder.
-    QString OpenPhotos(const QStringList& names)
+    // A folder album "Photos" of the files, open on the spread that shows
+    // the first two: the folder.
+    QString OpenPhotosSpread(const QStringList& names)
     {
-        const QString folder = m_Dir->filePath(QStringLiteral("Photos"));
-        for (const QString& name : names) {
-            const QString path = folder + QLatin1Char('/') + name;
-            if (name.endsWith(QLatin1String(".ptk")))
-                WriteEmptyFreeFormPage(path);
-            else
-                WritePicture(path);
-        }
-        if (!m_Frame->OpenAlbum(folder))
-            return QString();
-        QCoreApplication::processEvents();
-        m_Frame->m_JustOpened = 0;
+        const QString folder = OpenPhotos(names);
         m_Frame->m_pFlipView->ResetToPage(3);
         SettleFacePages();
-        m_Frame->setModified(false);
         return folder;
     }
 
@@ -67,15 +54,7 @@ private:
 
     int PageCount() const { return m_Frame->m_pOpf->GetMainContent()->GetContentCount(); }
 
-    bool HasPageOf(const QString& file) const
-    {
-        IContent* main = m_Frame->m_pOpf->GetMainContent();
-        for (int i = 0; i < main->GetContentCount(); ++i) {
-            if (UrlOf(main->GetContent(i)) == file)
-                return true;
-        }
-        return false;
-    }
+    bool HasPageOf(const QString& file) const { return PageOf(file) != nullptr; }
 
     // Runs the rename command of the side, typing typed into the dialog and
     // pressing Rename (Cancel for a null text); whether the dialog came up,
@@ -102,8 +81,6 @@ private:
 
     QString TrashFiles() const { return m_Dir->filePath(QStringLiteral("data/Trash/files")); }
 
-    QByteArray m_SavedDataHome;
-
 private slots:
     void initTestCase() { SetUpCase(); }
     void cleanupTestCase() { TearDownCase(); }
@@ -111,15 +88,12 @@ private slots:
     void init()
     {
         SetUp();
-        // The trash of these tests lies in the test's own folder.
-        m_SavedDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_Dir->filePath(QStringLiteral("data"))));
+        UseOwnTrash();
     }
 
     void cleanup()
     {
         CBatch::Clear();
-        qputenv("XDG_DATA_HOME", m_SavedDataHome);
         TearDown();
     }
 
@@ -137,7 +111,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, renamed);
-        const QString folder = OpenPhotos({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg")});
+        const QString folder = OpenPhotosSpread({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg")});
         const QString file = folder + QStringLiteral("/IMG_1.jpg");
         IContent* page = Face(true);
         QCOMPARE(UrlOf(page), file);
@@ -162,7 +136,7 @@ private slots:
 
     void renameCancelledChangesNothing()
     {
-        const QString folder = OpenPhotos({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg")});
+        const QString folder = OpenPhotosSpread({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg")});
         QVERIFY(Rename(false, QString()));
         QCOMPARE(UrlOf(Face(false)), folder + QStringLiteral("/IMG_2.jpg"));
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/IMG_2.jpg")));
@@ -173,7 +147,7 @@ private slots:
     // user is told why.
     void renameNeverReplacesAnotherFile()
     {
-        const QString folder = OpenPhotos({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg")});
+        const QString folder = OpenPhotosSpread({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg")});
         const QString first = folder + QStringLiteral("/IMG_1.jpg");
         const QString second = folder + QStringLiteral("/IMG_2.jpg");
         QVERIFY(TestSupport::writeFile(second, "the other file"));
@@ -195,7 +169,7 @@ private slots:
     // Only pictures named with the extensions in small letters are shown.
     void thePreviewShowsNoneForOtherFiles()
     {
-        const QString folder = OpenPhotos({QStringLiteral("0.ptk"), QStringLiteral("P.JPG")});
+        const QString folder = OpenPhotosSpread({QStringLiteral("0.ptk"), QStringLiteral("P.JPG")});
         QCOMPARE(UrlOf(Face(true)), folder + QStringLiteral("/0.ptk"));
         QCOMPARE(UrlOf(Face(false)), folder + QStringLiteral("/P.JPG"));
         for (const bool left : {true, false}) {
@@ -211,7 +185,7 @@ private slots:
     // its own page file and keeps it.
     void aPictureOnAFreeFormPageLeavesThePageAlone()
     {
-        const QString folder = OpenPhotos({QStringLiteral("0.ptk"), QStringLiteral("a.jpg")});
+        const QString folder = OpenPhotosSpread({QStringLiteral("0.ptk"), QStringLiteral("a.jpg")});
         const QString picture = m_Dir->filePath(QStringLiteral("item.jpg"));
         WritePicture(picture);
         IContent* page = Face(true);
@@ -241,7 +215,7 @@ private slots:
     {
         QFETCH(bool, left);
         QFETCH(QString, opening);
-        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString folder = OpenPhotosSpread({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
         const QString file = folder + (left ? QStringLiteral("/a.jpg") : QStringLiteral("/b.jpg"));
         const int pages = PageCount();
         TestSupport::prompter().answerButton(QStringLiteral("No"));
@@ -263,7 +237,7 @@ private slots:
 
     void deleteTrashesTheFileAndRemovesThePage()
     {
-        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString folder = OpenPhotosSpread({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
         const QString file = folder + QStringLiteral("/b.jpg");
         const QByteArray bytes = TestSupport::readFile(file);
         IContent* page = Face(false);
@@ -288,7 +262,7 @@ private slots:
 
     void deleteOfAMissingFileRemovesThePage()
     {
-        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString folder = OpenPhotosSpread({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
         const QString file = folder + QStringLiteral("/a.jpg");
         QVERIFY(QFile::remove(file));
         const int pages = PageCount();
@@ -304,7 +278,7 @@ private slots:
     // does its page; the user is told.
     void aFileTheTrashRefusesKeepsItsPage()
     {
-        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString folder = OpenPhotosSpread({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
         const QString blocked = m_Dir->filePath(QStringLiteral("blocked"));
         QVERIFY(TestSupport::writeFile(blocked, "a file where the trash would go"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
