@@ -18,23 +18,25 @@ frmRename::frmRename(QWidget* parent, const char* name, bool modal, Qt::WindowFl
 {
     setObjectName(name != nullptr ? QString::fromLatin1(name) : QStringLiteral("frmRename"));
     setModal(modal);
-    resize(460, 159);
+    // The captions take the width "New file name:" needs in the desktop's
+    // usual fonts; the fields and buttons stand to their right.
+    resize(490, 159);
 
-    btnRename = FormButton(this, "btnRename", QRect(240, 117, 100, 35));
+    btnRename = FormButton(this, "btnRename", QRect(270, 117, 100, 35));
     btnRename->setDefault(true);
-    btnCancel = FormButton(this, "btnCancel", QRect(350, 117, 100, 35));
+    btnCancel = FormButton(this, "btnCancel", QRect(380, 117, 100, 35));
 
     GroupBox2 = FormWidget<QGroupBox>(this, "GroupBox2", QRect(10, 10, 170, 140));
     picReview = FormLabel(GroupBox2, "picReview", QRect(2, 2, 166, 136), 0, false);
     picReview->setAlignment(Qt::AlignCenter);
 
-    TextLabel8 = FormLabel(this, "TextLabel8", QRect(190, 80, 80, 20), 0, false);
-    TextLabel6 = FormLabel(this, "TextLabel6", QRect(190, 20, 80, 20), 0, false);
-    TextLabel7 = FormLabel(this, "TextLabel7", QRect(190, 50, 80, 20), 0, false);
-    lblExt = FormLabel(this, "lblExt", QRect(410, 80, 30, 20), 0, false);
-    txtNewFile = FormWidget<QLineEdit>(this, "txtNewFile", QRect(270, 80, 140, 20));
-    lblFolder = FormLabel(this, "lblFolder", QRect(270, 20, 170, 20), 0, false);
-    lblOldFile = FormLabel(this, "lblOldFile", QRect(270, 50, 140, 20), 0, false);
+    TextLabel8 = FormLabel(this, "TextLabel8", QRect(190, 80, 108, 20), 0, false);
+    TextLabel6 = FormLabel(this, "TextLabel6", QRect(190, 20, 108, 20), 0, false);
+    TextLabel7 = FormLabel(this, "TextLabel7", QRect(190, 50, 108, 20), 0, false);
+    lblExt = FormLabel(this, "lblExt", QRect(440, 80, 40, 20), 0, false);
+    txtNewFile = FormWidget<QLineEdit>(this, "txtNewFile", QRect(300, 80, 140, 20));
+    lblFolder = FormLabel(this, "lblFolder", QRect(300, 20, 180, 20), 0, false);
+    lblOldFile = FormLabel(this, "lblOldFile", QRect(300, 50, 180, 20), 0, false);
 
     languageChange();
 

@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(dialog.objectName(), QStringLiteral("frmRename"));
         QCOMPARE(frmRename(nullptr, "named").objectName(), QStringLiteral("named"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Select a new name"));
-        QCOMPARE(dialog.size(), QSize(460, 159));
+        QCOMPARE(dialog.size(), QSize(490, 159));
         QVERIFY(dialog.m_OldName.isEmpty() && !dialog.m_OldName.isNull());
         QVERIFY(dialog.btnRename->isDefault());
         QCOMPARE(dialog.btnRename->text(), QStringLiteral("&Rename"));
@@ -51,10 +51,14 @@ private slots:
         QCOMPARE(dialog.picReview->parentWidget(), dialog.GroupBox2);
         QCOMPARE(dialog.picReview->geometry(), QRect(2, 2, 166, 136));
         QCOMPARE(dialog.picReview->alignment(), Qt::Alignment(Qt::AlignCenter));
-        // The rows, their captions at 190 and their values from 270.
-        QCOMPARE(dialog.lblFolder->geometry().topLeft(), QPoint(270, 20));
-        QCOMPARE(dialog.lblOldFile->geometry().topLeft(), QPoint(270, 50));
-        QCOMPARE(dialog.txtNewFile->geometry().topLeft(), QPoint(270, 80));
+        // The rows, their captions at 190 and their values from 300; no
+        // caption is cut.
+        for (const QLabel* caption : {dialog.TextLabel6, dialog.TextLabel7, dialog.TextLabel8})
+            QVERIFY2(caption->fontMetrics().horizontalAdvance(caption->text()) <= caption->width(),
+                     qPrintable(caption->text()));
+        QCOMPARE(dialog.lblFolder->geometry().topLeft(), QPoint(300, 20));
+        QCOMPARE(dialog.lblOldFile->geometry().topLeft(), QPoint(300, 50));
+        QCOMPARE(dialog.txtNewFile->geometry().topLeft(), QPoint(300, 80));
         QCOMPARE(dialog.TextLabel8->geometry().topLeft(), QPoint(190, 80));
     }
 
