@@ -249,8 +249,8 @@ public:
     // are written.
     virtual void impViewRefresh();
 
-    // --- Files of the page editor's items ---
-    // So far the least forms: plain prompter questions.
+    // --- Information and save-as of a file behind a page or a page
+    // editor's picture (CMainFrameImpInfo.cpp, CMainFrameImpSaveAs.cpp) ---
 
     // The information box of a page file (".ptk") or a picture file (the
     // five extensions GetImageFormatString describes, in any case); nothing
