@@ -405,14 +405,18 @@ void CMainFrameImp::impFileSaveAs()
 
 // ---------------------------------------------------------------- folder albums
 
+QString CMainFrameImp::ChooserStartFolder() const
+{
+    const QString album = m_MainFrame != nullptr ? m_MainFrame->AlbumPath() : QString();
+    return album.isEmpty() ? QDir::currentPath() : album;
+}
+
 void CMainFrameImp::impFolderNew()
 {
     if (m_MainFrame == nullptr || FileRunActive())
         return;
-    const QString current = m_MainFrame->AlbumPath();
-    const QString start = current.isEmpty() ? QDir::currentPath() : current;
-    const QString folder = Prompter().saveFileName(nullptr, QStringLiteral("Create a new folder"), start, QString(),
-                                                   nullptr);
+    const QString folder = Prompter().saveFileName(nullptr, QStringLiteral("Create a new folder"),
+                                                   ChooserStartFolder(), QString(), nullptr);
     if (folder.isEmpty())
         return;
     if (!CUtil::CheckLegalFilename(m_MainFrame->Window(), folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1)))
@@ -428,11 +432,8 @@ bool CMainFrameImp::impFolderOpen(bool ask, const QString& path, bool addToRecen
     if (m_MainFrame == nullptr || m_pProvider == nullptr || FileRunActive())
         return false;
     QString folder = path;
-    if (ask) {
-        const QString current = m_MainFrame->AlbumPath();
-        folder = Prompter().existingDirectory(nullptr, QStringLiteral("Open Folder"),
-                                              current.isEmpty() ? QDir::currentPath() : current);
-    }
+    if (ask)
+        folder = Prompter().existingDirectory(nullptr, QStringLiteral("Open Folder"), ChooserStartFolder());
     if (folder.isEmpty())
         return false;
     // The folder's cover page comes first, so that it is there even when

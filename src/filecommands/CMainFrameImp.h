@@ -539,6 +539,9 @@ private:
     void AddCopiesAsPages(const QStringList& copies);
     // Moves the file of the page shown on that side.
     void FacePageMoveTo(bool left);
+    // Where the file and folder choosers of the folder and batch commands
+    // start: the open album's path, else the program's current folder.
+    QString ChooserStartFolder() const;
 
     CCustomFlipview* m_pView = nullptr;
     CIndexOpf* m_pDocument = nullptr;

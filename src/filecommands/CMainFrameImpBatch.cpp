@@ -26,13 +26,6 @@ namespace {
 
 const QString batchMoveCaption = QStringLiteral("Select a folder to move files into");
 
-// The folder the file choosers of these commands start in: the open
-// album's, else the program's current folder.
-QString batchStartFolder(CMainFrameImp::Host* host)
-{
-    const QString album = host != nullptr ? host->AlbumPath() : QString();
-    return album.isEmpty() ? QDir::currentPath() : album;
-}
 
 } // namespace
 
@@ -64,7 +57,7 @@ void CMainFrameImp::impBatchCopyFiles()
         return;
     const QString folder =
         Prompter().existingDirectory(nullptr, QStringLiteral("Select a folder to copy the files into"),
-                                     batchStartFolder(m_MainFrame));
+                                     ChooserStartFolder());
     QStringList files;
     for (IContent* content : std::as_const(CBatch::m_BatchSelected)) {
         const QString path = getUrl(content);
@@ -97,7 +90,7 @@ void CMainFrameImp::impBatchMoveFiles()
 
     QString chosen;
     int afterMoving = 0;
-    if (!AskMoveTo(batchStartFolder(m_MainFrame), files, chosen, afterMoving))
+    if (!AskMoveTo(ChooserStartFolder(), files, chosen, afterMoving))
         return;
     const QString destination = WithTrailingSeparator(chosen);
 

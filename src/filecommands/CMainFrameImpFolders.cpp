@@ -51,10 +51,8 @@ void CMainFrameImp::impFolderDelete()
     // A run copying into the folder would go on in the trash.
     if (FileRunActive())
         return;
-    QString start = m_MainFrame != nullptr ? m_MainFrame->AlbumPath() : QString();
-    if (start.isEmpty())
-        start = QDir::currentPath();
-    const QString folder = Prompter().existingDirectory(nullptr, QStringLiteral("Select a folder to be deleted"), start);
+    const QString folder =
+        Prompter().existingDirectory(nullptr, QStringLiteral("Select a folder to be deleted"), ChooserStartFolder());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     if (HoldsTrash(folder)) {

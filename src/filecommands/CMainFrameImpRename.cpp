@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringList>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/FileImageServices.h"
@@ -26,9 +25,7 @@ namespace {
 // "JPG" in capitals is not among them.
 bool renameHasPreview(const QString& extension)
 {
-    static const QStringList previewed{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                       QStringLiteral("png"), QStringLiteral("gif")};
-    return previewed.contains(extension);
+    return extension == extension.toLower() && !CMainFrameImp::GetImageFormatString(extension).isEmpty();
 }
 
 // The dialog filled for the file at path.

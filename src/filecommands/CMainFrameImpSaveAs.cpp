@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QStringList>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/FileImageServices.h"
@@ -22,18 +21,11 @@ namespace {
 const QString saveAsCaption = QStringLiteral("Save file as");
 const QString saveAsJpegFilter = QStringLiteral("JPEG {Interchange Format}(*.jpg)");
 
-// The text after the last "." of a file name; empty without one.
-QString saveAsExtension(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : fileName.mid(dot + 1);
-}
-
+// The five picture kinds, in any letter case, are the ones the information
+// box describes.
 bool saveAsIsPicture(const QString& extension)
 {
-    static const QStringList pictures{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                      QStringLiteral("png"), QStringLiteral("gif")};
-    return pictures.contains(extension.toLower());
+    return !CMainFrameImp::GetImageFormatString(extension).isEmpty();
 }
 
 void saveAsReport(const QString& text)
@@ -57,7 +49,7 @@ QString saveAsTarget(CFileSaveAsDlg& dialog, const frmCopyFrom& panel, const QSt
             continue;
         QString extension;
         panel.GetImageFileFormat(dialog.selectedFilter(), extension);
-        if (saveAsExtension(QFileInfo(chosen).fileName()).isEmpty())
+        if (SplitFileName(QFileInfo(chosen).fileName()).extension.isEmpty())
             chosen += QLatin1Char('.') + extension;
         // Another spelling of the picture's path (".", "..", a link) is the
         // picture too: writing there would replace it by its converted copy.
@@ -120,7 +112,7 @@ void CMainFrameImp::impRightPageSaveAs()
 void CMainFrameImp::impPageSaveAs(const QString& path)
 {
     const QFileInfo file(path);
-    const QString extension = saveAsExtension(file.fileName()).toLower();
+    const QString extension = SplitFileName(file.fileName()).extension.toLower();
     if (saveAsIsPicture(extension)) {
         impImageSaveAs(path);
         return;
