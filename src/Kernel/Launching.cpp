@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -26,7 +27,7 @@ constexpr CreatorProgram kCreatorPrograms[] = {
     {CreatorCode("MACS"), "xdg-open"},   // opens files the way the desktop does
 };
 
-int StartProgram(const QString& program, const QStringList& arguments)
+int StartProgram(const QString& program, const QList<QByteArray>& arguments)
 {
     qint64 pid = 0;
     if (!Launcher().startDetached(program, arguments, &pid)) {
@@ -136,7 +137,7 @@ int LaunchTheDocument(const QString& document, MapCreatorProc mapCreator, const 
         return kLaunchParameterError;
     if (document.isEmpty() || !QFileInfo::exists(document))
         return kLaunchFileNotFound;
-    return StartProgram(program, {QFileInfo(document).absoluteFilePath()});
+    return StartProgram(program, {QFile::encodeName(QFileInfo(document).absoluteFilePath())});
 }
 
 int LaunchApp(unsigned long creator, const char* arguments)
@@ -162,8 +163,7 @@ int LaunchTheApplication(const char* buffer, const QString& program, unsigned lo
 {
     if (!buffer || program.isEmpty())
         return kLaunchParameterError;
-    // The text ends at its zero, within the buffer. Its callers write one byte
-    // per character, so every byte is taken as one character: none is lost.
-    const QByteArray text(buffer, qsizetype(qstrnlen(buffer, kLaunchBufferSize - 1)));
-    return StartProgram(program, {QString::fromLatin1(text)});
+    // The text ends at its zero, within the buffer, and reaches the program
+    // byte for byte.
+    return StartProgram(program, {QByteArray(buffer, qsizetype(qstrnlen(buffer, kLaunchBufferSize - 1)))});
 }

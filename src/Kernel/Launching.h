@@ -52,7 +52,7 @@ int LaunchTheDocument(const QString& document, MapCreatorProc mapCreator, const 
 void IEMapCreator(const QString& document, unsigned long proposed, unsigned long* creator);
 
 // Finds the program for creator and starts it with the argument string as its
-// one argument. A string longer than kLaunchArgumentMax bytes is refused with
+// one argument, its bytes as they are. A string longer than kLaunchArgumentMax bytes is refused with
 // kLaunchParameterError, never cut; nothing is started then.
 int LaunchApp(unsigned long creator, const char* arguments);
 

@@ -244,6 +244,20 @@ bool CMainFrameImp::WritePackage(const QString& path, bool copy)
     return false;
 }
 
+bool CMainFrameImp::impWriteLinkedCopy(const QString& path)
+{
+    COpfFile* package = m_pProvider != nullptr ? m_pProvider->getOpfFile() : nullptr;
+    if (package == nullptr)
+        return false;
+    // Writing the copy marks the album saved; it is not.
+    const bool modified = package->IsModified();
+    const bool written = WritePackage(path, false);
+    package->SetModified(modified);
+    if (written)
+        SavePagesOnView();
+    return written;
+}
+
 bool CMainFrameImp::WriteWithAlbumFlipSound(const std::function<bool()>& write)
 {
     // Silent turns are the flipper's, not the album's: the package gets the

@@ -129,6 +129,14 @@ public:
     // content provider.
     void Bind(CCustomFlipview* view, CIndexOpf* document, CopfFileCP* provider);
 
+    // --- The album CD ---
+    // Writes a copy of the album's package to path that refers to the
+    // album's files where they are, then saves the free-form and picture
+    // pages on view that hold changes. The album keeps its own path and its
+    // modified flag. False, after telling the user, when the copy could not
+    // be written; nothing is saved then.
+    bool impWriteLinkedCopy(const QString& path);
+
     // --- The trash ---
 
     // Moves a file or folder into the user's trash (the freedesktop.org

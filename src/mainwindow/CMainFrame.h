@@ -180,6 +180,22 @@ public:
     // button 14 back to normal, event 1204 posted.
     void StopAutoFlipOnActivity();
 
+    // --- The album CD (CMainFrameAlbumCD.cpp) ---
+    // Whether the options dialog's choice has a target: for a mode of an
+    // existing CD (1, 2), whether its file is there; for a CD file to pick (3,
+    // 4) or a new CD (6, 7, 9), the file or folder the user chooses, which
+    // replaces path. Any other mode is declined; so is a cancelled chooser.
+    bool DWRLanuchFunc(int mode, QString& path);
+    // Hands the album to the CD-making program as the options dialog answered
+    // (the mode digit, a blank, the CD's path): a copy of its package that
+    // refers to its files where they are goes into a fresh "Discwright" work
+    // folder, the pages on view are saved, the music is switched off, the
+    // program is started with the argument text when it is installed, and
+    // the window is minimised until the program hands control back. Paths
+    // the program would read wrongly, or a copy that cannot be written, are
+    // told to the user and nothing is handed over.
+    void ExportAlbumCD(const QString& answer);
+
     // --- Automatic flipping (CMainFrameAutoFlip.cpp) ---
     // 1 when a stop request of the book view was carried out now (the
     // switch is then off), else 0.

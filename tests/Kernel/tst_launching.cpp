@@ -1,8 +1,8 @@
 #include "testsupport/Files.h"
+#include "testsupport/RecordingLauncher.h"
 #include "testsupport/RecordingOpener.h"
 #include "testsupport/TestSupport.h"
 
-#include <QHash>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -12,36 +12,6 @@
 #include "Kernel/platform/IUrlOpener.h"
 
 namespace {
-
-// Knows the programs it is told about and records what it is asked to start.
-class RecordingLauncher : public IProgramLauncher
-{
-public:
-    QString findProgram(const QString& name) override
-    {
-        m_Looked << name;
-        return m_Programs.value(name);
-    }
-
-    bool startDetached(const QString& program, const QStringList& arguments, qint64* pid) override
-    {
-        m_Started << Start{program, arguments};
-        if (pid)
-            *pid = 4242;
-        return m_Starts;
-    }
-
-    struct Start
-    {
-        QString program;
-        QStringList arguments;
-    };
-
-    QHash<QString, QString> m_Programs;
-    QStringList m_Looked;
-    QList<Start> m_Started;
-    bool m_Starts = true;
-};
 
 const unsigned long kDiscwright = CreatorCode("DSCW");
 
@@ -87,25 +57,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("argument");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("1023 bytes") << QByteArray(1023, 'a') << kLaunchNoError << QString(1023, QLatin1Char('a'));
-        QTest::newRow("1024 bytes") << QByteArray(1024, 'a') << kLaunchParameterError << QString();
-        QTest::newRow("shell characters stay text")
-            << QByteArray("x; rm -rf ~ $(id) `id` | cat") << kLaunchNoError
-            << QStringLiteral("x; rm -rf ~ $(id) `id` | cat");
-        // The CD command writes one byte per character, its separators too.
-        QTest::newRow("one byte per character")
-            << QByteArray("\x9d" "7 \x9d" " /m\xe9" "dia\x9d") << kLaunchNoError
-            << (QString(QChar(0x9d)) + QStringLiteral("7 ") + QChar(0x9d) + QStringLiteral(" /m") + QChar(0xe9)
-                + QStringLiteral("dia") + QChar(0x9d));
-        QTest::newRow("empty") << QByteArray("") << kLaunchNoError << QString();
+        QTest::newRow("1023 bytes") << QByteArray(1023, 'a') << kLaunchNoError;
+        QTest::newRow("1024 bytes") << QByteArray(1024, 'a') << kLaunchParameterError;
+        QTest::newRow("shell characters stay text") << QByteArray("x; rm -rf ~ $(id) `id` | cat") << kLaunchNoError;
+        // The CD command writes one byte per character, its separators too;
+        // no byte may come out re-encoded.
+        QTest::newRow("bytes beyond ASCII") << QByteArray("\x9d" "7 \x9d" " /m\xe9" "dia\x9d") << kLaunchNoError;
+        QTest::newRow("empty") << QByteArray("") << kLaunchNoError;
     }
 
     void launchAppHandsTheArgumentWhole()
     {
         QFETCH(QByteArray, argument);
         QFETCH(int, status);
-        QFETCH(QString, expected);
         if (status != kLaunchNoError)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused to start .*discwright")));
         QCOMPARE(LaunchApp(kDiscwright, argument.constData()), status);
@@ -115,7 +79,7 @@ private slots:
         }
         QCOMPARE(m_Launcher.m_Started.size(), 1);
         QCOMPARE(m_Launcher.m_Started.at(0).program, QStringLiteral("/opt/bin/discwright"));
-        QCOMPARE(m_Launcher.m_Started.at(0).arguments, QStringList{expected});
+        QCOMPARE(m_Launcher.m_Started.at(0).arguments, QList<QByteArray>{argument});
     }
 
     void launchAppNeedsTheProgram()
@@ -219,7 +183,7 @@ private slots:
         QCOMPARE(LaunchTheDocument(page, mapping, QStringLiteral("/usr/bin/viewer")), kLaunchNoError);
         QCOMPARE(s_Proposed, CreatorCode("????"));
         QCOMPARE(m_Launcher.m_Started.size(), 1);
-        QCOMPARE(m_Launcher.m_Started.at(0).arguments, QStringList{page});
+        QCOMPARE(m_Launcher.m_Started.at(0).arguments, QList<QByteArray>{QFile::encodeName(page)});
         unsigned long creator = 0;
         IEMapCreator(page, 0, &creator);
         QCOMPARE(creator, CreatorCode("MSIE"));

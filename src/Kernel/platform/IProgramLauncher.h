@@ -1,8 +1,9 @@
 #ifndef BREVADO_KERNEL_PLATFORM_IPROGRAMLAUNCHER_H
 #define BREVADO_KERNEL_PLATFORM_IPROGRAMLAUNCHER_H
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 // Finds other programs by name and starts them, detached, with an argument
@@ -17,8 +18,9 @@ public:
     virtual QString findProgram(const QString& name) = 0;
 
     // Starts program with arguments and answers whether it started; pid
-    // receives the new process's id.
-    virtual bool startDetached(const QString& program, const QStringList& arguments, qint64* pid) = 0;
+    // receives the new process's id. Each argument reaches the program byte
+    // for byte as one entry of its argument vector, in no encoding of ours.
+    virtual bool startDetached(const QString& program, const QList<QByteArray>& arguments, qint64* pid) = 0;
 };
 
 // The launcher in use; the process launcher until SetLauncher installs another.
