@@ -17,7 +17,16 @@ brevado_add_test(tst_mainwindow SOURCES
     # Batch copy, move and delete.
     tst_batchfiles.cpp
     # Renaming and deleting a page's file.
-    tst_pagefiles.cpp)
+    tst_pagefiles.cpp
+    # The album CD hand-over.
+    tst_albumcd.cpp)
+# A stand-in for the CD-making program, alone in its folder so that a test can
+# put it first on PATH under the program's own name.
+add_executable(discwright_standin ${CMAKE_CURRENT_LIST_DIR}/discwright_standin.cpp)
+target_link_libraries(discwright_standin PRIVATE brevado_core)
+set_target_properties(discwright_standin PROPERTIES OUTPUT_NAME discwright
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/standin)
+add_dependencies(tst_mainwindow discwright_standin)
 # Automatic flipping turns the pages: one case a process, since a book that
 # has turned leaves its cover page behind once its album is let go (a
 # window's first album turned, then another window or album, shows as a leak).

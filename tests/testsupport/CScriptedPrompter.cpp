@@ -132,10 +132,11 @@ QStringList CScriptedPrompter::takeFiles(QString* selectedFilter)
     return answer.paths;
 }
 
-QString CScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString&,
+QString CScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString& dir,
                                         const QString& filter, QString* selectedFilter)
 {
     record(Kind::OpenFile, Icon::NoIcon, caption, QString(), {}, filter);
+    m_Calls.last().dir = dir;
     return takeFiles(selectedFilter).value(0);
 }
 
