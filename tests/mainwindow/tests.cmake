@@ -17,7 +17,9 @@ brevado_add_test(tst_mainwindow SOURCES
     # Batch copy, move and delete.
     tst_batchfiles.cpp
     # Renaming and deleting a page's file.
-    tst_pagefiles.cpp)
+    tst_pagefiles.cpp
+    # The album CD options dialog.
+    tst_createalbumcd.cpp)
 # Automatic flipping turns the pages: one case a process, since a book that
 # has turned leaves its cover page behind once its album is let go (a
 # window's first album turned, then another window or album, shows as a leak).

@@ -88,11 +88,12 @@ int CScriptedPrompter::message(QWidget* parent, Icon icon, const QString& title,
                                &unused);
 }
 
-int CScriptedPrompter::messageWithCheckBox(QWidget*, Icon icon, const QString& title, const QString& text,
+int CScriptedPrompter::messageWithCheckBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
                                            const QStringList& buttons, int defaultButton, int escapeButton,
                                            const QString& checkBoxText, bool* checked)
 {
     record(Kind::Message, icon, title, text, buttons);
+    m_Calls.last().parent = parent;
     m_Calls.last().checkBox = checkBoxText;
     m_Calls.last().defaultButton = defaultButton;
     m_Calls.last().escapeButton = escapeButton;
@@ -132,10 +133,11 @@ QStringList CScriptedPrompter::takeFiles(QString* selectedFilter)
     return answer.paths;
 }
 
-QString CScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString&,
+QString CScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString& dir,
                                         const QString& filter, QString* selectedFilter)
 {
     record(Kind::OpenFile, Icon::NoIcon, caption, QString(), {}, filter);
+    m_Calls.last().dir = dir;
     return takeFiles(selectedFilter).value(0);
 }
 
