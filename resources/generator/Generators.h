@@ -23,7 +23,7 @@ bool GenerateToolbar(const ResContext& ctx);
 bool GenerateAnnoTool(const ResContext& ctx);
 bool GenerateCoverTemplate(const ResContext& ctx);
 bool GenerateSampleAlbum(const ResContext& ctx);
-// The help pages in "System/Help".
+// The help pages in "System/Help" and the tips of the album CD options.
 bool GenerateHelp(const ResContext& ctx);
 // The program's icon for the desktop, written by main() into a folder of its
 // own ("--icons"), since it is installed apart from the program's folder.

@@ -69,11 +69,74 @@ Help &gt; About shows which version of Brevado you have.</p>
 </html>
 )";
 
+// The tips beside the album CD options, plain text.
+const char kCreateCDTips[] = R"(Making an album CD
+
+Save your album first: the CD gets the album as it was last saved.
+
+A new CD can hold just this album, or several albums you add one after another in the CD program.
+
+"Add current album" puts the album open now on the CD. A CD of a single album always holds it.
+
+Pick "Open an existing album CD" to add this album to a CD of several albums you started before. Browse finds its ".mcd" file.
+
+After OK, choose an empty folder for a new CD. Brevado hands the album to the CD program and steps aside; it comes back when the CD program is done.
+)";
+
+// The help page on handing an album to the CD program, opened by the album CD
+// options' "More Tips".
+const char kBurningHelp[] = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>Making an Album CD</title>
+<style>
+body { font-family: sans-serif; max-width: 42em; margin: 2em auto; line-height: 1.45; color: #222; }
+h1 { font-size: 1.6em; }
+h2 { font-size: 1.2em; margin-top: 1.6em; }
+dt { font-weight: bold; margin-top: 0.6em; }
+</style>
+</head>
+<body>
+<h1>Making an Album CD</h1>
+<p>Brevado does not write CDs itself. Discwright &gt; Create Album CD (or the Burn CD button of the toolbar)
+hands the open album to the separate CD-making program, Discwright, which puts it on a disc.</p>
+
+<h2>Choosing the kind of CD</h2>
+<dl>
+<dt>Create a new album CD</dt>
+<dd>Starts a new CD. "Single album on CD" makes a CD of the open album alone;
+"Multiple albums on CD" starts a CD to which you can add more albums later.</dd>
+<dt>Open an existing album CD</dt>
+<dd>Adds to a CD of several albums that you started before. The list offers the CD files used lately;
+Browse finds another one (a file ending in ".mcd").</dd>
+<dt>Add current album</dt>
+<dd>Puts the album open now on the CD. Leave it off to start a CD of other albums.</dd>
+</dl>
+
+<h2>What happens after OK</h2>
+<ol>
+<li>For a new CD, choose the folder where the CD program keeps it.</li>
+<li>Brevado writes a copy of the album's package for the CD program, switches the background music off
+and makes its window small.</li>
+<li>The CD program opens with the album. When you are done there, it hands control back and Brevado's
+window comes back.</li>
+</ol>
+
+<h2>Good to know</h2>
+<p>Save the album before you make the CD: the CD program reads the album as it was last saved.
+The CD program reads only paths of Western European letters; keep the album and the CD folder in such places.</p>
+</body>
+</html>
+)";
+
 } // namespace
 
 bool GenerateHelp(const ResContext& ctx)
 {
-    return ctx.SaveBytes(QByteArray(kHelpContents), QStringLiteral("System/Help/Contents.htm"));
+    return ctx.SaveBytes(QByteArray(kHelpContents), QStringLiteral("System/Help/Contents.htm"))
+           && ctx.SaveBytes(QByteArray(kBurningHelp), QStringLiteral("System/Help/Burning_(Mac_OS_10.2.x).htm"))
+           && ctx.SaveBytes(QByteArray(kCreateCDTips), QStringLiteral("System/CreateCDTips.txt"));
 }
 
 } // namespace resgen

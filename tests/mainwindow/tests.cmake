@@ -18,7 +18,8 @@ brevado_add_test(tst_mainwindow SOURCES
     tst_batchfiles.cpp
     # Renaming and deleting a page's file.
     tst_pagefiles.cpp
-    # The album CD hand-over.
+    # The album CD options dialog and the hand-over.
+    tst_createalbumcd.cpp
     tst_albumcd.cpp)
 # A stand-in for the CD-making program, alone in its folder so that a test can
 # put it first on PATH under the program's own name.

@@ -88,11 +88,12 @@ int CScriptedPrompter::message(QWidget* parent, Icon icon, const QString& title,
                                &unused);
 }
 
-int CScriptedPrompter::messageWithCheckBox(QWidget*, Icon icon, const QString& title, const QString& text,
+int CScriptedPrompter::messageWithCheckBox(QWidget* parent, Icon icon, const QString& title, const QString& text,
                                            const QStringList& buttons, int defaultButton, int escapeButton,
                                            const QString& checkBoxText, bool* checked)
 {
     record(Kind::Message, icon, title, text, buttons);
+    m_Calls.last().parent = parent;
     m_Calls.last().checkBox = checkBoxText;
     m_Calls.last().defaultButton = defaultButton;
     m_Calls.last().escapeButton = escapeButton;
