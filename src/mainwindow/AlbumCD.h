@@ -9,6 +9,9 @@
 //   9D serial 9D 20 9D mode 9D 20 9D cd-path 9D 20 9D package-path 9D
 // The program reads at most kLaunchArgumentMax bytes of it.
 
+// The files the CD-making program keeps for a CD of several albums.
+constexpr char kMultiAlbumFilter[] = "MultiAlbumCD File(s)(*.mcd *.MCD *.Mcd)";
+
 // The byte that sets the fields apart.
 constexpr char kAlbumCDSeparator = '\x9d';
 

@@ -12,14 +12,13 @@
 #include "Kernel/ConfigFile.h"
 #include "Kernel/Launching.h"
 #include "Kernel/platform/IPrompter.h"
+#include "mainwindow/frmCreateAlbumCD.h"
 #include "model/OpfPackageFile.h"
+#include "ptkpage/CUtil.h"
 
 namespace {
 
 constexpr unsigned long kCDMakerCreator = CreatorCode("DSCW");
-
-// A file the CD-making program keeps for a CD of several albums.
-const char kMultiAlbumFilter[] = "MultiAlbumCD File(s)(*.mcd *.MCD *.Mcd)";
 
 QByteArray OneBytePerCharacter(const QString& text)
 {
@@ -140,6 +139,15 @@ bool CMainFrame::DWRLanuchFunc(int mode, QString& path)
     default:
         return false;
     }
+}
+
+void CMainFrame::slotCreateAlbumCD()
+{
+    frmCreateAlbumCD dialog(this, nullptr, true);
+    CUtil::CenterForm(&dialog, this);
+    QString answer;
+    if (dialog.DWRLanuch(answer))
+        ExportAlbumCD(answer);
 }
 
 void CMainFrame::ExportAlbumCD(const QString& answer)

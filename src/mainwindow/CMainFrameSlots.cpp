@@ -659,10 +659,9 @@ void CMainFrame::slotToolsSlideShow()
 
 // ---------------------------------------------------------------- CD, Options, Help
 
-// Making an album CD and the preferences (the receiver has no preferences
-// dialog yet) are not built yet; their items stay disabled. The music switch
-// and the Help menu are in CMainFrameMusic.cpp.
-void CMainFrame::slotCreateAlbumCD() {}
+// The preferences (the receiver has no preferences dialog yet) are not built
+// yet; their items stay disabled. The music switch and the Help menu are in
+// CMainFrameMusic.cpp, the album CD in CMainFrameAlbumCD.cpp.
 void CMainFrame::slotOptionsMoreOptions() {}
 void CMainFrame::slotOptionsFlippingSpeed() {}
 

@@ -22,6 +22,7 @@
 #include "Kernel/platform/IPrompter.h"
 #include "filecommands/FormWidgets.h"
 #include "mainwindow/CMacToolButton.h"
+#include "mainwindow/AlbumCD.h"
 #include "mainwindow/CMainFrame.h"
 
 namespace {
@@ -34,7 +35,6 @@ constexpr int kTipsWidth = 190;
 constexpr int kCentreShift = 95;
 
 const char kOptionsSection[] = "Options";
-const char kCDFileFilter[] = "MultiAlbumCD File(s)(*.mcd *.MCD *.Mcd)";
 
 QString OptionsFile()
 {
@@ -327,7 +327,7 @@ void frmCreateAlbumCD::slotShowTips(bool show)
 void frmCreateAlbumCD::slotBrowse()
 {
     const QString chosen = Prompter().openFileName(this, tr("Choose a file"), GetMyDocumentsDir(),
-                                                   QString::fromLatin1(kCDFileFilter), nullptr);
+                                                   QString::fromLatin1(kMultiAlbumFilter), nullptr);
     if (chosen.isEmpty())
         return;
     int index = cmbExistingAlbum->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);

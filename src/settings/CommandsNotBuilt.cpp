@@ -4,8 +4,6 @@ const QStringList& CommandsNotBuilt()
 {
     // Grouped by the work item that builds them and empties its group.
     static const QStringList list{
-        // [Y4-cdexport] The album CD.
-        QStringLiteral("slotCreateAlbumCD"),
         // [Z2-pagecmds] The page-command receiver's commands (its item paste
         // is built), and the window's commands that need them.
         QStringLiteral("PreviewPlay"),

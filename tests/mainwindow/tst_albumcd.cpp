@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include "Kernel/SystemEvents.h"
 #include "Kernel/platform/CSystemEventChannel.h"
 #include "document/CFlipdoc.h"
 #include "filecommands/CMainFrameImp.h"
 #include "mainwindow/AlbumCD.h"
+#include "mainwindow/CMacToolButton.h"
+#include "mainwindow/frmCreateAlbumCD.h"
 #include "model/CAttributeItem.h"
 
 Q_DECLARE_METATYPE(CScriptedPrompter::Kind)
@@ -269,6 +272,66 @@ private slots:
         QCOMPARE(QDir(WorkFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
         QCOMPARE(launcher.m_Started.size(), 1);
         QVERIFY(launcher.m_Started.at(0).arguments.at(0).endsWith(Between + "/C" + Between + S));
+        QVERIFY(m_Frame->windowState() & Qt::WindowMinimized);
+    }
+
+    // The menu item and the toolbar's Burn button, offered with or without
+    // an album, run the options dialog and hand over what it answered;
+    // closing the dialog changes nothing.
+    void theCommandRunsTheDialogThenHandsOver_data()
+    {
+        QTest::addColumn<bool>("fromToolbar");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("menu item") << false << false;
+        QTest::newRow("toolbar button") << true << false;
+        QTest::newRow("dialog closed") << false << true;
+    }
+
+    void theCommandRunsTheDialogThenHandsOver()
+    {
+        QFETCH(bool, fromToolbar);
+        QFETCH(bool, closed);
+        QAction* item = m_Frame->MenuAction(m_Frame->MenuId(QStringLiteral("Discwright-AlbumCD")));
+        CMacToolButton* burn = m_Frame->m_ToolButtonList.value(16);
+        QVERIFY(item != nullptr && burn != nullptr);
+        m_Frame->InitializeMenuState();
+        m_Frame->SetMenuState(m_Frame->MenuId(QStringLiteral("Discwright")));
+        QVERIFY(item->isEnabled());
+        QVERIFY(burn->isEnabled());
+        QVERIFY(!OpenAlbumWithMusic(false).isEmpty());
+        m_Frame->setMenuToolBarState();
+        m_Frame->SetMenuState(m_Frame->MenuId(QStringLiteral("Discwright")));
+        QVERIFY(item->isEnabled());
+        QVERIFY(burn->isEnabled());
+
+        const QString cdFolder = m_Dir->filePath(QStringLiteral("CD"));
+        QVERIFY(QDir().mkpath(cdFolder));
+        RecordingLauncher launcher;
+        launcher.m_Programs.insert(QStringLiteral("discwright"), QStringLiteral("/opt/bin/discwright"));
+        m_PreviousLauncher = SetLauncher(&launcher);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerForm("frmCreateAlbumCD", [closed](QDialog& form) {
+            auto& dialog = static_cast<frmCreateAlbumCD&>(form);
+            (closed ? dialog.btnClose : dialog.btnOk)->click();
+            return dialog.result();
+        });
+        prompter.answerDirectory(cdFolder);
+
+        if (fromToolbar)
+            QTest::mouseClick(burn, Qt::LeftButton);
+        else
+            item->trigger();
+        if (closed) {
+            QVERIFY(launcher.m_Started.isEmpty());
+            QVERIFY(!QFileInfo::exists(WorkFolder()));
+            QVERIFY(MusicOn());
+            return;
+        }
+        QCOMPARE(launcher.m_Started.size(), 1);
+        QVERIFY(launcher.m_Started.at(0).arguments.at(0).contains(Between + "6 " + Between + QFile::encodeName(cdFolder)
+                                                                  + Between));
+        QVERIFY(QFileInfo(WorkFolder() + QStringLiteral("/Photos.opf")).isFile());
+        QVERIFY(!MusicOn());
         QVERIFY(m_Frame->windowState() & Qt::WindowMinimized);
     }
 

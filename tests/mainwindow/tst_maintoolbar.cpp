@@ -286,11 +286,11 @@ private slots:
 
     void withoutAnAlbumOnlyTheAlbumlessButtonsAreOffered()
     {
-        // New, Open and Folder work without an album; the others have no
-        // album to work on, or (Burn) no built command, and show "_Inactive".
+        // New, Open, Folder and Burn work without an album; the others have
+        // no album to work on and show "_Inactive".
         for (int number = 1; number <= 16; ++number) {
             CMacToolButton* target = button(number);
-            const bool built = number <= 3;
+            const bool built = number <= 3 || number == 16;
             QCOMPARE(target->isEnabled(), built);
             QCOMPARE(target->m_State, built ? 1 : 0);
             const QString key = target->m_Name + QLatin1String(built ? "_Active" : "_Inactive");
