@@ -72,7 +72,7 @@ Help &gt; About shows which version of Brevado you have.</p>
 // The tips beside the album CD options, plain text.
 const char kCreateCDTips[] = R"(Making an album CD
 
-Save your album first: the CD gets the album as it was last saved.
+The CD gets the album as it stands now, changes not saved yet included; the album's own file stays as it is.
 
 A new CD can hold just this album, or several albums you add one after another in the CD program.
 
@@ -124,7 +124,8 @@ window comes back.</li>
 </ol>
 
 <h2>Good to know</h2>
-<p>Save the album before you make the CD: the CD program reads the album as it was last saved.
+<p>The CD program gets the album as it stands now, also the changes you have not saved yet; the album's own file
+stays as it is.
 The CD program reads only paths of Western European letters; keep the album and the CD folder in such places.</p>
 </body>
 </html>
