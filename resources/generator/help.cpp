@@ -5,13 +5,14 @@ namespace resgen {
 
 namespace {
 
-// The help contents page that Help > "Contents" (F1) opens in the browser. Its
-// name is the one the main window asks for.
-const char kHelpContents[] = R"(<!DOCTYPE html>
+// A help page of the program's own look around its body.
+QByteArray HelpPage(const char* title, const char* body)
+{
+    return QByteArray(R"(<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
-<title>Brevado Help</title>
+<title>)") + title + R"(</title>
 <style>
 body { font-family: sans-serif; max-width: 42em; margin: 2em auto; line-height: 1.45; color: #222; }
 h1 { font-size: 1.6em; }
@@ -20,7 +21,12 @@ dt { font-weight: bold; margin-top: 0.6em; }
 </style>
 </head>
 <body>
-<h1>Brevado Help</h1>
+)" + body + "</body>\n</html>\n";
+}
+
+// The help contents page that Help > "Contents" (F1) opens in the browser. Its
+// name is the one the main window asks for.
+const char kHelpContents[] = R"(<h1>Brevado Help</h1>
 <p>Brevado shows a folder of pictures, or an album you made from one, as a book.
 Its pages turn under the mouse or with the arrow keys.</p>
 
@@ -65,8 +71,6 @@ rotates and resizes pictures and adds notes to free-form pages.</dd>
 <h2>More help</h2>
 <p>Help &gt; More Information opens the program's page on the web.
 Help &gt; About shows which version of Brevado you have.</p>
-</body>
-</html>
 )";
 
 // The tips beside the album CD options, plain text.
@@ -85,20 +89,7 @@ After OK, choose an empty folder for a new CD. Brevado hands the album to the CD
 
 // The help page on handing an album to the CD program, opened by the album CD
 // options' "More Tips".
-const char kBurningHelp[] = R"(<!DOCTYPE html>
-<html lang="en">
-<head>
-<meta charset="utf-8">
-<title>Making an Album CD</title>
-<style>
-body { font-family: sans-serif; max-width: 42em; margin: 2em auto; line-height: 1.45; color: #222; }
-h1 { font-size: 1.6em; }
-h2 { font-size: 1.2em; margin-top: 1.6em; }
-dt { font-weight: bold; margin-top: 0.6em; }
-</style>
-</head>
-<body>
-<h1>Making an Album CD</h1>
+const char kBurningHelp[] = R"(<h1>Making an Album CD</h1>
 <p>Brevado does not write CDs itself. Discwright &gt; Create Album CD (or the Burn CD button of the toolbar)
 hands the open album to the separate CD-making program, Discwright, which puts it on a disc.</p>
 
@@ -127,16 +118,14 @@ window comes back.</li>
 <p>The CD program gets the album as it stands now, also the changes you have not saved yet; the album's own file
 stays as it is.
 The CD program reads only paths of Western European letters; keep the album and the CD folder in such places.</p>
-</body>
-</html>
 )";
 
 } // namespace
 
 bool GenerateHelp(const ResContext& ctx)
 {
-    return ctx.SaveBytes(QByteArray(kHelpContents), QStringLiteral("System/Help/Contents.htm"))
-           && ctx.SaveBytes(QByteArray(kBurningHelp), QStringLiteral("System/Help/Burning_(Mac_OS_10.2.x).htm"))
+    return ctx.SaveBytes(HelpPage("Brevado Help", kHelpContents), QStringLiteral("System/Help/Contents.htm"))
+           && ctx.SaveBytes(HelpPage("Making an Album CD", kBurningHelp), QStringLiteral("System/Help/Burning_(Mac_OS_10.2.x).htm"))
            && ctx.SaveBytes(QByteArray(kCreateCDTips), QStringLiteral("System/CreateCDTips.txt"));
 }
 
