@@ -4,10 +4,12 @@
 #include <cmath>
 #include <memory>
 
+#include <QColor>
 #include <QComboBox>
 #include <QFile>
 #include <QFont>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
@@ -59,6 +61,23 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, co
     group->setObjectName(QString::fromLatin1(name));
     group->setGeometry(place);
     return group;
+}
+
+// The rotate button's black arrow, greyed while the button is disabled (the
+// style's own greying leaves black as it is).
+QIcon RotateIcon()
+{
+    const QPixmap arrow(QStringLiteral("System/PrintRotate.png"));
+    QIcon icon(arrow);
+    if (!arrow.isNull()) {
+        QPixmap greyed = arrow;
+        QPainter painter(&greyed);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(greyed.rect(), QColor(160, 160, 160));
+        painter.end();
+        icon.addPixmap(greyed, QIcon::Disabled);
+    }
+    return icon;
 }
 
 // The numbers n for which a section named word followed by n may stand in
@@ -158,7 +177,7 @@ void CPhotoPrint::BuildSelectionGroup()
     PushButtonFit = MakeButton(GroupBox5, "PushButtonFit", QStringLiteral("Fit"), QRect(8, 6, 90, 26));
     PushButtonCenter = MakeButton(GroupBox5, "PushButtonCenter", QStringLiteral("Center"), QRect(106, 6, 90, 26));
     PushButtonRotate = MakeButton(GroupBox5, "PushButtonRotate", QString(), QRect(204, 6, 40, 26));
-    PushButtonRotate->setIcon(QPixmap(QStringLiteral("System/PrintRotate.png")));
+    PushButtonRotate->setIcon(RotateIcon());
     PushButtonRotate->setIconSize(QSize(16, 13));
     RadioButtonTemplate = new QRadioButton(QStringLiteral("Use Print Template"), GroupBox4);
     RadioButtonTemplate->setObjectName(QStringLiteral("RadioButtonTemplate"));

@@ -3,6 +3,7 @@
 #include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"
 
+#include <limits>
 #include <memory>
 
 #include <QComboBox>
@@ -419,7 +420,7 @@ private slots:
     void templateTurnsThePicture()
     {
         auto dialog = Open();
-        ChooseTemplate(*dialog, QSizeF(600, 900), 1, 1, QPointF(100, 200), QPointF(600, 900));
+        CPrintTemplate* labels = ChooseTemplate(*dialog, QSizeF(600, 900), 1, 1, QPointF(100, 200), QPointF(600, 900));
         const QImage page = PrintedPage(*dialog);
         const QRect red = Bounds(page, IsRed);
         const QRect blue = Bounds(page, IsBlue);
@@ -432,7 +433,13 @@ private slots:
         QVERIFY(IsBlack(page.pixel(100, 600)));
         const QImage shown = dialog->PixmapLabel1->grab().toImage();
         QVERIFY(Bounds(shown, IsBlack).isEmpty());
-        QVERIFY(!Bounds(shown, IsRed).isEmpty());
+        QVERIFY(!Bounds(shown, IsRed).isEmpty());        // Counts beyond any sheet are cut down: the copies that fit the page
+        // print, and the rest is not tried label by label.
+        labels->m_NumberAcross = std::numeric_limits<int>::max();
+        labels->m_NumberDown = std::numeric_limits<int>::max();
+        const QImage many = PrintedPage(*dialog);
+        QVERIFY(IsRed(many.pixel(100 + 2 * 600 + 300, 250 + 2 * 900 + 100)));
+        QVERIFY(many.pixel(100 + 3 * 600 + 300, 250 + 100) == qRgb(255, 255, 255));
     }
 
     void templateLabels_data()
