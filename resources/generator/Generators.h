@@ -25,6 +25,8 @@ bool GenerateCoverTemplate(const ResContext& ctx);
 bool GenerateSampleAlbum(const ResContext& ctx);
 // The help pages in "System/Help" and the tips of the album CD options.
 bool GenerateHelp(const ResContext& ctx);
+// The photo print dialog's label sheets and its rotate button's picture.
+bool GeneratePrinting(const ResContext& ctx);
 // The program's icon for the desktop, written by main() into a folder of its
 // own ("--icons"), since it is installed apart from the program's folder.
 bool GenerateIcons(const ResContext& ctx);

@@ -31,6 +31,7 @@ const Generator kGenerators[] = {
     {"cover template", resgen::GenerateCoverTemplate},
     {"sample album", resgen::GenerateSampleAlbum},
     {"help", resgen::GenerateHelp},
+    {"printing", resgen::GeneratePrinting},
 };
 
 } // namespace

@@ -201,8 +201,8 @@ void RegisterProgramServices()
 
     CRepMenu::SetPhotoPrintRunner([](QPrinter& printer, QImage& picture) {
         CPhotoPrint dialog(nullptr, nullptr, true);
-        dialog.InitPhotoPrintDlg(printer, picture);
-        dialog.setFixedSize(dialog.sizeHint());
+        dialog.InitPhotoPrintDlg(&printer, &picture);
+        dialog.setFixedSize(dialog.width(), dialog.height());
         dialog.exec();
     });
 

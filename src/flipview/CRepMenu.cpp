@@ -49,7 +49,9 @@ void CRepMenu::PrintImage(const QString& file)
     const PhotoPrintRunner& run = PhotoPrintRunnerSlot();
     if (!run)
         return;
-    QPrinter printer(QPrinter::PrinterResolution);
+    // Printer resolution would be 72 dots per inch for a PDF file; the photo
+    // prints at the printer's full resolution.
+    QPrinter printer(QPrinter::HighResolution);
     QImage picture;
     picture.load(file);
     run(printer, picture);

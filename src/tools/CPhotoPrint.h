@@ -3,14 +3,28 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QList>
+#include <QMap>
+#include <QPageSize>
+#include <QSize>
+#include <QString>
+#include <QStringList>
 
+#include "tools/CPrinterMetrics.h"
+#include "tools/CPrintTemplate.h"
+
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPrinter;
+class QPushButton;
+class QRadioButton;
+class CPrintingImage;
 
-// The dialog that prints one picture: it shows the picture, and Print asks
-// for the printer through the print dialog and puts the picture on one
-// printer page, as large as fits with its proportions kept, in the top left
-// corner of the printable area. Fill it with InitPhotoPrintDlg, then exec.
+// The "Print Photo" dialog: one picture printed once, placed and sized with
+// the mouse on a page preview, or on the labels of a sheet from the print
+// template file. Make it, hand it the printer and the picture with
+// InitPhotoPrintDlg, then exec; Print prints one page.
 class CPhotoPrint : public QDialog
 {
     Q_OBJECT
@@ -22,24 +36,95 @@ public:
     CPhotoPrint(const CPhotoPrint&) = delete;
     CPhotoPrint& operator=(const CPhotoPrint&) = delete;
 
-    // The printer and the picture to print (both kept by reference until the
-    // dialog closes; an empty picture disables Print).
-    void InitPhotoPrintDlg(QPrinter& printer, QImage& picture);
-    // Prints the picture on the printer as it stands; false when there is
-    // none or the printer refuses.
-    bool PrintPicture();
+    // The printer (kept, not owned; it must outlive the dialog) and the
+    // picture (copied). An empty picture keeps Print disabled.
+    void InitPhotoPrintDlg(QPrinter* printer, QImage* image);
+    // What the printer is measured with (not owned); null is the printer's
+    // own figures. Set before InitPhotoPrintDlg.
+    void SetPrinterMetrics(const IPrinterMetrics* metrics);
+    PrinterMeasures Measures() const;
+
+    void SetPrinterProperties();
+    void ResetAllValues();
+
+    void ReadPrintTemplate(const QString& fileName);
+    void ReadPrintTemplateSection(QStringList& lines, int orientation, int count);
+    static int ReadString(QStringList& lines, const QString& section, const QString& key, QString& value);
+    CPrintTemplate* getSelectedTemplate() const;
+
+    double m_MmPerUnit = 25.4 / 72.0;
+    int m_PageWidth = 0;
+    int m_PageHeight = 0;
+    QMap<QPageSize::PageSizeId, QSize> m_PageSizeMap;
+
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* TextLabel5 = nullptr;
+    QLabel* TextLabel6 = nullptr;
+    QLabel* TextLabel4 = nullptr;
+    QLabel* TextLabel8 = nullptr;
+    QLabel* TextLabel7 = nullptr;
+    QLabel* textLabel1 = nullptr;
+    QLabel* PicSizeOffset = nullptr;
+    QLabel* PicSizeWidth = nullptr;
+    QLabel* PicSizeHeight = nullptr;
+    QLabel* PicSizeZoomHorizontal = nullptr;
+    QLabel* PicSizeZoomVertical = nullptr;
+    QLabel* Printername = nullptr;
+    QLabel* PageWidth = nullptr;
+    QLabel* PageHeight = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    CPrintingImage* PixmapLabel1 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    QPushButton* PushButtonFit = nullptr;
+    QPushButton* PushButtonCenter = nullptr;
+    QPushButton* PushButtonRotate = nullptr;
+    QRadioButton* RadioButtonTemplate = nullptr;
+    QRadioButton* RadioButtonSingle = nullptr;
+    QGroupBox* GroupBox5_2 = nullptr;
+    QLabel* TextLabel9 = nullptr;
+    QLabel* TextLabel10 = nullptr;
+    QComboBox* ComboBoxPortrait = nullptr;
+    QComboBox* ComboBoxLandscape = nullptr;
+    QPushButton* PushButtonPrint = nullptr;
+    QPushButton* PushButtonCancel = nullptr;
+    QPushButton* PushButtonPPrintSetup = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* TextLabel1 = nullptr;
+    QLabel* TextLabel2 = nullptr;
+    QLabel* TextLabel3 = nullptr;
+
+    QPrinter* m_pPrinter = nullptr;
+    QImage m_Image;
+    QList<CPrintTemplate*> m_TemplateList;
 
 public slots:
-    // The Print button: the print dialog, then the picture; the dialog closes
-    // once it has printed, and stays open when the print dialog is cancelled
-    // or the printer refuses (which is reported).
+    void Fit();
+    void Center();
+    void Rotate();
+    void PrinterSetup();
     void Print();
+    void RadioButtonSingleChanged(bool on);
+    void RadioButtonTemplateChanged(bool on);
+    void ComboBoxPortaitChanged(const QString& name);
+    void ComboBoxlandscapeChanged(const QString& name);
 
 private:
-    QPrinter* m_Printer = nullptr;
-    QImage m_Picture;
-    QLabel* m_Preview = nullptr;
-    QWidget* m_PrintButton = nullptr;
+    void FillPageSizeMap();
+    void BuildForm();
+    void BuildPictureSizeGroup();
+    void BuildPrinterGroup();
+    void BuildSelectionGroup();
+    void Connect();
+    // The paper in millimetres as the table gives it, turned with the
+    // printer's orientation; (-1, -1) for paper the table has no size for.
+    QSize PaperMm(const PrinterMeasures& measures);
+    bool PrinterIsLandscape() const;
+    void ConvertTemplatesAgain();
+    bool PrintPage();
+
+    CPrinterMetrics m_OwnMetrics;
+    const IPrinterMetrics* m_pMetrics = &m_OwnMetrics;
 };
 
 #endif

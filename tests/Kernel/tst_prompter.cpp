@@ -26,6 +26,7 @@ private Q_SLOTS:
     void widgetPrompterAnswersTheButtonPressed_data();
     void widgetPrompterAnswersTheButtonPressed();
     void widgetPrompterPrintsToAPdfFile();
+    void widgetPrompterSetsUpThePrinter();
     void scriptedPrompterAnswersInOrderAndRecords();
 };
 
@@ -128,6 +129,26 @@ void TstPrompter::widgetPrompterPrintsToAPdfFile()
 
     ModalDialogDriver<QPrintDialog> cancelling([](QPrintDialog* dialog) { dialog->reject(); });
     QVERIFY(!prompter.printDialog(nullptr, printer));
+    QVERIFY(cancelling.seen());
+}
+
+// Printer Setup is Qt's print dialog under its own title, without a page
+// range; what the user sets there stays in the printer only when accepted.
+void TstPrompter::widgetPrompterSetsUpThePrinter()
+{
+    CWidgetPrompter prompter;
+    QPrinter printer(QPrinter::HighResolution);
+    QString title;
+    ModalDialogDriver<QPrintDialog> accepting([&title](QPrintDialog* dialog) {
+        title = dialog->windowTitle();
+        QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        dialog->accept();
+    });
+    QVERIFY(prompter.printerSetup(nullptr, printer));
+    QVERIFY(accepting.seen());
+    QCOMPARE(title, QStringLiteral("Printer Setup"));
+    ModalDialogDriver<QPrintDialog> cancelling([](QPrintDialog* dialog) { dialog->reject(); });
+    QVERIFY(!prompter.printerSetup(nullptr, printer));
     QVERIFY(cancelling.seen());
 }
 

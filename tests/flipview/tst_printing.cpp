@@ -1,26 +1,19 @@
-#include "testsupport/CScriptedPrompter.h"
-#include "testsupport/ModalDialogDriver.h"
 #include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"
 
-#include <QColor>
 #include <QFile>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
-#include <QRectF>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "app/Main.h"
 #include "document/CFlipdoc.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
 #include "flipview/CPageWidget.h"
 #include "model/IContent.h"
 #include "pagekinds/CIdxWidget.h"
-#include "tools/CPhotoPrint.h"
 
 #include "viewfixtures.h"
 
@@ -77,13 +70,15 @@ private slots:
         photo.fill(Qt::red);
         QVERIFY(photo.save(path));
         QSize handed(-1, -1);
-        CRepMenu::SetPhotoPrintRunner([&handed](QPrinter& printer, QImage& picture) {
-            Q_UNUSED(printer);
+        int resolution = 0;
+        CRepMenu::SetPhotoPrintRunner([&handed, &resolution](QPrinter& printer, QImage& picture) {
+            resolution = printer.resolution();
             handed = picture.size();
         });
         CRepMenu receiver;
         receiver.PrintImage(path);
         QCOMPARE(handed, QSize(30, 20));
+        QCOMPARE(resolution, 1200);
         // A file that cannot be read comes as an empty picture all the same.
         receiver.PrintImage(folder.filePath(QStringLiteral("missing.png")));
         QCOMPARE(handed, QSize(0, 0));
@@ -91,87 +86,6 @@ private slots:
         handed = QSize(-1, -1);
         receiver.PrintImage(path);
         QCOMPARE(handed, QSize(-1, -1));
-    }
-
-    void photoDialogPrintsOnePage()
-    {
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath(QStringLiteral("photo.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        QImage photo(300, 200, QImage::Format_RGB32);
-        photo.fill(Qt::darkGreen);
-        CPhotoPrint dialog(nullptr, nullptr, true);
-        QImage none;
-        dialog.InitPhotoPrintDlg(printer, none);
-        QVERIFY(!dialog.PrintPicture());
-        dialog.InitPhotoPrintDlg(printer, photo);
-        QVERIFY(dialog.PrintPicture());
-        QCOMPARE(PdfPageCount(pdf), 1);
-    }
-
-    // The Print button asks for the printer through the print dialog before
-    // anything is printed, and closes the dialog once the picture is printed;
-    // cancelled, or with a printer that cannot begin (reported), the dialog
-    // stays open.
-    void photoDialogAsksForThePrinter_data()
-    {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("printed");
-        QTest::addColumn<bool>("reported");
-        QTest::newRow("a PDF file") << QStringLiteral("photo.pdf") << true << false;
-        QTest::newRow("cancelled") << QString() << false << false;
-        QTest::newRow("a file that cannot be written") << QStringLiteral("missing/photo.pdf") << false << true;
-    }
-
-    void photoDialogAsksForThePrinter()
-    {
-        QFETCH(QString, answer);
-        QFETCH(bool, printed);
-        QFETCH(bool, reported);
-        // The program's own dialog, as the picture menu's "Print..." runs it.
-        RegisterProgramServices();
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("photo.png"));
-        QImage photo(300, 200, QImage::Format_RGB32);
-        photo.fill(QColor(0, 128, 0));
-        QVERIFY(photo.save(path));
-        const QString pdf = answer.isEmpty() ? QString() : folder.filePath(answer);
-        CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.reset();
-        prompter.answerPrinter(pdf);
-        bool closedByPrint = false;
-        ModalDialogDriver<CPhotoPrint> driver([&closedByPrint](CPhotoPrint* dialog) {
-            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-                if (button->text() == QLatin1String("Print"))
-                    button->click();
-            }
-            closedByPrint = !dialog->isVisible();
-            dialog->reject();
-        });
-        CRepMenu receiver;
-        receiver.PrintImage(path);
-        QVERIFY(driver.seen());
-        QCOMPARE(closedByPrint, printed);
-        QCOMPARE(prompter.calls().size(), reported ? 2 : 1);
-        QCOMPARE(prompter.calls().at(0).kind, CScriptedPrompter::Kind::Print);
-        if (reported) {
-            QCOMPARE(prompter.lastCall().title, QStringLiteral("Print"));
-            QVERIFY2(prompter.lastCall().text.contains(QStringLiteral("photo.pdf")), qPrintable(prompter.lastCall().text));
-        }
-        if (!printed) {
-            QVERIFY(pdf.isEmpty() || !QFile::exists(pdf));
-            return;
-        }
-        QCOMPARE(PdfPageCount(pdf), 1);
-        // As large as fits, in the top left corner of the printable area.
-        const QRectF printable = TestSupport::PdfPrintableArea();
-        const QRectF expected(printable.topLeft(), QSizeF(printable.width(), printable.width() * 2 / 3));
-        const QString mismatch = TestSupport::PdfPictureMismatch(pdf, expected, [](QRgb pixel) {
-            return qRed(pixel) < 40 && qAbs(qGreen(pixel) - 128) < 40 && qBlue(pixel) < 40;
-        });
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("the picture: ") + mismatch));
     }
 
     void pagesPrintOnePerPrinterPage_data()

@@ -1,5 +1,7 @@
 #include "testsupport/CScriptedPrompter.h"
 
+#include <utility>
+
 #include <QDialog>
 #include <QPrinter>
 
@@ -43,6 +45,11 @@ void CScriptedPrompter::answerPrinter(const QString& pdfPath)
     m_Printers.enqueue(pdfPath);
 }
 
+void CScriptedPrompter::answerPrinterSetup(std::function<void(QPrinter&)> change)
+{
+    m_PrinterSetups.enqueue(std::move(change));
+}
+
 void CScriptedPrompter::answerForm(const char* className, std::function<int(QDialog&)> act)
 {
     m_Forms.enqueue({QByteArray(className), std::move(act)});
@@ -51,7 +58,8 @@ void CScriptedPrompter::answerForm(const char* className, std::function<int(QDia
 bool CScriptedPrompter::hasPendingAnswers() const
 {
     return !m_Forms.isEmpty() || !m_Buttons.isEmpty() || !m_Files.isEmpty() || !m_Directories.isEmpty()
-        || !m_Colors.isEmpty() || !m_Fonts.isEmpty() || !m_Printers.isEmpty();
+        || !m_Colors.isEmpty() || !m_Fonts.isEmpty() || !m_Printers.isEmpty()
+        || !m_PrinterSetups.isEmpty();
 }
 
 void CScriptedPrompter::reset()
@@ -63,6 +71,7 @@ void CScriptedPrompter::reset()
     m_Colors.clear();
     m_Fonts.clear();
     m_Printers.clear();
+    m_PrinterSetups.clear();
     m_Forms.clear();
     m_Unanswered = 0;
 }
@@ -225,5 +234,20 @@ bool CScriptedPrompter::printDialog(QWidget* parent, QPrinter& printer)
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
+    return true;
+}
+
+bool CScriptedPrompter::printerSetup(QWidget* parent, QPrinter& printer)
+{
+    record(Kind::PrinterSetup, Icon::NoIcon, QStringLiteral("Printer Setup"), QString());
+    m_Calls.last().parent = parent;
+    if (m_PrinterSetups.isEmpty()) {
+        ++m_Unanswered;
+        return false;
+    }
+    const std::function<void(QPrinter&)> change = m_PrinterSetups.dequeue();
+    if (!change)
+        return false;
+    change(printer);
     return true;
 }

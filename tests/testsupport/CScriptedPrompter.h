@@ -19,7 +19,7 @@
 class CScriptedPrompter : public IPrompter
 {
 public:
-    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, SavePanel, Directory, Color, Font, Print, Form };
+    enum class Kind { Message, OpenFile, OpenFiles, SaveFile, SavePanel, Directory, Color, Font, Print, Form, PrinterSetup };
 
     struct Call
     {
@@ -56,6 +56,10 @@ public:
     // The print dialog left with "Print to File (PDF)" and this file; an
     // empty path cancels it.
     void answerPrinter(const QString& pdfPath);
+    // The printer set-up accepted after change has set the printer up as the
+    // user would (paper, orientation, resolution, a PDF file); a null change
+    // cancels it.
+    void answerPrinterSetup(std::function<void(QPrinter&)> change);
 
     // Works the next form of the program's own that is (or inherits) the
     // class className, as a user would: act gets the real dialog, does to it
@@ -88,6 +92,7 @@ public:
     QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) override;
     QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
+    bool printerSetup(QWidget* parent, QPrinter& printer) override;
 
 private:
     struct ButtonAnswer
@@ -124,6 +129,7 @@ private:
     QQueue<FontAnswer> m_Fonts;
     QQueue<FormAnswer> m_Forms;
     QQueue<QString> m_Printers;
+    QQueue<std::function<void(QPrinter&)>> m_PrinterSetups;
     int m_Unanswered = 0;
 };
 

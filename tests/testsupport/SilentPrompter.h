@@ -66,6 +66,11 @@ public:
         ++m_Calls;
         return false;
     }
+    bool printerSetup(QWidget*, QPrinter&) override
+    {
+        ++m_Calls;
+        return false;
+    }
 
     int m_Calls = 0;
     QString m_LastMessage;

@@ -196,3 +196,13 @@ bool CWidgetPrompter::printDialog(QWidget* parent, QPrinter& printer)
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
+
+bool CWidgetPrompter::printerSetup(QWidget* parent, QPrinter& printer)
+{
+    // The same dialog sets the queue, the paper and its orientation; a page
+    // range means nothing to a set-up.
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -27,6 +27,7 @@ public:
     QColor color(QWidget* parent, const QColor& initial, const QString& title, bool withAlpha) override;
     QFont font(QWidget* parent, const QFont& initial, const QString& title, bool* ok) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
+    bool printerSetup(QWidget* parent, QPrinter& printer) override;
 };
 
 #endif

@@ -106,6 +106,11 @@ public:
     void information(QWidget* parent, const QString& title, const QString& text);
     void warning(QWidget* parent, const QString& title, const QString& text);
     void critical(QWidget* parent, const QString& title, const QString& text);
+
+    // The printer's set-up, asked before a print starts: the user picks a
+    // printer queue (or a PDF file), the paper and its orientation, and they
+    // go into printer. False, with printer as it was, when the user cancels.
+    virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // The prompter in use; the widget prompter until SetPrompter installs another.

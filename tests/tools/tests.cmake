@@ -1,0 +1,1 @@
+brevado_add_test(tst_tools SOURCES tst_photoprint.cpp)

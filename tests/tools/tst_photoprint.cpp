@@ -1,0 +1,659 @@
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/ModalDialogDriver.h"
+#include "testsupport/PdfPages.h"
+#include "testsupport/TestSupport.h"
+
+#include <limits>
+#include <memory>
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRectF>
+#include <QTemporaryDir>
+
+#include "app/Main.h"
+#include "flipview/CRepMenu.h"
+#include "tools/CPhotoPrint.h"
+#include "tools/CPrintingImage.h"
+#include "tools/CPrinterMetrics.h"
+
+namespace {
+
+// A printer measured with the figures the checks count with: an A4 page
+// whose printable area is 2250 x 3150 units with margins of 75, times scale.
+struct FixedMetrics : IPrinterMetrics
+{
+    PrinterMeasures m_Measures{QStringLiteral("Test Printer"), QPageSize::A4, QSize(2250, 3150), QPoint(75, 75),
+                               QSizeF(210.0, 297.0)};
+    int m_Scale = 1;
+
+    PrinterMeasures Measure(const QPrinter& printer) const override
+    {
+        Q_UNUSED(printer);
+        PrinterMeasures measures = m_Measures;
+        measures.printable *= m_Scale;
+        measures.margins *= m_Scale;
+        return measures;
+    }
+};
+
+QImage TwoColourPicture(QSize size, QColor left = Qt::red, QColor right = Qt::blue)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(right);
+    QPainter(&picture).fillRect(QRect(0, 0, size.width() / 2, size.height()), left);
+    return picture;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void Drag(QWidget* widget, QPoint from, QPoint to)
+{
+    SendMouse(widget, QEvent::MouseButtonPress, from);
+    SendMouse(widget, QEvent::MouseMove, to);
+}
+
+// The bounds of the pixels of an image that match.
+QRect Bounds(const QImage& image, const std::function<bool(QRgb)>& matches)
+{
+    return TestSupport::PixelBounds(image, matches);
+}
+
+QString Describe(const QRect& rect)
+{
+    return QStringLiteral("(%1, %2) %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+bool IsRed(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+
+bool IsBlue(QRgb p)
+{
+    return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+}
+
+bool IsBlack(QRgb p)
+{
+    return qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+
+// A template of the given lengths in printer units, chosen in the portrait
+// box in template mode.
+CPrintTemplate* ChooseTemplate(CPhotoPrint& dialog, QSizeF label, int across, int down, QPointF margins,
+                               QPointF pitch, int position = 0)
+{
+    auto* labels = new CPrintTemplate;
+    labels->m_Section = QStringLiteral("Portrait90");
+    labels->m_Name = QStringLiteral("Test Sheet");
+    labels->m_LabelWidth = label.width();
+    labels->m_LabelHeight = label.height();
+    labels->m_NumberAcross = across;
+    labels->m_NumberDown = down;
+    labels->m_SideMargin = margins.x();
+    labels->m_TopMargin = margins.y();
+    labels->m_HorizontalPitch = pitch.x();
+    labels->m_VerticalPitch = pitch.y();
+    labels->m_Position = position;
+    dialog.m_TemplateList.append(labels);
+    dialog.ComboBoxPortrait->addItem(labels->m_Name);
+    dialog.ComboBoxPortrait->setCurrentText(labels->m_Name);
+    dialog.RadioButtonTemplate->setChecked(true);
+    return labels;
+}
+
+// The printer's drawing of the dialog's page, on a white picture of the page
+// in printer units.
+QImage PrintedPage(CPhotoPrint& dialog)
+{
+    QImage page(dialog.m_PageWidth, dialog.m_PageHeight, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    dialog.PixmapLabel1->PrintImage(&painter, true, 0);
+    return page;
+}
+
+} // namespace
+
+// The photo print dialog: its paper table, the print template file, the
+// paper and margin values, the page preview and the print itself.
+class TstPhotoPrint : public QObject
+{
+    Q_OBJECT
+
+    QPrinter m_Printer{QPrinter::HighResolution};
+    FixedMetrics m_Metrics;
+
+    // A dialog on the test printer's figures with a picture of that size.
+    std::unique_ptr<CPhotoPrint> Open(QSize pictureSize = QSize(1600, 1200))
+    {
+        auto dialog = std::make_unique<CPhotoPrint>(nullptr, nullptr, true);
+        dialog->SetPrinterMetrics(&m_Metrics);
+        QImage picture = pictureSize.isEmpty() ? QImage() : TwoColourPicture(pictureSize);
+        dialog->InitPhotoPrintDlg(&m_Printer, &picture);
+        dialog->PixmapLabel1->grab(); // the first paint fits the picture
+        return dialog;
+    }
+
+    void ReadTemplates(CPhotoPrint& dialog, const QByteArray& text)
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("printemplate.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        dialog.m_MmPerUnit = 210.0 / 2325.0;
+        dialog.ReadPrintTemplate(path);
+    }
+
+private slots:
+    void init()
+    {
+        // As in the first dialog after the program starts.
+        PRINTMARGINX = 5;
+        PRINTMARGINY = 5;
+        m_Printer.setPageOrientation(QPageLayout::Portrait);
+        m_Metrics = FixedMetrics();
+        TestSupport::prompter().reset();
+    }
+
+    void paperTable_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QSize>("millimetres");
+        QTest::newRow("Letter") << int(QPageSize::Letter) << QSize(216, 279);
+        QTest::newRow("A4") << int(QPageSize::A4) << QSize(210, 297);
+        QTest::newRow("Ledger lies wide") << int(QPageSize::Ledger) << QSize(432, 279);
+        QTest::newRow("Tabloid") << int(QPageSize::Tabloid) << QSize(279, 432);
+        QTest::newRow("Custom has no size") << int(QPageSize::Custom) << QSize(-1, -1);
+    }
+
+    void paperTable()
+    {
+        QFETCH(int, page);
+        QFETCH(QSize, millimetres);
+        CPhotoPrint dialog(nullptr, nullptr, true);
+        QCOMPARE(dialog.m_PageSizeMap.size(), 31);
+        QCOMPARE(dialog.m_PageSizeMap.value(QPageSize::PageSizeId(page)), millimetres);
+    }
+
+    void templateLengthsInPrinterUnits()
+    {
+        CPhotoPrint dialog(nullptr, nullptr, true);
+        ReadTemplates(dialog, "[Print Template]\r\nPortrait Templates=1\r\nLandscape Templates=1\r\n"
+                              "[Portrait1]\r\nName= Two Up\r\nLabel Width=1\r\nLabel Height=2\r\nNumber Across=2\r\n"
+                              "Number Down= 5 \r\nTop Margin=0.5\r\nSide Margin=0.25\r\nHorizontal Pitch=1\r\n"
+                              "Vertical Pitch=2\r\nPosition=0\r\n"
+                              "[Landscape1]\rName=Wide\rLabel Width=2\rLabel Height=1\rNumber Across=1\rNumber Down=1\r"
+                              "Top Margin=0\rSide Margin=0\rHorizontal Pitch=2\rVertical Pitch=1\rPosition=3\r");
+        QCOMPARE(dialog.m_TemplateList.size(), 2);
+        const CPrintTemplate* two = dialog.m_TemplateList.at(0);
+        QCOMPARE(two->m_Section, QStringLiteral("Portrait1"));
+        QCOMPARE(two->m_Name, QStringLiteral(" Two Up"));
+        QCOMPARE(two->m_LabelWidth, 281.0);
+        QCOMPARE(two->m_LabelHeight, 562.0);
+        QCOMPARE(two->m_NumberDown, 5);
+        QCOMPARE(two->m_TopMargin, 140.0);
+        QCOMPARE(dialog.ComboBoxPortrait->itemText(0), QStringLiteral(" Two Up"));
+        QCOMPARE(dialog.ComboBoxLandscape->itemText(0), QStringLiteral("Wide"));
+        QCOMPARE(dialog.m_TemplateList.at(1)->m_Position, 3);
+        // Single picture: neither box is enabled, so no template is chosen.
+        QVERIFY(dialog.getSelectedTemplate() == nullptr);
+        dialog.ComboBoxLandscape->setEnabled(true);
+        QCOMPARE(dialog.getSelectedTemplate(), dialog.m_TemplateList.at(1));
+    }
+
+    void templateFileCases_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("chosenSection");
+        const QByteArray head = "[Print Template]\nPortrait Templates=1\n";
+        const QByteArray keys = "Label Width=1\nLabel Height=1\nNumber Across=1\nNumber Down=1\nTop Margin=0\n"
+                                "Side Margin=0\nHorizontal Pitch=1\nVertical Pitch=1\nPosition=0\n";
+        QTest::newRow("a second = cuts the name") << head + "[Portrait1]\nName=a=b\n" + keys << QStringList{"a"}
+                                                 << "Portrait1";
+        QTest::newRow("a bracket in the name skips it")
+            << head + "[Portrait1]\nName=x [y]\n" + keys << QStringList{} << QString();
+        QTest::newRow("Portrait10 first opens Portrait1's look-up")
+            << head + "[Portrait10]\nName=ten\n" + keys + "[Portrait1]\nName=one\n" + keys << QStringList{"ten"}
+            << "Portrait1";
+        QTest::newRow("another letter case is not found")
+            << head + "[portrait1]\nname=x\n" + keys << QStringList{} << QString();
+        QTest::newRow("a key missing keeps the entry")
+            << head + "[Portrait1]\nName=short\nLabel Width=1\n" << QStringList{"short"} << QString();
+        QTest::newRow("a length past 32 bits skips it")
+            << head + "[Portrait1]\nName=huge\n" + QByteArray(keys).replace("Label Width=1", "Label Width=1e9") << QStringList{"huge"}
+            << QString();
+        QTest::newRow("a huge count reads what is there")
+            << "[Print Template]\nPortrait Templates=2147483647\n[Portrait1]\nName=a\n" + keys << QStringList{"a"}
+            << "Portrait1";
+        QTest::newRow("no file") << QByteArray() << QStringList{} << QString();
+    }
+
+    void templateFileCases()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, chosenSection);
+        CPhotoPrint dialog(nullptr, nullptr, true);
+        if (file.isEmpty()) {
+            dialog.ReadPrintTemplate(QStringLiteral("no/such/printemplate.ini"));
+        } else {
+            ReadTemplates(dialog, file);
+        }
+        QStringList shown;
+        for (int i = 0; i < dialog.ComboBoxPortrait->count(); ++i)
+            shown << dialog.ComboBoxPortrait->itemText(i);
+        QCOMPARE(shown, entries);
+        QCOMPARE(dialog.ComboBoxLandscape->count(), 0);
+        dialog.ComboBoxPortrait->setEnabled(true);
+        const CPrintTemplate* chosen = dialog.getSelectedTemplate();
+        QCOMPARE(chosen ? chosen->m_Section : QString(), chosenSection);
+    }
+
+    void paperAndMarginValues()
+    {
+        auto dialog = Open();
+        QCOMPARE(dialog->m_PageWidth, 2325);
+        QCOMPARE(dialog->m_PageHeight, 3225);
+        QCOMPARE(dialog->m_MmPerUnit, 210.0 / 2325.0);
+        const QPoint frame = dialog->GroupBox1->pos();
+        QCOMPARE(dialog->PixmapLabel1->geometry(), QRect(frame + QPoint(29, 10), QSize(281, 390)));
+        QCOMPARE(PRINTMARGINX, 9);
+        QCOMPARE(PRINTMARGINY, 9);
+        QCOMPARE(dialog->Printername->text(), QStringLiteral("Test Printer"));
+        QCOMPARE(dialog->PageWidth->text(), QStringLiteral("8.27 inch (210 mm)"));
+        QCOMPARE(dialog->PageHeight->text(), QStringLiteral("11.70 inch (297 mm)"));
+        // The place a previous dialog left moved onto the margins.
+        QCOMPARE(dialog->PicSizeOffset->text(), QStringLiteral("(0.26, 0.26) inch"));
+        QCOMPARE(dialog->PicSizeWidth->text(), QStringLiteral("47.10 inch (1195.73 mm)"));
+        QCOMPARE(dialog->PicSizeHeight->text(), QStringLiteral("35.33 inch (896.797 mm)"));
+        QCOMPARE(dialog->PicSizeZoomHorizontal->text(), QStringLiteral("8.27"));
+        QCOMPARE(dialog->PicSizeZoomVertical->text(), QStringLiteral("8.27"));
+        dialog->PixmapLabel1->m_Pos = QPoint(5, 5);
+        dialog->ResetAllValues();
+        QCOMPARE(dialog->PicSizeOffset->text(), QStringLiteral("(0.15, 0.15) inch"));
+    }
+
+    void paperOutsideTheTable_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QSize>("printable");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<double>("mmPerUnit");
+        QTest::newRow("landscape A4") << int(QPageSize::A4) << QSize(3150, 2250) << true << 297.0 / 3225.0;
+        QTest::newRow("custom paper") << int(QPageSize::Custom) << QSize(2250, 3150) << false << 150.0 / 2325.0;
+        QTest::newRow("no page at all") << int(QPageSize::A4) << QSize(0, 0) << false << 0.0;
+    }
+
+    void paperOutsideTheTable()
+    {
+        QFETCH(int, page);
+        QFETCH(QSize, printable);
+        QFETCH(bool, landscape);
+        QFETCH(double, mmPerUnit);
+        m_Metrics.m_Measures.pageSize = QPageSize::PageSizeId(page);
+        m_Metrics.m_Measures.printable = printable;
+        m_Metrics.m_Measures.margins = printable.isEmpty() ? QPoint(0, 0) : QPoint(75, 75);
+        m_Metrics.m_Measures.paperMm = QSizeF(150.0, 200.0);
+        m_Printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        auto dialog = Open();
+        QVERIFY(dialog->m_MmPerUnit > 0.0 && std::isfinite(dialog->m_MmPerUnit));
+        if (mmPerUnit > 0.0)
+            QCOMPARE(dialog->m_MmPerUnit, mmPerUnit);
+        if (landscape) {
+            QCOMPARE(dialog->PixmapLabel1->width(), 320);
+            QVERIFY(dialog->PixmapLabel1->height() < 390);
+            QCOMPARE(dialog->PageWidth->text(), QStringLiteral("11.70 inch (297 mm)"));
+        }
+        if (page == QPageSize::Custom) {
+            QCOMPARE(dialog->Printername->text(), QStringLiteral("Test Printer"));
+            QVERIFY(dialog->PageWidth->text().isEmpty());
+        }
+        // Nothing divides by a page or an area of 0 when it is drawn.
+        dialog->RadioButtonTemplate->setChecked(true);
+        dialog->PixmapLabel1->grab();
+        if (dialog->m_PageWidth > 0)
+            PrintedPage(*dialog);
+    }
+
+    void previewPlacement()
+    {
+        auto dialog = Open();
+        CPrintingImage* preview = dialog->PixmapLabel1;
+        QCOMPARE(QSize(preview->m_PicWidth, preview->m_PicHeight), QSize(263, 197));
+        QCOMPARE(preview->m_Pos, QPoint(9, 9));
+        QSize size;
+        QPoint place;
+        QVERIFY(preview->ComputeRealPosAndSize(size, place));
+        QCOMPARE(place, QPoint(0, 0));
+        QCOMPARE(size, QSize(2250, 1668));
+        dialog->PushButtonCenter->click();
+        QCOMPARE(preview->m_Pos, QPoint(9, 96));
+        dialog->PushButtonFit->click();
+        dialog->PushButtonRotate->click();
+        QCOMPARE(QSize(preview->m_PicWidth, preview->m_PicHeight), QSize(197, 263));
+        QCOMPARE(preview->m_Pos, QPoint(9, 9));
+        QCOMPARE(preview->m_pPixmap->size(), QSize(1200, 1600));
+        // Turned to the left: the picture's left (red) half is now below.
+        const QImage shown = preview->grab().toImage();
+        QVERIFY(IsRed(shown.pixel(9 + 98, 9 + 200)));
+        QVERIFY(IsBlue(shown.pixel(9 + 98, 9 + 60)));
+        // Back to a single picture: fitted afresh.
+        dialog->RadioButtonTemplate->setChecked(true);
+        dialog->RadioButtonSingle->setChecked(true);
+        QCOMPARE(QSize(preview->m_PicWidth, preview->m_PicHeight), QSize(263, 350));
+    }
+
+    void previewMouse_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<int>("moving");
+        QTest::addColumn<int>("resizing");
+        // From the picture's bottom-right corner, 263 x 197 at (9, 9).
+        QTest::newRow("2 px outside the corner") << QPoint(2, 2) << 0 << 1;
+        QTest::newRow("3 px outside the corner") << QPoint(3, 3) << 0 << 0;
+        QTest::newRow("2 px inside the corner") << QPoint(-2, -2) << 0 << 1;
+        QTest::newRow("2 px inside the left edge") << QPoint(-263 + 2, -100) << 0 << 0;
+        QTest::newRow("3 px inside the left edge") << QPoint(-263 + 3, -100) << 1 << 0;
+        QTest::newRow("on the top edge") << QPoint(-100, -197) << 0 << 0;
+    }
+
+    void previewMouse()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(int, moving);
+        QFETCH(int, resizing);
+        auto dialog = Open();
+        CPrintingImage* preview = dialog->PixmapLabel1;
+        SendMouse(preview, QEvent::MouseButtonPress, QPoint(9 + 263, 9 + 197) + press);
+        QCOMPARE(preview->m_Pressed, 1);
+        QCOMPARE(preview->m_Moving, moving);
+        QCOMPARE(preview->m_Resizing, resizing);
+    }
+
+    void previewDrags()
+    {
+        auto dialog = Open();
+        CPrintingImage* preview = dialog->PixmapLabel1;
+        // Moving keeps the scaled copy; the picture stops at the margins.
+        const QImage* scaled = preview->m_pScaledImage.get();
+        const qint64 key = scaled->cacheKey();
+        Drag(preview, QPoint(100, 100), QPoint(200, 150));
+        QCOMPARE(preview->m_Pos, QPoint(281 - 263 - 9, 59));
+        SendMouse(preview, QEvent::MouseMove, QPoint(0, 0));
+        QCOMPARE(preview->m_Pos, QPoint(9, 9));
+        SendMouse(preview, QEvent::MouseButtonRelease, QPoint(0, 0));
+        QCOMPARE(preview->m_pScaledImage.get(), scaled);
+        QCOMPARE(preview->m_pScaledImage->cacheKey(), key);
+        // The handle dragged past the top-left: 4 x 4, then the picture's 4:3.
+        Drag(preview, QPoint(9 + 263, 9 + 197), QPoint(0, 0));
+        QCOMPARE(QSize(preview->m_PicWidth, preview->m_PicHeight), QSize(4, 4));
+        SendMouse(preview, QEvent::MouseButtonRelease, QPoint(0, 0));
+        QCOMPARE(QSize(preview->m_PicWidth, preview->m_PicHeight), QSize(4, 3));
+        QCOMPARE(preview->m_pScaledImage->size(), QSize(4, 3));
+        // Template mode ignores the mouse.
+        dialog->RadioButtonTemplate->setChecked(true);
+        SendMouse(preview, QEvent::MouseButtonPress, QPoint(20, 20));
+        QCOMPARE(preview->m_Pressed, 0);
+    }
+
+    // A 1600 x 1200 picture on a 600 x 900 label is turned clockwise and
+    // printed 600 x 800, 50 units below the label's top.
+    void templateTurnsThePicture()
+    {
+        auto dialog = Open();
+        CPrintTemplate* labels = ChooseTemplate(*dialog, QSizeF(600, 900), 1, 1, QPointF(100, 200), QPointF(600, 900));
+        const QImage page = PrintedPage(*dialog);
+        const QRect red = Bounds(page, IsRed);
+        const QRect blue = Bounds(page, IsBlue);
+        QVERIFY2(qAbs(red.left() - 100) <= 2 && qAbs(red.top() - 250) <= 2, qPrintable(Describe(red)));
+        QVERIFY2(qAbs(blue.right() - 699) <= 2 && qAbs(blue.bottom() - 1049) <= 2,
+                 qPrintable(Describe(blue)));
+        QVERIFY(qAbs(red.width() - 600) <= 2 && qAbs(red.height() - 400) <= 2);
+        // The label's outline, on the printer only.
+        QVERIFY(IsBlack(page.pixel(400, 200)));
+        QVERIFY(IsBlack(page.pixel(100, 600)));
+        const QImage shown = dialog->PixmapLabel1->grab().toImage();
+        QVERIFY(Bounds(shown, IsBlack).isEmpty());
+        QVERIFY(!Bounds(shown, IsRed).isEmpty());        // Counts beyond any sheet are cut down: the copies that fit the page
+        // print, and the rest is not tried label by label.
+        labels->m_NumberAcross = std::numeric_limits<int>::max();
+        labels->m_NumberDown = std::numeric_limits<int>::max();
+        const QImage many = PrintedPage(*dialog);
+        QVERIFY(IsRed(many.pixel(100 + 2 * 600 + 300, 250 + 2 * 900 + 100)));
+        QVERIFY(many.pixel(100 + 3 * 600 + 300, 250 + 100) == qRgb(255, 255, 255));
+    }
+
+    void templateLabels_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("every label, the last row off the page") << 0 << 8;
+        QTest::newRow("the third label") << 3 << 1;
+        QTest::newRow("past the last label") << 11 << 0;
+    }
+
+    void templateLabels()
+    {
+        QFETCH(int, position);
+        QFETCH(int, copies);
+        auto dialog = Open();
+        // 2 across, 5 down; a picture is 800 x 600 at (200 + 1100 i, 100 + 650 j),
+        // so row 4 ends at 3300, past the page's 3225.
+        ChooseTemplate(*dialog, QSizeF(1000, 600), 2, 5, QPointF(100, 100), QPointF(1100, 650), position);
+        const QImage page = PrintedPage(*dialog);
+        int found = 0;
+        int outlines = 0;
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 5; ++j) {
+                const QPoint corner(100 + 1100 * i, 100 + 650 * j);
+                found += page.pixel(corner + QPoint(500, 300)) != qRgb(255, 255, 255) ? 1 : 0;
+                outlines += IsBlack(page.pixel(corner + QPoint(50, 0))) ? 1 : 0;
+            }
+        }
+        QCOMPARE(found, copies);
+        QCOMPARE(outlines, 10);
+        if (position == 3)
+            QVERIFY(page.pixel(QPoint(100, 750) + QPoint(500, 300)) != qRgb(255, 255, 255));
+    }
+
+    void dialogModes_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("portrait printer") << false;
+        QTest::newRow("landscape printer") << true;
+    }
+
+    void dialogModes()
+    {
+        QFETCH(bool, landscape);
+        m_Printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        auto dialog = Open();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Print Photo"));
+        QCOMPARE(dialog->size(), QSize(705, 514));
+        QCOMPARE(dialog->objectName(), QStringLiteral("CPicturePrint"));
+        QVERIFY(dialog->RadioButtonSingle->isChecked());
+        auto enabled = [&dialog] {
+            return QList<bool>{dialog->PushButtonFit->isEnabled(),     dialog->PushButtonCenter->isEnabled(),
+                               dialog->PushButtonRotate->isEnabled(),  dialog->ComboBoxPortrait->isEnabled(),
+                               dialog->TextLabel9->isEnabled(),        dialog->ComboBoxLandscape->isEnabled(),
+                               dialog->TextLabel10->isEnabled()};
+        };
+        QCOMPARE(enabled(), (QList<bool>{true, true, true, false, false, false, false}));
+        // The generated file offers sheets of both orientations.
+        QVERIFY(dialog->ComboBoxPortrait->count() > 0);
+        QVERIFY(dialog->ComboBoxLandscape->count() > 0);
+        QCOMPARE(dialog->m_TemplateList.size(), dialog->ComboBoxPortrait->count() + dialog->ComboBoxLandscape->count());
+        dialog->RadioButtonTemplate->setChecked(true);
+        QCOMPARE(enabled(), (QList<bool>{false, false, false, !landscape, !landscape, landscape, landscape}));
+        QCOMPARE(dialog->PixmapLabel1->m_TemplateMode, 1);
+        QVERIFY(dialog->getSelectedTemplate() != nullptr);
+        QVERIFY(dialog->getSelectedTemplate()->m_Section.startsWith(landscape ? "Landscape" : "Portrait"));
+    }
+
+    void printerSetup()
+    {
+        auto dialog = Open();
+        ReadTemplates(*dialog, "[Print Template]\nPortrait Templates=1\nLandscape Templates=0\n[Portrait1]\n"
+                               "Name=inch\nLabel Width=1\nLabel Height=2\nNumber Across=1\nNumber Down=1\n"
+                               "Top Margin=0\nSide Margin=0\nHorizontal Pitch=1\nVertical Pitch=1\nPosition=0\n");
+        CPrintTemplate* inch = dialog->m_TemplateList.last();
+        QCOMPARE(inch->m_LabelWidth, 281.0);
+        dialog->RadioButtonTemplate->setChecked(true);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerPrinterSetup(nullptr);
+        dialog->PushButtonPPrintSetup->click();
+        QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::PrinterSetup);
+        QCOMPARE(dialog->m_PageWidth, 2325);
+        QVERIFY(dialog->ComboBoxPortrait->isEnabled());
+        QCOMPARE(inch->m_LabelWidth, 281.0);
+        // Accepted: twice the resolution on paper turned on its side.
+        prompter.answerPrinterSetup([this](QPrinter& printer) {
+            printer.setPageOrientation(QPageLayout::Landscape);
+            m_Metrics.m_Measures.printable = QSize(3150, 2250);
+            m_Metrics.m_Scale = 2;
+            m_Metrics.m_Measures.name = QStringLiteral("Second Printer");
+        });
+        dialog->PushButtonPPrintSetup->click();
+        QCOMPARE(dialog->m_PageWidth, 6450);
+        QVERIFY(!dialog->ComboBoxPortrait->isEnabled());
+        QVERIFY(dialog->ComboBoxLandscape->isEnabled());
+        QCOMPARE(inch->m_LabelWidth, 551.0);
+        QCOMPARE(inch->m_LabelHeight, 1102.0);
+        QCOMPARE(dialog->Printername->text(), QStringLiteral("Second Printer"));
+        QCOMPARE(dialog->PageWidth->text(), QStringLiteral("11.70 inch (297 mm)"));
+    }
+
+    // Print writes one page, the single picture at the printable area's
+    // corner, and closes the dialog.
+    void printsTheSinglePicture()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("photo.pdf"));
+        m_Printer.setOutputFormat(QPrinter::PdfFormat);
+        m_Printer.setOutputFileName(pdf);
+        auto dialog = std::make_unique<CPhotoPrint>(nullptr, nullptr, true);
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(QColor(0, 128, 0));
+        dialog->InitPhotoPrintDlg(&m_Printer, &picture);
+        dialog->PixmapLabel1->grab();
+        QSize size;
+        QPoint place;
+        QVERIFY(dialog->PixmapLabel1->ComputeRealPosAndSize(size, place));
+        dialog->PushButtonPrint->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
+        const double points = 72.0 / m_Printer.resolution();
+        const QRectF printable = TestSupport::PdfPrintableArea();
+        const QSizeF fitted = QSizeF(picture.size()).scaled(QSizeF(size) * points, Qt::KeepAspectRatio);
+        const QRectF expected(printable.topLeft() + QPointF(place) * points, fitted);
+        const QString mismatch = TestSupport::PdfPictureMismatch(pdf, expected, [](QRgb pixel) {
+            return qRed(pixel) < 40 && qAbs(qGreen(pixel) - 128) < 40 && qBlue(pixel) < 40;
+        });
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        m_Printer.setOutputFileName(QString());
+    }
+
+    // Template copies land at their places on the paper, not shifted by the
+    // printer's margins.
+    void printsTheLabels()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("labels.pdf"));
+        m_Printer.setOutputFormat(QPrinter::PdfFormat);
+        m_Printer.setOutputFileName(pdf);
+        auto dialog = std::make_unique<CPhotoPrint>(nullptr, nullptr, true);
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(QColor(0, 128, 0));
+        dialog->InitPhotoPrintDlg(&m_Printer, &picture);
+        // One label 2 x 1.5 inches, 1 inch from the paper's left, 2 from its top.
+        const double dpi = m_Printer.resolution();
+        ChooseTemplate(*dialog, QSizeF(2 * dpi, 1.5 * dpi), 1, 1, QPointF(dpi, 2 * dpi), QPointF(2 * dpi, 1.5 * dpi));
+        dialog->PushButtonPrint->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!m_Printer.fullPage());
+        QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
+        const QString mismatch = TestSupport::PdfPictureMismatch(pdf, QRectF(72, 144, 144, 108), [](QRgb pixel) {
+            return qRed(pixel) < 40 && qAbs(qGreen(pixel) - 128) < 40 && qBlue(pixel) < 40;
+        });
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        m_Printer.setOutputFileName(QString());
+    }
+
+    void printFailures()
+    {
+        QTemporaryDir folder;
+        m_Printer.setOutputFormat(QPrinter::PdfFormat);
+        m_Printer.setOutputFileName(folder.filePath(QStringLiteral("missing/photo.pdf")));
+        auto dialog = Open();
+        dialog->PushButtonPrint->click();
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Print"));
+        QVERIFY(prompter.lastCall().text.contains(QStringLiteral("photo.pdf")));
+        // An unreadable picture: nothing to print, and the preview says so.
+        auto empty = Open(QSize());
+        QVERIFY(!empty->PushButtonPrint->isEnabled());
+        QVERIFY(!empty->PixmapLabel1->HasPicture());
+        empty->PushButtonFit->click();
+        empty->PushButtonRotate->click();
+        QVERIFY(!Bounds(empty->PixmapLabel1->grab().toImage(), IsBlack).isEmpty());
+        m_Printer.setOutputFileName(QString());
+    }
+
+    // The picture menu's road: the dialog opens fixed at its size; without a
+    // printer set up Print is reported, after Printer Setup it prints.
+    void programDialogPrintsAfterSetup()
+    {
+        RegisterProgramServices();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("photo.png"));
+        QVERIFY(TwoColourPicture(QSize(300, 200)).save(path));
+        const QString pdf = folder.filePath(QStringLiteral("photo.pdf"));
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerPrinterSetup([pdf](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+        });
+        QSize fixed;
+        int resolution = 0;
+        bool closedByPrint = false;
+        ModalDialogDriver<CPhotoPrint> driver([&](CPhotoPrint* dialog) {
+            fixed = dialog->minimumSize() == dialog->maximumSize() ? dialog->size() : QSize();
+            resolution = dialog->m_pPrinter->resolution();
+            dialog->PushButtonPPrintSetup->click();
+            dialog->PushButtonPrint->click();
+            closedByPrint = !dialog->isVisible();
+            dialog->reject();
+        });
+        CRepMenu receiver;
+        receiver.PrintImage(path);
+        QVERIFY(driver.seen());
+        QCOMPARE(fixed, QSize(705, 514));
+        QCOMPARE(resolution, 1200);
+        QVERIFY(closedByPrint);
+        QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
+    }
+};
+
+BREVADO_TEST_CLASS(TstPhotoPrint)
+
+#include "tst_photoprint.moc"
