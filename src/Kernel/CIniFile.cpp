@@ -147,6 +147,26 @@ bool lookUpValue(const QStringList& lines, const QString& section, const QString
     return false;
 }
 
+// The key of an entry line for the exact-key calls: its text before the
+// first "=", trimmed; null when the line has no "=".
+QString exactKeyOf(const QString& line)
+{
+    const qsizetype pos = line.indexOf(Equals);
+    return pos < 0 ? QString() : line.left(pos).trimmed();
+}
+
+// The line of the exact key in the section's lines from begin on, up to the
+// next header; -1 when there is none. end receives where the section ends.
+qsizetype exactEntry(const QStringList& lines, qsizetype begin, const QString& key, qsizetype& end)
+{
+    qsizetype found = -1;
+    for (end = begin; end < lines.size() && !isHeader(lines.at(end)); ++end) {
+        if (found < 0 && !lines.at(end).isEmpty() && exactKeyOf(lines.at(end)) == key)
+            found = end;
+    }
+    return found;
+}
+
 // The writers' section: opened by the first line that contains "[section]"
 // anywhere, letter case ignored, and ended by the next header line. Gives
 // the range [begin, end) of the section's lines; false when not found.
@@ -324,6 +344,43 @@ int CIniFile::WritePrivateProfileSection(const QString& section, const QString& 
     }
     for (qsizetype j = 0; j < rest.size(); ++j)
         lines.insert(end + j, rest.at(j));
+    return writeLines(file, lines) ? 1 : 0;
+}
+
+int CIniFile::GetProfileValue(const QString& section, const QString& key, const QString& defaultValue,
+                              QString& result, const QString& file) const
+{
+    result = defaultValue;
+    QStringList lines;
+    if (key.trimmed().isEmpty() || !readForLookup(file, lines))
+        return int(result.size());
+    const qsizetype begin = sectionBodyForLookup(lines, section);
+    qsizetype end = 0;
+    const qsizetype line = begin < 0 ? -1 : exactEntry(lines, begin, key.trimmed(), end);
+    if (line >= 0)
+        result = lines.at(line).mid(lines.at(line).indexOf(Equals) + 1);
+    return int(result.size());
+}
+
+int CIniFile::WriteProfileValue(const QString& section, const QString& key, const QString& value,
+                                const QString& file) const
+{
+    QStringList lines;
+    if (key.trimmed().isEmpty() || !readForRewrite(file, lines))
+        return 0;
+    const QString entry = key + Equals + value;
+    const qsizetype begin = sectionBodyForLookup(lines, section);
+    if (begin < 0) {
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(entry);
+    } else {
+        qsizetype end = 0;
+        const qsizetype line = exactEntry(lines, begin, key.trimmed(), end);
+        if (line >= 0)
+            lines[line] = entry;
+        else
+            lines.insert(end, entry);
+    }
     return writeLines(file, lines) ? 1 : 0;
 }
 

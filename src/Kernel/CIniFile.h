@@ -33,6 +33,18 @@ public:
     // entries holds "key=value" items separated by ";".
     int WritePrivateProfileSection(const QString& section, const QString& entries, const QString& file) const;
 
+    // The same as GetPrivateProfileString and WritePrivateProfileString, but
+    // a line belongs to the key only when its text before the first "=",
+    // trimmed, is the key, and its value is all that follows that "=". A key
+    // then never takes another key's line that merely contains it
+    // ("right_page_background=" for "page_background"), and a value may hold
+    // "=" itself (a path through a folder "a=b"). The section is the first
+    // header naming it exactly; a missing one is added at the end.
+    int GetProfileValue(const QString& section, const QString& key, const QString& defaultValue, QString& result,
+                        const QString& file) const;
+    int WriteProfileValue(const QString& section, const QString& key, const QString& value,
+                          const QString& file) const;
+
     // Appends the file's non-empty lines to lines.
     void ReadProfileToBuffer(const QString& file, QStringList& lines) const;
     // Makes the file empty, and its folder path, when they are missing.

@@ -186,13 +186,15 @@ bool CMainFrameImp::ReadPackage(const QString& path)
     // when the read fails: attached again, the old album is back as it was,
     // under its own path, so that a later save writes it and not an empty
     // album over the unreadable file.
+    // The defaults are read again first: the album's package object starts
+    // from them as the provider opens it.
+    if (s_DefaultAttributeSet != nullptr)
+        s_DefaultAttributeSet->Reset();
     DetachDocument();
     const bool opened = m_pProvider->OpenOpfFile(path);
     AttachDocument();
     if (!opened)
         return false;
-    if (s_DefaultAttributeSet != nullptr)
-        s_DefaultAttributeSet->Reset();
     m_MainFrame->SetAlbum(path, false);
     m_pView->repaint();
     return true;
@@ -457,13 +459,15 @@ bool CMainFrameImp::impFolderOpen(bool ask, const QString& path, bool addToRecen
     if (package != nullptr && package->IsModified() && CheckSavingBook() == 0)
         return false;
 
+    // Read again before the provider builds the folder album, which takes
+    // its package object and its cover look from them.
+    if (s_DefaultAttributeSet != nullptr)
+        s_DefaultAttributeSet->Reset();
     DetachDocument();
     const bool opened = m_pProvider->OpenFolder(folder) == 1;
     AttachDocument();
     if (!opened)
         return false;
-    if (s_DefaultAttributeSet != nullptr)
-        s_DefaultAttributeSet->Reset();
     m_MainFrame->SetAlbum(folder, true);
     m_pView->repaint();
     m_MainFrame->SetAlbumModified(false);

@@ -7,11 +7,11 @@
 class CCustomOpf;
 class CMacAttributeItem;
 
-// The program-wide default album settings: a dictionary from setting name to
-// item that owns and deletes its items. The entry function makes the one set,
-// s_DefaultAttributeSet, resets it at start-up and deletes it at exit.
-// Reset only empties it for now; the built-in settings and section "Options"
-// of the settings file come with the book settings.
+// The program-wide default album settings: eighteen setting items under
+// their keys, owned by the set. The entry function makes the one set,
+// s_DefaultAttributeSet, resets it at start-up and deletes it at exit; the
+// file commands reset it before an album is opened or made, and every new
+// album document is started from it with Save.
 class CMacAttributeSet
 {
 public:
@@ -21,22 +21,36 @@ public:
     CMacAttributeSet(const CMacAttributeSet&) = delete;
     CMacAttributeSet& operator=(const CMacAttributeSet&) = delete;
 
-    void Reset();
-    // Starts an album document from the defaults: every item copies itself in.
-    void Save(CCustomOpf* document);
-
-    // The set owns item from now on; an item already under name is deleted.
-    void insert(const QString& name, CMacAttributeItem* item);
-    CMacAttributeItem* find(const QString& name) const { return m_Items.value(name, nullptr); }
-    // The item under a setting key, or null.
-    CMacAttributeItem* getValue(const QString& key) const { return find(key); }
-    // Deletes the item under name; answers whether there was one.
-    bool remove(const QString& name);
-    int count() const { return int(m_Items.size()); }
     // Deletes every item.
-    void clear();
+    void Clear();
+    // The item under key, or null; valid until that item is replaced or the
+    // set is cleared, reset or deleted.
+    CMacAttributeItem* getValue(const QString& key) const { return m_Items.value(key, nullptr); }
+    // The set owns item from now on; an item already under key is deleted.
+    void setValue(const QString& key, CMacAttributeItem* item);
+    // Deletes the item under key, if any.
+    void Remove(const QString& key);
+    int count() const { return int(m_Items.size()); }
+
+    // Rebuilds the eighteen items from their built-in values and section
+    // "Options" of the settings file.
+    void Reset();
+    // Puts under key a background item of that name from its stored value,
+    // falling back to the built-in picture at defaultPicture.
+    void SetBackground(const QString& stored, const QString& defaultPicture, int colour, const QString& name,
+                       const QString& key);
+    // Copies the items, in their fixed order, into the album document.
+    void Save(CCustomOpf* document);
+    // Takes the same items, in the same order, back from the album document.
+    void ResetFromOPF(CCustomOpf* document);
 
 private:
+    // Puts item under key and lets it read its stored value, if any.
+    void AddStored(const QString& key, CMacAttributeItem* item, const QString& file);
+    void AddBackground(const QString& key, const QString& name, const QString& picture, const QString& file);
+    // The fixed order of Save and ResetFromOPF.
+    static const QStringList& CopiedKeys();
+
     QHash<QString, CMacAttributeItem*> m_Items;
 };
 

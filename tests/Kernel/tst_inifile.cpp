@@ -52,6 +52,8 @@ private Q_SLOTS:
     void writeSection();
     void writeMakesMissingFolderPath();
     void recentListRoundTrip();
+    void exactKeys_data();
+    void exactKeys();
     void unreadableFileIsNotRewritten_data();
     void unreadableFileIsNotRewritten();
     void failedWriteKeepsOldFile_data();
@@ -495,6 +497,51 @@ void TstIniFile::writeString()
     QVERIFY(writeFile(file, content));
     QCOMPARE(CIniFile().WritePrivateProfileString(section, key, value, file), 1);
     QCOMPARE(readFile(file), expected);
+}
+
+// The exact-key calls: a line is the key's when its text before the first
+// "=", trimmed, is the key; its value is everything after that "=".
+void TstIniFile::exactKeys_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("a longer key holding the key")
+        << QByteArray("[Options]\r\nright_page_background=color: 1\r\npage_background=color: 2\r\n")
+        << "page_background" << "color: 2"
+        << QByteArray("[Options]\r\nright_page_background=color: 1\r\npage_background=new\r\n");
+    QTest::newRow("value holding =") << QByteArray("[Options]\r\nk=/a=b/c.jpg\r\n") << "k" << "/a=b/c.jpg"
+                                     << QByteArray("[Options]\r\nk=new\r\n");
+    QTest::newRow("blanks around the key") << QByteArray("[Options]\r\n k \t=v\r\n") << "k" << "v"
+                                           << QByteArray("[Options]\r\nk=new\r\n");
+    QTest::newRow("key only in another section")
+        << QByteArray("[Options]\r\nj=1\r\n[Other]\r\nk=2\r\n") << "k" << "dflt"
+        << QByteArray("[Options]\r\nj=1\r\nk=new\r\n[Other]\r\nk=2\r\n");
+    QTest::newRow("no section") << QByteArray("[Other]\r\nk=2\r\n") << "k" << "dflt"
+                                << QByteArray("[Other]\r\nk=2\r\n[Options]\r\nk=new\r\n");
+    QTest::newRow("section named in capitals") << QByteArray("[OPTIONS]\r\nk=2\r\n") << "k" << "dflt"
+                                               << QByteArray("[OPTIONS]\r\nk=2\r\n[Options]\r\nk=new\r\n");
+    QTest::newRow("key in capitals") << QByteArray("[Options]\r\nK=2\r\n") << "k" << "dflt"
+                                     << QByteArray("[Options]\r\nK=2\r\nk=new\r\n");
+}
+
+void TstIniFile::exactKeys()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, key);
+    QFETCH(QString, read);
+    QFETCH(QByteArray, written);
+
+    const QString file = path(QStringLiteral("settings.ini"));
+    QVERIFY(writeFile(file, content));
+    QString result;
+    QCOMPARE(CIniFile().GetProfileValue(Options, key, QStringLiteral("dflt"), result, file), int(read.size()));
+    QCOMPARE(result, read);
+    QCOMPARE(CIniFile().WriteProfileValue(Options, key, QStringLiteral("new"), file), 1);
+    QCOMPARE(readFile(file), written);
+    QCOMPARE(CIniFile().WriteProfileValue(Options, QStringLiteral(" "), QStringLiteral("x"), file), 0);
 }
 
 void TstIniFile::writeSection_data()

@@ -146,6 +146,11 @@ class CountedSetting : public CMacAttributeItem
 public:
     explicit CountedSetting(int* alive) : m_Alive(alive) { ++*m_Alive; }
     ~CountedSetting() override { --*m_Alive; }
+    QString ToString() override { return QString(); }
+    void FromString(QString& /*text*/) override {}
+    void ToOpf(CCustomOpf* /*document*/) override {}
+    void FromOpf(CCustomOpf* /*document*/) override {}
+    bool IsEqualTo(CMacAttributeItem* other) override { return other == this; }
 
 private:
     int* m_Alive;
@@ -435,15 +440,16 @@ private slots:
         int alive = 0;
         {
             CMacAttributeSet set;
-            set.insert(QStringLiteral("page_inset"), new CountedSetting(&alive));
-            set.insert(QStringLiteral("window"), new CountedSetting(&alive));
-            set.insert(QStringLiteral("window"), new CountedSetting(&alive));
+            set.setValue(QStringLiteral("page_inset"), new CountedSetting(&alive));
+            set.setValue(QStringLiteral("window"), new CountedSetting(&alive));
+            set.setValue(QStringLiteral("window"), new CountedSetting(&alive));
             QCOMPARE(alive, 2);
             QCOMPARE(set.count(), 2);
+            // The rebuilt set holds the built-in settings alone.
             set.Reset();
             QCOMPARE(alive, 0);
-            QCOMPARE(set.count(), 0);
-            set.insert(QStringLiteral("resize"), new CountedSetting(&alive));
+            QCOMPARE(set.count(), 18);
+            set.setValue(QStringLiteral("resize"), new CountedSetting(&alive));
         }
         QCOMPARE(alive, 0);
     }
@@ -484,7 +490,7 @@ private slots:
         QVERIFY(frame->windowState() & Qt::WindowMaximized);
         QVERIFY(g_pPtkClipBoard);
         QVERIFY(s_DefaultAttributeSet);
-        QCOMPARE(s_DefaultAttributeSet->count(), 0);
+        QCOMPARE(s_DefaultAttributeSet->count(), 18);
         QVERIFY(CMacCursor::m_Cursor);
         QCOMPARE(CMacCursor::m_Cursor->m_Hold, 0);
         QCOMPARE(CThumbnailCache::m_ThumbnailCacheSize, 200);

@@ -289,12 +289,12 @@ private slots:
             set = s_DefaultAttributeSet = ownSet.get();
         }
         const QString back = fileIn(m_Dir->path(), QStringLiteral("back.jpg"), "B");
-        set->insert(QStringLiteral("book_cover"),
+        set->setValue(QStringLiteral("book_cover"),
                     new CMacBookCover(QString(""), back, false, false, -16777216, 2));
 
         Album album;
         album.provider->CreateOpfFile(m_Dir->filePath(QStringLiteral("Trip.opf")));
-        set->remove(QStringLiteral("book_cover"));
+        set->Remove(QStringLiteral("book_cover"));
         if (ownSet)
             s_DefaultAttributeSet = nullptr;
 

@@ -15,12 +15,15 @@
 
 #include "Kernel/CApplication.h"
 #include "Kernel/ConfigFile.h"
+#include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
 #include "filecommands/frmPromptSave.h"
+#include "flipview/CCustomFlipview.h"
 #include "model/IContent.h"
 #include "model/OpfPackageFile.h"
+#include "settings/CMacAttributeSet.h"
 
 namespace {
 
@@ -94,6 +97,43 @@ private slots:
         // A new album gets no after-open step.
         QCOMPARE(m_Frame->m_JustOpened, 0);
         QVERIFY(!m_Frame->isModified());
+    }
+
+    // A new album starts from the stored defaults, read again for it.
+    void aNewBookTakesTheStoredDefaults()
+    {
+        CMacAttributeSet defaults;
+        CMacAttributeSet* const previous = std::exchange(s_DefaultAttributeSet, &defaults);
+        defaults.Reset();
+        QVERIFY(TestSupport::writeFile(GetConfigFile(), "[Options]\r\nflip_speed=1 70 100\r\n"
+                                                        "book_binder=numrings: 3 ringtype: Gold\r\n"
+                                                        "file_name=file_name yes fontcolor:-65536\r\n"));
+        const bool made = MakeNewBook(m_Dir->path());
+        s_DefaultAttributeSet = previous;
+        QVERIFY(made);
+
+        const CFlipdoc* view = m_Frame->View()->GetFlipdoc();
+        QCOMPARE(view->m_FlipSpeed, 70);
+        QVERIFY(view->m_BookBinder);
+        QCOMPARE(view->m_BookBinder->m_RingCount, 3);
+        QCOMPARE(view->m_BookBinder->m_RingType, QStringLiteral("Gold"));
+        QCOMPARE(view->m_FileName->m_FontColor, int(0xFFFF0000u));
+    }
+
+    // An opened folder album starts from the settings file as it is when
+    // opened, not as it was at the last reset.
+    void aFolderAlbumTakesTheDefaultsOfItsOpening()
+    {
+        CMacAttributeSet defaults;
+        CMacAttributeSet* const previous = std::exchange(s_DefaultAttributeSet, &defaults);
+        defaults.Reset();
+        const QString folder = m_Dir->filePath(QStringLiteral("Pictures"));
+        WritePicture(folder + QStringLiteral("/one.jpg"));
+        QVERIFY(TestSupport::writeFile(GetConfigFile(), "[Options]\r\nflip_speed=1 80 100\r\n"));
+        const bool opened = m_Frame->m_pImp->impFolderOpen(false, folder, false);
+        s_DefaultAttributeSet = previous;
+        QVERIFY(opened);
+        QCOMPARE(m_Frame->View()->GetFlipdoc()->m_FlipSpeed, 80);
     }
 
     void aMissingPathIsNamedAndChangesNothing()

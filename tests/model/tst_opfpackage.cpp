@@ -190,7 +190,11 @@ class CRecordingDefault : public CMacAttributeItem
 {
 public:
     explicit CRecordingDefault(QList<CCustomOpf*>* calls) : m_Calls(calls) {}
+    QString ToString() override { return QString(); }
+    void FromString(QString& /*text*/) override {}
     void ToOpf(CCustomOpf* document) override { m_Calls->append(document); }
+    void FromOpf(CCustomOpf* /*document*/) override {}
+    bool IsEqualTo(CMacAttributeItem* other) override { return other == this; }
 
 private:
     QList<CCustomOpf*>* m_Calls;
@@ -766,7 +770,7 @@ void TstOpfPackage::packageObject()
 {
     QList<CCustomOpf*> calls;
     CMacAttributeSet defaults;
-    defaults.insert(QStringLiteral("recording"), new CRecordingDefault(&calls));
+    defaults.setValue(QStringLiteral("flip_speed"), new CRecordingDefault(&calls));
     CMacAttributeSet* const previous = std::exchange(s_DefaultAttributeSet, &defaults);
 
     // A real album document: its view document leaves the document's list

@@ -6,6 +6,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 make_album "$scratch/album" 4
+closed_book_defaults
 start_program "$scratch/album"
 settle cover
 

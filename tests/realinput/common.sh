@@ -94,6 +94,15 @@ make_album() {
     done
 }
 
+# closed_book_defaults: the user's default album settings start every album
+# closed on its front cover ("Start with open book" off; the built-in
+# default opens it at its first page), for the scenarios that begin there.
+closed_book_defaults() {
+    mkdir -p "$XDG_CONFIG_HOME/RedurarUzove"
+    printf '[Options]\r\nmiscellaneous=Miscellaneous  FALSE TRUE FALSE FALSE TRUE \r\n' \
+        >"$XDG_CONFIG_HOME/RedurarUzove/Config.ini"
+}
+
 # launch_program <arguments…>: starts the program in the runtime folder and
 # returns as soon as its window shows (looked for every 20 ms).
 launch_program() {

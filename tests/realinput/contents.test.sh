@@ -34,6 +34,7 @@ lines() { crop "$1" "$1-lines" "$((width / 2))x$((rows[11] - rows[0] + 24))+$((w
 # A folder album opens with the overview on page 1 and the contents on
 # page 2; a click on the right page of the cover lays them open.
 make_album "$scratch/album" 12
+closed_book_defaults
 start_program "$scratch/album"
 settle cover
 xdotool mousemove --window "$window" $((width * 3 / 4)) $((height / 2)) click 1

@@ -1,0 +1,1 @@
+brevado_add_test(tst_settings SOURCES tst_settingitems.cpp tst_labelitems.cpp tst_defaultset.cpp)
