@@ -39,6 +39,8 @@ COpenDirectory::COpenDirectory(QWidget* parent, const char* name, bool modal, Qt
     m_FolderList->setHeaderLabels({tr("Folder")});
     m_FolderList->header()->setSectionsClickable(false);
     m_FolderList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Names are shown whole, with a scroll bar when they are wider than the list.
+    m_FolderList->header()->setStretchLastSection(false);
     m_FolderList->setGeometry(20, 30, 170, 340);
 
     m_ListBox = new QListWidget(this);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -53,6 +54,8 @@ void FileMainWindow::setup(const QString& root)
     m_dirList = new DirectoryView(this, "dirlist", true);
     m_dirList->setHeaderLabels({QStringLiteral("Name")});
     m_dirList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Names are shown whole, with a scroll bar when they are wider than the list.
+    m_dirList->header()->setStretchLastSection(false);
     auto* rootItem = new Directory(m_dirList, top);
     rootItem->setOpen(true);
     m_dirList->setGeometry(10, 27, 210, 431);

@@ -186,6 +186,8 @@ void QtFileIconView::readDir(const QDir& dir)
     }
     sortItems(m_sortOrder);
     setSortingEnabled(true);
+    if (wordWrap())
+        applyGrid();
     if (QFileInfo(path).isWritable())
         emit enableMkdir();
     else
@@ -220,11 +222,25 @@ void QtFileIconView::setViewMode(QtFileIconView::ViewMode mode)
     arrangeItemsInGrid();
 }
 
+int QtFileIconView::textHeight() const
+{
+    if (!wordWrap())
+        return fontMetrics().lineSpacing();
+    // Wrapped names are shown whole: the cells are as high as the longest
+    // one needs.
+    const int width = m_textRight ? gridWidth - iconSize().width() - 8 : gridWidth - 6;
+    int height = fontMetrics().lineSpacing();
+    for (int i = 0; i < count(); ++i) {
+        const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, width, 4096),
+                                                        Qt::TextWordWrap | Qt::TextWrapAnywhere, item(i)->text());
+        height = qMax(height, bounds.height());
+    }
+    return height;
+}
+
 void QtFileIconView::applyGrid()
 {
-    // Room for the picture and the text, one line or up to three wrapped.
-    const int lines = wordWrap() ? 3 : 1;
-    const int text = fontMetrics().lineSpacing() * lines;
+    const int text = textHeight();
     const int height = m_textRight ? qMax(iconSize().height(), text) + 8 : iconSize().height() + text + 12;
     setGridSize(QSize(gridWidth, height));
 }

@@ -94,6 +94,7 @@ private:
     void clearItems();
     void setDragOver(QtFileIconViewItem* item);
     void applyGrid();
+    int textHeight() const;
     // Tells of a drop of a URI list on target in message boxes; answers
     // false, leaving the drop refused, when the data holds no URI list.
     bool describeDrop(QDropEvent* e, const QString& target);
