@@ -28,9 +28,10 @@ endif()
 # harness's main (tests/testsupport), registered with CTest under its name.
 # Called from tests/<folder>/tests.cmake; sources are named relative to it.
 # With CASES (each "<class> <function>[:<row>]"), each case is a CTest test
-# of its own, <name>_<n>, run in a process of its own.
+# of its own, <name>_<n>, run in a process of its own. With WRAPPER (a command
+# and its arguments), each is run as that command's last argument.
 function(brevado_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CASES" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CASES;WRAPPER" ${ARGN})
     list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE brevado_testsupport ${ARG_LIBS})
@@ -41,11 +42,11 @@ function(brevado_add_test name)
         foreach(case IN LISTS ARG_CASES)
             math(EXPR number "${number} + 1")
             separate_arguments(arguments UNIX_COMMAND "${case}")
-            add_test(NAME ${name}_${number} COMMAND ${name} ${arguments})
+            add_test(NAME ${name}_${number} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}> ${arguments})
             list(APPEND tests ${name}_${number})
         endforeach()
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
         set(tests ${name})
     endif()
     set_tests_properties(${tests} PROPERTIES

@@ -21,6 +21,8 @@ bool GenerateTemplates(const ResContext& ctx);
 bool GenerateCursors(const ResContext& ctx);
 bool GenerateToolbar(const ResContext& ctx);
 bool GenerateAnnoTool(const ResContext& ctx);
+// The folder browser's icons, tree pictures and path-bar buttons.
+bool GenerateFolders(const ResContext& ctx);
 bool GenerateCoverTemplate(const ResContext& ctx);
 bool GenerateSampleAlbum(const ResContext& ctx);
 // The help pages in "System/Help" and the tips of the album CD options.

@@ -28,6 +28,7 @@ const Generator kGenerators[] = {
     {"cursors", resgen::GenerateCursors},
     {"toolbar", resgen::GenerateToolbar},
     {"annotation tool", resgen::GenerateAnnoTool},
+    {"folders", resgen::GenerateFolders},
     {"cover template", resgen::GenerateCoverTemplate},
     {"sample album", resgen::GenerateSampleAlbum},
     {"help", resgen::GenerateHelp},

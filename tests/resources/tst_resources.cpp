@@ -33,6 +33,8 @@ class TstResources : public QObject
 private Q_SLOTS:
     void pictureLoads_data();
     void pictureLoads();
+    void folderPicturesStandOnClearGround_data();
+    void folderPicturesStandOnClearGround();
     void pagesShadeTowardsBinding();
     void deskTilesSeamlessly();
     void pageTurnSound();
@@ -234,6 +236,36 @@ void TstResources::pictureLoads()
     const double mean = sum / (image.width() * image.height());
     QVERIFY2(lightest - darkest >= 8, qPrintable(name));
     QVERIFY2(mean >= lowestMean && mean <= highestMean, qPrintable(QStringLiteral("%1: mean %2").arg(name).arg(mean)));
+}
+
+void TstResources::folderPicturesStandOnClearGround_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    for (const char* name : {"file_icon", "folder_icon", "folder_locked_icon", "link_icon"})
+        QTest::newRow(name) << QString::fromLatin1(name) << QSize(32, 32);
+    for (const char* name : {"folder_closed", "folder_open", "folder_locked", "pix_file"})
+        QTest::newRow(name) << QString::fromLatin1(name) << QSize(16, 16);
+    QTest::newRow("cdtoparent") << QStringLiteral("cdtoparent") << QSize(15, 13);
+    QTest::newRow("newfolder") << QStringLiteral("newfolder") << QSize(15, 14);
+}
+
+void TstResources::folderPicturesStandOnClearGround()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const QImage image = LoadSystemPicture(QStringLiteral("Folders/%1.png").arg(name));
+    QCOMPARE(image.size(), size);
+    QVERIFY(image.hasAlphaChannel());
+    // Clear corners, and a drawing covering a good part of the picture.
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1)})
+        QCOMPARE(qAlpha(image.pixel(corner)), 0);
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 200 ? 1 : 0;
+    }
+    QVERIFY2(opaque * 5 >= size.width() * size.height(), qPrintable(QString::number(opaque)));
 }
 
 void TstResources::pagesShadeTowardsBinding()
