@@ -2,7 +2,8 @@
 // leaf drawn over the resting book, as the flip animator composes a frame:
 // the base restored, the leaf, the spine line) at two view sizes, against one
 // plain memcpy of a frame-sized raster. At the end the run prints the cost of
-// an average frame as a multiple of that memcpy.
+// an average frame and of the widest frame as multiples of that memcpy, the
+// widest also from iterations that time both.
 
 #include <algorithm>
 #include <cstdint>
