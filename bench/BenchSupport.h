@@ -7,12 +7,14 @@
 // that open albums in the book view a working folder with its built-in
 // pictures and folders of small pictures to open, and photo-sized JPEGs.
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -36,6 +38,16 @@
 #include <benchmark/benchmark.h>
 
 namespace BenchSupport {
+
+// This thread's processor time in nanoseconds. Two sides of a ratio timed
+// with it in the same iteration are compared on a shared machine without the
+// time other programs had the core.
+inline std::int64_t ThreadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // A field of /proc/self/status ("VmRSS", "VmHWM") in MiB, or -1.
 inline double StatusMiB(const char* field)

@@ -8,6 +8,9 @@
 // characters, and one run in five holds a "<" and one in seven an "é".
 // Goal: linear, 10 times the text in at most 12 times the time.
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include <QApplication>
 #include <QByteArray>
@@ -122,6 +125,77 @@ void BM_AnnoExport(benchmark::State& state)
 }
 BENCHMARK(BM_AnnoExport)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// Both sizes in the same iteration, saved and exported, each timed in this
+// thread's processor time, so that a change of load on a shared machine
+// weighs on both sizes alike; the counters are the growth from 5,000 to
+// 50,000 characters of each.
+void BM_AnnoGrowth(benchmark::State& state)
+{
+    RtfEditField small(nullptr);
+    RtfEditField large(nullptr);
+    BenchFill(small, 5000);
+    BenchFill(large, 50000);
+    std::int64_t saved[2] = {0, 0};
+    std::int64_t exported[2] = {0, 0};
+    QString rtf;
+    for (auto _ : state) {
+        RtfEditField* fields[2] = {&small, &large};
+        for (int size = 0; size < 2; ++size) {
+            const std::int64_t start = BenchSupport::ThreadNanoseconds();
+            fields[size]->saveText(rtf);
+            benchmark::DoNotOptimize(rtf);
+            const std::int64_t between = BenchSupport::ThreadNanoseconds();
+            CountingSink sink;
+            fields[size]->Export(&sink);
+            benchmark::DoNotOptimize(sink.m_Characters);
+            saved[size] += between - start;
+            exported[size] += BenchSupport::ThreadNanoseconds() - between;
+        }
+    }
+    if (saved[0] > 0 && exported[0] > 0) {
+        state.counters["save_growth"] = double(saved[1]) / double(saved[0]);
+        state.counters["export_growth"] = double(exported[1]) / double(exported[0]);
+    }
+}
+BENCHMARK(BM_AnnoGrowth)->Unit(benchmark::kMillisecond);
+
+// The growth of each benchmark from its fastest repetitions, then the growth
+// taken in the same iterations (the repetition with the lowest).
+class AnnoReporter : public BenchSupport::CGrowthReporter
+{
+public:
+    AnnoReporter()
+        : CGrowthReporter({"BM_AnnoSaveText", "BM_AnnoExport"}, 5000, 50000, "characters")
+    {
+    }
+
+protected:
+    void Note(const std::string& kind, const std::string& rest, const Run& run) override
+    {
+        if (kind != "BM_AnnoGrowth") {
+            CGrowthReporter::Note(kind, rest, run);
+            return;
+        }
+        double growth = 0.0;
+        if (CounterOf(run, "save_growth", &growth))
+            KeepSmaller(m_SaveGrowth, growth);
+        if (CounterOf(run, "export_growth", &growth))
+            KeepSmaller(m_ExportGrowth, growth);
+    }
+
+    void Summary() override
+    {
+        CGrowthReporter::Summary();
+        if (m_SaveGrowth > 0.0 && m_ExportGrowth > 0.0)
+            std::printf("in the same iterations: saveText %.2f times, export %.2f times (goal: at most 12)\n",
+                        m_SaveGrowth, m_ExportGrowth);
+    }
+
+private:
+    double m_SaveGrowth = 0.0;
+    double m_ExportGrowth = 0.0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,7 +208,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    BenchSupport::CGrowthReporter reporter({"BM_AnnoSaveText", "BM_AnnoExport"}, 5000, 50000, "characters");
+    AnnoReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -2,7 +2,8 @@
 // leaf drawn over the resting book, as the flip animator composes a frame:
 // the base restored, the leaf, the spine line) at two view sizes, against one
 // plain memcpy of a frame-sized raster. At the end the run prints the cost of
-// an average frame as a multiple of that memcpy.
+// an average frame and of the widest frame as multiples of that memcpy, the
+// widest also from iterations that time both.
 
 #include <algorithm>
 #include <cstdint>
@@ -149,6 +150,40 @@ void BM_FrameMemcpy(benchmark::State& state)
 }
 BENCHMARK(BM_FrameMemcpy)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The widest frame and a memcpy of the frame raster, one after the other in
+// each iteration, so that a change of load on a shared machine weighs on both
+// alike; each is timed in this thread's processor time. The counters are the
+// average of each (frame_ms, memcpy_ms) and their ratio.
+void BM_WidestVersusMemcpy(benchmark::State& state)
+{
+    CurlBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int step = bench.m_Renderer.m_StepsPerTurn - 10;
+    const size_t bytes = bench.FrameBytes();
+    std::vector<unsigned char> from(bytes, 0x5A);
+    std::vector<unsigned char> to(bytes, 0);
+    std::int64_t frame = 0;
+    std::int64_t copy = 0;
+    for (auto _ : state) {
+        const std::int64_t start = BenchSupport::ThreadNanoseconds();
+        bench.Frame(step);
+        benchmark::DoNotOptimize(bench.m_Renderer.m_pFrameImage->GetImage()->constBits());
+        benchmark::ClobberMemory();
+        const std::int64_t drawn = BenchSupport::ThreadNanoseconds();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        frame += drawn - start;
+        copy += BenchSupport::ThreadNanoseconds() - drawn;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    if (runs > 0 && copy > 0) {
+        state.counters["frame_ms"] = static_cast<double>(frame) * 1e-6 / runs;
+        state.counters["memcpy_ms"] = static_cast<double>(copy) * 1e-6 / runs;
+        state.counters["ratio"] = static_cast<double>(frame) / static_cast<double>(copy);
+    }
+}
+BENCHMARK(BM_WidestVersusMemcpy)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Prints the runs as usual, then each size's frame cost as a multiple of the
 // memcpy (the fastest repetition of each).
 class RatioReporter : public BenchSupport::CSummaryReporter
@@ -162,6 +197,10 @@ protected:
                 return;
         } else if (kind == "BM_FrameMemcpy" || kind == "BM_CurlWidestFrame") {
             seconds = SecondsOf(run);
+        } else if (kind == "BM_WidestVersusMemcpy") {
+            // Here the ratio itself is kept: the repetition with the lowest.
+            if (!CounterOf(run, "ratio", &seconds))
+                return;
         } else {
             return;
         }
@@ -173,6 +212,10 @@ protected:
         for (const auto& [size, kinds] : m_Best) {
             const auto frame = kinds.find("BM_CurlTurn");
             const auto widest = kinds.find("BM_CurlWidestFrame");
+            const auto paired = kinds.find("BM_WidestVersusMemcpy");
+            if (paired != kinds.end())
+                std::printf("curl %s: widest frame / memcpy in the same iterations %.2f (goal: at most 2)\n",
+                            size.c_str(), paired->second);
             const auto copy = kinds.find("BM_FrameMemcpy");
             if (copy == kinds.end() || copy->second <= 0.0)
                 continue;
