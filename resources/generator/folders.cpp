@@ -10,6 +10,7 @@
 
 #include "Generators.h"
 #include "ResContext.h"
+#include "Sheets.h"
 
 namespace resgen {
 
@@ -82,21 +83,7 @@ void DrawOpenFolder(QPainter& p, const QRectF& r, double pen)
 void DrawSheet(QPainter& p, const QRectF& r, double pen, int lines)
 {
     const double fold = r.width() * 0.32;
-    QPainterPath sheet(r.topLeft());
-    sheet.lineTo(r.right() - fold, r.top());
-    sheet.lineTo(r.right(), r.top() + fold);
-    sheet.lineTo(r.bottomRight());
-    sheet.lineTo(r.bottomLeft());
-    sheet.closeSubpath();
-    p.setPen(InkPen(pen));
-    p.setBrush(kPaper);
-    p.drawPath(sheet);
-    QPainterPath corner(QPointF(r.right() - fold, r.top()));
-    corner.lineTo(r.right() - fold, r.top() + fold);
-    corner.lineTo(r.right(), r.top() + fold);
-    corner.closeSubpath();
-    p.setBrush(QColor(206, 206, 198));
-    p.drawPath(corner);
+    DrawFoldedSheet(p, r, fold, InkPen(pen), kPaper, QColor(206, 206, 198));
     p.setPen(QPen(QColor(150, 150, 150), 1.0));
     const double step = (r.height() - fold - 2.0) / (lines + 1);
     for (int i = 1; i <= lines; ++i) {

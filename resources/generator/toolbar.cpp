@@ -13,6 +13,7 @@
 
 #include "Generators.h"
 #include "ResContext.h"
+#include "Sheets.h"
 
 namespace resgen {
 
@@ -42,21 +43,7 @@ QPen InkPen(double width = 1.2)
 // A sheet of paper with its top right corner folded over.
 void DrawSheet(QPainter& p, const QRectF& r, double fold = 5.0)
 {
-    QPainterPath sheet(r.topLeft());
-    sheet.lineTo(r.right() - fold, r.top());
-    sheet.lineTo(r.right(), r.top() + fold);
-    sheet.lineTo(r.bottomRight());
-    sheet.lineTo(r.bottomLeft());
-    sheet.closeSubpath();
-    p.setPen(InkPen());
-    p.setBrush(kPaper);
-    p.drawPath(sheet);
-    QPainterPath corner(QPointF(r.right() - fold, r.top()));
-    corner.lineTo(r.right() - fold, r.top() + fold);
-    corner.lineTo(r.right(), r.top() + fold);
-    corner.closeSubpath();
-    p.setBrush(QColor(206, 206, 200));
-    p.drawPath(corner);
+    DrawFoldedSheet(p, r, fold, InkPen(), kPaper, QColor(206, 206, 200));
 }
 
 void DrawTextLines(QPainter& p, const QRectF& r, int count, double step = 3.0)
