@@ -56,6 +56,9 @@ public:
     // The print dialog left with "Print to File (PDF)" and this file; an
     // empty path cancels it.
     void answerPrinter(const QString& pdfPath);
+    // The same, with the page range the user set in the dialog (0 and 0
+    // for "All", as the dialog answers it).
+    void answerPrinter(const QString& pdfPath, int fromPage, int toPage);
 
     // Works the next form of the program's own that is (or inherits) the
     // class className, as a user would: act gets the real dialog, does to it
@@ -123,7 +126,14 @@ private:
     QQueue<QColor> m_Colors;
     QQueue<FontAnswer> m_Fonts;
     QQueue<FormAnswer> m_Forms;
-    QQueue<QString> m_Printers;
+    struct PrinterAnswer
+    {
+        QString m_Path;
+        bool m_SetsRange = false;
+        int m_From = 0;
+        int m_To = 0;
+    };
+    QQueue<PrinterAnswer> m_Printers;
     int m_Unanswered = 0;
 };
 
