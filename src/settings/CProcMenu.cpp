@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QSet>
 
+#include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
@@ -24,6 +25,7 @@
 #include "pagekinds/CIdxObject.h"
 #include "pagekinds/CIdxWidget.h"
 #include "ptkpage/CPtkClipBoard.h"
+#include "ptkpage/CpwPtk.h"
 #include "settings/CommandsNotBuilt.h"
 
 namespace {
@@ -554,4 +556,36 @@ void CProcMenu::DeselectAll()
         return;
     CBatch::m_BatchSelected.clear();
     RepaintFaces(true);
+}
+
+// ---------------------------------------------------------------- Insertion
+
+void CProcMenu::InsertPage()
+{
+    IContent* aimed = CBatch::m_CurSelectedContent;
+    CIndexOpf* album = procAlbum();
+    if (aimed == nullptr || album == nullptr)
+        return;
+    IContent* parent = nullptr;
+    const int index = aimed->ContentIndex(parent);
+    IContent* main = album->GetMainContent();
+    if (m_pFlipview != nullptr)
+        m_pFlipview->setSaveContent(nullptr);
+    const QString path = CpwPtk::SaveEmptyPtkFile();
+    if (path.isEmpty()) {
+        // No page file, no page: a page without its file would be lost at
+        // the next save.
+        Prompter().warning(m_pMainFrame, g_sCaption, QStringLiteral("The new page could not be made."));
+        return;
+    }
+    // Before an ordinary page; before the first one when aimed at a cover
+    // or a special page.
+    const int position = parent == main && index >= 0 ? index : 0;
+    IContent* made = album->Guarded_AddContent(0, main, position, path, QStringLiteral("application/x-ptk"),
+                                               QString(), QString());
+    AdvanceLabels();
+    if (made != nullptr && m_pFlipview != nullptr)
+        m_pFlipview->ResetToContent(QString(), made, 0);
+    MarkModified();
+    RefreshMenus();
 }

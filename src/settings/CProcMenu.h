@@ -12,9 +12,9 @@ class QWidget;
 // made by the main window, which it reaches through the registered album
 // window: preview, information, the flip-to commands, rename, new items,
 // printing, the centerfold flag, the page clipboard of whole pages, deleting
-// and moving pages, batch selection and the window commands. Rotating and
-// resizing page pictures and page properties are not built yet: the list of
-// commands not built keeps them off.
+// and moving pages, inserting pages, batch selection and the window
+// commands. Rotating and resizing page pictures and page properties are not
+// built yet: the list of commands not built keeps them off.
 class CProcMenu : public CRepMenu
 {
     Q_OBJECT
@@ -57,6 +57,11 @@ public slots:
     void SelectAll() override;
     void DeselectAll() override;
     void CutSelection() override;
+    // Makes an empty free-form page file in the album's page folder and
+    // adds its page before the aimed page (before the first ordinary page
+    // when aimed at a cover or a special page); a file that cannot be made
+    // is reported and adds nothing.
+    void InsertPage() override;
     // Pastes by what the system clipboard says was copied last, in any
     // letter case: "Copy Image" the item clipboard into the target page,
     // "Cut Selection" the cut pages, "Copy Page" the copied page.

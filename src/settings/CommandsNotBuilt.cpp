@@ -4,14 +4,13 @@ const QStringList& CommandsNotBuilt()
 {
     // Grouped by the work item that builds them and empties its group.
     static const QStringList list{
-        // [Z2-pagecmds] Inserting pages and rotating and resizing page
-        // pictures, and the window's commands that need them.
+        // [Z2-pagecmds] Rotating and resizing page pictures, and the
+        // window's commands that need them.
         QStringLiteral("Left90"),
         QStringLiteral("Right90"),
         QStringLiteral("By180"),
         QStringLiteral("OtherAngle"),
         QStringLiteral("SizeChange"),
-        QStringLiteral("InsertPage"),
         QStringLiteral("PageProperties"),
         QStringLiteral("slotEditBatchRotate"),
         QStringLiteral("slotEditBatchSizeChange"),
@@ -25,8 +24,6 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("slotEditRightPageRotateAny"),
         QStringLiteral("slotEditLeftPageSizeChange"),
         QStringLiteral("slotEditRightPageSizeChange"),
-        QStringLiteral("slotEditLeftPageInsertPage"),
-        QStringLiteral("slotEditRightPageInsertPage"),
         // [Z3-prefs] The page-properties and preferences dialogs.
         QStringLiteral("slotEditLeftPageProperty"),
         QStringLiteral("slotEditRightPageProperty"),

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
 #include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"
 
@@ -104,10 +105,10 @@ private slots:
     // not.
     void theBuiltCommandsAreServed()
     {
-        for (const char* command : {"FlipToOverview", "CopyPage", "CutPage", "DeletePage", "SelectAll",
+        for (const char* command : {"FlipToOverview", "InsertPage", "CopyPage", "CutPage", "DeletePage", "SelectAll",
                                     "PrintAllPages", "Centerfold", "Exit"})
             QVERIFY2(receiver()->Serves(QString::fromLatin1(command)), command);
-        for (const char* command : {"Right90", "SizeChange", "InsertPage", "PageProperties"})
+        for (const char* command : {"Right90", "SizeChange", "PageProperties"})
             QVERIFY2(!receiver()->Serves(QString::fromLatin1(command)), command);
     }
 
@@ -358,6 +359,47 @@ private slots:
         CBatch::m_CurSelectedContent = nullptr;
         receiver()->BatchSelect();
         QVERIFY(CBatch::m_BatchSelected.isEmpty());
+    }
+    void insertPageMakesAnEmptyPageFileAndAddsItsPage()
+    {
+        const QString folder = m_Dir->filePath(QStringLiteral("x"));
+        QVERIFY(MakeNewBook(folder));
+        SettleFacePages();
+        IContent* cover = m_Frame->m_pOpf->GetFrontCover();
+        QVERIFY(cover != nullptr);
+        QVERIFY(aimAtFace(cover) != nullptr);
+        m_Frame->setModified(false);
+        receiver()->InsertPage();
+        const QString first = folder + QStringLiteral("/Trip_opf_files/Page.ptk");
+        QCOMPARE(UrlOf(mainContent()->GetContent(0)), first);
+        QCOMPARE(QFileInfo(first).size(), qint64(0));
+        QVERIFY(m_Frame->isModified());
+        // Aimed at ordinary page k, the new page takes index k.
+        const int count = mainContent()->GetContentCount();
+        IContent* last = mainContent()->GetContent(count - 1);
+        QVERIFY(aimAtFace(last) != nullptr);
+        receiver()->InsertPage();
+        QCOMPARE(mainContent()->GetContentCount(), count + 1);
+        QCOMPARE(UrlOf(mainContent()->GetContent(count - 1)), folder + QStringLiteral("/Trip_opf_files/Page1.ptk"));
+        QCOMPARE(mainContent()->GetContent(count), last);
+    }
+
+    void insertPageWithoutItsFileAddsNothing()
+    {
+        const QString folder = m_Dir->filePath(QStringLiteral("x"));
+        QVERIFY(MakeNewBook(folder));
+        SettleFacePages();
+        // A file where the page folder should be: no page file can be made.
+        const QString pages = folder + QStringLiteral("/Trip_opf_files");
+        QVERIFY(QDir(pages).removeRecursively());
+        QVERIFY(TestSupport::writeFile(pages, "not a folder"));
+        const int count = mainContent()->GetContentCount();
+        QVERIFY(aimAtFace(m_Frame->m_pOpf->GetFrontCover()) != nullptr);
+        m_Frame->setModified(false);
+        receiver()->InsertPage();
+        QCOMPARE(mainContent()->GetContentCount(), count);
+        QVERIFY(!m_Frame->isModified());
+        QCOMPARE(TestSupport::prompter().lastCall().text, QStringLiteral("The new page could not be made."));
     }
 };
 
