@@ -7,6 +7,8 @@
 #include "Kernel/RegisteredService.h"
 
 class CFlipdoc;
+class CIndexOpf;
+class IContent;
 class QImage;
 class QWidget;
 
@@ -84,6 +86,29 @@ public:
     {
         return false;
     }
+
+    // --- What the page-command receiver asks of the window. The defaults
+    // do nothing: without a main window the commands leave the window be.
+
+    // The open album's document; null before one.
+    virtual CIndexOpf* AlbumDocument() const { return nullptr; }
+    // The flip history: the place now shown, and a place turned to.
+    virtual void setCurrentContentToList() {}
+    virtual void setFlipToList(IContent* /*content*/, bool /*keepCursor*/) {}
+    // The seven top menus follow the album.
+    virtual void InitializeMenuState() {}
+    // Flips the automatic-flipping switch, starting or stopping it.
+    virtual void slotToolsAutoFlipping() {}
+    // The status-bar marks of the batch-selected pages under the face pages.
+    virtual void DrawBatchSelectImage() {}
+    // The page clipboard of whole pages, on a page widget: copy its page,
+    // paste the copied page beside it.
+    virtual void impEditPageCopy(void* /*page*/) {}
+    virtual void impEditPagePaste(void* /*page*/) {}
+    // Renames a page's file; newPath stays empty when cancelled.
+    virtual void impPageRename(const QString& /*path*/, QString& /*newPath*/, IContent* /*content*/) {}
+    // Moves the batch-selected pages' files into a folder the user picks.
+    virtual void impBatchMoveFiles() {}
 
     // New items on a face page: the Edit menu's insert commands for the left
     // and the right face page (a new annotation box opened in the annotation

@@ -350,7 +350,7 @@ public:
     // What the next content reset shows; cleared by it.
     IContent* m_SaveContent = nullptr;
     // The face page widget the page commands apply to.
-    CPageWidget* m_pCommandPageWidget = nullptr;
+    QPointer<CPageWidget> m_pCommandPageWidget;
     // The geometry copy, in view coordinates (the content rectangle is not
     // moved by the book offset).
     int m_SpineX = 0;

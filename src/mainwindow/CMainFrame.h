@@ -112,7 +112,7 @@ public:
     void SetMenuState(int id);
     // SetMenuState for the File, Folder, Edit, View, Flip To, Tools and
     // Options menus, in this order.
-    void InitializeMenuState();
+    void InitializeMenuState() override;
     // Whether the book rests closed on a cover.
     bool isCoverPage() const;
     // The items of a left/right pair: each on while its side shows a page,
@@ -228,7 +228,7 @@ public:
     // unless the entry at the cursor is that content already.
     void setCurrentContentToList() override;
     // Records content through the command object; null does nothing.
-    void setFlipToList(IContent* content, bool keepCursor);
+    void setFlipToList(IContent* content, bool keepCursor) override;
     // Empties the history: no entries, cursor -1.
     void CleanFlipToList() override;
     QHash<int, IContent*>* FlipToList() override { return &m_FlipToList; }
@@ -374,6 +374,12 @@ public:
     void SelectedFileMoveTo(QString path, QString& newPath, int& choice) override;
     void SelectedFileRename(QString path, QString& newPath, bool left) override;
     bool MoveFileToTrash(const QString& path) override;
+    CIndexOpf* AlbumDocument() const override { return m_pOpf; }
+    void DrawBatchSelectImage() override;
+    void impEditPageCopy(void* page) override;
+    void impEditPagePaste(void* page) override;
+    void impPageRename(const QString& path, QString& newPath, IContent* content) override;
+    void impBatchMoveFiles() override;
     bool AskRotation(const QImage& picture, double& angle, bool& grow, int& colour) override;
     bool AskNewSize(int width, int height, int& newWidth, int& newHeight, bool& percentMode, double& percentage,
                     bool& backup) override;

@@ -75,3 +75,33 @@ bool CMainFrame::AskNewSize(int width, int height, int& newWidth, int& newHeight
 {
     return CImageResize::Ask(this, width, height, newWidth, newHeight, percentMode, percentage, backup);
 }
+
+void CMainFrame::DrawBatchSelectImage()
+{
+    if (m_pImp != nullptr)
+        m_pImp->DrawBatchSelectImage();
+}
+
+void CMainFrame::impEditPageCopy(void* page)
+{
+    if (m_pImp != nullptr)
+        m_pImp->impEditPageCopy(page);
+}
+
+void CMainFrame::impEditPagePaste(void* page)
+{
+    if (m_pImp != nullptr)
+        m_pImp->impEditPagePaste(page);
+}
+
+void CMainFrame::impPageRename(const QString& path, QString& newPath, IContent* content)
+{
+    if (m_pImp != nullptr)
+        m_pImp->impPageRename(path, newPath, content);
+}
+
+void CMainFrame::impBatchMoveFiles()
+{
+    if (m_pImp != nullptr)
+        m_pImp->impBatchMoveFiles();
+}

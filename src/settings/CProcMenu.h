@@ -3,14 +3,18 @@
 
 #include "flipview/CRepMenu.h"
 
+class CIdxWidget;
+class CPageWidget;
+class IContent;
 class QWidget;
 
 // The one page-command receiver of the program (CApplication::m_RepMenu),
-// made by the main window. So far it pastes the item clipboard and prints one
-// page: the other page commands (turning to the special pages, the page
-// clipboard, deletion, insertion, rotating and resizing page pictures, page
-// properties) arrive with the page-command step, each leaving the list of
-// commands not built yet as it does.
+// made by the main window, which it reaches through the registered album
+// window: preview, information, the flip-to commands, rename, new items,
+// printing, the centerfold flag, the page clipboard of whole pages, deleting
+// and moving pages, inserting pages, batch selection and the window
+// commands. Rotating and resizing page pictures and page properties are not
+// built yet: the list of commands not built keeps them off.
 class CProcMenu : public CRepMenu
 {
     Q_OBJECT
@@ -29,20 +33,84 @@ public:
     // yet.
     bool Serves(const QString& command) const override;
 
+protected:
+    void CenterfoldPages(bool centerfold, int first, int last) override;
+
 public slots:
-    // Pastes by what the system clipboard says was copied last: "Copy
-    // Image" pastes the item clipboard into the page the last menu was
-    // opened on. The page lists' pastes are not here yet.
+    void PreviewPlay() override;
+    void Information() override;
+    void FlipToFrontCover() override;
+    void FlipToBackCover() override;
+    void FlipToOverview() override;
+    void FlipToContent() override;
+    void FlipToFirstPage() override;
+    void FlipToIndex() override;
+    void CopyPage() override;
+    void CopyPaste() override;
+    void CutPage() override;
+    void CutPaste() override;
+    void DeletePage() override;
+    void MovePage() override;
+    void EditRename() override;
+    void BatchSelect() override;
+    void BatchDeselect() override;
+    void SelectAll() override;
+    void DeselectAll() override;
+    void CutSelection() override;
+    // Makes an empty free-form page file in the album's page folder and
+    // adds its page before the aimed page (before the first ordinary page
+    // when aimed at a cover or a special page); a file that cannot be made
+    // is reported and adds nothing.
+    void InsertPage() override;
+    // Pastes by what the system clipboard says was copied last, in any
+    // letter case: "Copy Image" the item clipboard into the target page,
+    // "Cut Selection" the cut pages, "Copy Page" the copied page.
     void Paste() override;
     // Prints the page the command is aimed at (the book view's command page,
     // else the first page of the aimed content) on one printer page, after
     // the print dialog; a printer that cannot print is reported. Without a
     // page nothing is asked.
     void PrintPage() override;
+    // Prints the range of pages the print dialog gives, one printer page
+    // each.
+    void PrintAllPages() override;
+    void Annotate() override;
+    void MultiMediaObject() override;
+    // Toggles the centerfold flag of the command page.
+    void Centerfold() override;
+    void AutoFlipping() override;
+    void WindowFrame() override;
+    void Exit() override;
 
 private:
     // The page number PrintPage prints; -1 for none.
     int PageToPrint() const;
+    // The book view's command page while it is a face page of the view;
+    // null otherwise (the spread it was aimed at has gone).
+    CPageWidget* CurrentPage() const;
+    IContent* CurrentContent() const;
+    // The target as a list page's widget; null for any other target.
+    CIdxWidget* IdxTarget();
+    // Repaints content's entry on the target list page, when it has one.
+    void RepaintEntry(IContent* content);
+    // Empties the cut list, each entry losing its cut look.
+    void ClearCutList();
+    // content onto the cut list (emptying the copy list), its entry
+    // repainted.
+    void AddToCutList(IContent* content);
+    // Records the place shown and turns to target (the contents page keeps
+    // only the place left).
+    void FlipToSpecial(IContent* target, bool recordTarget);
+    // Repaints the left and the right face pages' on-screen widgets (only
+    // list pages' when listsOnly).
+    void RepaintFaces(bool listsOnly);
+    // Switches content off when it is the overview, contents or index page;
+    // false for any other content.
+    bool SwitchSpecialOff(IContent* content);
+    // Adds 1 to the view document's page-number and file-name label versions.
+    void AdvanceLabels();
+    void MarkModified();
+    void RefreshMenus();
 };
 
 #endif

@@ -12,6 +12,8 @@ brevado_add_test(tst_mainwindow SOURCES
     tst_fliphistory.cpp
     tst_mainmusic.cpp
     tst_pagecommands.cpp
+    # The page-command receiver.
+    tst_pagereceiver.cpp
     # Copying pictures into the album.
     tst_copyfrom.cpp
     # Batch copy, move and delete.

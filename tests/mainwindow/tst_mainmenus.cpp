@@ -648,10 +648,10 @@ private slots:
         for (const char* key : {"Edit-Batch", "Edit-Batch-Select", "Edit-Batch-Select-Left",
                                 "Edit-Batch-Select-Right", "View-Preview-Left", "View-Information-Left",
                                 "Flip To-Index", "Folder-Copy From", "Folder-Save As", "Folder-Save As-Left",
-                                "Folder-Rename", "Folder-Rename-Left", "Folder-Delete", "Folder-Delete-Right"})
+                                "Folder-Rename", "Folder-Rename-Left", "Folder-Delete", "Folder-Delete-Right",
+                                "Edit-Batch-Select-All"})
             QVERIFY2(menusByKey(m_Frame, key)->isEnabled(), key);
-        for (const char* key : {"Edit-Batch-Select-All",
-                                "Edit-Batch-Rotate", "Edit-Rotate-Right-90", "Options-More"})
+        for (const char* key : {"Edit-Batch-Rotate", "Edit-Rotate-Right-90", "Options-More"})
             QVERIFY2(!menusByKey(m_Frame, key)->isEnabled(), key);
         // Paste is offered once there is something to paste.
         QVERIFY(!menusByKey(m_Frame, "Edit-Paste")->isEnabled());

@@ -327,10 +327,13 @@ private slots:
         openAlbum();
         QCOMPARE(button(1)->m_State, 2);
         QVERIFY(button(16)->isEnabled());
-        for (int number = 5; number <= 12; ++number) {
+        // The cover gives cut, copy and paste nothing to work on either.
+        for (int number = 5; number <= 11; ++number) {
             QVERIFY2(!button(number)->isEnabled(), qPrintable(button(number)->m_Name));
             QCOMPARE(button(number)->m_State, 0);
         }
+        // The page commands are built: Flip to overview is offered.
+        QVERIFY(button(12)->isEnabled());
         // Copy From is built: its button is offered.
         QVERIFY(button(4)->isEnabled());
         QCOMPARE(button(4)->m_State, 1);

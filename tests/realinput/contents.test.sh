@@ -47,11 +47,14 @@ foot contents
 lines contents
 
 # Rename the fourth page (p03) from its menu: Edit, then Rename. The arrow
-# keys pass over disabled items: Flip To and Edit are the first two enabled
-# ones, and Rename the only enabled item of Edit.
+# keys pass over disabled items: Edit is the fourth enabled one (after
+# Preview/Play, Information and Flip To), and Rename the fourth enabled item
+# of Edit (after Cut Page, Delete Page and Move Page; Paste waits for a cut).
 xdotool mousemove --window "$window" "$x" "${rows[3]}" click 3
 sleep 0.5
-xdotool key Down Down Right
+xdotool key Down Down Down Down Right
+sleep 0.3
+xdotool key Down Down Down
 sleep 0.3
 xdotool key Return
 sleep 0.5

@@ -42,7 +42,12 @@ void CScriptedPrompter::answerFont(const QFont& font, bool ok)
 
 void CScriptedPrompter::answerPrinter(const QString& pdfPath)
 {
-    m_Printers.enqueue(pdfPath);
+    m_Printers.enqueue({pdfPath});
+}
+
+void CScriptedPrompter::answerPrinter(const QString& pdfPath, int fromPage, int toPage)
+{
+    m_Printers.enqueue({pdfPath, true, fromPage, toPage});
 }
 
 void CScriptedPrompter::answerPrinterSetup(std::function<void(QPrinter&)> change)
@@ -229,11 +234,15 @@ bool CScriptedPrompter::printDialog(QWidget* parent, QPrinter& printer)
         ++m_Unanswered;
         return false;
     }
-    const QString path = m_Printers.dequeue();
-    if (path.isEmpty())
+    const PrinterAnswer answer = m_Printers.dequeue();
+    if (answer.m_Path.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    printer.setOutputFileName(answer.m_Path);
+    if (answer.m_SetsRange) {
+        printer.setPrintRange(answer.m_From == 0 && answer.m_To == 0 ? QPrinter::AllPages : QPrinter::PageRange);
+        printer.setFromTo(answer.m_From, answer.m_To);
+    }
     return true;
 }
 

@@ -56,6 +56,9 @@ public:
     // The print dialog left with "Print to File (PDF)" and this file; an
     // empty path cancels it.
     void answerPrinter(const QString& pdfPath);
+    // The same, with the page range the user set in the dialog (0 and 0
+    // for "All", as the dialog answers it).
+    void answerPrinter(const QString& pdfPath, int fromPage, int toPage);
     // The printer set-up accepted after change has set the printer up as the
     // user would (paper, orientation, resolution, a PDF file); a null change
     // cancels it.
@@ -128,7 +131,14 @@ private:
     QQueue<QColor> m_Colors;
     QQueue<FontAnswer> m_Fonts;
     QQueue<FormAnswer> m_Forms;
-    QQueue<QString> m_Printers;
+    struct PrinterAnswer
+    {
+        QString m_Path;
+        bool m_SetsRange = false;
+        int m_From = 0;
+        int m_To = 0;
+    };
+    QQueue<PrinterAnswer> m_Printers;
     QQueue<std::function<void(QPrinter&)>> m_PrinterSetups;
     int m_Unanswered = 0;
 };

@@ -1,0 +1,408 @@
+#include "MainWindowFixture.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
+#include "testsupport/PdfPages.h"
+#include "testsupport/TestSupport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "Kernel/CApplication.h"
+#include "Kernel/CustomEvents.h"
+#include "document/CIndexOpf.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
+#include "flipview/CRepMenu.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
+
+// The page-command receiver the main window makes, driven as the menus drive
+// it: aimed at a face page, then its command run.
+class TestPageReceiver : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    // A folder album of the pictures named, shown at its first pages.
+    void openPhotos(const QStringList& names)
+    {
+        QVERIFY(!OpenPhotos(names).isEmpty());
+        m_Frame->m_JustOpened = 0;
+        SettleFacePages();
+    }
+
+    CRepMenu* receiver() const { return CApplication::m_RepMenu; }
+    CCustomFlipview* view() const { return m_Frame->m_pFlipView; }
+    IContent* mainContent() const { return m_Frame->m_pOpf->GetMainContent(); }
+
+    // Aims the receiver at a face page as the page menu does: the page of
+    // content (the first ordinary page by default), shown first.
+    CPageWidget* aimAtFace(IContent* content = nullptr)
+    {
+        if (content == nullptr)
+            content = mainContent()->GetContent(0);
+        view()->ResetToContent(QString(), content, 0);
+        SettleFacePages();
+        CPageWidget* face = nullptr;
+        for (CPageWidget* candidate : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            if (candidate != nullptr && candidate->Content() == content)
+                face = candidate;
+        }
+        view()->m_pCommandPageWidget = face;
+        receiver()->m_pFlipview = view();
+        receiver()->m_pTargetPageWidget = face != nullptr ? face->m_OnScreen.data() : nullptr;
+        CBatch::m_CurSelectedContent = face != nullptr ? face->Content() : nullptr;
+        return face;
+    }
+
+    QStringList pageNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < mainContent()->GetContentCount(); ++i)
+            names << QFileInfo(UrlOf(mainContent()->GetContent(i))).fileName();
+        return names;
+    }
+
+    QList<IContent*> historyEntries() const
+    {
+        QList<IContent*> entries;
+        for (int i = 0; i < m_Frame->m_FlipToList.size(); ++i)
+            entries << m_Frame->m_FlipToList.value(i);
+        return entries;
+    }
+
+    // Whether the book has come to rest after a turn.
+    bool rests()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                return view()->m_AtRest && m_Frame->m_FlipAnimator.Suspended()
+                       && !m_Frame->m_FlipAnimator.m_Navigating;
+            },
+            10000);
+    }
+
+    static void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+    static QString clipboard() { return QGuiApplication::clipboard()->text(); }
+
+private slots:
+    void initTestCase() { SetUpCase(); }
+    void cleanupTestCase() { TearDownCase(); }
+
+    void init()
+    {
+        SetUp();
+        CBatch::Clear();
+    }
+
+    void cleanup()
+    {
+        CBatch::Clear();
+        TearDown();
+    }
+
+    // The receiver's commands are offered; the ones of its later steps are
+    // not.
+    void theBuiltCommandsAreServed()
+    {
+        for (const char* command : {"FlipToOverview", "InsertPage", "CopyPage", "CutPage", "DeletePage", "SelectAll",
+                                    "PrintAllPages", "Centerfold", "Exit"})
+            QVERIFY2(receiver()->Serves(QString::fromLatin1(command)), command);
+        for (const char* command : {"Right90", "SizeChange", "PageProperties"})
+            QVERIFY2(!receiver()->Serves(QString::fromLatin1(command)), command);
+    }
+
+    void flipToASpecialPageThatIsOffRecordsOnlyThePlaceShown()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        m_Frame->m_pOpf->SetThumbnail(false, -1);
+        SettleFacePages();
+        aimAtFace();
+        const int shown = view()->m_PresentedRightPage;
+        m_Frame->CleanFlipToList();
+        WindowEventCounter turned(view(), CustomEvent::PresentPages);
+        receiver()->FlipToOverview();
+        QCoreApplication::processEvents();
+        QCOMPARE(int(view()->m_PresentedRightPage), shown);
+        QCOMPARE(turned.m_Count, 0);
+        QCOMPARE(historyEntries(), QList<IContent*>{view()->FirstFacePageWidget()->Content()});
+    }
+
+    void flipToContentsRecordsOnlyThePlaceLeft()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        m_Frame->m_pOpf->SetTocContent(true, 1);
+        SettleFacePages();
+        aimAtFace();
+        IContent* before = view()->FirstFacePageWidget()->Content();
+        m_Frame->CleanFlipToList();
+        receiver()->FlipToContent();
+        QVERIFY(rests());
+        QCOMPARE(historyEntries(), QList<IContent*>{before});
+        IContent* contents = view()->FirstFacePageWidget()->Content();
+        QVERIFY(contents != before);
+        m_Frame->CleanFlipToList();
+        receiver()->FlipToFirstPage();
+        QVERIFY(rests());
+        QCOMPARE(historyEntries(), (QList<IContent*>{contents, mainContent()}));
+    }
+
+    void printAllPagesPrintsTheRangeAsked_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("firstPage");
+        QTest::addColumn<int>("lastPage");
+        // -1 for the last page of the book.
+        QTest::newRow("all") << 0 << 0 << 0 << -1;
+        QTest::newRow("from the second") << 2 << 3 << 1 << 2;
+        QTest::newRow("beyond the last") << 2 << 99 << 1 << -1;
+    }
+
+    void printAllPagesPrintsTheRangeAsked()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, firstPage);
+        QFETCH(int, lastPage);
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        aimAtFace();
+        const int count = view()->m_PageCount;
+        QVERIFY(count >= 4);
+        if (lastPage < 0)
+            lastPage = count - 1;
+        int expected = 0;
+        for (int page = firstPage; page <= lastPage; ++page)
+            expected += view()->CanPrintAlone(page) ? 1 : 0;
+        const QString pdf = m_Dir->filePath(QStringLiteral("all.pdf"));
+        TestSupport::prompter().answerPrinter(pdf, from, to);
+        receiver()->PrintAllPages();
+        QCOMPARE(TestSupport::PdfPageCount(pdf), expected);
+    }
+
+    void printPageWithoutAPageAsksNothing()
+    {
+        openPhotos({QStringLiteral("a.jpg")});
+        receiver()->m_pFlipview = view();
+        view()->m_pCommandPageWidget = nullptr;
+        CBatch::m_CurSelectedContent = nullptr;
+        receiver()->PrintPage();
+        QVERIFY(TestSupport::prompter().calls().isEmpty());
+    }
+
+    void theCenterfoldToggleTwiceRestoresTheFlag()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        aimAtFace();
+        IContent* page = view()->m_pCommandPageWidget->Content();
+        const bool was = page->getCenterfold();
+        receiver()->Centerfold();
+        QCOMPARE(page->getCenterfold(), !was);
+        QVERIFY(m_Frame->isModified());
+        m_Frame->setModified(false);
+        // The spread is laid out anew: aim at the page again.
+        view()->m_pCommandPageWidget = view()->FirstFacePageWidget();
+        for (CPageWidget* face : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            if (face != nullptr && face->Content() == page)
+                view()->m_pCommandPageWidget = face;
+        }
+        receiver()->Centerfold();
+        QCOMPARE(page->getCenterfold(), was);
+        QVERIFY(m_Frame->isModified());
+    }
+
+    void theCenterfoldRangeWithoutPagesChangesNothing()
+    {
+        openPhotos({QStringLiteral("a.jpg")});
+        aimAtFace();
+        receiver()->DeletePage();
+        QCOMPARE(mainContent()->GetContentCount(), 0);
+        m_Frame->setModified(false);
+        receiver()->Centerfold(true, 0, -1);
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    void copyAndCutPutTheirMarkers()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        CPageWidget* face = aimAtFace();
+        receiver()->CopyPage();
+        QCOMPARE(clipboard(), QStringLiteral("Copy Page"));
+        QCOMPARE(CBatch::m_CopyList, QList<IContent*>{face->Content()});
+        receiver()->CutPage();
+        QCOMPARE(clipboard(), QStringLiteral("Cut Selection"));
+        QVERIFY(CBatch::m_CopyList.isEmpty());
+        QCOMPARE(CBatch::m_CutList, QList<IContent*>{face->Content()});
+        // A copy without a page changes only the marker.
+        view()->m_pCommandPageWidget = nullptr;
+        receiver()->CopyPage();
+        QCOMPARE(CBatch::m_CutList, QList<IContent*>{face->Content()});
+        QVERIFY(CBatch::m_CopyList.isEmpty());
+    }
+
+    void pasteMatchesTheMarkerInAnyCaseButWhole_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("as put") << QStringLiteral("Cut Selection") << true;
+        QTest::newRow("capitals") << QStringLiteral("CUT SELECTION") << true;
+        QTest::newRow("trailing blank") << QStringLiteral("Cut Selection ") << false;
+    }
+
+    void pasteMatchesTheMarkerInAnyCaseButWhole()
+    {
+        QFETCH(QString, marker);
+        QFETCH(bool, moves);
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                    QStringLiteral("d.jpg")});
+        CBatch::m_CutList = {mainContent()->GetContent(0)};
+        QVERIFY(aimAtFace(mainContent()->GetContent(2)) != nullptr);
+        setClipboard(marker);
+        WindowEventCounter moved(view(), CustomEvent::PagesMoved);
+        receiver()->Paste();
+        const QStringList expected = moves ? QStringList{QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                                                         QStringLiteral("a.jpg"), QStringLiteral("d.jpg")}
+                                           : QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"),
+                                                         QStringLiteral("c.jpg"), QStringLiteral("d.jpg")};
+        QCOMPARE(pageNames(), expected);
+        QCOMPARE(m_Frame->isModified(), moves);
+        QCoreApplication::processEvents();
+        QCOMPARE(moved.m_Count, moves ? 1 : 0);
+    }
+
+    void cutPagesPastedOntoACutPageFollowTheNearestUncutOne()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                    QStringLiteral("d.jpg"), QStringLiteral("e.jpg")});
+        IContent* main = mainContent();
+        // Cut in another order than the album's.
+        CBatch::m_CutList = {main->GetContent(4), main->GetContent(2)};
+        QVERIFY(aimAtFace(main->GetContent(2)) != nullptr);
+        receiver()->CutPaste();
+        QCOMPARE(pageNames(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                                           QStringLiteral("e.jpg"), QStringLiteral("d.jpg")}));
+        QVERIFY(CBatch::m_CutList.isEmpty());
+    }
+
+    void cutPagesPastedWhenEveryPageIsCutMoveNothingYetChangeTheAlbum()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        CPageWidget* face = aimAtFace();
+        IContent* main = mainContent();
+        CBatch::m_CutList = {main->GetContent(1), main->GetContent(0)};
+        WindowEventCounter moved(view(), CustomEvent::PagesMoved);
+        Q_UNUSED(face);
+        receiver()->CutPaste();
+        QCOMPARE(pageNames(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+        QVERIFY(m_Frame->isModified());
+        QVERIFY(CBatch::m_CutList.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(moved.m_Count, 1);
+    }
+
+    void deletePageOnAShownPageRemovesOnlyIt()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        CPageWidget* face = aimAtFace();
+        IContent* shown = face->Content();
+        const QString file = UrlOf(shown);
+        CBatch::m_BatchSelected = {mainContent()->GetContent(0), mainContent()->GetContent(1),
+                                   mainContent()->GetContent(2)};
+        receiver()->DeletePage();
+        QCOMPARE(mainContent()->GetContentCount(), 2);
+        QVERIFY(PageOf(file) == nullptr);
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(m_Frame->isModified());
+    }
+
+    void deletePageOnASpecialPageSwitchesItOff()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        m_Frame->m_pOpf->SetTocContent(true, 1);
+        IContent* toc = m_Frame->m_pOpf->GetTocContent();
+        QVERIFY(toc != nullptr);
+        view()->ResetToContent(QString(), toc, 0);
+        SettleFacePages();
+        CPageWidget* face = nullptr;
+        for (CPageWidget* candidate : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            if (candidate != nullptr && candidate->Content() == toc)
+                face = candidate;
+        }
+        QVERIFY(face != nullptr);
+        view()->m_pCommandPageWidget = face;
+        receiver()->m_pFlipview = view();
+        receiver()->m_pTargetPageWidget = nullptr;
+        CBatch::m_BatchSelected = {mainContent()->GetContent(0)};
+        receiver()->DeletePage();
+        QVERIFY(m_Frame->m_pOpf->GetTocContent() == nullptr);
+        QCOMPARE(mainContent()->GetContentCount(), 2);
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+    }
+
+    void batchSelectionCommands()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        CPageWidget* face = aimAtFace();
+        receiver()->BatchSelect();
+        receiver()->BatchSelect();
+        QCOMPARE(CBatch::m_BatchSelected, QList<IContent*>{face->Content()});
+        receiver()->SelectAll();
+        QCOMPARE(CBatch::m_BatchSelected.size(), 3);
+        QCOMPARE(CBatch::m_BatchSelected.constFirst(), face->Content());
+        receiver()->BatchDeselect();
+        QCOMPARE(CBatch::m_BatchSelected.size(), 2);
+        QVERIFY(!CBatch::m_BatchSelected.contains(face->Content()));
+        receiver()->DeselectAll();
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        // Without an aimed page nothing is selected.
+        CBatch::m_CurSelectedContent = nullptr;
+        receiver()->BatchSelect();
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+    }
+    void insertPageMakesAnEmptyPageFileAndAddsItsPage()
+    {
+        const QString folder = m_Dir->filePath(QStringLiteral("x"));
+        QVERIFY(MakeNewBook(folder));
+        SettleFacePages();
+        IContent* cover = m_Frame->m_pOpf->GetFrontCover();
+        QVERIFY(cover != nullptr);
+        QVERIFY(aimAtFace(cover) != nullptr);
+        m_Frame->setModified(false);
+        receiver()->InsertPage();
+        const QString first = folder + QStringLiteral("/Trip_opf_files/Page.ptk");
+        QCOMPARE(UrlOf(mainContent()->GetContent(0)), first);
+        QCOMPARE(QFileInfo(first).size(), qint64(0));
+        QVERIFY(m_Frame->isModified());
+        // Aimed at ordinary page k, the new page takes index k.
+        const int count = mainContent()->GetContentCount();
+        IContent* last = mainContent()->GetContent(count - 1);
+        QVERIFY(aimAtFace(last) != nullptr);
+        receiver()->InsertPage();
+        QCOMPARE(mainContent()->GetContentCount(), count + 1);
+        QCOMPARE(UrlOf(mainContent()->GetContent(count - 1)), folder + QStringLiteral("/Trip_opf_files/Page1.ptk"));
+        QCOMPARE(mainContent()->GetContent(count), last);
+    }
+
+    void insertPageWithoutItsFileAddsNothing()
+    {
+        const QString folder = m_Dir->filePath(QStringLiteral("x"));
+        QVERIFY(MakeNewBook(folder));
+        SettleFacePages();
+        // A file where the page folder should be: no page file can be made.
+        const QString pages = folder + QStringLiteral("/Trip_opf_files");
+        QVERIFY(QDir(pages).removeRecursively());
+        QVERIFY(TestSupport::writeFile(pages, "not a folder"));
+        const int count = mainContent()->GetContentCount();
+        QVERIFY(aimAtFace(m_Frame->m_pOpf->GetFrontCover()) != nullptr);
+        m_Frame->setModified(false);
+        receiver()->InsertPage();
+        QCOMPARE(mainContent()->GetContentCount(), count);
+        QVERIFY(!m_Frame->isModified());
+        QCOMPARE(TestSupport::prompter().lastCall().text, QStringLiteral("The new page could not be made."));
+    }
+};
+
+BREVADO_TEST_CLASS(TestPageReceiver)
+
+#include "tst_pagereceiver.moc"
