@@ -41,7 +41,7 @@ if command -v clang++ >/dev/null; then
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     mkdir -p "$fuzz_build/fuzz-artifacts"
-    for target in inifile attributes package ptkscan rtf ptkread; do
+    for target in inifile attributes package ptkscan rtf ptkread settings; do
         seeds="$root/tests/fuzz/corpus/$target"
         log="$scratch/$target.log"
         options=(-timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -seed=1
