@@ -587,6 +587,10 @@ CPageImage* CP::GetBackgroundImage(bool noPrepare)
         int colour = kNoBackgroundColor;
         if (CPageBackgroundMgr::OwnSettings(m_Content, path, tiled, colour))
             SetBackground(path, tiled, colour);
+        else if (CPageBackground* dropped = std::exchange(m_Background, nullptr))
+            // The page was given back to its side's default: keeping the
+            // background it had would go on drawing that one.
+            dropped->SafeRelease();
     }
 
     CPageBackground* background = m_Background;

@@ -3,7 +3,9 @@
 
 #include "flipview/CRepMenu.h"
 
+class CContent;
 class CIdxWidget;
+class CPageProperties;
 class CPageWidget;
 class IContent;
 class QWidget;
@@ -13,7 +15,7 @@ class QWidget;
 // window: preview, information, the flip-to commands, rename, new items,
 // printing, the centerfold flag, the page clipboard of whole pages, deleting
 // and moving pages, inserting pages, batch selection and the window
-// commands. Rotating and resizing page pictures and page properties are not
+// commands, page properties. Rotating and resizing page pictures are not
 // built yet: the list of commands not built keeps them off.
 class CProcMenu : public CRepMenu
 {
@@ -82,6 +84,10 @@ public slots:
     void WindowFrame() override;
     void Exit() override;
 
+    // Page properties: runs the page-properties dialog on the command page
+    // and applies its answer to the page.
+    void PageProperties() override;
+
 private:
     // The page number PrintPage prints; -1 for none.
     int PageToPrint() const;
@@ -111,6 +117,11 @@ private:
     void AdvanceLabels();
     void MarkModified();
     void RefreshMenus();
+
+    // Page properties: the dialog's background and place given to content;
+    // whether the place changed (the book is then laid out anew from it).
+    void ApplyPageBackground(const CPageProperties& dialog, CContent& content, CPageWidget* page);
+    bool ApplyPagePosition(const CPageProperties& dialog, CContent& content);
 };
 
 #endif

@@ -11,7 +11,6 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("By180"),
         QStringLiteral("OtherAngle"),
         QStringLiteral("SizeChange"),
-        QStringLiteral("PageProperties"),
         QStringLiteral("slotEditBatchRotate"),
         QStringLiteral("slotEditBatchSizeChange"),
         QStringLiteral("slotEditLeftPageRotate_90"),
@@ -24,9 +23,7 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("slotEditRightPageRotateAny"),
         QStringLiteral("slotEditLeftPageSizeChange"),
         QStringLiteral("slotEditRightPageSizeChange"),
-        // [Z3-prefs] The page-properties and preferences dialogs.
-        QStringLiteral("slotEditLeftPageProperty"),
-        QStringLiteral("slotEditRightPageProperty"),
+        // [Z3-prefs] The preferences dialog.
         QStringLiteral("slotOptionsMoreOptions"),
     };
     return list;
