@@ -28,16 +28,29 @@ endif()
 # harness's main (tests/testsupport), registered with CTest under its name.
 # Called from tests/<folder>/tests.cmake; sources are named relative to it.
 # With CASES (each "<class> <function>[:<row>]"), each case is a CTest test
-# of its own, <name>_<n>, run in a process of its own. With WRAPPER (a command
-# and its arguments), each is run as that command's last argument.
+# of its own, <name>_<n>, run in a process of its own. With PER_CLASS, each
+# test class registered in the sources is a CTest test of its own,
+# <name>_<class>, so that a large executable runs in parallel and no class
+# can be left out of the list. With WRAPPER (a command and its arguments),
+# each is run as that command's last argument.
 function(brevado_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CASES;WRAPPER" ${ARGN})
+    cmake_parse_arguments(ARG "PER_CLASS" "" "SOURCES;LIBS;CASES;WRAPPER" ${ARGN})
     list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE brevado_testsupport ${ARG_LIBS})
     target_precompile_headers(${name} REUSE_FROM brevado_testsupport)
     set(tests "")
-    if(ARG_CASES)
+    if(ARG_PER_CLASS)
+        foreach(source IN LISTS ARG_SOURCES)
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+            file(STRINGS "${source}" registrations REGEX "^BREVADO_TEST_CLASS\\(")
+            foreach(line IN LISTS registrations)
+                string(REGEX REPLACE "^BREVADO_TEST_CLASS\\(([A-Za-z0-9_]+)\\).*" "\\1" class "${line}")
+                add_test(NAME ${name}_${class} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}> ${class})
+                list(APPEND tests ${name}_${class})
+            endforeach()
+        endforeach()
+    elseif(ARG_CASES)
         set(number 0)
         foreach(case IN LISTS ARG_CASES)
             math(EXPR number "${number} + 1")

@@ -1,4 +1,4 @@
-brevado_add_test(tst_mainwindow SOURCES
+brevado_add_test(tst_mainwindow PER_CLASS SOURCES
     MainWindowFixture.h
     tst_mainframe.cpp
     tst_mainmenus.cpp
