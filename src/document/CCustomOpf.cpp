@@ -153,6 +153,23 @@ int CCustomOpf::Guarded_RemoveContent(unsigned char message, IContent* parent, I
     return result;
 }
 
+int CCustomOpf::Guarded_RemoveContents(unsigned char message, IContent* parent, const QList<IContent*>& contents)
+{
+    Guard();
+    if (parent == nullptr)
+        parent = m_RootContent;
+    int result = 0;
+    if (CContent* node = CContent::FromInterface(parent)) {
+        result = node->RemoveContents(contents, true);
+    } else {
+        for (IContent* content : contents)
+            result += content != nullptr && parent->RemoveContent(content, true) >= 0 ? 1 : 0;
+    }
+    m_StateChanges |= SC_ContentRemoved;
+    UnGuard(message);
+    return result;
+}
+
 int CCustomOpf::Guarded_DiscardContent(unsigned char message, IContent* content)
 {
     Guard();

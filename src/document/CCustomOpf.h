@@ -72,6 +72,9 @@ public:
                                  const QString& mediaType, const QString& text3, const QString& text4);
     IContent* Guarded_AddContent(unsigned char message, IContent* parent, int position, IContent* content);
     int Guarded_RemoveContent(unsigned char message, IContent* parent, IContent* content);
+    // The contents removed from parent (the root when null) together, in one
+    // pass over its children; the number removed.
+    int Guarded_RemoveContents(unsigned char message, IContent* parent, const QList<IContent*>& contents);
     int Guarded_DiscardContent(unsigned char message, IContent* content);
 
     // Both answer the count after the change; the last Release deletes the

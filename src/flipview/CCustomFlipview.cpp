@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 
@@ -666,12 +667,17 @@ void CCustomFlipview::setSaveContent(IContent* content)
     bool chosen = false;
     if (!CBatch::m_BatchSelected.isEmpty()) {
         const QList<IContent*>& batch = CBatch::m_BatchSelected;
+        const QSet<IContent*> inBatch(batch.cbegin(), batch.cend());
         IContent* after = batch.first();
-        for (int i = 0; i < batch.size() && after && batch.contains(after); ++i)
-            after = NextSibling(after);
-        if (left && !batch.contains(left))
+        // The first page after the batch's first that is not batch-selected,
+        // walked by place: a batch may hold every page of the album.
+        IContent* parent = nullptr;
+        int place = after != nullptr ? after->ContentIndex(parent) : -1;
+        for (int i = 0; i < batch.size() && after && inBatch.contains(after); ++i)
+            after = parent != nullptr && place >= 0 ? parent->getContent(++place) : nullptr;
+        if (left && !inBatch.contains(left))
             result = left;
-        else if (right && !batch.contains(right))
+        else if (right && !inBatch.contains(right))
             result = right;
         else
             result = after;
@@ -941,9 +947,10 @@ void CCustomFlipview::customEvent(QEvent* event)
         if (CBatch::m_BatchSelected.isEmpty() || !CBatch::m_BatchSelected.contains(selected)) {
             m_pOpf->Guarded_RemoveContent(0, main, selected);
         } else {
+            // In one pass: page by page, each removal searches the album's
+            // pages and every list page's mirror of them.
             const QList<IContent*> batch = CBatch::m_BatchSelected;
-            for (IContent* content : batch)
-                m_pOpf->Guarded_RemoveContent(0, main, content);
+            m_pOpf->Guarded_RemoveContents(0, main, batch);
         }
         main->ContentChange();
         CBatch::m_BatchSelected.clear();

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 
 #include "document/IAlbumWindow.h"
@@ -444,9 +445,10 @@ private:
     void WatchFlipToContents();
     void UnwatchFlipToContents();
     // Drops the entries whose content is no longer in the album, or is
-    // leaving it with the subtree of leaving (null: none is). The cursor
-    // keeps its entry, else goes to the nearest earlier one, else the first.
-    void DropFlipToEntries(IContent* leaving);
+    // leaving it with the subtree of a leaving node (none when empty). The
+    // cursor keeps its entry, else goes to the nearest earlier one, else the
+    // first.
+    void DropFlipToEntries(const QSet<const IContent*>& leaving);
     FlipToWatch* m_pFlipToWatch = nullptr;
 
     // The page-command receiver the window made (CApplication::m_RepMenu

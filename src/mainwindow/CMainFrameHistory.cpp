@@ -20,10 +20,11 @@
 
 namespace {
 
-// Every node under content, content included, except the subtree of leaving.
-void historyCollect(IContent* content, const IContent* leaving, QSet<const IContent*>& nodes)
+// Every node under content, content included, except the subtrees of the
+// leaving nodes.
+void historyCollect(IContent* content, const QSet<const IContent*>& leaving, QSet<const IContent*>& nodes)
 {
-    if (content == nullptr || content == leaving)
+    if (content == nullptr || leaving.contains(content))
         return;
     nodes.insert(content);
     for (int i = 0; i < content->GetContentCount(); ++i)
@@ -82,7 +83,26 @@ public:
             return;
         if (source == m_Root && m_Children.removeOne(child))
             child->RemoveListener(this);
-        m_Frame.DropFlipToEntries(child);
+        m_Frame.DropFlipToEntries({child});
+    }
+
+    // The history is gone through once for all of them: once per child
+    // would walk the whole album for each.
+    void CL_RemoveContents(IContent* source, const QList<IContent*>& children) override
+    {
+        QSet<const IContent*> among;
+        for (int i = 0; i < source->GetContentCount(); ++i)
+            among.insert(source->GetContent(i));
+        QSet<const IContent*> leaving;
+        for (IContent* child : children) {
+            if (!among.contains(child))
+                continue;
+            leaving.insert(child);
+            if (source == m_Root && m_Children.removeOne(child))
+                child->RemoveListener(this);
+        }
+        if (!leaving.isEmpty())
+            m_Frame.DropFlipToEntries(leaving);
     }
 
     void CL_DiscardContents(IContent* source) override
@@ -90,7 +110,7 @@ public:
         // The children have gone already, without being named one by one.
         if (source == m_Root)
             m_Children.clear();
-        m_Frame.DropFlipToEntries(nullptr);
+        m_Frame.DropFlipToEntries({});
     }
 
     void CL_RefreshContents(IContent* /*source*/) override {}
@@ -122,7 +142,7 @@ void CMainFrame::UnwatchFlipToContents()
     m_pFlipToWatch = nullptr;
 }
 
-void CMainFrame::DropFlipToEntries(IContent* leaving)
+void CMainFrame::DropFlipToEntries(const QSet<const IContent*>& leaving)
 {
     // Entries are compared by address only: one may already point to a freed
     // node, which is exactly the one to drop.

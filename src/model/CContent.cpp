@@ -316,6 +316,36 @@ int CContent::RemoveContent(IContent* child, bool notify)
     return index;
 }
 
+int CContent::RemoveContents(const QList<IContent*>& children, bool notify)
+{
+    QList<IContent*> named;
+    QSet<IContent*> leaving;
+    for (IContent* child : children) {
+        if (child != nullptr && !leaving.contains(child)) {
+            leaving.insert(child);
+            named.append(child);
+        }
+    }
+    if (named.isEmpty())
+        return 0;
+    if (notify) {
+        TellListeners(m_Listeners, false,
+                      [this, &named](IContentListener* listener) { listener->CL_RemoveContents(this, named); });
+    }
+    QList<IContent*> kept;
+    QList<IContent*> taken;
+    kept.reserve(m_Contents.size());
+    for (IContent* child : std::as_const(m_Contents))
+        (leaving.contains(child) ? taken : kept).append(child);
+    m_Contents = kept;
+    for (IContent* child : std::as_const(taken)) {
+        if (CContent* node = FromInterface(child); node != nullptr && node->m_Parent == this)
+            node->m_Parent = nullptr;
+        child->_Release();
+    }
+    return int(taken.size());
+}
+
 int CContent::Discard(bool notify)
 {
     FlushPages();
@@ -370,36 +400,49 @@ void CContent::SwapContent(int first, int second, bool notify)
         BroadcastRefreshContents();
 }
 
+bool CContent::SortByPlace(QList<IContent*>& list, const QHash<IContent*, int>& places)
+{
+    // A listed content that is not a child stops everything. Up to there the
+    // list is treated as the first pass of a selection sort would treat it:
+    // each smaller place found changes places with the head.
+    for (int i = 0; i < list.size(); ++i) {
+        if (places.contains(list.at(i)))
+            continue;
+        for (int j = 1; j < i; ++j) {
+            if (places.value(list.at(j)) < places.value(list.at(0)))
+                list.swapItemsAt(0, j);
+        }
+        return false;
+    }
+    std::sort(list.begin(), list.end(),
+              [&places](IContent* a, IContent* b) { return places.value(a) < places.value(b); });
+    return true;
+}
+
 void CContent::MoveContentsTo(QList<IContent*>* contents, IContent* target)
 {
-    if (contents == nullptr || target == nullptr || !m_Contents.contains(target))
+    if (contents == nullptr || target == nullptr)
+        return;
+    // Places and look-ups by hash: albums of thousands of pages move their
+    // whole batch at once, and a list search per page would be quadratic.
+    QHash<IContent*, int> places;
+    places.reserve(m_Contents.size());
+    for (int i = int(m_Contents.size()) - 1; i >= 0; --i)
+        places.insert(m_Contents.at(i), i);
+    if (!places.contains(target))
+        return;
+    QList<IContent*>& list = *contents;
+    if (!SortByPlace(list, places))
         return;
 
-    // Sort the list into the children's order; a content that is not a child
-    // stops everything, possibly with the list already partly sorted.
-    QList<IContent*>& list = *contents;
-    for (int i = 0; i < list.size(); ++i) {
-        int at = int(m_Contents.indexOf(list.at(i)));
-        if (at < 0)
-            return;
-        for (int j = i + 1; j < list.size(); ++j) {
-            const int later = int(m_Contents.indexOf(list.at(j)));
-            if (later < 0)
-                return;
-            if (later < at) {
-                list.swapItemsAt(i, j);
-                at = later;
-            }
-        }
-    }
-
+    const QSet<IContent*> listed(list.cbegin(), list.cend());
+    const bool targetListed = listed.contains(target);
     // With the target listed and every inner child listed, the order cannot
     // change: nothing moves and nothing is told.
-    const bool targetListed = list.contains(target);
     if (targetListed) {
         bool innerAllListed = true;
         for (int i = 1; i + 1 < m_Contents.size() && innerAllListed; ++i)
-            innerAllListed = list.contains(m_Contents.at(i));
+            innerAllListed = listed.contains(m_Contents.at(i));
         if (innerAllListed)
             return;
     }
@@ -408,8 +451,8 @@ void CContent::MoveContentsTo(QList<IContent*>* contents, IContent* target)
     if (!targetListed) {
         anchor = target;
     } else {
-        for (int i = int(m_Contents.indexOf(target)) - 1; i >= 0 && anchor == nullptr; --i) {
-            if (!list.contains(m_Contents.at(i)))
+        for (int i = places.value(target) - 1; i >= 0 && anchor == nullptr; --i) {
+            if (!listed.contains(m_Contents.at(i)))
                 anchor = m_Contents.at(i);
         }
     }
@@ -417,15 +460,29 @@ void CContent::MoveContentsTo(QList<IContent*>* contents, IContent* target)
     // A content listed twice goes back once: the children hold one reference
     // each, and a second entry would hold none.
     QList<IContent*> block;
+    block.reserve(listed.size());
+    QSet<IContent*> placed;
     for (IContent* content : std::as_const(list)) {
-        if (!block.contains(content))
+        if (!placed.contains(content)) {
+            placed.insert(content);
             block.append(content);
+        }
     }
-    for (IContent* content : std::as_const(block))
-        m_Contents.removeOne(content);
-    int at = anchor == nullptr ? 0 : int(m_Contents.indexOf(anchor)) + 1;
-    for (IContent* content : std::as_const(block))
-        m_Contents.insert(at++, content);
+    QList<IContent*> order;
+    order.reserve(m_Contents.size());
+    bool blockPlaced = anchor == nullptr;
+    if (blockPlaced)
+        order.append(block);
+    for (IContent* child : std::as_const(m_Contents)) {
+        if (listed.contains(child))
+            continue;
+        order.append(child);
+        if (!blockPlaced && child == anchor) {
+            order.append(block);
+            blockPlaced = true;
+        }
+    }
+    m_Contents = order;
 
     BroadcastRefreshContents();
 }

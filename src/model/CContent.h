@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -93,6 +94,12 @@ public:
     QObject* AsObject() override;
     bool Supported(const QString& name) const override;
 
+    // Removes the listed children in one pass, the listeners told of them
+    // together first (CL_RemoveContents), each content once; contents that
+    // are not children are named to the listeners and left. The number of
+    // children removed.
+    int RemoveContents(const QList<IContent*>& children, bool notify);
+
     // GetNumPages, doubled for a centerfold (one page object over two pages).
     int GetNumPhysicalPages(int width, int height);
     // "left" -1, "right" 1, any other text 0; the comparison is exact.
@@ -122,6 +129,9 @@ protected:
     bool PinForWait();
     // FlushPages on every child node, the last child first.
     void FlushChildPages();
+    // Sorts list by the children's places; false, with the list as far as
+    // sorted, when a listed content is not a child.
+    static bool SortByPlace(QList<IContent*>& list, const QHash<IContent*, int>& places);
 
     int m_RefCount = 0;
     CContent* m_Parent = nullptr;

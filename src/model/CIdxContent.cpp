@@ -1,5 +1,7 @@
 #include "model/CIdxContent.h"
 
+#include <QSet>
+
 #include "model/IContent.h"
 
 CIdxContent::CIdxContent(const QString& name, const QString& context, const QString& url,
@@ -38,6 +40,12 @@ void CIdxContent::CL_AddContent(IContent* /*source*/, IContent* child, int index
 void CIdxContent::CL_RemoveContent(IContent* /*source*/, IContent* child)
 {
     m_MirrorList.removeOne(child);
+}
+
+void CIdxContent::CL_RemoveContents(IContent* /*source*/, const QList<IContent*>& children)
+{
+    const QSet<IContent*> leaving(children.cbegin(), children.cend());
+    m_MirrorList.removeIf([&leaving](IContent* mirrored) { return leaving.contains(mirrored); });
 }
 
 void CIdxContent::CL_DiscardContents(IContent* /*source*/)

@@ -28,6 +28,7 @@ public:
 
     void CL_AddContent(IContent* source, IContent* child, int index) override;
     void CL_RemoveContent(IContent* source, IContent* child) override;
+    void CL_RemoveContents(IContent* source, const QList<IContent*>& children) override;
     void CL_DiscardContents(IContent* source) override;
     void CL_RefreshContents(IContent* source) override;
     void CL_Listening(IContent* source) override;

@@ -1,6 +1,8 @@
 #ifndef BREVADO_MODEL_ICONTENTLISTENER_H
 #define BREVADO_MODEL_ICONTENTLISTENER_H
 
+#include <QList>
+
 #include "Kernel/IQtInterface.h"
 
 class IContent;
@@ -16,6 +18,14 @@ public:
     virtual void CL_AddContent(IContent* source, IContent* child, int index) = 0;
     // A child is about to be removed; it is still among the children.
     virtual void CL_RemoveContent(IContent* source, IContent* child) = 0;
+    // Several children are about to be removed together, each named once;
+    // all are still among the children. A listener that would search its
+    // own list once per child takes them in one pass instead.
+    virtual void CL_RemoveContents(IContent* source, const QList<IContent*>& children)
+    {
+        for (IContent* child : children)
+            CL_RemoveContent(source, child);
+    }
     // The listener was just registered.
     virtual void CL_Listening(IContent* source) = 0;
     // All children were removed.

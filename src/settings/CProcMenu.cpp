@@ -446,14 +446,25 @@ bool CProcMenu::SwitchSpecialOff(IContent* content)
     CIndexOpf* album = procAlbum();
     if (album == nullptr || content == nullptr)
         return false;
+    if (content != album->GetThumbnailContent() && content != album->GetTocContent()
+        && content != album->GetIndexContent())
+        return false;
+    // Switching the page off deletes it, while the book may have chosen it
+    // as the page to show afterwards: the page after it is shown instead.
+    if (m_pFlipview != nullptr && m_pFlipview->m_SaveContent == content) {
+        IContent* parent = nullptr;
+        const int index = content->ContentIndex(parent);
+        IContent* next = parent != nullptr ? parent->getContent(index + 1) : nullptr;
+        if (next != nullptr && next == album->GetMainContent())
+            next = next->getContent(0);
+        m_pFlipview->m_SaveContent = next;
+    }
     if (content == album->GetThumbnailContent())
         album->SetThumbnail(false, -1);
     else if (content == album->GetTocContent())
         album->SetTocContent(false, -1);
-    else if (content == album->GetIndexContent())
-        album->SetIndexContent(false, -1);
     else
-        return false;
+        album->SetIndexContent(false, -1);
     return true;
 }
 
@@ -532,14 +543,20 @@ void CProcMenu::SelectAll()
         return;
     IContent* main = album->GetMainContent();
     // A set of what is listed already: one look-up a page, not a list
-    // search, for albums of thousands of pages.
-    QSet<IContent*> listed(CBatch::m_BatchSelected.cbegin(), CBatch::m_BatchSelected.cend());
+    // search, for albums of thousands of pages. Made at its full size at
+    // once, so that it is not rehashed while it grows.
+    QList<IContent*>& batch = CBatch::m_BatchSelected;
     const int count = main->GetContentCount();
+    QSet<IContent*> listed;
+    listed.reserve(batch.size() + count);
+    for (IContent* content : std::as_const(batch))
+        listed.insert(content);
+    batch.reserve(batch.size() + count);
     for (int i = 0; i < count; ++i) {
         IContent* child = main->GetContent(i);
         if (!listed.contains(child)) {
             listed.insert(child);
-            CBatch::m_BatchSelected.append(child);
+            batch.append(child);
         }
     }
     if (IdxTarget() != nullptr)

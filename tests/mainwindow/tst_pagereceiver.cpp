@@ -1,20 +1,24 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/FileDialogAnswers.h"
 #include "testsupport/Files.h"
 #include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
 #include "document/CIndexOpf.h"
+#include "filecommands/frmRename.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CPageWidget.h"
 #include "flipview/CRepMenu.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
+#include "pagekinds/CIdxWidget.h"
 
 // The page-command receiver the main window makes, driven as the menus drive
 // it: aimed at a face page, then its command run.
@@ -24,11 +28,15 @@ class TestPageReceiver : public QObject, public MainWindowFixture
 
 private:
     // A folder album of the pictures named, shown at its first pages.
-    void openPhotos(const QStringList& names)
+    void openPhotos(const QStringList& names) { QVERIFY(!openPhotosIn(names).isEmpty()); }
+
+    // The same, answering the album's folder.
+    QString openPhotosIn(const QStringList& names)
     {
-        QVERIFY(!OpenPhotos(names).isEmpty());
+        const QString folder = OpenPhotos(names);
         m_Frame->m_JustOpened = 0;
         SettleFacePages();
+        return folder;
     }
 
     CRepMenu* receiver() const { return CApplication::m_RepMenu; }
@@ -53,6 +61,27 @@ private:
         receiver()->m_pTargetPageWidget = face != nullptr ? face->m_OnScreen.data() : nullptr;
         CBatch::m_CurSelectedContent = face != nullptr ? face->Content() : nullptr;
         return face;
+    }
+
+    // Aims the receiver at the overview page as that page's menu does: at
+    // the entry of entry, or at no entry (null). The list page's widget.
+    CIdxWidget* aimAtList(IContent* entry)
+    {
+        IContent* overview = m_Frame->m_pOpf->GetThumbnailContent();
+        view()->ResetToContent(QString(), overview, 0);
+        SettleFacePages();
+        CIdxWidget* list = nullptr;
+        for (CPageWidget* face : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            auto* shown = face != nullptr ? qobject_cast<CIdxWidget*>(face->m_OnScreen.data()) : nullptr;
+            if (shown != nullptr && face->Content() == overview) {
+                list = shown;
+                view()->m_pCommandPageWidget = face;
+            }
+        }
+        receiver()->m_pFlipview = view();
+        receiver()->m_pTargetPageWidget = list;
+        CBatch::m_CurSelectedContent = entry;
+        return list;
     }
 
     QStringList pageNames() const
@@ -338,6 +367,117 @@ private slots:
         QVERIFY(m_Frame->m_pOpf->GetTocContent() == nullptr);
         QCOMPARE(mainContent()->GetContentCount(), 2);
         QVERIFY(CBatch::m_BatchSelected.isEmpty());
+    }
+
+    void deleteFromAListPagesOwnMenuSwitchesItOff()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        const QList<IContent*> batch{mainContent()->GetContent(2), mainContent()->GetContent(0)};
+        CBatch::m_BatchSelected = batch;
+        QVERIFY(aimAtList(nullptr) != nullptr);
+        receiver()->DeletePage();
+        QVERIFY(m_Frame->m_pOpf->GetThumbnailContent() == nullptr);
+        QCOMPARE(pageNames(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+        QCOMPARE(CBatch::m_BatchSelected, batch);
+        QVERIFY(m_Frame->isModified());
+    }
+
+    // Five pages, d and b batch-selected (in that order), the entry of the
+    // aimed page under the pointer; the flip history holds b and c.
+    void deleteSelectionOnAListEntry_data()
+    {
+        QTest::addColumn<int>("aimed");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("a batch-selected entry: every batch-selected page")
+            << 1 << QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg"), QStringLiteral("e.jpg")};
+        QTest::newRow("another entry: only its page")
+            << 2 << QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("d.jpg"),
+                                QStringLiteral("e.jpg")};
+    }
+
+    void deleteSelectionOnAListEntry()
+    {
+        QFETCH(int, aimed);
+        QFETCH(QStringList, left);
+        const QString folder = openPhotosIn({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                                             QStringLiteral("d.jpg"), QStringLiteral("e.jpg")});
+        IContent* main = mainContent();
+        IContent* b = main->GetContent(1);
+        IContent* c = main->GetContent(2);
+        CBatch::m_BatchSelected = {main->GetContent(3), b};
+        CBatch::m_CutList = {main->GetContent(4)};
+        QVERIFY(aimAtList(main->GetContent(aimed)) != nullptr);
+        m_Frame->CleanFlipToList();
+        m_Frame->setFlipToList(b, false);
+        m_Frame->setFlipToList(c, false);
+        receiver()->DeletePage();
+        QCOMPARE(pageNames(), left);
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(CBatch::m_CutList.isEmpty());
+        QVERIFY(CBatch::m_CurSelectedContent == nullptr);
+        QCOMPARE(historyEntries(), QList<IContent*>{aimed == 1 ? c : b});
+        QVERIFY(m_Frame->isModified());
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 5);
+    }
+
+    void movePageOnAnEntryNotBatchSelectedMovesOnlyItsFile()
+    {
+        const QString folder =
+            openPhotosIn({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        const QString dest = m_Dir->filePath(QStringLiteral("D"));
+        QVERIFY(QDir().mkpath(dest));
+        CBatch::m_BatchSelected = {mainContent()->GetContent(0), mainContent()->GetContent(2)};
+        QVERIFY(aimAtList(mainContent()->GetContent(1)) != nullptr);
+        FileDialogAnswers::answerMove(TestSupport::prompter(), dest, false);
+        receiver()->MovePage();
+        QCOMPARE(QDir(dest).entryList(QDir::Files), QStringList{QStringLiteral("b.jpg")});
+        QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")}));
+        QCOMPARE(pageNames(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")}));
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+    }
+
+    void aCancelledRenameChangesNothing()
+    {
+        const QString folder = openPhotosIn({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        IContent* page = aimAtFace(mainContent()->GetContent(1))->Content();
+        ModalDialogDriver<frmRename> driver([](frmRename* shown) {
+            shown->txtNewFile->setText(QStringLiteral("renamed"));
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        receiver()->EditRename();
+        QVERIFY(driver.seen());
+        QCOMPARE(UrlOf(page), folder + QStringLiteral("/b.jpg"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    // The command page of an earlier menu, gone with its spread or no
+    // longer a face page: the page commands that take it do nothing.
+    void commandsWithoutACurrentPageDoNothing()
+    {
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("d.jpg"),
+                    QStringLiteral("e.jpg"), QStringLiteral("f.jpg")});
+        IContent* main = mainContent();
+        QPointer<CPageWidget> earlier = aimAtFace(main->GetContent(0));
+        QVERIFY(!earlier.isNull());
+        view()->ResetToContent(QString(), main->GetContent(5), 0);
+        SettleFacePages();
+        QVERIFY(earlier.isNull()
+                || (earlier != view()->LeftFacePageWidget() && earlier != view()->RightFacePageWidget()));
+        const QList<IContent*> batch{main->GetContent(4)};
+        CBatch::m_BatchSelected = batch;
+        receiver()->DeletePage();
+        receiver()->CopyPage();
+        QVERIFY(CBatch::m_CopyList.isEmpty());
+        receiver()->CutPage();
+        QVERIFY(CBatch::m_CutList.isEmpty());
+        CBatch::m_CutList = {main->GetContent(3)};
+        receiver()->CutPaste();
+        QCOMPARE(CBatch::m_CutList.size(), 1);
+        QCOMPARE(main->GetContentCount(), 6);
+        QCOMPARE(main->GetContent(3), CBatch::m_CutList.constFirst());
+        QCOMPARE(CBatch::m_BatchSelected, batch);
+        QVERIFY(!m_Frame->isModified());
     }
 
     void batchSelectionCommands()

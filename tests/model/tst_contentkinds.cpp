@@ -319,6 +319,9 @@ void TstContentKinds::mirrorFollowsTheSource()
     // The mirror holds no references: each child has only its parent's.
     for (int i = 0; i < source->GetContentCount(); ++i)
         QCOMPARE(CContent::FromInterface(source->GetContent(i))->RefCount(), 1);
+    // Removed together, the mirror follows in one go.
+    source->RemoveContents({source->GetContent(3), source->GetContent(0)}, true);
+    QCOMPARE(joinedNames(mirror->MirrorList()), childNames(source));
     source->DiscardContents(true);
     QVERIFY(mirror->MirrorList().isEmpty());
     source->RemoveListener(mirror);

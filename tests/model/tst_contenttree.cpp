@@ -30,6 +30,7 @@ private slots:
     void referenceCountIsSafeAcrossThreads();
     void addAndInsertIndexes();
     void removeContent();
+    void removeContentsTogether();
     void nodeCannotHoldItself();
     void discardAndDiscardContents();
     void listenerOrders();
@@ -226,6 +227,39 @@ void TstContentTree::removeContent()
     QCOMPARE(childNames(tree.root), QStringLiteral("AC"));
 
     b->_Release();
+    tree.root->RemoveListener(&listener);
+}
+
+void TstContentTree::removeContentsTogether()
+{
+    QStringList log;
+    CRecordingListener listener(QStringLiteral("L"), &log);
+    Tree tree(QStringLiteral("ABCDE"));
+    Tree other(QStringLiteral("X"));
+    tree.root->AddListener(&listener);
+    log.clear();
+
+    CContent* b = tree.nodes.at(1);
+    CContent* d = tree.nodes.at(3);
+    b->_AddRef();
+    d->_AddRef();
+    QCOMPARE(tree.root->RemoveContents({d, b, other.nodes.at(0), d, nullptr}, true), 2);
+    // Each named once, in the list's order, all still children when told; a
+    // non-child is named and left.
+    QCOMPARE(log, (QStringList{QStringLiteral("L remove D"), QStringLiteral("L remove B"),
+                               QStringLiteral("L remove X gone")}));
+    QCOMPARE(childNames(tree.root), QStringLiteral("ACE"));
+    for (CContent* gone : {b, d}) {
+        QVERIFY(gone->getParentContent() == nullptr);
+        QCOMPARE(gone->RefCount(), 1);
+    }
+    QVERIFY(other.nodes.at(0)->getParentContent() == other.root);
+    log.clear();
+    QCOMPARE(tree.root->RemoveContents({}, true), 0);
+    QVERIFY(log.isEmpty());
+
+    b->_Release();
+    d->_Release();
     tree.root->RemoveListener(&listener);
 }
 
@@ -446,6 +480,11 @@ void TstContentTree::moveContentsTo_data()
     QTest::newRow("only a non-child listed") << "ABCDE" << "X" << "A" << "ABCDE" << "X" << 0;
     QTest::newRow("a content listed twice goes back once") << "ABCDE" << "BB" << "D" << "ACDBE" << "BB"
                                                            << 1;
+    QTest::newRow("[G,B,E,A] to D") << "ABCDEFGH" << "GBEA" << "D" << "CDABEGFH" << "ABEG" << 1;
+    QTest::newRow("[F,C,D] to D, after B") << "ABCDEFGH" << "FCD" << "D" << "ABCDFEGH" << "CDF" << 1;
+    QTest::newRow("[A,B] to B with D listed twice") << "ABCDE" << "DBAD" << "B" << "ABDCE" << "ABDD" << 1;
+    QTest::newRow("non-child after swaps: only the first pass") << "ABCDE" << "EDBXA" << "A" << "ABCDE"
+                                                                 << "BEDXA" << 0;
 }
 
 void TstContentTree::moveContentsTo()
