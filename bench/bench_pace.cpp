@@ -7,7 +7,9 @@
 // first frame a key press shows while such a page loads.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -36,7 +38,9 @@
 #include "ProgramBench.h"
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
+#include "Kernel/CLoadThread.h"
 #include "Kernel/CThumbnailCache.h"
+#include "Kernel/CustomEvents.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "flipview/CCustomFlipview.h"
@@ -196,6 +200,55 @@ struct Fill
     double fillMs = 0.0;
     double decodeMs = 0.0;
     int decodes = 0;
+    int passes = 0;
+    // Processor time, which the other programs on the machine do not
+    // lengthen: the whole program's while the page fills (the load thread,
+    // the GUI thread's steps and all else), the GUI thread's for the decodes.
+    double fillCpuMs = 0.0;
+    double decodeCpuMs = 0.0;
+};
+
+// The processor time of every thread of the program, in nanoseconds.
+std::int64_t ProcessNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// With onePerPass, every load pass ends after its first piece (one
+// thumbnail), as each did before passes went on until a request waits; the
+// usual length again when it goes.
+class PassLength
+{
+public:
+    explicit PassLength(bool onePerPass)
+    {
+        CLoadThread::SetPassShowsAfter(onePerPass ? 0 : CLoadThread::kPassShowsAfterMs);
+    }
+    ~PassLength() { CLoadThread::SetPassShowsAfter(CLoadThread::kPassShowsAfterMs); }
+    PassLength(const PassLength&) = delete;
+    PassLength& operator=(const PassLength&) = delete;
+};
+
+// Counts the load passes that end: each posts 1113 to the application object.
+class PassCounter : public QObject
+{
+public:
+    PassCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PassCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PassCounter(const PassCounter&) = delete;
+    PassCounter& operator=(const PassCounter&) = delete;
+
+    int m_Passes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == CustomEvent::StartIdleTimer)
+            ++m_Passes;
+        return false;
+    }
 };
 
 // A fresh album window on the folder (nothing loaded, the thumbnail cache
@@ -232,12 +285,17 @@ Fill TurnAndFill(const QString& folder, int pictures, bool photos)
     const auto complete = [&book, &pages] {
         return std::all_of(pages.begin(), pages.end(), [&book](int page) { return PageLoaded(book, page); });
     };
+    PassCounter passes;
+    const std::int64_t cpuAtRest = ProcessNanoseconds();
     if (!ServeUntil(complete, kLoadLimitMs)) {
         fill.error = "the page did not finish loading";
         return fill;
     }
     fill.turnMs = double(landed) * 1e-6;
     fill.fillMs = double(clock.nsecsElapsed() - landed) * 1e-6;
+    fill.passes = passes.m_Passes;
+    fill.fillCpuMs = double(ProcessNanoseconds() - cpuAtRest) * 1e-6;
+    const std::int64_t cpuBeforeDecodes = BenchSupport::ThreadNanoseconds();
     qint64 decode = 0;
     if (photos) {
         const int first = FirstPicturePage(book);
@@ -249,19 +307,24 @@ Fill TurnAndFill(const QString& folder, int pictures, bool photos)
         decode = DecodeThumbnails(book, target, &fill.decodes);
     }
     fill.decodeMs = double(decode) * 1e-6;
+    fill.decodeCpuMs = double(BenchSupport::ThreadNanoseconds() - cpuBeforeDecodes) * 1e-6;
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return fill;
 }
 
 // Argument 0: the first overview page of the album of 10,000 small photos;
-// 1: the first spread of two 12-megapixel photos. The time is from the book
+// 1: the first spread of two 12-megapixel photos; 2: the overview page again,
+// each load pass ending after one thumbnail. The time is from the book
 // at rest there until the page or spread is complete (fill_ms); counters: the turn
 // (turn_ms), the same pictures decoded back to back (decode_ms, decodes) and
 // fill / decode (ratio).
 void BM_FillAfterTurn(benchmark::State& state)
 {
     const bool photos = state.range(0) == 1;
+    // 2: the overview page with every pass ending after one thumbnail, for
+    // comparison in the same run.
+    const PassLength length(state.range(0) == 2);
     Fill fill;
     double ratio = 0.0;
     for (auto _ : state) {
@@ -277,9 +340,13 @@ void BM_FillAfterTurn(benchmark::State& state)
     state.counters["fill_ms"] = fill.fillMs;
     state.counters["decode_ms"] = fill.decodeMs;
     state.counters["decodes"] = fill.decodes;
+    state.counters["passes"] = fill.passes;
+    state.counters["fill_cpu_ms"] = fill.fillCpuMs;
+    state.counters["decode_cpu_ms"] = fill.decodeCpuMs;
+    state.counters["cpu_ratio"] = fill.decodeCpuMs > 0.0 ? fill.fillCpuMs / fill.decodeCpuMs : 0.0;
     state.counters["ratio"] = ratio;
 }
-BENCHMARK(BM_FillAfterTurn)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FillAfterTurn)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The frame number the renderer posted last and whether it has been shown.
 std::pair<int, bool> LastFrame(CFlipGL* renderer)
@@ -291,11 +358,13 @@ std::pair<int, bool> LastFrame(CFlipGL* renderer)
 // A key press that turns the page (Left: forward), posted while the spread
 // loads: the time from its posting until the first frame of the turn is
 // shown. Argument 0: at the overview page of the small photos, 1: at the
-// first spread of photos; the key is posted once the load thread is in a
+// first spread of photos, 2: at the overview page with each load pass
+// ending after one thumbnail; the key is posted once the load thread is in a
 // pass (busy counts the iterations where it was).
 void BM_KeyWhileLoading(benchmark::State& state)
 {
     const bool photos = state.range(0) == 1;
+    const PassLength length(state.range(0) == 2);
     int busy = 0;
     for (auto _ : state) {
         CThumbnailCache::clear();
@@ -337,7 +406,7 @@ void BM_KeyWhileLoading(benchmark::State& state)
     }
     state.counters["busy"] = busy;
 }
-BENCHMARK(BM_KeyWhileLoading)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_KeyWhileLoading)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Prints the runs as usual, then for each case the fastest repetition with
 // its decodes and ratio, and the slowest first frame after a key press.
@@ -356,7 +425,11 @@ protected:
                 CounterOf(run, "turn_ms", &best.turnMs);
                 CounterOf(run, "decodes", &best.decodes);
                 CounterOf(run, "ratio", &best.ratio);
+                CounterOf(run, "passes", &best.passes);
             }
+            double cpuRatio = 0.0;
+            if (CounterOf(run, "cpu_ratio", &cpuRatio))
+                KeepSmaller(best.cpuRatio, cpuRatio);
         } else if (kind == "BM_KeyWhileLoading") {
             m_Key[index] = std::max(m_Key[index], SecondsOf(run) * 1e3);
         }
@@ -364,11 +437,16 @@ protected:
 
     void Summary() override
     {
-        static const char* const kCases[] = {"overview page of 10,000 small photos", "spread of two 12 MP photos"};
+        static const char* const kCases[] = {"overview page of 10,000 small photos", "spread of two 12 MP photos",
+                                             "overview page, one thumbnail a pass"};
         for (const auto& [index, best] : m_Fill)
-            std::printf("%s: complete %.1f ms after the turn (turn %.0f ms); %d decodes back to back %.1f ms; "
-                        "%.2f times (goal: at most 1.5)\n",
-                        kCases[index], best.fillMs, best.turnMs, int(best.decodes), best.decodeMs, best.ratio);
+            std::printf("%s: complete %.1f ms after the turn (turn %.0f ms) in %d load passes; %d decodes back to "
+                        "back %.1f ms; %.2f times (goal: at most 1.5)\n",
+                        kCases[index], best.fillMs, best.turnMs, int(best.passes), int(best.decodes), best.decodeMs,
+                        best.ratio);
+        for (const auto& [index, best] : m_Fill)
+            std::printf("%s: processor time while it fills %.2f times that of its decodes (lowest repetition)\n",
+                        kCases[index], best.cpuRatio);
         for (const auto& [index, ms] : m_Key)
             std::printf("key press while loading the %s: first frame after %.1f ms at most (goal: 50 ms)\n",
                         kCases[index], ms);
@@ -382,6 +460,8 @@ private:
         double turnMs = 0.0;
         double decodes = 0.0;
         double ratio = 0.0;
+        double passes = 0.0;
+        double cpuRatio = 0.0;
     };
     std::map<int, Best> m_Fill;
     std::map<int, double> m_Key;

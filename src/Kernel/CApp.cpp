@@ -53,6 +53,12 @@ bool CApp::getLoadThreadWaiting() const
     return first->getLoadFinishedAndWaiting() == CLoadThread::kIdle || first->IsFinished();
 }
 
+void CApp::HurryLoadThread()
+{
+    if (CLoadThread* first = m_LoadScheduler ? m_LoadScheduler->m_FirstThread : nullptr)
+        first->Hurry();
+}
+
 void CApp::StartLoadScheduler()
 {
     if (m_LoadScheduler)

@@ -29,6 +29,9 @@ public:
     // Whether the first load thread is idle or its run loop has ended; asked
     // before pages are turned or discarded. True once the threads are gone.
     bool getLoadThreadWaiting() const;
+    // Asks the first load thread to end the pass under way after its current
+    // piece; called before waiting for getLoadThreadWaiting.
+    void HurryLoadThread();
     // Starts the first, then the second load thread; the application object's
     // constructor calls it.
     void StartLoadScheduler();

@@ -51,6 +51,7 @@ void CLoadThread::run()
         // The idle tick, and with it the scheduler, stays quiet while the
         // files are read.
         PostToApplication(CustomEvent::StopIdleTimer);
+        m_PassClock.start();
         const _ELoadStatus status = agent->ThreadedLoad(this);
         PostToApplication(CustomEvent::StartIdleTimer);
         // Read by the closing step on the GUI thread, which the request hands
@@ -75,6 +76,9 @@ void CLoadThread::IdleUntilWoken(bool askForWork)
     // tick, is not lost before the thread blocks.
     PrepareSuspend();
     SetState(kIdle);
+    // Whoever hurried the pass finds the thread idle now; a hurry that comes
+    // after this line shortens the next pass only.
+    m_Hurried = false;
     if (askForWork) {
         if (auto* application = qobject_cast<CApplication*>(QCoreApplication::instance()))
             application->RunIdleSoon();
@@ -185,7 +189,18 @@ void CLoadThread::MainThreadSynchronize(void (QObject::*function)())
 bool CLoadThread::AnyRequestWaiting(int hint)
 {
     Q_UNUSED(hint);
-    return true;
+    return m_Hurried.load() || m_Terminate.load() || !m_PassClock.isValid()
+           || m_PassClock.elapsed() >= s_PassShowsAfterMs.load();
+}
+
+void CLoadThread::SetPassShowsAfter(int milliseconds)
+{
+    s_PassShowsAfterMs = milliseconds;
+}
+
+void CLoadThread::Hurry()
+{
+    m_Hurried = true;
 }
 
 int CLoadThread::getLoadFinishedAndWaiting() const

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRecursiveMutex>
 
@@ -55,8 +56,14 @@ public:
     void SuspendThread();
 
     void MainThreadSynchronize(void (QObject::*function)()) override;
-    // Always true, so a page kind that loads in pieces does one piece a pass.
+    // True once the pass has run long enough that what it read should be
+    // shown, once the GUI thread waits for the thread (Hurry), and once the
+    // thread is asked to end: a page kind that loads in pieces goes on
+    // piece after piece until then.
     bool AnyRequestWaiting(int hint) override;
+    // Asks the pass under way to end after its current piece; called by the
+    // GUI thread before it waits for the thread to be idle.
+    void Hurry();
 
     // The state (kIdle or kBusy), read under the state mutex.
     int getLoadFinishedAndWaiting() const;
@@ -81,6 +88,13 @@ public:
     // scheduler's event 1110. Guarded by m_Mutex.
     void (QObject::*m_PendingStep)() = nullptr;
     std::atomic<bool> m_Finished{false};
+    // How long a pass goes on reading pieces before it shows them: the idle
+    // tick's interval, so a page in pieces shows its progress at least as
+    // often as one piece a tick did.
+    static constexpr int kPassShowsAfterMs = 100;
+    // Sets that time for every load thread (a non-positive value: at once);
+    // for tests, which must not depend on the clock.
+    static void SetPassShowsAfter(int milliseconds);
 
 protected:
     void run() override;
@@ -97,6 +111,11 @@ private:
     ILoadAgent* AssignedAgent() const;
 
     mutable QRecursiveMutex m_Mutex;
+    // Set by Hurry, cleared once the thread is idle.
+    std::atomic<bool> m_Hurried{false};
+    // Started as each pass begins; the thread's own.
+    QElapsedTimer m_PassClock;
+    static inline std::atomic<int> s_PassShowsAfterMs{kPassShowsAfterMs};
 };
 
 #endif

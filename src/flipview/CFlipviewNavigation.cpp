@@ -81,6 +81,7 @@ int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
     // prepared while it loads a page.
     if (CApplication::m_app && !CApplication::m_app->getLoadThreadWaiting()) {
         CMacCursor::SetCursor(kWaitCursor);
+        CApplication::m_app->HurryLoadThread();
         QElapsedTimer waited;
         waited.start();
         bool stuck = false;

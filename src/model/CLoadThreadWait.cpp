@@ -162,6 +162,8 @@ bool CLoadThreadWait::WaitUntilIdle()
     if (loadThreadIdle())
         return true;
 
+    if (CApp* core = CApplication::m_app)
+        core->HurryLoadThread();
     beginWait();
     QElapsedTimer elapsed;
     elapsed.start();

@@ -47,6 +47,7 @@ void CwOverview::AttachEntries(QObject* owner, const QList<CThumbnail*>& entries
     m_PassEntries = entries;
     m_HasEntries = true;
     m_PassOwner = owner;
+    m_PassLoaded.clear();
     ++m_PassGeneration;
 }
 
@@ -59,6 +60,7 @@ void CwOverview::DetachEntries(QObject* owner)
     m_PassEntries.clear();
     m_HasEntries = false;
     m_PassOwner = nullptr;
+    m_PassLoaded.clear();
     ++m_PassGeneration;
 }
 
@@ -68,9 +70,11 @@ void CwOverview::BeforeLoading()
         new COverViewWidget(this);
 }
 
-_ELoadStatus CwOverview::ThreadedLoad(ILoadThread* /*thread*/)
+_ELoadStatus CwOverview::ThreadedLoad(ILoadThread* thread)
 {
-    // An unreadable picture is finished and passed over in the same pass.
+    // An unreadable picture is finished and passed over in the same pass. A
+    // pass goes on with the next entry until the thread has a request
+    // waiting (without a thread to ask, after one entry).
     for (int from = 0;;) {
         CThumbnail::SPictureRead read;
         int index = -1;
@@ -89,8 +93,8 @@ _ELoadStatus CwOverview::ThreadedLoad(ILoadThread* /*thread*/)
                 case CThumbnail::eNothingToRead:
                     break;
                 case CThumbnail::ePageFileToRender:
-                    m_LastLoadedIndex = i;
-                    ++m_Version;
+                    // Rendered by the closing step on the GUI thread.
+                    NoteLoaded(i);
                     return ePartlyLoaded;
                 case CThumbnail::ePictureToRead:
                     index = i;
@@ -107,23 +111,38 @@ _ELoadStatus CwOverview::ThreadedLoad(ILoadThread* /*thread*/)
         if (!m_HasEntries || m_PassGeneration != generation)
             return eNotLoadable;
         if (m_PassEntries.at(index)->FinishLoad(read, std::move(picture), original)) {
-            // One thumbnail per pass, so the GUI thread shows each at once.
-            m_LastLoadedIndex = index;
-            ++m_Version;
-            return ePartlyLoaded;
+            NoteLoaded(index);
+            if (thread == nullptr || thread->AnyRequestWaiting(0))
+                return ePartlyLoaded;
         }
         from = index + 1;
     }
 }
 
+void CwOverview::NoteLoaded(int index)
+{
+    m_LastLoadedIndex = index;
+    ++m_Version;
+    m_PassLoaded.append(index);
+}
+
 void CwOverview::AfterLoaded()
 {
+    QList<int> loaded;
+    {
+        QMutexLocker lock(&m_PassMutex);
+        loaded = std::exchange(m_PassLoaded, {});
+    }
     COverViewWidget* list = OverviewWidget();
-    if (list == nullptr || m_LastLoadedIndex < 0 || m_LastLoadedIndex >= list->m_ChildList.size())
+    if (list == nullptr)
         return;
-    auto* entry = static_cast<CThumbnail*>(list->m_ChildList.at(m_LastLoadedIndex));
-    entry->AfterLoaded();
-    list->update(QRect(entry->x(), entry->y(), entry->width(), entry->height()));
+    for (int index : std::as_const(loaded)) {
+        if (index < 0 || index >= list->m_ChildList.size())
+            continue;
+        auto* entry = static_cast<CThumbnail*>(list->m_ChildList.at(index));
+        entry->AfterLoaded();
+        list->update(QRect(entry->x(), entry->y(), entry->width(), entry->height()));
+    }
 }
 
 int CwOverview::QueueItAgain()

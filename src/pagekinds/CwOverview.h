@@ -18,10 +18,10 @@ class IContent;
 class ILoadThread;
 class QPainter;
 
-// The page widget of one overview page: it loads the page's thumbnails one per
-// pass on the load thread, so they appear one after another, draws them into
-// the page picture and prints them. The overview's factory makes it for a
-// page object.
+// The page widget of one overview page: it loads the page's thumbnails on the
+// load thread, as many a pass as the thread allows before it shows them,
+// draws them into the page picture and prints them. The overview's factory
+// makes it for a page object.
 class CwOverview : public CPluginPageWidget
 {
     Q_OBJECT
@@ -39,8 +39,9 @@ public:
     // Prints nothing for a page widget without area.
     int PrintOnTo(QPainter* printer, QRect pageRect, QRect contentRect) override;
     _ELoadStatus FastLoad() override;
-    // Loads at most one entry: 3 when it did, 1 when none was left, 0 without
-    // entries to look at.
+    // Loads entries until the thread has a request waiting (one without a
+    // thread): 3 when it stopped for that request (or for a page file the
+    // GUI thread renders), 1 when none was left, 0 without entries to look at.
     _ELoadStatus ThreadedLoad(ILoadThread* thread) override;
     int QueueItAgain() override;
     virtual void FullDraw(CFlipImage* raster, QPoint point, QPainter* painter);
@@ -65,6 +66,9 @@ public:
     int m_LastLoadedIndex = 0;
 
 private:
+    // Records an entry the pass loaded; under m_PassMutex.
+    void NoteLoaded(int index);
+
     // A background of the pool, one reference held, with its picture scaled.
     struct SBackground
     {
@@ -85,6 +89,8 @@ private:
     // Moves on whenever the entries are handed over or taken back, so that a
     // pass learns that the entries it read for went.
     quint64 m_PassGeneration = 0;
+    // The entries loaded since the last closing step, which shows them.
+    QList<int> m_PassLoaded;
     QList<SBackground> m_Backgrounds;
 };
 

@@ -110,11 +110,14 @@ public:
         Expect(m_Queued.load(), "ThreadedLoad while not queued");
         m_LoadedBy = thread;
         Note(QStringLiteral("load"));
+        // Asked before the test learns that the pass runs.
+        AskForRequests(thread);
         m_InLoad.release();
         // A gate keeps the pass inside its threaded load until the test opens
         // it, but never longer than a test's time limit.
         if (m_Gated)
             m_Gate.tryAcquire(1, m_GateLimitMs);
+        AskForRequests(thread);
         _ELoadStatus status = eLoaded;
         {
             QMutexLocker lock(&m_ScriptMutex);
@@ -165,6 +168,13 @@ public:
         m_Statuses = statuses;
     }
     void OpenGate() { m_Gate.release(); }
+    // What the thread answered each time AnyRequestWaiting was asked (before
+    // and after the gate of each pass), with m_AskForRequests set.
+    QList<bool> RequestAnswers()
+    {
+        QMutexLocker lock(&m_ScriptMutex);
+        return m_RequestAnswers;
+    }
     // Processes events meanwhile: the pass's first GUI-thread step is served by
     // them.
     bool WaitUntilLoading()
@@ -196,8 +206,19 @@ public:
     int m_GateLimitMs = kTimeoutMs;
     bool m_DeleteWhenDequeued = false;
     std::function<void()> m_OnBefore;
+    bool m_AskForRequests = false;
 
 private:
+    void AskForRequests(CXThread* thread)
+    {
+        auto* loadThread = dynamic_cast<ILoadThread*>(thread);
+        if (!m_AskForRequests || loadThread == nullptr)
+            return;
+        const bool waiting = loadThread->AnyRequestWaiting(0);
+        QMutexLocker lock(&m_ScriptMutex);
+        m_RequestAnswers << waiting;
+    }
+
     void Note(const QString& what)
     {
         if (m_Log)
@@ -213,6 +234,7 @@ private:
 
     QMutex m_ScriptMutex;
     QList<_ELoadStatus> m_Statuses;
+    QList<bool> m_RequestAnswers;
     QSemaphore m_Gate;
     QSemaphore m_InLoad;
 

@@ -109,6 +109,7 @@ private slots:
         m_Ticks.reset();
         qDeleteAll(m_Agents);
         m_Agents.clear();
+        CLoadThread::SetPassShowsAfter(CLoadThread::kPassShowsAfterMs);
         QCOMPARE(TestAgent::Breaches(), QStringList());
         m_Watchdog.reset();
     }
@@ -204,6 +205,32 @@ private slots:
         // Paced by the tick, each pass after the first waited for one of its own.
         QVERIFY2(ticks.m_Ticks - ticksAtFirstPass <= passes / 4,
                  qPrintable(QStringLiteral("%1 ticks for %2 passes").arg(ticks.m_Ticks - ticksAtFirstPass).arg(passes)));
+    }
+
+    // A page that loads in pieces is told that a request waits once the GUI
+    // thread hurries the pass (as before it waits for the thread), or once
+    // the pass has run as long as it may before showing what it read; the
+    // next pass starts unhurried.
+    void aPassIsToldARequestWaits()
+    {
+        CLoadThread::SetPassShowsAfter(kTimeoutMs * 10);
+        TestAgent* agent = MakeAgent(QStringLiteral("A"));
+        agent->m_Gated = true;
+        agent->m_AskForRequests = true;
+        agent->SetStatuses({ePartlyLoaded, ePartlyLoaded, eLoaded});
+        m_Scheduler->Enqueue(agent);
+        QVERIFY(agent->WaitUntilLoading());
+        m_Scheduler->m_FirstThread->Hurry();
+        agent->OpenGate();
+        QVERIFY(agent->WaitUntilLoading());
+        // Its time is up at once.
+        CLoadThread::SetPassShowsAfter(0);
+        agent->OpenGate();
+        QVERIFY(agent->WaitUntilLoading());
+        agent->OpenGate();
+        QTRY_VERIFY_WITH_TIMEOUT(m_Log.entries().contains(QStringLiteral("A:dequeued")), kTimeoutMs);
+        CLoadThread::SetPassShowsAfter(CLoadThread::kPassShowsAfterMs);
+        QCOMPARE(agent->RequestAnswers(), (QList<bool>{false, true, false, true, true, true}));
     }
 
     // An idle handler that asks to run again runs again as soon as nothing

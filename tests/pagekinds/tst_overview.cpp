@@ -29,6 +29,7 @@
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/CustomEvents.h"
+#include "Kernel/ILoadThread.h"
 #include "document/CFlipdoc.h"
 #include "document/CPageBackgroundMgr.h"
 #include "flipview/CFlipImage.h"
@@ -99,6 +100,20 @@ public:
     QStringList m_Paths;
 };
 
+// A load thread that has a request waiting from its given ask on (never
+// with 0), counting the asks.
+class OvtThread : public ILoadThread
+{
+public:
+    explicit OvtThread(int waitingFrom) : m_WaitingFrom(waitingFrom) {}
+
+    void MainThreadSynchronize(void (QObject::*)()) override {}
+    bool AnyRequestWaiting(int) override { return m_WaitingFrom != 0 && ++m_Asks >= m_WaitingFrom; }
+
+    int m_WaitingFrom = 0;
+    int m_Asks = 0;
+};
+
 } // namespace
 
 // The book view an overview page lies on: it notes the events its entries
@@ -148,6 +163,7 @@ private slots:
     void layout();
 
     void loadPasses();
+    void aPassGoesOnUntilARequestWaits();
     void withoutOnScreenWidgetNothingLoads();
     void passesRunOffTheGuiThread();
     void pagesDeletedWhileTheOverviewFills();
@@ -469,6 +485,35 @@ void TstOverview::loadPasses()
     QVERIFY(!m_Nodes.at(1)->GetContentChange());
     QCOMPARE(ovtBounds(*entry(1)->m_Thumbnail, ovtGreen), QRect(0, 10, 70, 53));
     QCOMPARE(m_Widget->ThreadedLoad(nullptr), eLoaded);
+}
+
+void TstOverview::aPassGoesOnUntilARequestWaits()
+{
+    makeAlbum(5);
+    QVERIFY(openPage(0) != nullptr);
+    // Asked after each thumbnail: the second ask finds a request waiting.
+    OvtThread hurried(2);
+    QCOMPARE(m_Widget->ThreadedLoad(&hurried), ePartlyLoaded);
+    QCOMPARE(hurried.m_Asks, 2);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 1);
+    QVERIFY(entry(1)->AlreadyLoaded());
+    QVERIFY(!entry(2)->AlreadyLoaded());
+    // The closing step shows everything the pass read.
+    m_Widget->AfterLoaded();
+    QVERIFY(entry(0)->m_Thumbnail != nullptr);
+    QVERIFY(entry(1)->m_Thumbnail != nullptr);
+    QVERIFY(entry(2)->m_Thumbnail == nullptr);
+
+    // Nothing waiting: the rest in one pass, which ends the page.
+    OvtThread free(0);
+    QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 4);
+    m_Widget->AfterLoaded();
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    // A second closing step has nothing left to show again.
+    m_Widget->AfterLoaded();
+    QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
 }
 
 void TstOverview::withoutOnScreenWidgetNothingLoads()
