@@ -24,10 +24,9 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("slotEditRightPageRotateAny"),
         QStringLiteral("slotEditLeftPageSizeChange"),
         QStringLiteral("slotEditRightPageSizeChange"),
-        // [Z3-prefs] The page-properties and preferences dialogs.
+        // [Z3-prefs] The page-properties dialog.
         QStringLiteral("slotEditLeftPageProperty"),
         QStringLiteral("slotEditRightPageProperty"),
-        QStringLiteral("slotOptionsMoreOptions"),
     };
     return list;
 }

@@ -22,7 +22,9 @@ brevado_add_test(tst_mainwindow SOURCES
     tst_pagefiles.cpp
     # The album CD options dialog and the hand-over.
     tst_createalbumcd.cpp
-    tst_albumcd.cpp)
+    tst_albumcd.cpp
+    # [Z3-prefs] Applying the preferences.
+    tst_preferences.cpp)
 # A stand-in for the CD-making program, alone in its folder so that a test can
 # put it first on PATH under the program's own name.
 add_executable(discwright_standin ${CMAKE_CURRENT_LIST_DIR}/discwright_standin.cpp)
