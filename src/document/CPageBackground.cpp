@@ -31,12 +31,14 @@ QSize jpegDecodeSize(const QSize& full, const QSize& picture)
     return QSize(full.width() / divisor, full.height() / divisor);
 }
 
+} // namespace
+
 // A texture stretched to exactly size, ignoring its aspect ratio, and looking
 // like a smooth scale of the whole file; null when the file cannot be read.
 // Only the size the page needs is kept: a photo as background would otherwise
 // hold tens of megabytes for the album's lifetime. Orientation tags are not
 // applied, as loading a picture whole does not apply them either.
-QImage readStretched(const QString& path, const QSize& size)
+QImage ReadStretchedPicture(const QString& path, const QSize& size)
 {
     if (path.isEmpty())
         return QImage();
@@ -52,8 +54,6 @@ QImage readStretched(const QString& path, const QSize& size)
         return texture;
     return texture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
-
-} // namespace
 
 CPageBackground::CPageBackground(CPageBackgroundMgr* manager, bool autoRelease,
                                  const QString& imagePath, bool centerfold, bool tiled,
@@ -111,7 +111,7 @@ BackgroundPaint CPageBackground::PaintFor(const QImage& pixels) const
     } else {
         // Fitted to the picture's real size: the same as the target once
         // the book has a size.
-        paint.texture = readStretched(m_ImagePath, pixels.size());
+        paint.texture = ReadStretchedPicture(m_ImagePath, pixels.size());
         if (paint.texture.isNull())
             paint.colour = kMissingTextureFill;
         else

@@ -12,6 +12,11 @@ class CGeometry;
 class CPageBackgroundMgr;
 class CPageImage;
 
+// A picture file stretched to exactly size, ignoring its aspect ratio, as a
+// smooth scale of the whole file looks, but decoded no larger than needed;
+// null when the file cannot be read.
+QImage ReadStretchedPicture(const QString& path, const QSize& size);
+
 // One distinct page background (a colour, or a texture stretched to the page
 // or tiled) with one picture prepared at page size, shared by every page with
 // these settings. The view document's CPageBackgroundMgr makes them: page

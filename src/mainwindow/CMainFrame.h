@@ -161,7 +161,7 @@ public:
     // --- Background music and Help (CMainFrameMusic.cpp) ---
     // Makes the window follow the album's music switch, set elsewhere:
     // button 13 and the music, then the seven top menus.
-    void setAudioEnabled();
+    void setAudioEnabled() override;
     // Ends the music that plays, then plays the album's list from its first
     // file when the switch is on and the list is not empty.
     void StartAudioPlay() override;

@@ -14,6 +14,7 @@
 #include "mainwindow/CToolBar.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
+#include "settings/CProcMenu.h"
 
 namespace {
 
@@ -88,6 +89,17 @@ void slotsRunOnBatch(CCustomFlipview* view, void (CRepMenu::*command)())
     (receiver->*command)();
     if (view != nullptr)
         view->update();
+}
+
+// [Z3-prefs] Runs the receiver's preferences dialog for the book view's
+// album on category.
+void slotsRunPreferences(CCustomFlipview* view, int category)
+{
+    auto* receiver = qobject_cast<CProcMenu*>(CApplication::m_RepMenu);
+    if (receiver == nullptr || view == nullptr)
+        return;
+    receiver->m_pFlipview = view;
+    receiver->MoreOptions(category);
 }
 
 // Puts a face page into the batch list (once) or takes it out.
@@ -659,11 +671,18 @@ void CMainFrame::slotToolsSlideShow()
 
 // ---------------------------------------------------------------- CD, Options, Help
 
-// The preferences (the receiver has no preferences dialog yet) are not built
-// yet; their items stay disabled. The music switch and the Help menu are in
-// CMainFrameMusic.cpp, the album CD in CMainFrameAlbumCD.cpp.
-void CMainFrame::slotOptionsMoreOptions() {}
-void CMainFrame::slotOptionsFlippingSpeed() {}
+// The preferences open on "Book Cover", the flipping speed on
+// "Miscellaneous", where the speed is set. The music switch and the Help menu
+// are in CMainFrameMusic.cpp, the album CD in CMainFrameAlbumCD.cpp.
+void CMainFrame::slotOptionsMoreOptions()
+{
+    slotsRunPreferences(m_pFlipView, 0);
+}
+
+void CMainFrame::slotOptionsFlippingSpeed()
+{
+    slotsRunPreferences(m_pFlipView, 6);
+}
 
 void CMainFrame::slotOptionsAutoFlipping()
 {

@@ -5,6 +5,7 @@
 
 class CContent;
 class CIdxWidget;
+class CMoreOptions;
 class CPageProperties;
 class CPageWidget;
 class IContent;
@@ -15,8 +16,8 @@ class QWidget;
 // window: preview, information, the flip-to commands, rename, new items,
 // printing, the centerfold flag, the page clipboard of whole pages, deleting
 // and moving pages, inserting pages, batch selection and the window
-// commands, page properties. Rotating and resizing page pictures are not
-// built yet: the list of commands not built keeps them off.
+// commands, page properties and the preferences. Rotating and resizing page
+// pictures are not built yet: the list of commands not built keeps them off.
 class CProcMenu : public CRepMenu
 {
     Q_OBJECT
@@ -34,6 +35,16 @@ public:
     // A command it declares itself, once off the list of commands not built
     // yet.
     bool Serves(const QString& command) const override;
+
+    // Runs the preferences dialog on category (0 "Book Cover" .. 7
+    // "Advanced") for the album of the book view and, after OK, applies it:
+    // covers, default page backgrounds, book background, margins, labels,
+    // switches and music, speed and sound, and the book view's cache sizes.
+    void MoreOptions(int category);
+    // Whether two music lists of equal length differ at some position; the
+    // letter case counts, since the two names may be two files. False when
+    // either is null.
+    static bool isAllBackgroundMusicChanged(QStringList* current, QStringList* edited);
 
 protected:
     void CenterfoldPages(bool centerfold, int first, int last) override;
@@ -122,6 +133,16 @@ private:
     // whether the place changed (the book is then laid out anew from it).
     void ApplyPageBackground(const CPageProperties& dialog, CContent& content, CPageWidget* page);
     bool ApplyPagePosition(const CPageProperties& dialog, CContent& content);
+
+    // Steps of MoreOptions (CProcMenuPrefs.cpp): the advanced counts the
+    // dialog opens on, and applying its looks; each look answers whether it
+    // changed anything.
+    void SeedBuffering(CMoreOptions& dialog) const;
+    bool ApplyCovers(const CMoreOptions& dialog);
+    bool ApplyPageBackgrounds(const CMoreOptions& dialog);
+    bool ApplyBookBackground(const CMoreOptions& dialog);
+    bool ApplyMargins(const CMoreOptions& dialog);
+    void ApplyRest(const CMoreOptions& dialog);
 };
 
 #endif

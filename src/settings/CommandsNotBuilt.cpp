@@ -23,8 +23,6 @@ const QStringList& CommandsNotBuilt()
         QStringLiteral("slotEditRightPageRotateAny"),
         QStringLiteral("slotEditLeftPageSizeChange"),
         QStringLiteral("slotEditRightPageSizeChange"),
-        // [Z3-prefs] The preferences dialog.
-        QStringLiteral("slotOptionsMoreOptions"),
     };
     return list;
 }

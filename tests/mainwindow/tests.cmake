@@ -24,7 +24,9 @@ brevado_add_test(tst_mainwindow PER_CLASS SOURCES
     tst_createalbumcd.cpp
     tst_albumcd.cpp
     # The page-properties dialog and command.
-    tst_pageproperties.cpp)
+    tst_pageproperties.cpp
+    # Applying the preferences.
+    tst_preferences.cpp)
 # A stand-in for the CD-making program, alone in its folder so that a test can
 # put it first on PATH under the program's own name.
 add_executable(discwright_standin ${CMAKE_CURRENT_LIST_DIR}/discwright_standin.cpp)

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void deskTilesSeamlessly();
     void pageTurnSound();
     void coverTemplateIsAPage();
+    void coverThemesHaveBothCovers();
     void coverTextReadsOnTheCovers_data();
     void coverTextReadsOnTheCovers();
     void coverTitleAndOrnamentsShareOneAxis_data();
@@ -348,6 +349,21 @@ void TstResources::pageTurnSound()
 }
 
 // The cover template: a page file of CR LF lines whose title box shows the marker once.
+// Each cover theme the preferences offer has a front and a back picture, and
+// the theme choosers' folder holds pictures to choose.
+void TstResources::coverThemesHaveBothCovers()
+{
+    for (const char* theme : {"Default", "Beige", "Flowery", "Fur", "Metallic", "Purple", "Techno", "Wrigger"}) {
+        const QImage front(QDir::current().filePath(QStringLiteral("Template/cf%1.jpg").arg(QLatin1String(theme))));
+        const QImage back(QDir::current().filePath(QStringLiteral("Template/cb%1.jpg").arg(QLatin1String(theme))));
+        QVERIFY2(!front.isNull() && !back.isNull(), theme);
+        QVERIFY2(front != back, theme);
+    }
+    const QStringList pictures =
+        QDir(QDir::current().filePath(QStringLiteral("Template/Theme"))).entryList({QStringLiteral("*.jpg")});
+    QVERIFY(!pictures.isEmpty());
+}
+
 void TstResources::coverTemplateIsAPage()
 {
     const QString path = QDir::current().filePath(QStringLiteral("System/_fdname.ptk"));
