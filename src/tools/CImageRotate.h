@@ -4,37 +4,53 @@
 #include <functional>
 
 #include <QDialog>
-#include <QImage>
 
+class CDigitalLineEdit;
+class CFrameImageRotate;
 class QCheckBox;
+class QImage;
 class QLabel;
-class QLineEdit;
+class QPixmap;
 class QPushButton;
 class QScrollBar;
 
-// The dialog that asks by how many degrees a picture is turned clockwise,
-// whether the canvas grows to hold all of the turned picture, and on which
-// background colour, with a preview. Make it with the picture, run exec()
-// (1 when accepted), then read angle(), resize() and colour().
+// The dialog that asks by how many degrees (0 to 360, clockwise) a picture is
+// turned, whether its canvas grows to hold the whole turned picture, and the
+// colour of the uncovered corners, with a preview of the result. Make it with
+// the picture, run exec(); when it gives 1 read m_Angle, m_Resize, m_BkColor.
 class CImageRotate : public QDialog
 {
     Q_OBJECT
 
 public:
-    CImageRotate(QImage* picture, QWidget* parent = nullptr, const char* name = nullptr, bool modal = true,
-                 Qt::WindowFlags flags = Qt::WindowFlags());
+    CImageRotate(QImage* image, QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
+                 Qt::WindowFlags fl = Qt::WindowFlags());
     ~CImageRotate() override;
 
     CImageRotate(const CImageRotate&) = delete;
     CImageRotate& operator=(const CImageRotate&) = delete;
 
-    double angle() const;
-    bool resize() const;
-    // An RGB value.
-    int colour() const;
-    void setAngle(double degrees);
-    void setResize(bool grow);
-    void setColour(int rgb);
+    QPushButton* OK = nullptr;
+    QPushButton* Cancel = nullptr;
+    CDigitalLineEdit* RotateAngle = nullptr;
+    QCheckBox* Resize = nullptr;
+    QLabel* TextLabel1 = nullptr;
+    CFrameImageRotate* Frame3 = nullptr;
+    QPushButton* BackgroundColor = nullptr;
+    QScrollBar* Angle = nullptr;
+    QLabel* PixmapLabel2 = nullptr;
+    QPixmap* m_pColorPixmap = nullptr;
+    QImage* m_pPreviewImage = nullptr;
+    QImage* m_pFittedImage = nullptr;
+
+    // The answers, those of the preview last shown.
+    double m_Angle = 0.0;
+    bool m_Resize = true;
+    // ARGB.
+    int m_BkColor = int(0xFFFFFFFFu);
+
+    // Takes the angle the field shows before accepting.
+    void accept() override;
 
     // Runs the dialog; the runner, when one is set, answers in its place.
     int exec() override;
@@ -46,19 +62,18 @@ public:
     // its answers.
     static bool Ask(QWidget* parent, const QImage& picture, double& angle, bool& grow, int& colour);
 
-private:
-    void choseColour();
-    void showPreview();
+    // The preview step: the fitted copy turned by the current answers.
+    void ResetImage();
 
-    QImage m_Picture;
-    double m_Angle = 0.0;
-    bool m_Resize = true;
-    int m_Colour = 0xffffff;
-    QLineEdit* m_AngleEdit = nullptr;
-    QScrollBar* m_AngleBar = nullptr;
-    QCheckBox* m_ResizeBox = nullptr;
-    QPushButton* m_ColourButton = nullptr;
-    QLabel* m_Preview = nullptr;
+public slots:
+    virtual void LineEditValueChange(const QString& text);
+    virtual void ScrollBarValueChange(int v);
+    virtual void CheckBoxValueChanged(bool on);
+    virtual void BkColorValueChanged();
+
+private:
+    void BuildForm(QImage* image);
+    void TakeAngle(int degrees);
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -17,7 +18,10 @@
 #include <QImageWriter>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -38,6 +42,7 @@
 #include "ptkpage/CpfPtk.h"
 #include "ptkpage/CpwPtk.h"
 #include "settings/CProcMenu.h"
+#include "tools/CDigitalLineEdit.h"
 #include "tools/CImageResize.h"
 #include "tools/CImageRotate.h"
 #include "testsupport/CScriptedPrompter.h"
@@ -683,9 +688,9 @@ private slots:
         QCOMPARE(asked, 1);
         QCOMPARE(TestSupport::readFile(path), twice);
         CImageRotate::SetRunner([](CImageRotate& dialog) {
-            dialog.setAngle(90);
-            dialog.setResize(true);
-            return 1;
+            dialog.RotateAngle->setText(QStringLiteral("90"));
+            dialog.OK->click();
+            return dialog.result();
         });
         editor->slotRotate();
         QCOMPARE(QImage(path).size(), QSize(200, 100));
@@ -708,10 +713,11 @@ private slots:
         editor->m_Selected = item;
         const QByteArray before = TestSupport::readFile(path);
         CImageResize::SetRunner([](CImageResize& dialog) {
-            dialog.setKeepAspectRatio(false);
-            dialog.setNewWidth(2);
-            dialog.setNewHeight(3);
-            return 1;
+            dialog.CheckBox1->setChecked(false);
+            dialog.LineEdit1->setText(QStringLiteral("2"));
+            dialog.LineEdit1_2->setText(QStringLiteral("3"));
+            dialog.PushButtonOK->click();
+            return dialog.result();
         });
         editor->slotSizeChange();
         QCOMPARE(TestSupport::readFile(path), before);
@@ -745,15 +751,18 @@ private slots:
         editor->m_Selected = page->Item(0);
         CImageResize::SetRunner([=](CImageResize& dialog) {
             // Only a width given: the height follows the proportions.
-            dialog.setKeepAspectRatio(wanted.height() == 0);
-            dialog.setPercentMode(percent);
-            dialog.setPercentage(50.0);
+            dialog.CheckBox1->setChecked(wanted.height() == 0);
+            if (percent) {
+                dialog.RadioButton2->click();
+                dialog.ScrollBar1->setValue(50);
+            }
             if (wanted.width() > 0)
-                dialog.setNewWidth(wanted.width());
+                dialog.LineEdit1->setText(QString::number(wanted.width()));
             if (wanted.height() > 0)
-                dialog.setNewHeight(wanted.height());
-            dialog.setBackup(backup);
-            return 1;
+                dialog.LineEdit1_2->setText(QString::number(wanted.height()));
+            dialog.CheckBox2->setChecked(backup);
+            dialog.PushButtonOK->click();
+            return dialog.result();
         });
         editor->slotSizeChange();
         QCOMPARE(QImage(path).size(), result);
@@ -770,11 +779,12 @@ private slots:
         CPtkPgWidget* editor = page->Editor();
         editor->m_Selected = page->Item(0);
         CImageResize::SetRunner([](CImageResize& dialog) {
-            dialog.setKeepAspectRatio(false);
-            dialog.setNewWidth(200);
-            dialog.setNewHeight(100);
-            dialog.setBackup(false);
-            return 1;
+            dialog.CheckBox1->setChecked(false);
+            dialog.LineEdit1->setText(QStringLiteral("200"));
+            dialog.LineEdit1_2->setText(QStringLiteral("100"));
+            dialog.CheckBox2->setChecked(false);
+            dialog.PushButtonOK->click();
+            return dialog.result();
         });
         editor->slotSizeChange();
         QCOMPARE(page->Item(0)->m_PageBound, QRect(100, 100, 200, 100));

@@ -1,5 +1,5 @@
 # Run without root's override capabilities, so that folders the tests lock
 # stay locked (withoutdac.sh).
 brevado_add_test(tst_tools
-    SOURCES tst_photoprint.cpp tst_folderview.cpp tst_foldertree.cpp tst_folderchooser.cpp FolderFixture.h
+    SOURCES tst_digitallineedit.cpp tst_picturedialogs.cpp tst_photoprint.cpp tst_folderview.cpp tst_foldertree.cpp tst_folderchooser.cpp FolderFixture.h
     WRAPPER sh ${CMAKE_CURRENT_LIST_DIR}/withoutdac.sh)
