@@ -4,26 +4,8 @@ const QStringList& CommandsNotBuilt()
 {
     // Grouped by the work item that builds them and empties its group.
     static const QStringList list{
-        // [Z2-pagecmds] Rotating and resizing page pictures, and the
-        // window's commands that need them.
-        QStringLiteral("Left90"),
-        QStringLiteral("Right90"),
-        QStringLiteral("By180"),
-        QStringLiteral("OtherAngle"),
-        QStringLiteral("SizeChange"),
+        // [Z2-pagecmds] Page properties, built with the dialog.
         QStringLiteral("PageProperties"),
-        QStringLiteral("slotEditBatchRotate"),
-        QStringLiteral("slotEditBatchSizeChange"),
-        QStringLiteral("slotEditLeftPageRotate_90"),
-        QStringLiteral("slotEditLeftPageRotate90"),
-        QStringLiteral("slotEditLeftPageRotate180"),
-        QStringLiteral("slotEditLeftPageRotateAny"),
-        QStringLiteral("slotEditRightPageRotate_90"),
-        QStringLiteral("slotEditRightPageRotate90"),
-        QStringLiteral("slotEditRightPageRotate180"),
-        QStringLiteral("slotEditRightPageRotateAny"),
-        QStringLiteral("slotEditLeftPageSizeChange"),
-        QStringLiteral("slotEditRightPageSizeChange"),
         // [Z3-prefs] The page-properties and preferences dialogs.
         QStringLiteral("slotEditLeftPageProperty"),
         QStringLiteral("slotEditRightPageProperty"),

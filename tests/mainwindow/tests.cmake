@@ -22,7 +22,9 @@ brevado_add_test(tst_mainwindow SOURCES
     tst_pagefiles.cpp
     # The album CD options dialog and the hand-over.
     tst_createalbumcd.cpp
-    tst_albumcd.cpp)
+    tst_albumcd.cpp
+    # Rotating and resizing page pictures.
+    tst_picturecommands.cpp)
 # A stand-in for the CD-making program, alone in its folder so that a test can
 # put it first on PATH under the program's own name.
 add_executable(discwright_standin ${CMAKE_CURRENT_LIST_DIR}/discwright_standin.cpp)

@@ -108,7 +108,7 @@ private slots:
         for (const char* command : {"FlipToOverview", "InsertPage", "CopyPage", "CutPage", "DeletePage", "SelectAll",
                                     "PrintAllPages", "Centerfold", "Exit"})
             QVERIFY2(receiver()->Serves(QString::fromLatin1(command)), command);
-        for (const char* command : {"Right90", "SizeChange", "PageProperties"})
+        for (const char* command : {"PageProperties"})
             QVERIFY2(!receiver()->Serves(QString::fromLatin1(command)), command);
     }
 
