@@ -10,12 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QtMath>
 #include <QLatin1String>
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QSaveFile>
+
+#include "Kernel/PictureFiles.h"
 
 namespace {
 
@@ -231,6 +235,16 @@ QString BackupFile(const QString& path)
     return CopyFileBytes(path, backup) ? backup : QString();
 }
 
+bool SavePictureOverFile(const QImage& picture, const QString& path, QString& errorText)
+{
+    const QByteArray format = QImageReader::imageFormat(path);
+    if (format.isEmpty()) {
+        errorText = QStringLiteral("The picture's format is not known.");
+        return false;
+    }
+    return SavePictureFile(picture, path, QString::fromLatin1(format), -1, &errorText);
+}
+
 QPixmap* rotateimage(QPixmap* source, double degrees, bool grow, int colour)
 {
     if (!source)
@@ -239,38 +253,31 @@ QPixmap* rotateimage(QPixmap* source, double degrees, bool grow, int colour)
     if (!std::isfinite(degrees))
         degrees = 0.0;
 
-    const double radians = degrees * 3.1415926 / 180.0;
-    const int width = source->width();
-    const int height = source->height();
-    const int halfWidth = width / 2;
-    const int halfHeight = height / 2;
-
-    int extentX = halfWidth;
-    int extentY = halfHeight;
+    const double width = source->width();
+    const double height = source->height();
+    double canvasWidth = width;
+    double canvasHeight = height;
     if (grow) {
-        const double cosine = std::cos(radians);
-        const double sine = std::sin(radians);
-        const std::array<QPoint, 4> corners = {QPoint(halfWidth, halfHeight), QPoint(-halfWidth, halfHeight),
-                                               QPoint(-halfWidth, -halfHeight), QPoint(halfWidth, -halfHeight)};
-        extentX = 0;
-        extentY = 0;
-        for (const QPoint& corner : corners) {
-            const int x = int(corner.x() * cosine + corner.y() * sine);
-            const int y = int(corner.y() * cosine - corner.x() * sine);
-            extentX = std::max(extentX, std::abs(x));
-            extentY = std::max(extentY, std::abs(y));
-        }
+        // The bounding box of the turned rectangle, rounded up so that no
+        // pixel is lost; a hair of slack keeps the quarter turns exact.
+        const double radians = qDegreesToRadians(degrees);
+        const double cosine = std::abs(std::cos(radians));
+        const double sine = std::abs(std::sin(radians));
+        canvasWidth = std::ceil(width * cosine + height * sine - 1e-6);
+        canvasHeight = std::ceil(width * sine + height * cosine - 1e-6);
     }
 
-    auto* rotated = new QPixmap(2 * extentX, 2 * extentY);
+    auto* rotated = new QPixmap(int(canvasWidth), int(canvasHeight));
     if (rotated->isNull())
         return rotated;
     rotated->fill(QColor(QRgb(static_cast<unsigned int>(colour) & 0xFFFFFFu)));
 
+    // Both centres meet at half-pixel precision, so an odd side turned by a
+    // quarter still lands on whole pixels.
     QPainter painter(rotated);
-    painter.translate(extentX, extentY);
+    painter.translate(canvasWidth / 2.0, canvasHeight / 2.0);
     painter.rotate(degrees);
-    painter.drawPixmap(-width / 2, -height / 2, *source);
+    painter.drawPixmap(QPointF(-width / 2.0, -height / 2.0), *source);
     return rotated;
 }
 

@@ -73,12 +73,17 @@ QString NumberedFileName(const QString& fileName, int n);
 // copy could be made.
 QString BackupFile(const QString& path);
 
+// Writes a turned or scaled picture over its file, in the format the file
+// already has (GIF included). The file is replaced only once the whole
+// picture is written; on failure it stays as it was and errorText says why.
+bool SavePictureOverFile(const QImage& picture, const QString& path, QString& errorText);
+
 // A new pixmap, owned and deleted by the caller, showing the source turned by
 // the angle (clockwise on the screen for a positive angle) on the background
 // colour (an RGB value in the low 24 bits). With grow the pixmap is large
-// enough for the whole turned picture; without it, it keeps the source's size
-// (even-sized) and what is turned outside is cut off. A null source gives a
-// null pixmap.
+// enough for the whole turned picture, every pixel kept (a quarter turn of
+// 401 x 301 is 301 x 401); without it, it keeps the source's size and what is
+// turned outside is cut off. A null source gives a null pixmap.
 QPixmap* rotateimage(QPixmap* source, double degrees, bool grow, int colour);
 
 // Draws the picture through the painter as large as it fits into a box of the

@@ -40,6 +40,8 @@
 #include "ptkpage/PtkInit.h"
 #include "settings/CAlbumDefaults.h"
 #include "settings/CMacAttributeSet.h"
+#include "settings/CProcMenu.h"
+#include "tools/CImageConverting.h"
 #include "tools/CPhotoPrint.h"
 #include "tools/CSelectOpen.h"
 
@@ -205,6 +207,10 @@ void RegisterProgramServices()
         dialog.setFixedSize(dialog.width(), dialog.height());
         dialog.exec();
     });
+
+    // The progress window of a batch of pictures rotated or resized.
+    CProcMenu::SetConversionWindowFactory(
+        []() -> std::unique_ptr<IConversionWindow> { return std::make_unique<CConversionWindow>(); });
 
     SystemEventTargets targets;
     targets.mainWindow = []() -> QObject* { return mainFrame; };

@@ -5,10 +5,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QPixmap>
-#include <QSaveFile>
 
 #include "Kernel/FileImageServices.h"
 #include "Kernel/platform/IPrompter.h"
@@ -17,30 +14,6 @@
 #include "ptkpage/CpwPtk.h"
 
 namespace {
-
-// Writes a turned or scaled picture over its file in the file's own format.
-// The file is replaced only once the whole picture is written; on failure it
-// stays as it was and errorText says why.
-bool filesSavePicture(const QImage& picture, const QString& path, QString& errorText)
-{
-    const QByteArray format = QImageReader::imageFormat(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        errorText = file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, format);
-    if (!writer.write(picture)) {
-        errorText = writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        errorText = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 void filesReportUnsaved(QWidget* parent, const QString& title, const QString& path, const QString& reason)
 {
@@ -244,7 +217,7 @@ void CPtkPgWidget::SelectedImageRotate(int angle)
     const QImage result = turned->toImage();
     turned.reset();
     QString reason;
-    if (!filesSavePicture(result, path, reason)) {
+    if (!SavePictureOverFile(result, path, reason)) {
         filesReportUnsaved(window(), QStringLiteral("Rotate"), path, reason);
         return;
     }
@@ -308,7 +281,7 @@ void CPtkPgWidget::slotSizeChange()
         return;
     const QImage scaled = image.scaled(newWidth, newHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QString reason;
-    if (!filesSavePicture(scaled, path, reason)) {
+    if (!SavePictureOverFile(scaled, path, reason)) {
         filesReportUnsaved(window(), QStringLiteral("Size Change"), path, reason);
         return;
     }

@@ -63,7 +63,9 @@ CProcMenu::~CProcMenu() = default;
 
 bool CProcMenu::Serves(const QString& command) const
 {
-    return CommandBuilt(command) && CRepMenu::Serves(command);
+    // A rotation or resize lets events through between its pictures while
+    // the batch list holds raw pages: no page command meanwhile.
+    return !m_ConversionRuns && CommandBuilt(command) && CRepMenu::Serves(command);
 }
 
 // ---------------------------------------------------------------- Aim
@@ -136,6 +138,8 @@ void CProcMenu::RefreshMenus()
 
 void CProcMenu::PreviewPlay()
 {
+    if (m_ConversionRuns)
+        return;
     if (CBatch::m_CurSelectedContent == nullptr)
         return;
     CFullScreen::setContent(CBatch::m_CurSelectedContent);
@@ -144,6 +148,8 @@ void CProcMenu::PreviewPlay()
 
 void CProcMenu::Information()
 {
+    if (m_ConversionRuns)
+        return;
     if (CBatch::m_CurSelectedContent == nullptr)
         return;
     const QString path = getUrl(CBatch::m_CurSelectedContent);
@@ -153,6 +159,8 @@ void CProcMenu::Information()
 
 void CProcMenu::EditRename()
 {
+    if (m_ConversionRuns)
+        return;
     IContent* content = CBatch::m_CurSelectedContent;
     IAlbumWindow* window = AlbumWindow();
     if (content == nullptr || window == nullptr)
@@ -165,18 +173,24 @@ void CProcMenu::EditRename()
 
 void CProcMenu::Annotate()
 {
+    if (m_ConversionRuns)
+        return;
     if (auto* target = qobject_cast<CPgWidget*>(m_pTargetPageWidget))
         target->Annotate();
 }
 
 void CProcMenu::MultiMediaObject()
 {
+    if (m_ConversionRuns)
+        return;
     if (auto* target = qobject_cast<CPgWidget*>(m_pTargetPageWidget))
         target->MultiMediaObject();
 }
 
 void CProcMenu::AutoFlipping()
 {
+    if (m_ConversionRuns)
+        return;
     if (IAlbumWindow* window = AlbumWindow())
         window->slotToolsAutoFlipping();
 }
@@ -185,6 +199,8 @@ void CProcMenu::WindowFrame() {}
 
 void CProcMenu::Exit()
 {
+    if (m_ConversionRuns)
+        return;
     if (m_pMainFrame != nullptr)
         m_pMainFrame->close();
 }
@@ -209,36 +225,48 @@ void CProcMenu::FlipToSpecial(IContent* target, bool recordTarget)
 
 void CProcMenu::FlipToFrontCover()
 {
+    if (m_ConversionRuns)
+        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetFrontCover() : nullptr, true);
 }
 
 void CProcMenu::FlipToBackCover()
 {
+    if (m_ConversionRuns)
+        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetBackCover() : nullptr, true);
 }
 
 void CProcMenu::FlipToOverview()
 {
+    if (m_ConversionRuns)
+        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetThumbnailContent() : nullptr, true);
 }
 
 void CProcMenu::FlipToContent()
 {
+    if (m_ConversionRuns)
+        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetTocContent() : nullptr, false);
 }
 
 void CProcMenu::FlipToFirstPage()
 {
+    if (m_ConversionRuns)
+        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetMainContent() : nullptr, true);
 }
 
 void CProcMenu::FlipToIndex()
 {
+    if (m_ConversionRuns)
+        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetIndexContent() : nullptr, true);
 }
@@ -247,6 +275,8 @@ void CProcMenu::FlipToIndex()
 
 void CProcMenu::PrintPage()
 {
+    if (m_ConversionRuns)
+        return;
     const int page = PageToPrint();
     if (page < 0)
         return;
@@ -271,6 +301,8 @@ int CProcMenu::PageToPrint() const
 
 void CProcMenu::PrintAllPages()
 {
+    if (m_ConversionRuns)
+        return;
     if (m_pFlipview == nullptr)
         return;
     const int count = m_pFlipview->m_PageCount;
@@ -297,6 +329,8 @@ void CProcMenu::PrintAllPages()
 
 void CProcMenu::Centerfold()
 {
+    if (m_ConversionRuns)
+        return;
     IContent* content = CurrentContent();
     if (content == nullptr)
         return;
@@ -310,6 +344,8 @@ void CProcMenu::Centerfold()
 
 void CProcMenu::CenterfoldPages(bool centerfold, int first, int last)
 {
+    if (m_ConversionRuns)
+        return;
     CIndexOpf* album = procAlbum();
     if (album == nullptr)
         return;
@@ -339,6 +375,8 @@ void CProcMenu::CenterfoldPages(bool centerfold, int first, int last)
 
 void CProcMenu::CopyPage()
 {
+    if (m_ConversionRuns)
+        return;
     procSetClipboard(QStringLiteral("Copy Page"));
     CPageWidget* current = CurrentPage();
     IAlbumWindow* window = AlbumWindow();
@@ -348,6 +386,8 @@ void CProcMenu::CopyPage()
 
 void CProcMenu::CopyPaste()
 {
+    if (m_ConversionRuns)
+        return;
     CPageWidget* current = CurrentPage();
     IAlbumWindow* window = AlbumWindow();
     if (current != nullptr && window != nullptr)
@@ -371,6 +411,8 @@ void CProcMenu::AddToCutList(IContent* content)
 
 void CProcMenu::CutPage()
 {
+    if (m_ConversionRuns)
+        return;
     procSetClipboard(QStringLiteral("Cut Selection"));
     if (g_pPtkClipBoard != nullptr)
         g_pPtkClipBoard->setCopiedItem(nullptr);
@@ -382,6 +424,8 @@ void CProcMenu::CutPage()
 
 void CProcMenu::CutSelection()
 {
+    if (m_ConversionRuns)
+        return;
     CIdxWidget* list = IdxTarget();
     if (list == nullptr)
         return;
@@ -402,6 +446,8 @@ void CProcMenu::CutSelection()
 
 void CProcMenu::CutPaste()
 {
+    if (m_ConversionRuns)
+        return;
     if (IdxTarget() == nullptr)
         CBatch::m_CurSelectedContent = CurrentContent();
     IContent* aimed = CBatch::m_CurSelectedContent;
@@ -419,6 +465,8 @@ void CProcMenu::CutPaste()
 
 void CProcMenu::Paste()
 {
+    if (m_ConversionRuns)
+        return;
     const QString marker = procClipboard();
     if (marker == QLatin1String("copy image")) {
         // The target is the on-screen widget itself, or the page widget of a
@@ -470,6 +518,8 @@ bool CProcMenu::SwitchSpecialOff(IContent* content)
 
 void CProcMenu::DeletePage()
 {
+    if (m_ConversionRuns)
+        return;
     CIdxWidget* list = IdxTarget();
     IContent* candidate = nullptr;
     if (list == nullptr) {
@@ -504,6 +554,8 @@ void CProcMenu::DeletePage()
 
 void CProcMenu::MovePage()
 {
+    if (m_ConversionRuns)
+        return;
     IContent* aimed = CBatch::m_CurSelectedContent;
     if (aimed != nullptr && !CBatch::m_BatchSelected.contains(aimed))
         CBatch::m_BatchSelected = {aimed};
@@ -516,6 +568,8 @@ void CProcMenu::MovePage()
 
 void CProcMenu::BatchSelect()
 {
+    if (m_ConversionRuns)
+        return;
     IContent* aimed = CBatch::m_CurSelectedContent;
     if (aimed == nullptr)
         return;
@@ -527,6 +581,8 @@ void CProcMenu::BatchSelect()
 
 void CProcMenu::BatchDeselect()
 {
+    if (m_ConversionRuns)
+        return;
     IContent* aimed = CBatch::m_CurSelectedContent;
     if (aimed == nullptr)
         return;
@@ -538,6 +594,8 @@ void CProcMenu::BatchDeselect()
 
 void CProcMenu::SelectAll()
 {
+    if (m_ConversionRuns)
+        return;
     CIndexOpf* album = procAlbum();
     if (album == nullptr)
         return;
@@ -565,6 +623,8 @@ void CProcMenu::SelectAll()
 
 void CProcMenu::DeselectAll()
 {
+    if (m_ConversionRuns)
+        return;
     if (IdxTarget() == nullptr) {
         CBatch::m_BatchSelected.clear();
         return;
@@ -579,6 +639,8 @@ void CProcMenu::DeselectAll()
 
 void CProcMenu::InsertPage()
 {
+    if (m_ConversionRuns)
+        return;
     IContent* aimed = CBatch::m_CurSelectedContent;
     CIndexOpf* album = procAlbum();
     if (aimed == nullptr || album == nullptr)

@@ -1,7 +1,11 @@
 #ifndef BREVADO_SETTINGS_CPROCMENU_H
 #define BREVADO_SETTINGS_CPROCMENU_H
 
+#include <functional>
+#include <memory>
+
 #include "flipview/CRepMenu.h"
+#include "settings/IConversionWindow.h"
 
 class CContent;
 class CIdxWidget;
@@ -16,8 +20,8 @@ class QWidget;
 // window: preview, information, the flip-to commands, rename, new items,
 // printing, the centerfold flag, the page clipboard of whole pages, deleting
 // and moving pages, inserting pages, batch selection and the window
-// commands, page properties and the preferences. Rotating and resizing page
-// pictures are not built yet: the list of commands not built keeps them off.
+// commands, rotating and resizing page pictures, page properties and the
+// preferences.
 class CProcMenu : public CRepMenu
 {
     Q_OBJECT
@@ -46,6 +50,30 @@ public:
     // either is null.
     static bool isAllBackgroundMusicChanged(QStringList* current, QStringList* edited);
 
+    // How the progress window of a batch of pictures is made: the program's
+    // start-up sets it, tests replace it. Without one a batch shows none.
+    static void SetConversionWindowFactory(ConversionWindowFactory factory);
+    // Whether a rotation or resize runs: its pauses let events through while
+    // the batch list holds raw pages, so every page command waits for its
+    // end (and is not offered meanwhile).
+    bool ConversionRuns() const { return m_ConversionRuns; }
+
+    // Turns the aimed page's picture, or the batch-selected pages' pictures,
+    // clockwise by angle (-1: ask the angle once).
+    void Rotate(double angle);
+    // One page's picture, for Rotate: 1 done or skipped, 0 the dialog was
+    // cancelled, -1 the progress window's Cancel was pressed. first: the
+    // settings (angle, grow, colour) are still to be asked.
+    int RotateOne(IContent* content, double commandAngle, bool first, double& angle, bool& grow, int& colour,
+                  bool showProgress);
+    // One page's picture, for SizeChange, answering like RotateOne; the
+    // settings are those of the size dialog.
+    int ResizeOne(IContent* content, bool first, bool& keepAspect, bool& newSizeMode, int& newWidth, int& newHeight,
+                  bool& percentMode, double& percentage, bool& saveCopy, bool showProgress);
+
+    // The running command's progress window; null between commands.
+    std::unique_ptr<IConversionWindow> m_pImageConverting;
+
 protected:
     void CenterfoldPages(bool centerfold, int first, int last) override;
 
@@ -70,6 +98,13 @@ public slots:
     void SelectAll() override;
     void DeselectAll() override;
     void CutSelection() override;
+    void Left90() override;
+    void Right90() override;
+    void By180() override;
+    void OtherAngle() override;
+    // Scales the aimed page's picture, or the batch-selected pages'
+    // pictures, to the size asked once.
+    void SizeChange() override;
     // Makes an empty free-form page file in the album's page folder and
     // adds its page before the aimed page (before the first ordinary page
     // when aimed at a cover or a special page); a file that cannot be made
@@ -100,6 +135,23 @@ public slots:
     void PageProperties() override;
 
 private:
+    class PictureRun;
+
+    // The frame Rotate and SizeChange share: the aimed page alone, or the
+    // batch worked off from its head; one runs a page. refusal is the
+    // message a free-form page of a batch gets.
+    void RunPictureCommand(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal,
+                           bool cancelEndsSingle);
+    // False when a dialog was cancelled: the command ends at once.
+    bool WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal);
+    // The page of content and its overview entry show the rewritten file.
+    void PictureRewritten(IContent* content);
+    // Before and after in the progress window, then a pause for its Cancel.
+    void ShowConversion(const QImage& before, const QImage& after);
+    // Whether content still lies in the open album (the pauses of a batch
+    // let pages go).
+    bool InAlbum(const IContent* content) const;
+
     // The page number PrintPage prints; -1 for none.
     int PageToPrint() const;
     // The book view's command page while it is a face page of the view;
@@ -143,6 +195,11 @@ private:
     bool ApplyBookBackground(const CMoreOptions& dialog);
     bool ApplyMargins(const CMoreOptions& dialog);
     void ApplyRest(const CMoreOptions& dialog);
+
+    bool m_ConversionRuns = false;
+    // A picture of the running command reached its settings: later ones use
+    // them without asking.
+    bool m_SettingsTaken = false;
 };
 
 #endif

@@ -100,6 +100,8 @@ void CProcMenu::SeedBuffering(CMoreOptions& dialog) const
 
 void CProcMenu::MoreOptions(int category)
 {
+    if (m_ConversionRuns)
+        return;
     IAlbumWindow* window = AlbumWindow();
     CFlipdoc* doc = window != nullptr ? window->BookDocument() : nullptr;
     if (doc == nullptr)

@@ -31,6 +31,8 @@ int procOpaque(int colour)
 
 void CProcMenu::PageProperties()
 {
+    if (m_ConversionRuns)
+        return;
     QPointer<CPageWidget> current = CurrentPage();
     CP* page = current != nullptr ? current->m_Page : nullptr;
     if (page == nullptr || page->m_Content == nullptr)

@@ -10,14 +10,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include "Kernel/FileImageServices.h"
+#include "Kernel/PictureFiles.h"
 
 namespace {
 
@@ -132,7 +135,10 @@ private Q_SLOTS:
     void rotateimageSizes_data();
     void rotateimageSizes();
     void rotateimageQuarterTurnWithoutGrowingCutsTopAndBottom();
+    void rotateimageQuarterTurnOfOddSidesKeepsEveryPixel_data();
+    void rotateimageQuarterTurnOfOddSidesKeepsEveryPixel();
     void rotateimageOfNothingIsEmpty();
+    void aPictureIsSavedOverItsFileInItsOwnFormat();
 
     void printPieces_data();
     void printPieces();
@@ -332,13 +338,16 @@ void TstServices::rotateimageSizes_data()
     QTest::newRow("0 growing") << wide << 0.0 << true << QSize(200, 100);
     QTest::newRow("90 growing") << wide << 90.0 << true << QSize(100, 200);
     QTest::newRow("-90 growing") << wide << -90.0 << true << QSize(100, 200);
-    QTest::newRow("45 growing") << wide << 45.0 << true << QSize(212, 212);
+    QTest::newRow("45 growing") << wide << 45.0 << true << QSize(213, 213);
     QTest::newRow("180 growing") << wide << 180.0 << true << QSize(200, 100);
     QTest::newRow("90 not growing") << wide << 90.0 << false << QSize(200, 100);
     QTest::newRow("45 not growing") << wide << 45.0 << false << QSize(200, 100);
-    QTest::newRow("640x480 by 30 growing") << QSize(640, 480) << 30.0 << true << QSize(794, 734);
-    QTest::newRow("odd sizes by 0 growing") << QSize(101, 51) << 0.0 << true << QSize(100, 50);
-    QTest::newRow("odd sizes by 0 not growing") << QSize(101, 51) << 0.0 << false << QSize(100, 50);
+    QTest::newRow("640x480 by 30 growing") << QSize(640, 480) << 30.0 << true << QSize(795, 736);
+    QTest::newRow("odd sizes by 0 growing") << QSize(101, 51) << 0.0 << true << QSize(101, 51);
+    QTest::newRow("odd sizes by 0 not growing") << QSize(101, 51) << 0.0 << false << QSize(101, 51);
+    QTest::newRow("odd sizes by 90 growing") << QSize(401, 301) << 90.0 << true << QSize(301, 401);
+    QTest::newRow("odd sizes by 270 growing") << QSize(401, 301) << 270.0 << true << QSize(301, 401);
+    QTest::newRow("3x3 by 90 growing") << QSize(3, 3) << 90.0 << true << QSize(3, 3);
 }
 
 void TstServices::rotateimageSizes()
@@ -389,6 +398,54 @@ void TstServices::rotateimageQuarterTurnWithoutGrowingCutsTopAndBottom()
         }
     }
     QCOMPARE(source.toImage().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+void TstServices::rotateimageQuarterTurnOfOddSidesKeepsEveryPixel_data()
+{
+    QTest::addColumn<double>("degrees");
+    QTest::newRow("right by 90") << 90.0;
+    QTest::newRow("by 180") << 180.0;
+    QTest::newRow("left by 90") << 270.0;
+}
+
+void TstServices::rotateimageQuarterTurnOfOddSidesKeepsEveryPixel()
+{
+    QFETCH(double, degrees);
+    // Each pixel carries its own coordinates; odd sides once lost a row and
+    // a column to the halving of the sizes.
+    QImage picture(41, 31, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x, y, 77));
+    }
+    QPixmap source = QPixmap::fromImage(picture);
+    const std::unique_ptr<QPixmap> rotated(rotateimage(&source, degrees, true, 0xFFFFFF));
+    QVERIFY(rotated);
+    const QTransform turn = QTransform().rotate(degrees);
+    const QImage expected = picture.transformed(turn);
+    QCOMPARE(rotated->toImage().convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+}
+
+void TstServices::aPictureIsSavedOverItsFileInItsOwnFormat()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.gif"));
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QString error;
+    QVERIFY(SavePictureFile(picture, path, QStringLiteral("gif"), -1, &error));
+    QImage turned(2, 4, QImage::Format_RGB32);
+    turned.fill(Qt::blue);
+    QVERIFY2(SavePictureOverFile(turned, path, error), qPrintable(error));
+    QCOMPARE(QImageReader::imageFormat(path), QByteArray("gif"));
+    QCOMPARE(QImage(path).size(), QSize(2, 4));
+    // A file that holds no picture has no format to be written in: it stays.
+    const QString notes = dir.filePath(QStringLiteral("notes.png"));
+    QVERIFY(TestSupport::writeFile(notes, "no picture"));
+    error.clear();
+    QVERIFY(!SavePictureOverFile(turned, notes, error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(TestSupport::readFile(notes), QByteArray("no picture"));
 }
 
 void TstServices::rotateimageOfNothingIsEmpty()

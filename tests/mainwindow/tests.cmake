@@ -26,7 +26,9 @@ brevado_add_test(tst_mainwindow PER_CLASS SOURCES
     # The page-properties dialog and command.
     tst_pageproperties.cpp
     # Applying the preferences.
-    tst_preferences.cpp)
+    tst_preferences.cpp
+    # Rotating and resizing page pictures.
+    tst_picturecommands.cpp)
 # A stand-in for the CD-making program, alone in its folder so that a test can
 # put it first on PATH under the program's own name.
 add_executable(discwright_standin ${CMAKE_CURRENT_LIST_DIR}/discwright_standin.cpp)

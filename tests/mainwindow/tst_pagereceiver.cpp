@@ -130,15 +130,12 @@ private slots:
         TearDown();
     }
 
-    // The receiver's commands are offered; the ones of its later steps are
-    // not.
+    // The receiver's commands are offered.
     void theBuiltCommandsAreServed()
     {
         for (const char* command : {"FlipToOverview", "InsertPage", "CopyPage", "CutPage", "DeletePage", "SelectAll",
-                                    "PrintAllPages", "Centerfold", "Exit"})
+                                    "PrintAllPages", "Centerfold", "Exit", "Right90", "SizeChange", "PageProperties"})
             QVERIFY2(receiver()->Serves(QString::fromLatin1(command)), command);
-        for (const char* command : {"Right90", "SizeChange"})
-            QVERIFY2(!receiver()->Serves(QString::fromLatin1(command)), command);
     }
 
     void flipToASpecialPageThatIsOffRecordsOnlyThePlaceShown()

@@ -696,9 +696,8 @@ private slots:
         QCOMPARE(QImage(path).size(), QSize(200, 100));
     }
 
-    void aPictureThatCannotBeWrittenStaysAsItWas()
+    void aGifPictureIsRewrittenAsAGif()
     {
-        // No writer for this format: the backup is made, the save fails.
         CpwPtk* page = pageWith({QRect(10, 10, 60, 40)});
         CPtkPgWidget* editor = page->Editor();
         const QString path = m_Dir->filePath(QStringLiteral("anim.gif"));
@@ -706,8 +705,8 @@ private slots:
         static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00"
                                   "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
         QVERIFY(TestSupport::writeFile(path, QByteArray(gif, sizeof(gif) - 1)));
-        if (QImageReader::imageFormat(path) != "gif" || QImageWriter::supportedImageFormats().contains("gif"))
-            QSKIP("this build reads no GIF or writes it");
+        if (QImageReader::imageFormat(path) != "gif")
+            QSKIP("this build reads no GIF");
         auto* item = static_cast<CImageItem*>(page->Item(0));
         item->setImgURL(path);
         editor->m_Selected = item;
@@ -720,12 +719,11 @@ private slots:
             return dialog.result();
         });
         editor->slotSizeChange();
-        QCOMPARE(TestSupport::readFile(path), before);
+        QCOMPARE(QImageReader::imageFormat(path), QByteArray("gif"));
+        QCOMPARE(QImage(path).size(), QSize(2, 3));
         QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), before);
         QCOMPARE(item->m_Path, path);
-        QCOMPARE(prompter().lastCall().kind, CScriptedPrompter::Kind::Message);
-        QVERIFY2(prompter().lastCall().text.contains(path), qPrintable(prompter().lastCall().text));
-        QVERIFY(!page->m_Modified);
+        QVERIFY(prompter().calls().isEmpty());
     }
 
     void aSizeChange_data()

@@ -1,0 +1,388 @@
+#include "settings/CProcMenu.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+
+#include "Kernel/CApplication.h"
+#include "Kernel/CThumbnailCache.h"
+#include "Kernel/FileImageServices.h"
+#include "Kernel/platform/IPrompter.h"
+#include "document/CIndexOpf.h"
+#include "document/IAlbumWindow.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CP.h"
+#include "flipview/CPageImage.h"
+#include "flipview/CPageWidget.h"
+#include "flipview/CPgWidget.h"
+#include "model/CBatch.h"
+#include "model/CContent.h"
+#include "model/IContent.h"
+#include "pagekinds/CIdxObject.h"
+#include "pagekinds/CIdxWidget.h"
+
+// Rotating and resizing the picture files behind pages, one page or the
+// batch-selected pages, with the progress window of a batch.
+
+namespace {
+
+ConversionWindowFactory& picturesWindowFactory()
+{
+    static ConversionWindowFactory factory;
+    return factory;
+}
+
+// Lets pending events run for a while: the progress window paints and its
+// Cancel is served.
+void picturesPause()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
+}
+
+bool picturesQuarterTurn(double angle)
+{
+    for (const double fixed : {90.0, 180.0, 270.0}) {
+        if (std::abs(angle - fixed) < 0.001)
+            return true;
+    }
+    return false;
+}
+
+bool picturesHolds(IContent* node, const IContent* content)
+{
+    if (node == nullptr)
+        return false;
+    if (node == content)
+        return true;
+    const int count = node->GetContentCount();
+    for (int i = 0; i < count; ++i) {
+        if (picturesHolds(node->GetContent(i), content))
+            return true;
+    }
+    return false;
+}
+
+void picturesReportUnsaved(QWidget* parent, const QString& title, const QString& path, const QString& reason)
+{
+    Prompter().warning(parent, title,
+                       QStringLiteral("Cannot save the picture file\n '") + path + QStringLiteral("'.\n") + reason
+                           + QStringLiteral("\nThe file is left as it was."));
+}
+
+// The new side of a percentage, truncated; 0 where it would not fit a
+// picture.
+int picturesScaledSide(int side, double percentage)
+{
+    const double scaled = std::trunc(double(side) * percentage / 100.0);
+    return std::isfinite(scaled) && scaled >= 1.0 && scaled <= 1000000.0 ? int(scaled) : 0;
+}
+
+} // namespace
+
+// The running command: the progress window and the refusal of other page
+// commands last exactly as long as it.
+class CProcMenu::PictureRun
+{
+public:
+    explicit PictureRun(CProcMenu& receiver)
+        : m_Receiver(receiver)
+    {
+        m_Receiver.m_ConversionRuns = true;
+        m_Receiver.m_SettingsTaken = false;
+        if (picturesWindowFactory())
+            m_Receiver.m_pImageConverting = picturesWindowFactory()();
+        m_Receiver.RefreshMenus();
+    }
+
+    ~PictureRun()
+    {
+        m_Receiver.m_pImageConverting.reset();
+        m_Receiver.m_ConversionRuns = false;
+        m_Receiver.RefreshMenus();
+    }
+
+    PictureRun(const PictureRun&) = delete;
+    PictureRun& operator=(const PictureRun&) = delete;
+
+private:
+    CProcMenu& m_Receiver;
+};
+
+void CProcMenu::SetConversionWindowFactory(ConversionWindowFactory factory)
+{
+    picturesWindowFactory() = std::move(factory);
+}
+
+bool CProcMenu::InAlbum(const IContent* content) const
+{
+    IAlbumWindow* window = AlbumWindow();
+    CIndexOpf* album = window != nullptr ? window->AlbumDocument() : nullptr;
+    // Pointers are only compared: a page that has gone is never touched.
+    return content != nullptr && album != nullptr && picturesHolds(album->GetRootContent(), content);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void CProcMenu::Left90()
+{
+    Rotate(270.0);
+}
+
+void CProcMenu::Right90()
+{
+    Rotate(90.0);
+}
+
+void CProcMenu::By180()
+{
+    Rotate(180.0);
+}
+
+void CProcMenu::OtherAngle()
+{
+    Rotate(-1.0);
+}
+
+void CProcMenu::Rotate(double angle)
+{
+    if (m_ConversionRuns)
+        return;
+    double settingsAngle = angle;
+    bool grow = true;
+    int colour = -1;
+    RunPictureCommand(
+        [&](IContent* content, bool first, bool showProgress) {
+            return RotateOne(content, angle, first, settingsAngle, grow, colour, showProgress);
+        },
+        QStringLiteral("Ptk page can not be rotated."), false);
+}
+
+void CProcMenu::SizeChange()
+{
+    if (m_ConversionRuns)
+        return;
+    bool keepAspect = true;
+    bool newSizeMode = true;
+    int newWidth = 0;
+    int newHeight = 0;
+    bool percentMode = false;
+    double percentage = 100.0;
+    bool saveCopy = true;
+    RunPictureCommand(
+        [&](IContent* content, bool first, bool showProgress) {
+            return ResizeOne(content, first, keepAspect, newSizeMode, newWidth, newHeight, percentMode, percentage,
+                             saveCopy, showProgress);
+        },
+        QStringLiteral("The size of image in ptk page can not be changed."), true);
+}
+
+void CProcMenu::RunPictureCommand(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal,
+                                  bool cancelEndsSingle)
+{
+    const bool listTarget = IdxTarget() != nullptr;
+    IContent* aimed = CBatch::m_CurSelectedContent;
+    if (listTarget && aimed == nullptr)
+        return;
+    // Held apart: a menu chosen during a pause aims the receiver elsewhere.
+    const QPointer<QObject> target = m_pTargetPageWidget;
+    const QPointer<CCustomFlipview> view = m_pFlipview;
+    {
+        PictureRun run(*this);
+        const bool single = (listTarget && !CBatch::m_BatchSelected.contains(aimed))
+                            || (CBatch::m_BatchSelected.isEmpty() && aimed != nullptr);
+        if (single) {
+            const int result = InAlbum(aimed) ? one(aimed, true, false) : 1;
+            if (result == 0 && cancelEndsSingle)
+                return;
+        } else if (!WorkOffBatch(one, refusal)) {
+            return;
+        }
+    }
+    CPageWidget* page = qobject_cast<CPageWidget*>(target.data());
+    if (page == nullptr) {
+        if (auto* onScreen = qobject_cast<CPgWidget*>(target.data()))
+            page = onScreen->m_PageWidget;
+    }
+    if (page != nullptr && view != nullptr)
+        page->RefreshImage(true);
+    CBatch::m_CurSelectedContent = nullptr;
+}
+
+bool CProcMenu::WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal)
+{
+    const bool showProgress = CBatch::m_BatchSelected.size() > 1;
+    while (!CBatch::m_BatchSelected.isEmpty()) {
+        IContent* content = CBatch::m_BatchSelected.takeFirst();
+        // A page let go during a pause (deleted, or its album closed) is
+        // passed over.
+        if (!InAlbum(content))
+            continue;
+        const QString path = getUrl(content);
+        if (!path.isEmpty() && path.right(3).toLower() == QLatin1String("ptk")) {
+            Prompter().information(nullptr, g_sCaption, refusal);
+            continue;
+        }
+        const int result = one(content, !m_SettingsTaken, showProgress);
+        if (result == 0)
+            return false;
+        if (result == -1)
+            break;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- one picture
+
+int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, double& angle, bool& grow, int& colour,
+                         bool showProgress)
+{
+    if (m_pImageConverting != nullptr && m_pImageConverting->Cancelled())
+        return -1;
+    const QString path = getUrl(content);
+    if (path.isEmpty())
+        return 1;
+    QPixmap pixmap;
+    if (!pixmap.load(path))
+        return 1;
+    if (!picturesQuarterTurn(commandAngle) && first) {
+        IAlbumWindow* window = AlbumWindow();
+        double asked = 0.0;
+        bool askedGrow = true;
+        int askedColour = 0xFFFFFF;
+        if (window == nullptr || !window->AskRotation(pixmap.toImage(), asked, askedGrow, askedColour))
+            return 0;
+        angle = asked;
+        grow = askedGrow;
+        colour = askedColour;
+        // The dialog ran its own event loop: the page may have gone.
+        if (!InAlbum(content))
+            return 1;
+    }
+    m_SettingsTaken = true;
+    // The copy is made once the settings are sure, so a cancelled dialog
+    // leaves no copy behind; an earlier copy is never replaced.
+    if (BackupFile(path).isEmpty())
+        return 1;
+    const std::unique_ptr<QPixmap> turned(rotateimage(&pixmap, angle, grow, colour));
+    const QImage result = turned != nullptr ? turned->toImage() : QImage();
+    if (showProgress)
+        ShowConversion(pixmap.toImage(), result);
+    QString reason = QStringLiteral("The picture could not be turned.");
+    if (result.isNull() || !SavePictureOverFile(result, path, reason)) {
+        picturesReportUnsaved(m_pMainFrame, QStringLiteral("Rotate"), path, reason);
+        return 1;
+    }
+    picturesPause();
+    // The rotated picture is another picture: the cached thumbnail goes.
+    CThumbnailCache::setImage(path, nullptr);
+    if (InAlbum(content))
+        PictureRewritten(content);
+    picturesPause();
+    return 1;
+}
+
+int CProcMenu::ResizeOne(IContent* content, bool first, bool& keepAspect, bool& newSizeMode, int& newWidth,
+                         int& newHeight, bool& percentMode, double& percentage, bool& saveCopy, bool showProgress)
+{
+    if (m_pImageConverting != nullptr && m_pImageConverting->Cancelled())
+        return -1;
+    const QString path = getUrl(content);
+    if (path.isEmpty())
+        return 1;
+    QImage picture;
+    if (!picture.load(path))
+        return 1;
+    if (first) {
+        IAlbumWindow* window = AlbumWindow();
+        int width = picture.width();
+        int height = picture.height();
+        bool percent = false;
+        double percent100 = 100.0;
+        bool backup = true;
+        if (window == nullptr
+            || !window->AskNewSize(picture.width(), picture.height(), width, height, percent, percent100, backup))
+            return 0;
+        newSizeMode = !percent;
+        keepAspect = true;
+        newWidth = width;
+        newHeight = height;
+        percentMode = percent;
+        percentage = percent100;
+        saveCopy = backup;
+        if (!InAlbum(content))
+            return 1;
+    }
+    m_SettingsTaken = true;
+    const int width = percentMode ? picturesScaledSide(picture.width(), percentage) : newWidth;
+    const int height = percentMode ? picturesScaledSide(picture.height(), percentage) : newHeight;
+    if (width < 1 || height < 1) {
+        // A small picture at a small percentage: no side of 0 pixels.
+        Prompter().warning(m_pMainFrame, QStringLiteral("Size Change"),
+                           QStringLiteral("The picture file\n '") + path
+                               + QStringLiteral("'\nwould have no pixels at that size. It is left as it was."));
+        return 1;
+    }
+    if (saveCopy && BackupFile(path).isEmpty())
+        return 1;
+    picturesPause();
+    const QImage scaled = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (showProgress)
+        ShowConversion(picture, scaled);
+    QString reason = QStringLiteral("There is not enough memory for a picture of that size.");
+    if (scaled.isNull() || !SavePictureOverFile(scaled, path, reason)) {
+        picturesReportUnsaved(m_pMainFrame, QStringLiteral("Size Change"), path, reason);
+        return 1;
+    }
+    picturesPause();
+    if (InAlbum(content))
+        PictureRewritten(content);
+    return 1;
+}
+
+void CProcMenu::ShowConversion(const QImage& before, const QImage& after)
+{
+    if (m_pImageConverting == nullptr)
+        return;
+    m_pImageConverting->setBeforeConvertingImage(before);
+    m_pImageConverting->ShowUnlessVisible();
+    m_pImageConverting->setAfterConvertingImage(after);
+    m_pImageConverting->RepaintNow();
+    picturesPause();
+}
+
+void CProcMenu::PictureRewritten(IContent* content)
+{
+    // The page is read from its file again and redrawn when next needed.
+    auto* plain = dynamic_cast<CContent*>(content->AsObject());
+    if (CP* page = plain != nullptr ? plain->ExistingPage() : nullptr) {
+        if (page->m_Image != nullptr) {
+            page->m_Image->m_Force = 1;
+            page->m_Image->m_CopiedStatus = eNotLoadable;
+        }
+        if (page->m_Widget != nullptr)
+            page->m_Widget->m_LoadStatus = eNotLoadable;
+    }
+    CIndexOpf* album = AlbumWindow() != nullptr ? AlbumWindow()->AlbumDocument() : nullptr;
+    IContent* overview = album != nullptr ? album->GetThumbnailContent() : nullptr;
+    if (overview == nullptr || m_pFlipview == nullptr)
+        return;
+    for (CPageWidget* face : {m_pFlipview->LeftFacePageWidget(), m_pFlipview->RightFacePageWidget()}) {
+        auto* list = face != nullptr && face->Content() == overview ? qobject_cast<CIdxWidget*>(face->m_OnScreen.data())
+                                                                  : nullptr;
+        if (list == nullptr)
+            continue;
+        for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
+            if (entry->m_pContent == content) {
+                entry->Rotate();
+                entry->repaint();
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,489 @@
+#include "MainWindowFixture.h"
+#include "testsupport/CScriptedPrompter.h"
+#include "testsupport/Files.h"
+#include "testsupport/TestSupport.h"
+
+#include <functional>
+#include <memory>
+
+#include <QImageReader>
+
+#include "Kernel/CApplication.h"
+#include "Kernel/CThumbnailCache.h"
+#include "document/CIndexOpf.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
+#include "model/CBatch.h"
+#include "model/IContent.h"
+#include "settings/CProcMenu.h"
+#include "settings/CommandsNotBuilt.h"
+#include "settings/IConversionWindow.h"
+#include "tools/CImageResize.h"
+#include "tools/CImageRotate.h"
+
+namespace {
+
+// What the progress window of a command was shown, and a hook run each time
+// it gets an after picture (the command then pauses for its Cancel).
+struct ConversionLog
+{
+    int windows = 0;
+    int befores = 0;
+    int afters = 0;
+    int shows = 0;
+    bool cancelled = false;
+    std::function<void(ConversionLog&)> onAfter;
+};
+
+class RecordingConversion : public IConversionWindow
+{
+public:
+    explicit RecordingConversion(ConversionLog& log)
+        : m_Log(log)
+    {
+        ++m_Log.windows;
+    }
+
+    void setBeforeConvertingImage(const QImage& picture) override { m_Log.befores += picture.isNull() ? 0 : 1; }
+    void setAfterConvertingImage(const QImage& picture) override
+    {
+        m_Log.afters += picture.isNull() ? 0 : 1;
+        if (m_Log.onAfter)
+            m_Log.onAfter(m_Log);
+    }
+    void ShowUnlessVisible() override { ++m_Log.shows; }
+    void RepaintNow() override {}
+    bool Cancelled() const override { return m_Log.cancelled; }
+
+private:
+    ConversionLog& m_Log;
+};
+
+} // namespace
+
+// Rotating and resizing the picture files behind pages through the
+// page-command receiver, one aimed page or the batch-selected pages, as the
+// menus drive it.
+class TestPictureCommands : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private:
+    CProcMenu* receiver() const { return qobject_cast<CProcMenu*>(CApplication::m_RepMenu); }
+    CCustomFlipview* view() const { return m_Frame->m_pFlipView; }
+    IContent* mainContent() const { return m_Frame->m_pOpf->GetMainContent(); }
+    QString folder() const { return m_Dir->filePath(QStringLiteral("Photos")); }
+    QString pathOf(const QString& name) const { return folder() + QLatin1Char('/') + name; }
+
+    // A picture whose top-left 20 x 20 corner is red on white, so that each
+    // turn shows where that corner went.
+    static QImage markedPicture(QSize size)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        for (int y = 0; y < qMin(20, size.height()); ++y) {
+            for (int x = 0; x < qMin(20, size.width()); ++x)
+                picture.setPixel(x, y, qRgb(255, 0, 0));
+        }
+        return picture;
+    }
+
+    // A folder album of these files (free-form pages for ".ptk"), open, not
+    // modified, the receiver aimed at nothing.
+    void openAlbum(const QList<QPair<QString, QSize>>& files)
+    {
+        for (const auto& [name, size] : files) {
+            if (name.endsWith(QLatin1String(".ptk")))
+                WriteEmptyFreeFormPage(pathOf(name));
+            else
+                QVERIFY(QDir().mkpath(folder()) && markedPicture(size).save(pathOf(name)));
+        }
+        QVERIFY(m_Frame->OpenAlbum(folder()));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->setModified(false);
+        SettleFacePages();
+        receiver()->m_pFlipview = view();
+        receiver()->m_pTargetPageWidget = nullptr;
+        CBatch::m_CurSelectedContent = nullptr;
+    }
+
+    // The pages of the files, in the album's order.
+    QList<IContent*> pagesOf(const QStringList& names) const
+    {
+        QList<IContent*> pages;
+        for (const QString& name : names)
+            pages << PageOf(pathOf(name));
+        return pages;
+    }
+
+    // Aims the receiver at a face page as the Edit menu does.
+    void aimAt(const QString& name)
+    {
+        IContent* content = PageOf(pathOf(name));
+        QVERIFY(content != nullptr);
+        view()->ResetToContent(QString(), content, 0);
+        SettleFacePages();
+        CPageWidget* face = nullptr;
+        for (CPageWidget* candidate : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            if (candidate != nullptr && candidate->Content() == content)
+                face = candidate;
+        }
+        QVERIFY(face != nullptr);
+        receiver()->m_pFlipview = view();
+        receiver()->m_pTargetPageWidget = face->m_OnScreen.data();
+        CBatch::m_CurSelectedContent = content;
+    }
+
+    // Edit > Batch: no aimed page, the batch-selected pages.
+    void runOnBatch(const QStringList& names, void (CProcMenu::*command)())
+    {
+        CBatch::m_BatchSelected = pagesOf(names);
+        CBatch::m_CurSelectedContent = nullptr;
+        receiver()->m_pTargetPageWidget = nullptr;
+        (receiver()->*command)();
+    }
+
+    // The rotate dialog answers through its fields; asked counts its
+    // questions. 0 cancels.
+    void answerRotation(int* asked, int angle, int result = 1)
+    {
+        CImageRotate::SetRunner([asked, angle, result](CImageRotate& dialog) {
+            ++*asked;
+            if (result == 0)
+                return 0;
+            dialog.RotateAngle->setText(QString::number(angle));
+            dialog.Resize->setChecked(true);
+            dialog.OK->click();
+            return dialog.result();
+        });
+    }
+
+    // The size dialog answers through its fields, with a percentage (size
+    // empty) or a size.
+    void answerSize(int* asked, int percent, QSize size, bool backup, int result = 1)
+    {
+        CImageResize::SetRunner([=](CImageResize& dialog) {
+            ++*asked;
+            if (result == 0)
+                return 0;
+            dialog.CheckBox1->setChecked(false);
+            if (size.isValid()) {
+                dialog.LineEdit1->setText(QString::number(size.width()));
+                dialog.LineEdit1_2->setText(QString::number(size.height()));
+            } else {
+                dialog.RadioButton2->click();
+                dialog.ScrollBar1->setValue(percent);
+            }
+            dialog.CheckBox2->setChecked(backup);
+            dialog.PushButtonOK->click();
+            return dialog.result();
+        });
+    }
+
+    static QSize sizeOf(const QString& path) { return QImageReader(path).size(); }
+    static QRgb pixelOf(const QString& path, QPoint point) { return QImage(path).pixel(point) & 0xFFFFFF; }
+
+    ConversionLog m_Log;
+
+private slots:
+    void initTestCase() { SetUpCase(); }
+    void cleanupTestCase() { TearDownCase(); }
+
+    void init()
+    {
+        SetUp();
+        CBatch::Clear();
+        m_Log = ConversionLog();
+        CThumbnailCache::Init(20);
+        CProcMenu::SetConversionWindowFactory(
+            [this]() -> std::unique_ptr<IConversionWindow> { return std::make_unique<RecordingConversion>(m_Log); });
+    }
+
+    void cleanup()
+    {
+        CProcMenu::SetConversionWindowFactory(nullptr);
+        CImageRotate::SetRunner(nullptr);
+        CImageResize::SetRunner(nullptr);
+        CBatch::Clear();
+        TearDown();
+        CThumbnailCache::clear();
+        CThumbnailCache::Init(0);
+    }
+
+    void theCommandsAreServedAndOffered()
+    {
+        for (const char* command : {"Left90", "Right90", "By180", "OtherAngle", "SizeChange"})
+            QVERIFY2(receiver()->Serves(QString::fromLatin1(command)), command);
+        for (const char* command : {"slotEditBatchRotate", "slotEditBatchSizeChange", "slotEditLeftPageRotate_90",
+                                    "slotEditRightPageRotateAny", "slotEditLeftPageSizeChange"})
+            QVERIFY2(CommandBuilt(QString::fromLatin1(command)), command);
+    }
+
+    void aQuarterTurnRewritesThePictureInItsFormat_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QSize>("size");
+        // Where the red top-left corner went.
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("right by 90") << QStringLiteral("photo.png") << QStringLiteral("Right90") << QSize(300, 400)
+                                     << QPoint(295, 5);
+        QTest::newRow("left by 90") << QStringLiteral("photo.png") << QStringLiteral("Left90") << QSize(300, 400)
+                                    << QPoint(5, 395);
+        QTest::newRow("by 180") << QStringLiteral("photo.png") << QStringLiteral("By180") << QSize(400, 300)
+                                << QPoint(395, 295);
+        QTest::newRow("odd sides") << QStringLiteral("odd.png") << QStringLiteral("Right90") << QSize(301, 401)
+                                   << QPoint(296, 5);
+    }
+
+    void aQuarterTurnRewritesThePictureInItsFormat()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, command);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, corner);
+        const QSize original = name.startsWith(QLatin1String("odd")) ? QSize(401, 301) : QSize(400, 300);
+        openAlbum({{name, original}});
+        const QString path = pathOf(name);
+        const QByteArray format = QImageReader::imageFormat(path);
+        QVERIFY(!format.isEmpty());
+        const QByteArray before = TestSupport::readFile(path);
+        auto* cached = new QImage(8, 8, QImage::Format_RGB32);
+        CThumbnailCache::setImage(path, cached);
+        aimAt(name);
+
+        QVERIFY(QMetaObject::invokeMethod(receiver(), command.toLatin1().constData()));
+
+        QCOMPARE(QImageReader::imageFormat(path), format);
+        QCOMPARE(sizeOf(path), size);
+        QCOMPARE(pixelOf(path, corner), QRgb(0xFF0000));
+        QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), before);
+        // One page: the window is made but never shown.
+        QCOMPARE(m_Log.shows, 0);
+        QVERIFY(!m_Frame->isModified());
+        QVERIFY(CBatch::m_CurSelectedContent == nullptr);
+        // The turned picture is another one: no cached thumbnail of it.
+        const std::unique_ptr<QImage> left(CThumbnailCache::getImage(path));
+        QVERIFY(left == nullptr);
+    }
+
+    void aSecondTurnKeepsTheFirstBackup()
+    {
+        openAlbum({{QStringLiteral("photo.png"), QSize(400, 300)}});
+        const QString path = pathOf(QStringLiteral("photo.png"));
+        const QByteArray original = TestSupport::readFile(path);
+        aimAt(QStringLiteral("photo.png"));
+        receiver()->Right90();
+        const QByteArray once = TestSupport::readFile(path);
+        aimAt(QStringLiteral("photo.png"));
+        receiver()->Right90();
+        QCOMPARE(sizeOf(path), QSize(400, 300));
+        QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), original);
+        QCOMPARE(TestSupport::readFile(pathOf(QStringLiteral("photo.png_2.bak"))), once);
+    }
+
+    void anotherAngleOnABatchAsksOnceAndShowsEachPicture()
+    {
+        openAlbum({{QStringLiteral("a.png"), QSize(400, 300)},
+                   {QStringLiteral("b.png"), QSize(400, 300)},
+                   {QStringLiteral("c.png"), QSize(400, 300)}});
+        int asked = 0;
+        answerRotation(&asked, 90);
+        CBatch::m_BatchSelected = pagesOf({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")});
+        m_Frame->slotEditBatchRotate();
+        QCOMPARE(asked, 1);
+        for (const char* name : {"a.png", "b.png", "c.png"})
+            QCOMPARE(sizeOf(pathOf(QString::fromLatin1(name))), QSize(300, 400));
+        QCOMPARE(m_Log.befores, 3);
+        QCOMPARE(m_Log.afters, 3);
+        QVERIFY(m_Log.shows > 0);
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    void aFreeFormPageInABatchIsRefusedAndTheBatchGoesOn_data()
+    {
+        QTest::addColumn<bool>("rotate");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rotate") << true << QStringLiteral("Ptk page can not be rotated.");
+        QTest::newRow("size change") << false << QStringLiteral("The size of image in ptk page can not be changed.");
+    }
+
+    void aFreeFormPageInABatchIsRefusedAndTheBatchGoesOn()
+    {
+        QFETCH(bool, rotate);
+        QFETCH(QString, message);
+        openAlbum({{QStringLiteral("a.ptk"), QSize()},
+                   {QStringLiteral("b.png"), QSize(400, 300)},
+                   {QStringLiteral("c.png"), QSize(400, 300)}});
+        int asked = 0;
+        answerRotation(&asked, 90);
+        answerSize(&asked, 50, QSize(), true);
+        runOnBatch({QStringLiteral("a.ptk"), QStringLiteral("b.png"), QStringLiteral("c.png")},
+                   rotate ? &CProcMenu::OtherAngle : &CProcMenu::SizeChange);
+        QCOMPARE(asked, 1);
+        QCOMPARE(TestSupport::prompter().calls().size(), 1);
+        QCOMPARE(TestSupport::prompter().lastCall().title, g_sCaption);
+        QCOMPARE(TestSupport::prompter().lastCall().text, message);
+        const QSize done = rotate ? QSize(300, 400) : QSize(200, 150);
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("b.png"))), done);
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("c.png"))), done);
+    }
+
+    void aCancelledDialogEndsTheCommandAndKeepsTheRestSelected_data()
+    {
+        QTest::addColumn<bool>("rotate");
+        QTest::newRow("rotate") << true;
+        QTest::newRow("size change") << false;
+    }
+
+    void aCancelledDialogEndsTheCommandAndKeepsTheRestSelected()
+    {
+        QFETCH(bool, rotate);
+        openAlbum({{QStringLiteral("a.png"), QSize(400, 300)},
+                   {QStringLiteral("b.png"), QSize(400, 300)},
+                   {QStringLiteral("c.png"), QSize(400, 300)}});
+        int asked = 0;
+        answerRotation(&asked, 90, 0);
+        answerSize(&asked, 50, QSize(), true, 0);
+        runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")},
+                   rotate ? &CProcMenu::OtherAngle : &CProcMenu::SizeChange);
+        QCOMPARE(asked, 1);
+        for (const char* name : {"a.png", "b.png", "c.png"}) {
+            QCOMPARE(sizeOf(pathOf(QString::fromLatin1(name))), QSize(400, 300));
+            // No copy for a picture left as it was.
+            QVERIFY(!QFileInfo::exists(pathOf(QString::fromLatin1(name)) + QStringLiteral(".bak")));
+        }
+        QCOMPARE(CBatch::m_BatchSelected, pagesOf({QStringLiteral("b.png"), QStringLiteral("c.png")}));
+    }
+
+    void cancelInTheProgressWindowFinishesThePictureInHand()
+    {
+        openAlbum({{QStringLiteral("a.png"), QSize(400, 300)},
+                   {QStringLiteral("b.png"), QSize(400, 300)},
+                   {QStringLiteral("c.png"), QSize(400, 300)},
+                   {QStringLiteral("d.png"), QSize(400, 300)}});
+        m_Log.onAfter = [](ConversionLog& log) { log.cancelled = log.afters == 2; };
+        runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png"), QStringLiteral("d.png")},
+                   &CProcMenu::Right90);
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("a.png"))), QSize(300, 400));
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("b.png"))), QSize(300, 400));
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("c.png"))), QSize(400, 300));
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("d.png"))), QSize(400, 300));
+        QCOMPARE(CBatch::m_BatchSelected, pagesOf({QStringLiteral("d.png")}));
+        QCOMPARE(m_Log.windows, 1);
+    }
+
+    void aSizeChangeScalesEachPicture_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("second");
+        QTest::newRow("50 percent") << 50 << QSize() << true << QSize(200, 150) << QSize(100, 50);
+        QTest::newRow("a size, no copy") << 0 << QSize(120, 90) << false << QSize(120, 90) << QSize(120, 90);
+    }
+
+    void aSizeChangeScalesEachPicture()
+    {
+        QFETCH(int, percent);
+        QFETCH(QSize, size);
+        QFETCH(bool, backup);
+        QFETCH(QSize, first);
+        QFETCH(QSize, second);
+        openAlbum({{QStringLiteral("a.png"), QSize(400, 300)}, {QStringLiteral("b.png"), QSize(200, 100)}});
+        const QString path = pathOf(QStringLiteral("a.png"));
+        int asked = 0;
+        answerSize(&asked, percent, size, backup);
+        CBatch::m_BatchSelected = pagesOf({QStringLiteral("a.png"), QStringLiteral("b.png")});
+        m_Frame->slotEditBatchSizeChange();
+        QCOMPARE(asked, 1);
+        QCOMPARE(sizeOf(path), first);
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("b.png"))), second);
+        QCOMPARE(QFileInfo::exists(path + QStringLiteral(".bak")), backup);
+        QCOMPARE(m_Log.afters, 2);
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    void aPercentageThatLeavesNoPixelsSkipsThePicture()
+    {
+        openAlbum({{QStringLiteral("a.png"), QSize(400, 300)}, {QStringLiteral("b.png"), QSize(1, 1)}});
+        const QByteArray tiny = TestSupport::readFile(pathOf(QStringLiteral("b.png")));
+        int asked = 0;
+        answerSize(&asked, 50, QSize(), true);
+        runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png")}, &CProcMenu::SizeChange);
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("a.png"))), QSize(200, 150));
+        QCOMPARE(TestSupport::readFile(pathOf(QStringLiteral("b.png"))), tiny);
+        QVERIFY(!QFileInfo::exists(pathOf(QStringLiteral("b.png.bak"))));
+        QVERIFY2(TestSupport::prompter().lastCall().text.contains(pathOf(QStringLiteral("b.png"))),
+                 qPrintable(TestSupport::prompter().lastCall().text));
+    }
+
+    void aPictureThatCannotBeWrittenIsReportedAndKept()
+    {
+        openAlbum({{QStringLiteral("a.png"), QSize(400, 300)}, {QStringLiteral("b.png"), QSize(400, 300)}});
+        const QString path = pathOf(QStringLiteral("a.png"));
+        const QByteArray before = TestSupport::readFile(path);
+        const QString away = m_Dir->filePath(QStringLiteral("Away"));
+        // The folder goes between the turn and the save: nothing can be
+        // written into it.
+        m_Log.onAfter = [this, away](ConversionLog& log) {
+            if (log.afters == 1)
+                QVERIFY(QDir().rename(folder(), away));
+        };
+        runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png")}, &CProcMenu::Right90);
+        QVERIFY(QDir().rename(away, folder()));
+        QCOMPARE(TestSupport::readFile(path), before);
+        QCOMPARE(TestSupport::prompter().lastCall().title, QStringLiteral("Rotate"));
+        QVERIFY2(TestSupport::prompter().lastCall().text.contains(path),
+                 qPrintable(TestSupport::prompter().lastCall().text));
+    }
+
+    void pageCommandsWaitWhileABatchRuns()
+    {
+        openAlbum({{QStringLiteral("a.png"), QSize(400, 300)},
+                   {QStringLiteral("b.png"), QSize(400, 300)},
+                   {QStringLiteral("c.png"), QSize(400, 300)}});
+        bool served = true;
+        int count = -1;
+        m_Log.onAfter = [this, &served, &count](ConversionLog& log) {
+            if (log.afters != 1)
+                return;
+            served = receiver()->Serves(QStringLiteral("DeletePage"));
+            // Neither a second command nor a change of the batch.
+            receiver()->Right90();
+            receiver()->DeselectAll();
+            receiver()->SelectAll();
+            count = CBatch::m_BatchSelected.size();
+        };
+        runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}, &CProcMenu::By180);
+        QVERIFY(!served);
+        QCOMPARE(count, 2);
+        QCOMPARE(m_Log.windows, 1);
+        QCOMPARE(m_Log.afters, 3);
+        QVERIFY(receiver()->Serves(QStringLiteral("DeletePage")));
+    }
+
+    void aPageThatLeavesTheAlbumDuringABatchIsPassedOver()
+    {
+        openAlbum({{QStringLiteral("a.png"), QSize(400, 300)},
+                   {QStringLiteral("b.png"), QSize(400, 300)},
+                   {QStringLiteral("c.png"), QSize(400, 300)}});
+        IContent* second = PageOf(pathOf(QStringLiteral("b.png")));
+        m_Log.onAfter = [this, second](ConversionLog& log) {
+            if (log.afters == 1)
+                m_Frame->m_pOpf->Guarded_RemoveContent(0, mainContent(), second);
+        };
+        runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}, &CProcMenu::Right90);
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("a.png"))), QSize(300, 400));
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("b.png"))), QSize(400, 300));
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("c.png"))), QSize(300, 400));
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+    }
+};
+
+BREVADO_TEST_CLASS(TestPictureCommands)
+
+#include "tst_picturecommands.moc"
