@@ -2,4 +2,5 @@
 # stay locked (withoutdac.sh).
 brevado_add_test(tst_tools
     SOURCES tst_photoprint.cpp tst_folderview.cpp tst_foldertree.cpp tst_folderchooser.cpp FolderFixture.h
+        tst_navtools.cpp
     WRAPPER sh ${CMAKE_CURRENT_LIST_DIR}/withoutdac.sh)
