@@ -29,6 +29,9 @@ bool GenerateSampleAlbum(const ResContext& ctx);
 bool GenerateHelp(const ResContext& ctx);
 // The photo print dialog's label sheets and its rotate button's picture.
 bool GeneratePrinting(const ResContext& ctx);
+// The start dialog's tips and help page, the about box's background and the
+// flipping control's button pictures.
+bool GenerateNavTools(const ResContext& ctx);
 // The program's icon for the desktop, written by main() into a folder of its
 // own ("--icons"), since it is installed apart from the program's folder.
 bool GenerateIcons(const ResContext& ctx);

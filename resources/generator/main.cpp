@@ -33,6 +33,7 @@ const Generator kGenerators[] = {
     {"sample album", resgen::GenerateSampleAlbum},
     {"help", resgen::GenerateHelp},
     {"printing", resgen::GeneratePrinting},
+    {"navigation tools", resgen::GenerateNavTools},
 };
 
 } // namespace

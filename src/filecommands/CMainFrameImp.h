@@ -63,6 +63,9 @@ public:
         virtual void RefreshCommands() = 0;
         // The parent of the commands' dialogs.
         virtual QWidget* Window() = 0;
+        // The recently used albums, the latest first; none for a host that
+        // keeps no list.
+        virtual QStringList RecentAlbums() const { return {}; }
 
         // --- The flip history and the flip-to dialogs ---
         // The window's flip history (position -> content) and its cursor;

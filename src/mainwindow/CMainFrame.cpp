@@ -179,6 +179,11 @@ CMainFrame::~CMainFrame()
         mainFrame = nullptr;
 }
 
+QStringList CMainFrame::RecentAlbums() const
+{
+    return m_pImp != nullptr ? m_pImp->m_UrlList : QStringList();
+}
+
 void CMainFrame::init(QApplication* application)
 {
     BindBookView(application);

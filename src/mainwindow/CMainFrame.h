@@ -78,6 +78,7 @@ public:
     // the album go are not offered.
     void FileRunChanged() override;
     QWidget* Window() override { return this; }
+    QStringList RecentAlbums() const override;
     // Page and view commands: the status bar's batch marks.
     void ShowBatchMarks(bool left, bool right) override;
 

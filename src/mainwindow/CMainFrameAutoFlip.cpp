@@ -79,8 +79,9 @@ bool CMainFrame::AskAutoFlipOptions(int& direction, int& endAction, int& interva
 
 QWidget* CMainFrame::MakeFlippingControl()
 {
-    // Not modal: it stays open beside the book, which goes on taking input.
-    return new frmFlippingControl(this, nullptr, false);
+    // Modal though shown without waiting: while it floats over the window,
+    // the book turns only through it.
+    return new frmFlippingControl(this, nullptr, true);
 }
 
 void CMainFrame::SetFlippingControlPage(QWidget* control, int count, int current)
@@ -88,10 +89,10 @@ void CMainFrame::SetFlippingControlPage(QWidget* control, int count, int current
     auto* flipping = qobject_cast<frmFlippingControl*>(control);
     if (flipping == nullptr)
         return;
-    flipping->sbPage->setMaximum(count - 1);
+    flipping->sclbarControl->setMaximum(count - 1);
     flipping->setMainWindow(this, m_pFlipView);
-    flipping->sbPage->setValue(current);
+    flipping->sclbarControl->setValue(current);
     flipping->m_CurrentPage = current;
-    flipping->lblPage->setText(QString::asprintf("%d", current));
+    flipping->lblPageNum->setText(QString::asprintf("%d", current));
     flipping->SetToolButtons();
 }

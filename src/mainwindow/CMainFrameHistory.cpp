@@ -232,10 +232,7 @@ bool CMainFrame::AskFlipToFile(const QStringList& names, QString& name)
 {
     frmFlipToFile dialog(this, nullptr, true);
     dialog.setFixedSize(dialog.size());
-    for (const QString& listed : names) {
-        dialog.m_FileNameList << listed;
-        dialog.lstFileList->addItem(listed);
-    }
+    dialog.SetFileNames(names);
     if (dialog.exec() != 1)
         return false;
     name = dialog.txtFileName->text();

@@ -2,15 +2,16 @@
 #define BREVADO_TOOLS_FRMABOUT_H
 
 #include <QDialog>
-#include <QStringList>
+#include <QString>
 
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;
 
-// The about box of Help > "About": the program's name, its version compiled
-// in from the build and a line on what it does, painted on the box. Make it
-// over the main window and run exec(); a press anywhere closes it.
+// The about box of Help > "About": a background picture from the "System"
+// folder with the version and build number painted on it, both read from the
+// bundle's property list on every paint. Make it over the main window and run
+// exec(); a press of any mouse button anywhere closes it.
 class frmAbout : public QDialog
 {
     Q_OBJECT
@@ -19,10 +20,10 @@ public:
     explicit frmAbout(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
                       Qt::WindowFlags flags = Qt::WindowFlags());
 
-    // The box's texts, one a line, in the order they are painted.
-    static QStringList Lines();
-
-    // Paints the texts with p.
+    // "(Build Number - <version>.<build>)" from the property list at path;
+    // "" when it is missing or either value is.
+    static QString BuildText(const QString& path);
+    // Paints the build text with p at its place on the box.
     void setLicenseText(QPainter* p);
 
 protected:
@@ -32,5 +33,9 @@ protected:
 protected slots:
     virtual void languageChange();
 };
+
+// The value of one property-list line that holds nothing but a string
+// element (blanks around it allowed); "" for any other line.
+QString ProcessStr(QString line);
 
 #endif

@@ -51,11 +51,26 @@ void frmFlipToFile::slotFileNameChanged()
     if (focusWidget() != txtFileName)
         return;
     lstFileList->clear();
-    const QString typed = txtFileName->text().toLower();
-    for (const QString& name : std::as_const(m_FileNameList)) {
-        if (name.left(typed.size()).toLower() == typed)
-            lstFileList->addItem(name);
+    const QString typed = txtFileName->text();
+    if (typed.isEmpty()) {
+        lstFileList->addItems(m_FileNameList);
+        return;
     }
+    // Put in at once: thousands of single insertions would each update the
+    // list's layout.
+    QStringList offered;
+    for (const QString& name : std::as_const(m_FileNameList)) {
+        if (name.startsWith(typed, Qt::CaseInsensitive))
+            offered << name;
+    }
+    lstFileList->addItems(offered);
+}
+
+void frmFlipToFile::SetFileNames(const QStringList& names)
+{
+    m_FileNameList = names;
+    lstFileList->clear();
+    lstFileList->addItems(names);
 }
 
 void frmFlipToFile::slotCancel()

@@ -40,6 +40,9 @@ public:
     // Every listed name, in page order.
     QStringList m_FileNameList;
 
+    // Lists names, in page order, as the names to choose from.
+    void SetFileNames(const QStringList& names);
+
 public slots:
     // Typing narrows the list to the names that begin with the text, letter
     // case ignored; a text set by a choice in the list leaves it alone.

@@ -1,12 +1,33 @@
 #include "tools/frmFlippingControl.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
+#include "filecommands/FormWidgets.h"
 #include "flipview/CCustomFlipview.h"
+
+namespace {
+
+const QSize flipPictureSize(17, 16);
+
+QPixmap flipPicture(const char* name)
+{
+    return QPixmap(QStringLiteral("System/image_%1.png").arg(QLatin1String(name)));
+}
+
+QToolButton* flipButton(QWidget* parent, const char* name, int x, const QPixmap& picture)
+{
+    auto* button = FormWidget<QToolButton>(parent, name, QRect(x, 8, 24, 22));
+    button->setIconSize(flipPictureSize);
+    button->setIcon(picture);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
 
 frmFlippingControl::frmFlippingControl(QWidget* parent, const char* name, bool modal, Qt::WindowFlags f)
     : QDialog(parent, f)
@@ -14,66 +35,156 @@ frmFlippingControl::frmFlippingControl(QWidget* parent, const char* name, bool m
     setObjectName(QString::fromLatin1(name != nullptr ? name : "frmFlippingControl"));
     setModal(modal);
     setWindowTitle(QStringLiteral("Flipping Control"));
+    m_Pictures = {flipPicture("First"), flipPicture("First2"), flipPicture("Previous"), flipPicture("Previous2"),
+                  flipPicture("Next"),  flipPicture("Next2"),  flipPicture("Last"),     flipPicture("Last2")};
 
-    const auto makeButton = [this](const QString& text) {
-        auto* button = new QToolButton(this);
-        button->setText(text);
-        return button;
-    };
-    btnFirst = makeButton(QStringLiteral("|<"));
-    btnPrevious = makeButton(QStringLiteral("<"));
-    btnNext = makeButton(QStringLiteral(">"));
-    btnLast = makeButton(QStringLiteral(">|"));
-    lblPage = new QLabel(QStringLiteral("0"), this);
-    lblPage->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")));
-    sbPage = new QScrollBar(Qt::Horizontal, this);
-    sbPage->setRange(0, 0);
+    btnFirst = flipButton(this, "btnFirst", 6, m_Pictures.first);
+    btnPrev = flipButton(this, "btnPrev", 32, m_Pictures.previous);
+    lblPageNum = FormWidget<QLabel>(this, "lblPageNum", QRect(60, 8, 80, 22));
+    lblPageNum->setAlignment(Qt::AlignCenter);
+    lblPageNum->setAutoFillBackground(true);
+    QPalette yellow = lblPageNum->palette();
+    yellow.setColor(QPalette::Window, QColor(255, 255, 127));
+    yellow.setColor(QPalette::WindowText, Qt::black);
+    lblPageNum->setPalette(yellow);
+    btnNext = flipButton(this, "btnNext", 144, m_Pictures.next);
+    btnLast = flipButton(this, "btnLast", 170, m_Pictures.last);
 
-    connect(btnFirst, &QToolButton::clicked, this, [this] { turnTo(0); });
-    connect(btnPrevious, &QToolButton::clicked, this, [this] { turnTo(qMax(0, currentSpread() - 2)); });
-    connect(btnNext, &QToolButton::clicked, this,
-            [this] { turnTo(qMin(sbPage->maximum(), currentSpread() + 2)); });
-    connect(btnLast, &QToolButton::clicked, this, [this] { turnTo(sbPage->maximum()); });
-    // Only the user's moves turn the book; the owner's settings do not.
-    connect(sbPage, &QScrollBar::actionTriggered, this, [this] { turnTo(sbPage->sliderPosition()); });
+    sclbarControl = FormWidget<QScrollBar>(this, "sclbarControl", QRect(6, 42, 128, 18));
+    sclbarControl->setOrientation(Qt::Horizontal);
+    sclbarControl->setRange(0, 0);
+    sclbarControl->setSingleStep(2);
+    sclbarControl->setPageStep(6);
+    btnClose = FormWidget<QPushButton>(this, "btnClose", QRect(140, 38, 54, 26));
+    btnClose->setText(QStringLiteral("Close"));
+    btnClose->setDefault(true);
 
-    auto* row = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(btnFirst), static_cast<QWidget*>(btnPrevious),
-                       static_cast<QWidget*>(btnNext), static_cast<QWidget*>(btnLast),
-                       static_cast<QWidget*>(lblPage)})
-        row->addWidget(w);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(sbPage);
-    adjustSize();
+    resize(200, 70);
+
+    connect(btnFirst, &QToolButton::clicked, this, &frmFlippingControl::slotFirst);
+    connect(btnPrev, &QToolButton::clicked, this, &frmFlippingControl::slotPrev);
+    connect(btnNext, &QToolButton::clicked, this, &frmFlippingControl::slotNext);
+    connect(btnLast, &QToolButton::clicked, this, &frmFlippingControl::slotLast);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(sclbarControl, &QScrollBar::actionTriggered, this, &frmFlippingControl::barAction);
+    connect(sclbarControl, &QScrollBar::sliderMoved, this, &frmFlippingControl::slotSliderMoved);
+    connect(sclbarControl, &QScrollBar::sliderReleased, this, &frmFlippingControl::slotValueChanged);
 }
 
 void frmFlippingControl::setMainWindow(QWidget* window, CCustomFlipview* view)
 {
-    m_MainWindow = window;
-    m_View = view;
+    m_pMainFrame = window;
+    m_pView = view;
+}
+
+void frmFlippingControl::barAction(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        slotPrevLine();
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        slotNextLine();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        slotPrevPage();
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        slotNextPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmFlippingControl::ScrollBarOperation(int page)
+{
+    turnTo(qBound(0, page, sclbarControl->maximum()));
+}
+
+void frmFlippingControl::slotPrevLine()
+{
+    ScrollBarOperation(m_CurrentPage - sclbarControl->singleStep());
+}
+
+void frmFlippingControl::slotNextLine()
+{
+    ScrollBarOperation(m_CurrentPage + sclbarControl->singleStep());
+}
+
+void frmFlippingControl::slotPrevPage()
+{
+    ScrollBarOperation(m_CurrentPage - sclbarControl->pageStep());
+}
+
+void frmFlippingControl::slotNextPage()
+{
+    ScrollBarOperation(m_CurrentPage + sclbarControl->pageStep());
+}
+
+void frmFlippingControl::slotValueChanged()
+{
+    ScrollBarOperation(sclbarControl->value());
+}
+
+void frmFlippingControl::slotSliderMoved(int value)
+{
+    // Only the number follows a drag; the book turns once, on release.
+    lblPageNum->setText(QString::number(value));
+}
+
+void frmFlippingControl::slotFirst()
+{
+    turnTo(0);
+}
+
+void frmFlippingControl::slotLast()
+{
+    turnTo(sclbarControl->maximum());
+}
+
+void frmFlippingControl::slotNext()
+{
+    turnTo(qMin(m_CurrentPage + 2, sclbarControl->maximum()));
+}
+
+void frmFlippingControl::slotPrev()
+{
+    turnTo(qMax(m_CurrentPage - 2, 0));
+}
+
+void frmFlippingControl::turnTo(int p)
+{
+    if (m_pMainFrame && m_pView)
+        m_pView->FlipToPage(p, 0, false, false);
+    sclbarControl->setValue(p);
+    m_CurrentPage = p;
+    lblPageNum->setText(QString::number(p));
+    SetToolButtons();
 }
 
 void frmFlippingControl::SetToolButtons()
 {
-    const int value = sbPage->value();
-    btnFirst->setEnabled(value > 0);
-    btnPrevious->setEnabled(value > 0);
-    btnNext->setEnabled(value < sbPage->maximum());
-    btnLast->setEnabled(value < sbPage->maximum());
+    const int value = sclbarControl->value();
+    const int state = value < 1 ? 0 : (value < sclbarControl->maximum() ? 1 : 2);
+    if (state == m_ButtonState)
+        return;
+    m_ButtonState = state;
+    const Pictures& p = m_Pictures;
+    if (state == 0)
+        showPictures(p.first2, p.previous2, p.next, p.last);
+    else if (state == 1)
+        showPictures(p.first, p.previous, p.next, p.last);
+    else
+        showPictures(p.first, p.previous, p.next2, p.last2);
 }
 
-int frmFlippingControl::currentSpread() const
+void frmFlippingControl::showPictures(const QPixmap& first, const QPixmap& previous, const QPixmap& next,
+                                      const QPixmap& last)
 {
-    return (m_CurrentPage + 1) / 2 * 2;
-}
-
-void frmFlippingControl::turnTo(int page)
-{
-    m_CurrentPage = page;
-    sbPage->setValue(page);
-    lblPage->setText(QString::asprintf("%d", page));
-    SetToolButtons();
-    if (m_View)
-        m_View->FlipToPage(page, -1, false, false);
+    btnFirst->setIcon(first);
+    btnPrev->setIcon(previous);
+    btnNext->setIcon(next);
+    btnLast->setIcon(last);
 }

@@ -52,4 +52,4 @@ brevado_add_test(tst_mainautoflip SOURCES MainWindowFixture.h tst_mainautoflip.c
     "TestAutoFlipping anotherAlbumEndsTheFlipping"
     "TestAutoFlipping anAlbumThatAsksForItStartsFlipping"
     "TestAutoFlipping theOptionsDialogEditsTheAlbumsSettings"
-    "TestAutoFlipping theFlippingControlIsNotModal")
+    "TestAutoFlipping theFlippingControlFloatsOverTheWindow")

@@ -240,6 +240,39 @@ private slots:
         QVERIFY(rests());
     }
 
+    // Two pages of one file list its name twice; either entry turns to the
+    // first of them, past a page without a file.
+    void aNameUsedTwiceTurnsToItsFirstPage()
+    {
+        openBook();
+        IContent* main = m_Frame->m_pOpf->GetMainContent();
+        const QString shared = QStringLiteral("/Users/me/Pictures/b.jpg");
+        const QStringList urls{QStringLiteral("/Users/me/a.jpg"), QString(), shared, QStringLiteral("/c.jpg"), shared};
+        for (int i = 0; i < main->GetContentCount(); ++i) {
+            auto* url = dynamic_cast<IContentUrl*>(main->GetContent(i)->AsObject());
+            QVERIFY(url != nullptr);
+            url->setUrl(urls.value(i));
+        }
+        m_Frame->m_CurrentFile = QStringLiteral("/Users/me/Trip.opf");
+        atSpread(4);
+        QStringList listed;
+        ModalDialogDriver<frmFlipToFile> driver([&](frmFlipToFile* dialog) {
+            listed = dialog->m_FileNameList;
+            dialog->lstFileList->setFocus();
+            dialog->lstFileList->setCurrentRow(3);
+            dialog->btnFlipTo->click();
+        });
+        m_Frame->slotFlipToFileName();
+        QVERIFY(driver.seen());
+        QCOMPARE(listed, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("Pictures/b.jpg"),
+                                      QStringLiteral("/c.jpg"), QStringLiteral("Pictures/b.jpg")}));
+        IContent* first = main->GetContent(2);
+        const int page = view()->GetFlipdoc()->GetPageNoOfContent(first);
+        QCOMPARE(historyOf(m_Frame).last(), first);
+        QCOMPARE(view()->m_TargetRightPage.load(), page + page % 2);
+        QVERIFY(rests());
+    }
+
     // The page-number dialog takes a decimal page number of the book only.
     void thePageNumberIsAPageOfTheBook_data()
     {

@@ -214,8 +214,8 @@ private slots:
         QList<int> shown;
         ModalDialogDriver<frmAutoFlippingOption> driver([&shown](frmAutoFlippingOption* dialog) {
             shown = {dialog->getDirection(), dialog->getActionMode(), dialog->getInterval()};
-            dialog->sbInterval->setValue(50);
-            dialog->btnOk->click();
+            dialog->ScrollBarOperation(50);
+            dialog->btnOK->click();
         });
         m_Frame->slotOptionsAutoFlipping();
         QVERIFY(driver.seen());
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(!m_Frame->isModified());
     }
 
-    void theFlippingControlIsNotModal()
+    void theFlippingControlFloatsOverTheWindow()
     {
         QVERIFY(OpenPictures(8, QStringLiteral("3000ms")) != nullptr);
         CCustomFlipview* view = m_Frame->m_pFlipView;
@@ -236,21 +236,34 @@ private slots:
         m_Frame->slotToolsFlippingControl();
         auto* control = qobject_cast<frmFlippingControl*>(m_Frame->m_pImp->m_FlippingControl.data());
         QVERIFY(control != nullptr);
+        // Shown without waiting, and while it floats the book turns only
+        // through it.
         QVERIFY(control->isVisible());
-        QVERIFY(!control->isModal());
-        QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(control->sbPage->maximum(), view->m_PageCount - 1);
-        QCOMPARE(control->sbPage->value(), 3);
-        QCOMPARE(control->lblPage->text(), QStringLiteral("3"));
-        QVERIFY(control->btnFirst->isEnabled() && control->btnLast->isEnabled());
+        QVERIFY(control->isModal());
+        QCOMPARE(control->size(), QSize(200, 70));
+        const QRect window = m_Frame->geometry();
+        QCOMPARE(control->pos(), QPoint(window.x() + (window.width() - 200) / 2, window.y()));
+        QCOMPARE(control->sclbarControl->maximum(), view->m_PageCount - 1);
+        QCOMPARE(control->sclbarControl->value(), 3);
+        QCOMPARE(control->lblPageNum->text(), QStringLiteral("3"));
+        QCOMPARE(control->m_ButtonState, 1);
 
         // Kept for the next time; it turns the book.
-        m_Frame->slotToolsFlippingControl();
-        QCOMPARE(m_Frame->m_pImp->m_FlippingControl.data(), control);
         control->btnFirst->click();
         QTRY_COMPARE_WITH_TIMEOUT(landed.m_Count, 2, 10000);
-        QCOMPARE(control->sbPage->value(), 0);
-        QVERIFY(!control->btnFirst->isEnabled() && control->btnNext->isEnabled());
+        QCOMPARE(control->sclbarControl->value(), 0);
+        QCOMPARE(control->m_ButtonState, 0);
+        control->btnClose->click();
+        QVERIFY(!control->isVisible());
+        // Reopened after a turn made otherwise, it shows the book's page.
+        QCOMPARE(view->FlipToPage(5, -1, false, false), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(landed.m_Count, 3, 10000);
+        m_Frame->slotToolsFlippingControl();
+        QCOMPARE(m_Frame->m_pImp->m_FlippingControl.data(), control);
+        QVERIFY(control->isVisible());
+        QCOMPARE(control->sclbarControl->value(), 5);
+        QCOMPARE(control->lblPageNum->text(), QStringLiteral("5"));
+        control->btnClose->click();
     }
 
     // Another album opened while the pages turn (Ctrl+O stops nothing on

@@ -219,8 +219,6 @@ private slots:
             QVERIFY(about->isModal());
             QCOMPARE(about->size(), QSize(355, 350));
             QCOMPARE(about->minimumSize(), about->maximumSize());
-            QCOMPARE(frmAbout::Lines().value(0), QStringLiteral("Brevado"));
-            QCOMPARE(frmAbout::Lines().value(1), QStringLiteral("Version ") + QStringLiteral(BREVADO_VERSION));
             QTest::mouseClick(about, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
         });
         QAction* about = action("helpAbout");
