@@ -206,7 +206,6 @@ private slots:
     // so that none of them is left enabled by a slip of the pen.
     void theListNamesCommands()
     {
-        QVERIFY(!CommandsNotBuilt().isEmpty());
         for (const QString& command : CommandsNotBuilt()) {
             const QByteArray signature = QString(command + QStringLiteral("()")).toLatin1();
             QVERIFY2(CMainFrame::staticMetaObject.indexOfSlot(signature.constData()) >= 0

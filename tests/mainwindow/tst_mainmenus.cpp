@@ -631,9 +631,8 @@ private slots:
         }
     }
 
-    // What the list of commands not built yet names stays off whatever its
-    // rule says; the items this window builds are offered.
-    void theListMasksTheRules()
+    // The items this window builds are offered by their rules.
+    void theBuiltItemsFollowTheirRules()
     {
         MenusRecordingReceiver receiver;
         useReceiver(&receiver);
@@ -649,10 +648,8 @@ private slots:
                                 "Edit-Batch-Select-Right", "View-Preview-Left", "View-Information-Left",
                                 "Flip To-Index", "Folder-Copy From", "Folder-Save As", "Folder-Save As-Left",
                                 "Folder-Rename", "Folder-Rename-Left", "Folder-Delete", "Folder-Delete-Right",
-                                "Edit-Batch-Select-All"})
+                                "Edit-Batch-Select-All", "Edit-Rotate-Right-90", "Options-More"})
             QVERIFY2(menusByKey(m_Frame, key)->isEnabled(), key);
-        for (const char* key : {"Edit-Batch-Rotate", "Edit-Rotate-Right-90", "Options-More"})
-            QVERIFY2(!menusByKey(m_Frame, key)->isEnabled(), key);
         // Paste is offered once there is something to paste.
         QVERIFY(!menusByKey(m_Frame, "Edit-Paste")->isEnabled());
         CBatch::m_CopyList << m_Frame->m_pOpf->GetMainContent()->GetContent(0);

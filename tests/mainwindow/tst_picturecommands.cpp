@@ -6,7 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include <QCheckBox>
 #include <QImageReader>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CThumbnailCache.h"
@@ -18,6 +22,7 @@
 #include "settings/CProcMenu.h"
 #include "settings/CommandsNotBuilt.h"
 #include "settings/IConversionWindow.h"
+#include "tools/CDigitalLineEdit.h"
 #include "tools/CImageResize.h"
 #include "tools/CImageRotate.h"
 

@@ -57,14 +57,14 @@ expect_closed "New Book" "the New Book dialog did not close"
 expect_turn dialog
 
 # The in-place editor: a new box on the left page (Alt+E, then past Batch,
-# Cut and Copy to Insert Annotation > Left Page), some text, and a press on the right page, which
+# Cut, Copy, Rotate and Size Change to Insert Annotation > Left Page), some text, and a press on the right page, which
 # ends the edit at once. Without a window manager nothing makes the window
 # active again once the dialog has gone, which the menu keys need: do as a
 # window manager would.
 xdotool windowfocus --sync "$window"
 xdotool key alt+e
 sleep 0.5
-xdotool key Down Down Down Down Right
+xdotool key Down Down Down Down Down Down Right
 sleep 0.5
 xdotool key Return
 timeout 10 xdotool search --sync --onlyvisible --name '^Annotation$' >/dev/null || fail "the editor did not open"

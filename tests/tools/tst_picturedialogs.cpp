@@ -98,11 +98,11 @@ void TstImageRotate::opensAtZeroWithTheFittedPicture()
     QCOMPARE(dialog.BackgroundColor->text(), QStringLiteral("Background Color... "));
     QCOMPARE(dialog.TextLabel1->text(), QStringLiteral("Clockwise Angle (degrees)"));
 
-    // Fitted once to 360 x 165; the turn by 0 loses the odd row.
+    // Fitted once to 360 x 165; the turn by 0 keeps every row.
     QCOMPARE(dialog.Frame3->geometry(), QRect(10, 10, 360, 330));
     QCOMPARE(dialog.m_pFittedImage->size(), QSize(360, 165));
     QCOMPARE(dialog.Frame3->m_pImage, dialog.m_pPreviewImage);
-    QCOMPARE(PictureInFrame(dialog), QRect(0, 0, 360, 164));
+    QCOMPARE(PictureInFrame(dialog), QRect(0, 0, 360, 165));
     const QImage shown = dialog.Frame3->grab().toImage();
     QVERIFY(Near(shown.pixel(180, 80), Qt::red));
     QCOMPARE(shown.pixel(359, 329), QColor(Qt::gray).rgb());
@@ -225,10 +225,10 @@ void TstImageRotate::resizeOffCutsTheCorners()
 
     dialog.Resize->setChecked(false);
     QVERIFY(!dialog.m_Resize);
-    QCOMPARE(dialog.m_pPreviewImage->size(), QSize(360, 164));
+    QCOMPARE(dialog.m_pPreviewImage->size(), QSize(360, 165));
     QCOMPARE(dialog.m_pPreviewImage->pixel(0, 0), QColor(Qt::white).rgb());
     QVERIFY(Near(dialog.m_pPreviewImage->pixel(180, 82), Qt::red));
-    QCOMPARE(PictureInFrame(dialog), QRect(0, 0, 360, 164));
+    QCOMPARE(PictureInFrame(dialog), QRect(0, 0, 360, 165));
 
     dialog.Resize->setChecked(true);
     QVERIFY(dialog.m_Resize);
