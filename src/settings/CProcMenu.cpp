@@ -209,6 +209,8 @@ void CProcMenu::Exit()
 
 void CProcMenu::FlipToSpecial(IContent* target, bool recordTarget)
 {
+    if (m_ConversionRuns)
+        return;
     IAlbumWindow* window = AlbumWindow();
     if (window != nullptr)
         window->setCurrentContentToList();
@@ -225,48 +227,36 @@ void CProcMenu::FlipToSpecial(IContent* target, bool recordTarget)
 
 void CProcMenu::FlipToFrontCover()
 {
-    if (m_ConversionRuns)
-        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetFrontCover() : nullptr, true);
 }
 
 void CProcMenu::FlipToBackCover()
 {
-    if (m_ConversionRuns)
-        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetBackCover() : nullptr, true);
 }
 
 void CProcMenu::FlipToOverview()
 {
-    if (m_ConversionRuns)
-        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetThumbnailContent() : nullptr, true);
 }
 
 void CProcMenu::FlipToContent()
 {
-    if (m_ConversionRuns)
-        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetTocContent() : nullptr, false);
 }
 
 void CProcMenu::FlipToFirstPage()
 {
-    if (m_ConversionRuns)
-        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetMainContent() : nullptr, true);
 }
 
 void CProcMenu::FlipToIndex()
 {
-    if (m_ConversionRuns)
-        return;
     CIndexOpf* album = procAlbum();
     FlipToSpecial(album != nullptr ? album->GetIndexContent() : nullptr, true);
 }
