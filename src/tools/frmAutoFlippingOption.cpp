@@ -15,6 +15,7 @@
 #include "filecommands/FormWidgets.h"
 #include "settings/CMacAttributeSet.h"
 #include "settings/CMacAutoFlip.h"
+#include "tools/BarSteps.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void frmAutoFlippingOption::buildInterval()
     yellow.setColor(QPalette::Window, QColor(255, 255, 0));
     yellow.setColor(QPalette::WindowText, Qt::black);
     lblInterval->setPalette(yellow);
-    connect(scbInterval, &QScrollBar::actionTriggered, this, &frmAutoFlippingOption::barAction);
+    connect(scbInterval, &QScrollBar::actionTriggered, this, [this](int action) { RouteBarStep(*this, action); });
     connect(scbInterval, &QScrollBar::sliderMoved, this, &frmAutoFlippingOption::slotSliderMoved);
     connect(scbInterval, &QScrollBar::sliderReleased, this, &frmAutoFlippingOption::slotValueChanged);
 }
@@ -182,26 +183,6 @@ void frmAutoFlippingOption::ScrollBarOperation(int v)
     scbInterval->setValue(v);
     m_Interval = v * 100;
     lblInterval->setText(GetTimeStr(v));
-}
-
-void frmAutoFlippingOption::barAction(int action)
-{
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        slotPrevLine();
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        slotNextLine();
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        slotPrevPage();
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        slotNextPage();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmAutoFlippingOption::slotPrevLine()

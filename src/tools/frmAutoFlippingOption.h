@@ -79,7 +79,6 @@ private:
     void buildChoices();
     void buildInterval();
     void buildButtons();
-    void barAction(int action);
 
     QButtonGroup* m_Directions = nullptr;
     QButtonGroup* m_Actions = nullptr;

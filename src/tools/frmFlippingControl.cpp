@@ -8,6 +8,7 @@
 
 #include "filecommands/FormWidgets.h"
 #include "flipview/CCustomFlipview.h"
+#include "tools/BarSteps.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ frmFlippingControl::frmFlippingControl(QWidget* parent, const char* name, bool m
     connect(btnLast, &QToolButton::clicked, this, &frmFlippingControl::slotLast);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(sclbarControl, &QScrollBar::actionTriggered, this, &frmFlippingControl::barAction);
+    connect(sclbarControl, &QScrollBar::actionTriggered, this, [this](int action) { RouteBarStep(*this, action); });
     connect(sclbarControl, &QScrollBar::sliderMoved, this, &frmFlippingControl::slotSliderMoved);
     connect(sclbarControl, &QScrollBar::sliderReleased, this, &frmFlippingControl::slotValueChanged);
 }
@@ -76,26 +77,6 @@ void frmFlippingControl::setMainWindow(QWidget* window, CCustomFlipview* view)
 {
     m_pMainFrame = window;
     m_pView = view;
-}
-
-void frmFlippingControl::barAction(int action)
-{
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        slotPrevLine();
-        break;
-    case QAbstractSlider::SliderSingleStepAdd:
-        slotNextLine();
-        break;
-    case QAbstractSlider::SliderPageStepSub:
-        slotPrevPage();
-        break;
-    case QAbstractSlider::SliderPageStepAdd:
-        slotNextPage();
-        break;
-    default:
-        break;
-    }
 }
 
 void frmFlippingControl::ScrollBarOperation(int page)

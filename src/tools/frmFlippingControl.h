@@ -70,8 +70,6 @@ private:
     // The move shared by every button and the bar, p already in range.
     void turnTo(int p);
     void showPictures(const QPixmap& first, const QPixmap& previous, const QPixmap& next, const QPixmap& last);
-    // The bar's arrows and trough, told apart by the action they trigger.
-    void barAction(int action);
 
     Pictures m_Pictures;
     QPointer<CCustomFlipview> m_pView;
