@@ -94,12 +94,18 @@ int RtfWriter::PreProcess()
 
 int RtfWriter::PostProcess()
 {
-    m_Result = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\deflang1033");
-    if (m_Fonts != nullptr)
-        m_Result += m_Fonts->getString();
-    if (m_Colors != nullptr)
-        m_Result += m_Colors->getString();
-    m_Result += m_Body + QLatin1Char('}');
+    const QString fonts = m_Fonts != nullptr ? m_Fonts->getString() : QString();
+    const QString colours = m_Colors != nullptr ? m_Colors->getString() : QString();
+    const QLatin1String head("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\deflang1033");
+    // Assembled in one piece of memory: the body is most of a long text, and
+    // each further copy of it costs as much as writing it did.
+    m_Result.clear();
+    m_Result.reserve(head.size() + fonts.size() + colours.size() + m_Body.size() + 1);
+    m_Result += head;
+    m_Result += fonts;
+    m_Result += colours;
+    m_Result += m_Body;
+    m_Result += QLatin1Char('}');
     delete m_Fonts;
     delete m_Colors;
     delete m_LastState;
