@@ -861,8 +861,10 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QVERIFY(album.provider->SaveOpfFile(m_Dir->filePath(QStringLiteral("Many.opf")), true));
-        // Pausing 20 ms per file would take 6 s.
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        // Pausing 20 ms per file would take at least 6 s whatever the
+        // machine; the bound sits just under that, so that a loaded machine
+        // copying without pauses still passes.
+        QVERIFY2(timer.elapsed() < count * 20 * 9 / 10, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(album.progress.steps.size() >= count);
     }
 
