@@ -164,6 +164,7 @@ private slots:
 
     void loadPasses();
     void aPassGoesOnUntilARequestWaits();
+    void aBatchKeepsTheEntriesOrder();
     void withoutOnScreenWidgetNothingLoads();
     void passesRunOffTheGuiThread();
     void pagesDeletedWhileTheOverviewFills();
@@ -489,31 +490,67 @@ void TstOverview::loadPasses()
 
 void TstOverview::aPassGoesOnUntilARequestWaits()
 {
-    makeAlbum(5);
+    constexpr int kBatch = CwOverview::kReadsAtOnce;
+    makeAlbum(2 * kBatch + 1);
     QVERIFY(openPage(0) != nullptr);
-    // Asked after each thumbnail: the second ask finds a request waiting.
+    // Asked after each batch read at once: the second ask finds a request
+    // waiting, after two batches.
     OvtThread hurried(2);
     QCOMPARE(m_Widget->ThreadedLoad(&hurried), ePartlyLoaded);
     QCOMPARE(hurried.m_Asks, 2);
-    QCOMPARE(m_Widget->m_LastLoadedIndex, 1);
-    QVERIFY(entry(1)->AlreadyLoaded());
-    QVERIFY(!entry(2)->AlreadyLoaded());
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 2 * kBatch - 1);
+    QVERIFY(entry(2 * kBatch - 1)->AlreadyLoaded());
+    QVERIFY(!entry(2 * kBatch)->AlreadyLoaded());
     // The closing step shows everything the pass read.
     m_Widget->AfterLoaded();
-    QVERIFY(entry(0)->m_Thumbnail != nullptr);
-    QVERIFY(entry(1)->m_Thumbnail != nullptr);
-    QVERIFY(entry(2)->m_Thumbnail == nullptr);
+    for (int i = 0; i < 2 * kBatch; ++i)
+        QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    QVERIFY(entry(2 * kBatch)->m_Thumbnail == nullptr);
 
     // Nothing waiting: the rest in one pass, which ends the page.
     OvtThread free(0);
     QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
-    QCOMPARE(m_Widget->m_LastLoadedIndex, 4);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 2 * kBatch);
     m_Widget->AfterLoaded();
-    for (int i = 0; i < 5; ++i)
-        QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    QCOMPARE(ovtBounds(*entry(2 * kBatch)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
     // A second closing step has nothing left to show again.
     m_Widget->AfterLoaded();
     QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
+}
+
+// The pictures of a batch are read beside one another but taken in, and
+// shown, in the entries' order; an unreadable one and a page file among them
+// end up as one after another would leave them.
+void TstOverview::aBatchKeepsTheEntriesOrder()
+{
+    addNode(QStringLiteral("a.png"));
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("a.png")), QSize(400, 300), ovtRed));
+    addNode(QStringLiteral("broken.png"));
+    QVERIFY(TestSupport::writeFile(m_Dir->filePath(QStringLiteral("broken.png")), "no picture"));
+    addNode(QStringLiteral("b.png"));
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("b.png")), QSize(300, 400), ovtBlue));
+    addNode(QStringLiteral("page.ptk"));
+    addNode(QStringLiteral("c.png"));
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("c.png")), QSize(400, 300), ovtGreen));
+    m_Main->AddListener(m_Ov);
+    m_Ov->GetNumPages(500, 700);
+    QVERIFY(openPage(0) != nullptr);
+
+    // The page file, rendered by the closing step, ends the pass after the
+    // pictures before it.
+    OvtThread free(0);
+    QCOMPARE(m_Widget->ThreadedLoad(&free), ePartlyLoaded);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 3);
+    QCOMPARE(entry(1)->m_Finished, 1);
+    QVERIFY(!entry(4)->AlreadyLoaded());
+    m_Widget->AfterLoaded();
+    QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    QVERIFY(entry(1)->m_Thumbnail == nullptr);
+    QCOMPARE(ovtBounds(*entry(2)->m_Thumbnail, ovtBlue), QRect(8, 0, 54, 73));
+    QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 4);
+    m_Widget->AfterLoaded();
+    QCOMPARE(ovtBounds(*entry(4)->m_Thumbnail, ovtGreen), QRect(0, 10, 70, 53));
 }
 
 void TstOverview::withoutOnScreenWidgetNothingLoads()
