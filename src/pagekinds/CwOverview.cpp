@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontInfo>
 #include <QMutexLocker>
@@ -75,9 +76,11 @@ void CwOverview::BeforeLoading()
 
 namespace {
 
-// How long a pass waits for the reads beside it; a read that takes longer is
-// dropped with the pass, and the thumbnails are read again by the next one.
+// How long a pass waits for its reads; a read that takes longer is dropped
+// with the pass, and the thumbnails are read again by the next one.
 constexpr int kReadLimitMs = 30000;
+// How often a pass waiting for its reads looks whether it is hurried.
+constexpr int kReadSliceMs = 1;
 
 // One picture a pass reads, with what it read.
 struct SThumbnailRead
@@ -101,19 +104,28 @@ void ReadOne(SThumbnailRead* read)
     read->m_Picture = CThumbnail::ReadFitted(read->m_Read.m_Path, read->m_Read.m_Area, &read->m_Original);
 }
 
-// Reads every picture of the batch, the first on the calling thread; false
-// when the others did not finish within the limit.
-bool ReadAll(const std::shared_ptr<SReadBatch>& batch)
+// Reads every picture of the batch on the pool's workers, beside one
+// another. False when the thread is hurried before they are all read (the
+// GUI thread waits for it: the reads are dropped, not waited for) or when
+// they did not finish within the limit.
+bool ReadAll(const std::shared_ptr<SReadBatch>& batch, ILoadThread* thread)
 {
-    const int others = int(batch->m_Reads.size()) - 1;
+    const int count = int(batch->m_Reads.size());
     SThumbnailRead* const reads = batch->m_Reads.data();
-    for (int i = 1; i <= others; ++i)
+    for (int i = 0; i < count; ++i)
         QThreadPool::globalInstance()->start([batch, read = reads + i] {
             ReadOne(read);
             batch->m_Done.release();
         });
-    ReadOne(reads);
-    return others <= 0 || batch->m_Done.tryAcquire(others, kReadLimitMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (thread == nullptr || !thread->AnyRequestWaiting(ILoadThread::kHurriedOnly)) {
+        if (batch->m_Done.tryAcquire(count, kReadSliceMs))
+            return true;
+        if (waited.hasExpired(kReadLimitMs))
+            return false;
+    }
+    return false;
 }
 
 // Starts the reads of up to count of the entries from index from on, in
@@ -170,12 +182,12 @@ _ELoadStatus CwOverview::ThreadedLoad(ILoadThread* thread)
             }
         }
         // Read without the entries, which may go meanwhile.
-        const bool read = ReadAll(batch);
+        const bool read = ReadAll(batch, thread);
         QMutexLocker lock(&m_PassMutex);
         if (!m_HasEntries || m_PassGeneration != generation)
             return eNotLoadable;
         // In entry order, as one read after another would have shown them;
-        // reads still under way are left to the next pass.
+        // reads dropped are read again by the next pass.
         bool shown = false;
         for (SThumbnailRead& each : batch->m_Reads) {
             if (read && m_PassEntries.at(each.m_Index)->FinishLoad(each.m_Read, std::move(each.m_Picture),

@@ -43,7 +43,8 @@ public:
     // thread): 3 when it stopped for that request (or for a page file the
     // GUI thread renders), 1 when none was left, 0 without entries to look at.
     // With a thread, kReadsAtOnce pictures are read at once and the thread
-    // is asked after each such batch.
+    // is asked after each such batch; a hurry drops the batch under way,
+    // which the next pass reads again.
     _ELoadStatus ThreadedLoad(ILoadThread* thread) override;
     int QueueItAgain() override;
     virtual void FullDraw(CFlipImage* raster, QPoint point, QPainter* painter);

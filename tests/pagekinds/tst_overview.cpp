@@ -101,16 +101,22 @@ public:
 };
 
 // A load thread that has a request waiting from its given ask on (never
-// with 0), counting the asks.
+// with 0), counting the asks; hurried, it has one waiting at every ask.
 class OvtThread : public ILoadThread
 {
 public:
-    explicit OvtThread(int waitingFrom) : m_WaitingFrom(waitingFrom) {}
+    explicit OvtThread(int waitingFrom, bool hurried = false) : m_WaitingFrom(waitingFrom), m_Hurried(hurried) {}
 
     void MainThreadSynchronize(void (QObject::*)()) override {}
-    bool AnyRequestWaiting(int) override { return m_WaitingFrom != 0 && ++m_Asks >= m_WaitingFrom; }
+    bool AnyRequestWaiting(int hint) override
+    {
+        if (m_Hurried || hint == kHurriedOnly)
+            return m_Hurried;
+        return m_WaitingFrom != 0 && ++m_Asks >= m_WaitingFrom;
+    }
 
     int m_WaitingFrom = 0;
+    bool m_Hurried = false;
     int m_Asks = 0;
 };
 
@@ -165,6 +171,7 @@ private slots:
     void loadPasses();
     void aPassGoesOnUntilARequestWaits();
     void aBatchKeepsTheEntriesOrder();
+    void aHurriedPassDropsItsReads();
     void withoutOnScreenWidgetNothingLoads();
     void passesRunOffTheGuiThread();
     void pagesDeletedWhileTheOverviewFills();
@@ -516,6 +523,26 @@ void TstOverview::aPassGoesOnUntilARequestWaits()
     // A second closing step has nothing left to show again.
     m_Widget->AfterLoaded();
     QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
+}
+
+// A hurried pass drops the reads under way rather than wait for them: the
+// GUI thread waits for the thread. The next pass reads them again.
+void TstOverview::aHurriedPassDropsItsReads()
+{
+    makeAlbum(CwOverview::kReadsAtOnce + 1);
+    QVERIFY(openPage(0) != nullptr);
+    OvtThread hurried(0, true);
+    QCOMPARE(m_Widget->ThreadedLoad(&hurried), ePartlyLoaded);
+    m_Widget->AfterLoaded();
+    for (int i = 0; i <= CwOverview::kReadsAtOnce; ++i) {
+        QVERIFY(!entry(i)->AlreadyLoaded());
+        QVERIFY(entry(i)->m_Thumbnail == nullptr);
+    }
+    OvtThread free(0);
+    QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
+    m_Widget->AfterLoaded();
+    for (int i = 0; i <= CwOverview::kReadsAtOnce; ++i)
+        QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
 }
 
 // The pictures of a batch are read beside one another but taken in, and
