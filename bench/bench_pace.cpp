@@ -216,9 +216,9 @@ std::int64_t ProcessNanoseconds()
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// With onePerPass, every load pass ends after its first piece (one
-// thumbnail), as each did before passes went on until a request waits; the
-// usual length again when it goes.
+// With onePerPass, every load pass ends after its first piece (one batch of
+// thumbnails read at once), as each did before passes went on until a
+// request waits; the usual length again when it goes.
 class PassLength
 {
 public:
@@ -315,14 +315,14 @@ Fill TurnAndFill(const QString& folder, int pictures, bool photos)
 
 // Argument 0: the first overview page of the album of 10,000 small photos;
 // 1: the first spread of two 12-megapixel photos; 2: the overview page again,
-// each load pass ending after one thumbnail. The time is from the book
+// each load pass ending after one batch. The time is from the book
 // at rest there until the page or spread is complete (fill_ms); counters: the turn
 // (turn_ms), the same pictures decoded back to back (decode_ms, decodes) and
 // fill / decode (ratio).
 void BM_FillAfterTurn(benchmark::State& state)
 {
     const bool photos = state.range(0) == 1;
-    // 2: the overview page with every pass ending after one thumbnail, for
+    // 2: the overview page with every pass ending after one batch, for
     // comparison in the same run.
     const PassLength length(state.range(0) == 2);
     Fill fill;
@@ -359,7 +359,7 @@ std::pair<int, bool> LastFrame(CFlipGL* renderer)
 // loads: the time from its posting until the first frame of the turn is
 // shown. Argument 0: at the overview page of the small photos, 1: at the
 // first spread of photos, 2: at the overview page with each load pass
-// ending after one thumbnail; the key is posted once the load thread is in a
+// ending after one batch; the key is posted once the load thread is in a
 // pass (busy counts the iterations where it was).
 void BM_KeyWhileLoading(benchmark::State& state)
 {
@@ -438,7 +438,7 @@ protected:
     void Summary() override
     {
         static const char* const kCases[] = {"overview page of 10,000 small photos", "spread of two 12 MP photos",
-                                             "overview page, one thumbnail a pass"};
+                                             "overview page, one batch a pass"};
         for (const auto& [index, best] : m_Fill)
             std::printf("%s: complete %.1f ms after the turn (turn %.0f ms) in %d load passes; %d decodes back to "
                         "back %.1f ms; %.2f times (goal: at most 1.5)\n",

@@ -76,19 +76,26 @@ void CLoadScheduler::Enqueue(ILoadAgent* agent)
 {
     if (!agent)
         return;
-    QMutexLocker lock(&m_Queue.mutex());
-    int index = m_Queue.count();
-    if (agent->IsImageListening()) {
-        // Behind the listening agents already at the head, ahead of the rest.
-        for (int i = 0; i < m_Queue.count(); ++i) {
-            if (!AgentAt(m_Queue, i)->IsImageListening()) {
-                index = i;
-                break;
+    {
+        QMutexLocker lock(&m_Queue.mutex());
+        int index = m_Queue.count();
+        if (agent->IsImageListening()) {
+            // Behind the listening agents already at the head, ahead of the rest.
+            for (int i = 0; i < m_Queue.count(); ++i) {
+                if (!AgentAt(m_Queue, i)->IsImageListening()) {
+                    index = i;
+                    break;
+                }
             }
         }
+        m_Queue.insert(index, agent);
+        agent->NotifyQueued();
     }
-    m_Queue.insert(index, agent);
-    agent->NotifyQueued();
+    // A free thread takes the page at the next quiet moment rather than a
+    // whole idle tick away; during a turn, whose tick is stopped, as soon as
+    // the turn ends.
+    if (auto* application = qobject_cast<CApplication*>(QCoreApplication::instance()))
+        application->RunIdleSoon();
 }
 
 void CLoadScheduler::WakeUp()

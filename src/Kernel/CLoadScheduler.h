@@ -65,7 +65,8 @@ public:
 
     // Queues one page load: a listening agent goes behind the listening agents
     // at the head, any other at the tail. Does not look for the agent in the
-    // queue. Any thread.
+    // queue. Asks the application for an idle run soon, so that a free thread
+    // takes it without waiting for a tick. Any thread.
     void Enqueue(ILoadAgent* agent);
 
     // The idle-tick step: the loading half, or else one idle handler.

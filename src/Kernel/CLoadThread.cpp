@@ -188,9 +188,10 @@ void CLoadThread::MainThreadSynchronize(void (QObject::*function)())
 
 bool CLoadThread::AnyRequestWaiting(int hint)
 {
-    Q_UNUSED(hint);
-    return m_Hurried.load() || m_Terminate.load() || !m_PassClock.isValid()
-           || m_PassClock.elapsed() >= s_PassShowsAfterMs.load();
+    if (m_Hurried.load() || m_Terminate.load())
+        return true;
+    return hint != kHurriedOnly
+           && (!m_PassClock.isValid() || m_PassClock.elapsed() >= s_PassShowsAfterMs.load());
 }
 
 void CLoadThread::SetPassShowsAfter(int milliseconds)

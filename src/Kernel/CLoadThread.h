@@ -59,10 +59,11 @@ public:
     // True once the pass has run long enough that what it read should be
     // shown, once the GUI thread waits for the thread (Hurry), and once the
     // thread is asked to end: a page kind that loads in pieces goes on
-    // piece after piece until then.
+    // piece after piece until then. With kHurriedOnly, the last two only.
     bool AnyRequestWaiting(int hint) override;
-    // Asks the pass under way to end after its current piece; called by the
-    // GUI thread before it waits for the thread to be idle.
+    // Asks the pass under way to end after its current piece (or without it,
+    // where the page kind can drop it); called by the GUI thread before it
+    // waits for the thread to be idle.
     void Hurry();
 
     // The state (kIdle or kBusy), read under the state mutex.

@@ -20,6 +20,11 @@ public:
         return name == QLatin1String("ILoadThread") || IQtInterface::Supported(name);
     }
 
+    // The hint for a page kind that waits for a piece under way: answers
+    // only whether the GUI thread waits for the thread or it is to end, not
+    // whether the pass has run long enough to show what it read.
+    static constexpr int kHurriedOnly = 1;
+
     virtual void MainThreadSynchronize(void (QObject::*function)()) = 0;
     virtual bool AnyRequestWaiting(int hint) = 0;
 

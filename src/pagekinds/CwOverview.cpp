@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontInfo>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include "Kernel/ILoadThread.h"
 #include "document/CFlipdoc.h"
@@ -70,52 +74,134 @@ void CwOverview::BeforeLoading()
         new COverViewWidget(this);
 }
 
+namespace {
+
+// How long a pass waits for its reads; a read that takes longer is dropped
+// with the pass, and the thumbnails are read again by the next one.
+constexpr int kReadLimitMs = 30000;
+// How often a pass waiting for its reads looks whether it is hurried.
+constexpr int kReadSliceMs = 1;
+
+// One picture a pass reads, with what it read.
+struct SThumbnailRead
+{
+    int m_Index = -1;
+    CThumbnail::SPictureRead m_Read;
+    QImage m_Picture;
+    QSize m_Original;
+};
+
+// The reads of one batch, shared with the workers so that a read outlives
+// a pass that stopped waiting for it.
+struct SReadBatch
+{
+    QList<SThumbnailRead> m_Reads;
+    QSemaphore m_Done;
+};
+
+void ReadOne(SThumbnailRead* read)
+{
+    read->m_Picture = CThumbnail::ReadFitted(read->m_Read.m_Path, read->m_Read.m_Area, &read->m_Original);
+}
+
+// Reads every picture of the batch on the pool's workers, beside one
+// another. False when the thread is hurried before they are all read (the
+// GUI thread waits for it: the reads are dropped, not waited for) or when
+// they did not finish within the limit.
+bool ReadAll(const std::shared_ptr<SReadBatch>& batch, ILoadThread* thread)
+{
+    const int count = int(batch->m_Reads.size());
+    SThumbnailRead* const reads = batch->m_Reads.data();
+    for (int i = 0; i < count; ++i)
+        QThreadPool::globalInstance()->start([batch, read = reads + i] {
+            ReadOne(read);
+            batch->m_Done.release();
+        });
+    QElapsedTimer waited;
+    waited.start();
+    while (thread == nullptr || !thread->AnyRequestWaiting(ILoadThread::kHurriedOnly)) {
+        if (batch->m_Done.tryAcquire(count, kReadSliceMs))
+            return true;
+        if (waited.hasExpired(kReadLimitMs))
+            return false;
+    }
+    return false;
+}
+
+// Starts the reads of up to count of the entries from index from on, in
+// order, and answers the index to go on from; a page file (its index into
+// pageFile) ends the batch. Under the pass mutex.
+int StartReads(const QList<CThumbnail*>& entries, int from, int count, QList<SThumbnailRead>* reads, int* pageFile)
+{
+    int i = from;
+    for (; i < entries.size() && reads->size() < count; ++i) {
+        CThumbnail* entry = entries.at(i);
+        const bool changed = entry->m_pContent != nullptr && entry->m_pContent->GetContentChange();
+        if (entry->AlreadyLoaded() && !changed)
+            continue;
+        SThumbnailRead read;
+        switch (entry->StartLoad(false, &read.m_Read)) {
+        case CThumbnail::eNothingToRead:
+            break;
+        case CThumbnail::ePageFileToRender:
+            *pageFile = i;
+            return i + 1;
+        case CThumbnail::ePictureToRead:
+            read.m_Index = i;
+            reads->append(std::move(read));
+            break;
+        }
+    }
+    return i;
+}
+
+} // namespace
+
 _ELoadStatus CwOverview::ThreadedLoad(ILoadThread* thread)
 {
     // An unreadable picture is finished and passed over in the same pass. A
-    // pass goes on with the next entry until the thread has a request
+    // pass goes on with the next entries until the thread has a request
     // waiting (without a thread to ask, after one entry).
+    const int atOnce = thread != nullptr ? kReadsAtOnce : 1;
     for (int from = 0;;) {
-        CThumbnail::SPictureRead read;
-        int index = -1;
+        auto batch = std::make_shared<SReadBatch>();
+        int pageFile = -1;
         quint64 generation = 0;
         {
             QMutexLocker lock(&m_PassMutex);
             if (!m_HasEntries)
                 return eNotLoadable;
             generation = m_PassGeneration;
-            for (int i = from; i < m_PassEntries.size() && index < 0; ++i) {
-                CThumbnail* entry = m_PassEntries.at(i);
-                const bool changed = entry->m_pContent != nullptr && entry->m_pContent->GetContentChange();
-                if (entry->AlreadyLoaded() && !changed)
-                    continue;
-                switch (entry->StartLoad(false, &read)) {
-                case CThumbnail::eNothingToRead:
-                    break;
-                case CThumbnail::ePageFileToRender:
-                    // Rendered by the closing step on the GUI thread.
-                    NoteLoaded(i);
-                    return ePartlyLoaded;
-                case CThumbnail::ePictureToRead:
-                    index = i;
-                    break;
-                }
+            from = StartReads(m_PassEntries, from, atOnce, &batch->m_Reads, &pageFile);
+            if (batch->m_Reads.isEmpty()) {
+                if (pageFile < 0)
+                    return eLoaded;
+                // Rendered by the closing step on the GUI thread.
+                NoteLoaded(pageFile);
+                return ePartlyLoaded;
             }
-            if (index < 0)
-                return eLoaded;
         }
         // Read without the entries, which may go meanwhile.
-        QSize original;
-        QImage picture = CThumbnail::ReadFitted(read.m_Path, read.m_Area, &original);
+        const bool read = ReadAll(batch, thread);
         QMutexLocker lock(&m_PassMutex);
         if (!m_HasEntries || m_PassGeneration != generation)
             return eNotLoadable;
-        if (m_PassEntries.at(index)->FinishLoad(read, std::move(picture), original)) {
-            NoteLoaded(index);
-            if (thread == nullptr || thread->AnyRequestWaiting(0))
-                return ePartlyLoaded;
+        // In entry order, as one read after another would have shown them;
+        // reads dropped are read again by the next pass.
+        bool shown = false;
+        for (SThumbnailRead& each : batch->m_Reads) {
+            if (read && m_PassEntries.at(each.m_Index)->FinishLoad(each.m_Read, std::move(each.m_Picture),
+                                                                   each.m_Original)) {
+                NoteLoaded(each.m_Index);
+                shown = true;
+            }
         }
-        from = index + 1;
+        if (pageFile >= 0)
+            NoteLoaded(pageFile);
+        if (pageFile >= 0 || !read)
+            return ePartlyLoaded;
+        if (shown && (thread == nullptr || thread->AnyRequestWaiting(0)))
+            return ePartlyLoaded;
     }
 }
 

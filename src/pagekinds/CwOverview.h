@@ -42,6 +42,9 @@ public:
     // Loads entries until the thread has a request waiting (one without a
     // thread): 3 when it stopped for that request (or for a page file the
     // GUI thread renders), 1 when none was left, 0 without entries to look at.
+    // With a thread, kReadsAtOnce pictures are read at once and the thread
+    // is asked after each such batch; a hurry drops the batch under way,
+    // which the next pass reads again.
     _ELoadStatus ThreadedLoad(ILoadThread* thread) override;
     int QueueItAgain() override;
     virtual void FullDraw(CFlipImage* raster, QPoint point, QPainter* painter);
@@ -61,6 +64,11 @@ public:
     // widget lives, so a page of thumbnails prepares and scales it once. GUI
     // thread.
     QImage PageBackground(IContent* content, QSize size);
+
+    // How many thumbnails a pass with a load thread reads at once: the first
+    // on the load thread, the others on workers beside it, so that a pass
+    // keeps a few cores busy rather than one.
+    static constexpr int kReadsAtOnce = 4;
 
     int m_RelativePage = 0;
     int m_LastLoadedIndex = 0;

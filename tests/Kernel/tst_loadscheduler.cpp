@@ -280,6 +280,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!App()->IdleRunAsked(), kTimeoutMs);
     }
 
+    // A queued page asks for an idle run at once: a free thread takes it
+    // at the next quiet moment, not a tick away.
+    void enqueueAsksForAnIdleRunSoon()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!App()->IdleRunAsked(), kTimeoutMs);
+        auto* agent = MakeAgent({QStringLiteral("N1")});
+        agent->m_NoLongerNeeded = true;
+        m_Scheduler->Enqueue(agent);
+        QVERIFY(App()->IdleRunAsked());
+        QTRY_VERIFY_WITH_TIMEOUT(!App()->IdleRunAsked(), kTimeoutMs);
+    }
+
     void dequeueTellsOnlyQueuedAgents_data()
     {
         QTest::addColumn<bool>("definitely");

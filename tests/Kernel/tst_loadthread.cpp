@@ -233,6 +233,22 @@ private slots:
         QCOMPARE(agent->RequestAnswers(), (QList<bool>{false, true, false, true, true, true}));
     }
 
+    // Asked only about a hurry (by a page kind waiting for a piece under
+    // way), the thread leaves the pass's time aside.
+    void hurriedOnlyLeavesThePassTimeAside()
+    {
+        CLoadThread thread(nullptr);
+        CLoadThread::SetPassShowsAfter(0);
+        const bool timeUp = thread.AnyRequestWaiting(0);
+        const bool hurriedBefore = thread.AnyRequestWaiting(ILoadThread::kHurriedOnly);
+        thread.Hurry();
+        const bool hurried = thread.AnyRequestWaiting(ILoadThread::kHurriedOnly);
+        CLoadThread::SetPassShowsAfter(CLoadThread::kPassShowsAfterMs);
+        QVERIFY(timeUp);
+        QVERIFY(!hurriedBefore);
+        QVERIFY(hurried);
+    }
+
     // An idle handler that asks to run again runs again as soon as nothing
     // waits, well before the next tick; never while input it posted waits,
     // and not while a stream of posted events goes on.

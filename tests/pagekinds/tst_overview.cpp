@@ -101,16 +101,22 @@ public:
 };
 
 // A load thread that has a request waiting from its given ask on (never
-// with 0), counting the asks.
+// with 0), counting the asks; hurried, it has one waiting at every ask.
 class OvtThread : public ILoadThread
 {
 public:
-    explicit OvtThread(int waitingFrom) : m_WaitingFrom(waitingFrom) {}
+    explicit OvtThread(int waitingFrom, bool hurried = false) : m_WaitingFrom(waitingFrom), m_Hurried(hurried) {}
 
     void MainThreadSynchronize(void (QObject::*)()) override {}
-    bool AnyRequestWaiting(int) override { return m_WaitingFrom != 0 && ++m_Asks >= m_WaitingFrom; }
+    bool AnyRequestWaiting(int hint) override
+    {
+        if (m_Hurried || hint == kHurriedOnly)
+            return m_Hurried;
+        return m_WaitingFrom != 0 && ++m_Asks >= m_WaitingFrom;
+    }
 
     int m_WaitingFrom = 0;
+    bool m_Hurried = false;
     int m_Asks = 0;
 };
 
@@ -164,6 +170,8 @@ private slots:
 
     void loadPasses();
     void aPassGoesOnUntilARequestWaits();
+    void aBatchKeepsTheEntriesOrder();
+    void aHurriedPassDropsItsReads();
     void withoutOnScreenWidgetNothingLoads();
     void passesRunOffTheGuiThread();
     void pagesDeletedWhileTheOverviewFills();
@@ -489,31 +497,87 @@ void TstOverview::loadPasses()
 
 void TstOverview::aPassGoesOnUntilARequestWaits()
 {
-    makeAlbum(5);
+    constexpr int kBatch = CwOverview::kReadsAtOnce;
+    makeAlbum(2 * kBatch + 1);
     QVERIFY(openPage(0) != nullptr);
-    // Asked after each thumbnail: the second ask finds a request waiting.
+    // Asked after each batch read at once: the second ask finds a request
+    // waiting, after two batches.
     OvtThread hurried(2);
     QCOMPARE(m_Widget->ThreadedLoad(&hurried), ePartlyLoaded);
     QCOMPARE(hurried.m_Asks, 2);
-    QCOMPARE(m_Widget->m_LastLoadedIndex, 1);
-    QVERIFY(entry(1)->AlreadyLoaded());
-    QVERIFY(!entry(2)->AlreadyLoaded());
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 2 * kBatch - 1);
+    QVERIFY(entry(2 * kBatch - 1)->AlreadyLoaded());
+    QVERIFY(!entry(2 * kBatch)->AlreadyLoaded());
     // The closing step shows everything the pass read.
     m_Widget->AfterLoaded();
-    QVERIFY(entry(0)->m_Thumbnail != nullptr);
-    QVERIFY(entry(1)->m_Thumbnail != nullptr);
-    QVERIFY(entry(2)->m_Thumbnail == nullptr);
+    for (int i = 0; i < 2 * kBatch; ++i)
+        QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    QVERIFY(entry(2 * kBatch)->m_Thumbnail == nullptr);
 
     // Nothing waiting: the rest in one pass, which ends the page.
     OvtThread free(0);
     QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
-    QCOMPARE(m_Widget->m_LastLoadedIndex, 4);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 2 * kBatch);
     m_Widget->AfterLoaded();
-    for (int i = 0; i < 5; ++i)
-        QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    QCOMPARE(ovtBounds(*entry(2 * kBatch)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
     // A second closing step has nothing left to show again.
     m_Widget->AfterLoaded();
     QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
+}
+
+// A hurried pass drops the reads under way rather than wait for them: the
+// GUI thread waits for the thread. The next pass reads them again.
+void TstOverview::aHurriedPassDropsItsReads()
+{
+    makeAlbum(CwOverview::kReadsAtOnce + 1);
+    QVERIFY(openPage(0) != nullptr);
+    OvtThread hurried(0, true);
+    QCOMPARE(m_Widget->ThreadedLoad(&hurried), ePartlyLoaded);
+    m_Widget->AfterLoaded();
+    for (int i = 0; i <= CwOverview::kReadsAtOnce; ++i) {
+        QVERIFY(!entry(i)->AlreadyLoaded());
+        QVERIFY(entry(i)->m_Thumbnail == nullptr);
+    }
+    OvtThread free(0);
+    QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
+    m_Widget->AfterLoaded();
+    for (int i = 0; i <= CwOverview::kReadsAtOnce; ++i)
+        QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+}
+
+// The pictures of a batch are read beside one another but taken in, and
+// shown, in the entries' order; an unreadable one and a page file among them
+// end up as one after another would leave them.
+void TstOverview::aBatchKeepsTheEntriesOrder()
+{
+    addNode(QStringLiteral("a.png"));
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("a.png")), QSize(400, 300), ovtRed));
+    addNode(QStringLiteral("broken.png"));
+    QVERIFY(TestSupport::writeFile(m_Dir->filePath(QStringLiteral("broken.png")), "no picture"));
+    addNode(QStringLiteral("b.png"));
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("b.png")), QSize(300, 400), ovtBlue));
+    addNode(QStringLiteral("page.ptk"));
+    addNode(QStringLiteral("c.png"));
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("c.png")), QSize(400, 300), ovtGreen));
+    m_Main->AddListener(m_Ov);
+    m_Ov->GetNumPages(500, 700);
+    QVERIFY(openPage(0) != nullptr);
+
+    // The page file, rendered by the closing step, ends the pass after the
+    // pictures before it.
+    OvtThread free(0);
+    QCOMPARE(m_Widget->ThreadedLoad(&free), ePartlyLoaded);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 3);
+    QCOMPARE(entry(1)->m_Finished, 1);
+    QVERIFY(!entry(4)->AlreadyLoaded());
+    m_Widget->AfterLoaded();
+    QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    QVERIFY(entry(1)->m_Thumbnail == nullptr);
+    QCOMPARE(ovtBounds(*entry(2)->m_Thumbnail, ovtBlue), QRect(8, 0, 54, 73));
+    QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
+    QCOMPARE(m_Widget->m_LastLoadedIndex, 4);
+    m_Widget->AfterLoaded();
+    QCOMPARE(ovtBounds(*entry(4)->m_Thumbnail, ovtGreen), QRect(0, 10, 70, 53));
 }
 
 void TstOverview::withoutOnScreenWidgetNothingLoads()
