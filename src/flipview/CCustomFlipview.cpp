@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMutexLocker>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QSet>
@@ -383,9 +384,14 @@ void CCustomFlipview::DrawBook(_EUsageContext usage, PreparedCallback callback, 
     }
     if (callback)
         (m_pObserver->*callback)(&left, &right);
-    m_pFlipGL->Clear(side, true);
-    m_pOverlay->Draw(m_StandardDirection, m_PresentedLeftPage, m_PresentedRightPage, m_PageCount, 0, side);
-    m_pFlipGL->DrawBookPage(&left, &right, side);
+    {
+        // The resting raster is also the base the animation thread starts
+        // each frame from: it never sees the book half drawn.
+        QMutexLocker baseLock(&m_pFlipGL->m_BackBufferLock);
+        m_pFlipGL->Clear(side, true);
+        m_pOverlay->Draw(m_StandardDirection, m_PresentedLeftPage, m_PresentedRightPage, m_PageCount, 0, side);
+        m_pFlipGL->DrawBookPage(&left, &right, side);
+    }
     // The drawing cache keeps the pictures just drawn with, so the same
     // spread drawn again does not give them back and load them anew.
     for (CPageParameters* record : {&left, &right}) {

@@ -104,7 +104,6 @@ int CFlipGL::Create(QWidget* view, MouseHandler press, MouseHandler move)
     m_pStripImage = std::make_unique<CFlipImage>(w, h);
     m_pRestingImage = std::make_unique<CFlipImage>(w, h);
     m_pFrameImage = std::make_unique<CFlipImage>(w, h);
-    m_pBackImage = std::make_unique<CFlipImage>(w, h);
 
     m_CurveDrawer = &CFlipGL::DrawNUBSAntialiased32bit;
 
@@ -141,7 +140,6 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
             m_pBackgroundImage->Resize(w, h, true);
             m_pRestingImage->Resize(w, h + m_StripHeight, false);
             m_pFrameImage->Resize(w, h + m_StripHeight, false);
-            m_pBackImage->Resize(w, h + m_StripHeight, false);
         }
         m_FrameDrawnRect = QRect();
         m_FrameChangedRect = QRect();
@@ -193,6 +191,10 @@ void CFlipGL::Clear(_ESide, bool)
 {
     if (!m_pRestingImage)
         return;
+    QMutexLocker baseLock(&m_BackBufferLock);
+    // The base under turning pages is redrawn: the next frame starts from
+    // all of it.
+    m_FrameAllChanged = true;
     if (m_Canvas == m_View) {
         RasterLocker lock(m_pBackgroundImage.get());
         m_pRestingImage->Paste(m_pBackgroundImage->GetImage(), 0, m_StripHeight, 0, 0, -1, -1);
@@ -263,15 +265,14 @@ void CFlipGL::DrawLine(int x1, int y1, int x2, int y2, int colour, bool onRestin
 void CFlipGL::SwapBackBuffer(bool toBack)
 {
     QMutexLocker lock(&m_BackBufferLock);
-    if (!m_pBackImage)
+    if (!m_pFrameImage)
         return;
     if (toBack) {
-        CopyBlock(*m_pRestingImage, *m_pBackImage, m_pBackImage->GetImage()->rect());
         // The base under the pages changed everywhere.
         m_FrameAllChanged = true;
         return;
     }
-    CopyBlock(*m_pBackImage, *m_pFrameImage, m_pFrameImage->GetImage()->rect());
+    CopyBlock(*m_pRestingImage, *m_pFrameImage, m_pFrameImage->GetImage()->rect());
     m_FrameDrawnRect = QRect();
     m_FrameChangedRect = m_pFrameImage->GetImage()->rect();
     m_FrameAllChanged = false;
@@ -280,16 +281,16 @@ void CFlipGL::SwapBackBuffer(bool toBack)
 void CFlipGL::ClearFlips()
 {
     QMutexLocker lock(&m_BackBufferLock);
-    if (!m_pBackImage)
+    if (!m_pFrameImage)
         return;
     QImage* frame = m_pFrameImage->GetImage();
     if (m_FrameAllChanged) {
-        CopyBlock(*m_pBackImage, *m_pFrameImage, frame->rect());
+        CopyBlock(*m_pRestingImage, *m_pFrameImage, frame->rect());
         m_FrameChangedRect = frame->rect();
         m_FrameAllChanged = false;
     } else if (!m_FrameDrawnRect.isEmpty()) {
-        // Everything else of the frame is still the back raster.
-        CopyBlock(*m_pBackImage, *m_pFrameImage, m_FrameDrawnRect);
+        // Everything else of the frame is still the base.
+        CopyBlock(*m_pRestingImage, *m_pFrameImage, m_FrameDrawnRect);
         m_FrameChangedRect |= m_FrameDrawnRect;
     }
     m_FrameDrawnRect = QRect();
@@ -336,9 +337,11 @@ void CFlipGL::EnableFlipCanvas(QPoint viewTopLeft, QWidget*, bool)
     if (grab.isNull())
         return;
     {
+        QMutexLocker baseLock(&m_BackBufferLock);
         RasterLocker lock(m_pStripImage.get());
         m_pStripImage->Paste(&grab, 0, 0, 0, 0, -1, -1);
         m_pRestingImage->Paste(m_pStripImage->GetImage(), 0, 0, 0, 0, -1, m_StripHeight);
+        m_FrameAllChanged = true;
     }
     window->m_Picture = m_pStripImage->GetImage();
     m_Canvas = window;
