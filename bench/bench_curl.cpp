@@ -61,6 +61,8 @@ struct CurlBench
         m_Renderer.Clear(static_cast<_ESide>(2), true);
         m_Renderer.DrawBookPage(&left, &right, static_cast<_ESide>(2));
         m_Renderer.SwapBackBuffer(true);
+        // A turn's first frame makes the frame raster: made here, untimed.
+        m_Renderer.ClearFlips();
     }
 
     // A page picture with some texture, so no copy sees uniform memory.

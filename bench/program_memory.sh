@@ -9,6 +9,9 @@
 #
 #   bench/program_memory.sh <runtime folder> <album or folder> [seconds]
 #
+# With PROGRAM_MEMORY_FILES=<n> it also lists the n mapped files with the
+# most resident pages (of at least 256 KiB each).
+#
 # e.g. bench/program_memory.sh build-release/runtime ~/Pictures/holiday 30
 set -euo pipefail
 runtime=$(cd "$1" && pwd)
@@ -56,3 +59,11 @@ pids+=("$program")
 sleep "$seconds"
 kill -0 "$program" 2>/dev/null || { echo "program_memory: the program ended" >&2; exit 1; }
 awk '/^(VmRSS|VmHWM|RssAnon|RssFile|RssShmem):/ { printf "%-9s %7.1f MiB\n", $1, $2 / 1024 }' "/proc/$program/status"
+# What the file-backed pages (RssFile) are: the resident size of each mapped
+# file, the largest first.
+if [[ ${PROGRAM_MEMORY_FILES:-0} != 0 ]]; then
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { file = (NF >= 6 && $6 ~ /^\//) ? $6 : "" }
+         /^Rss:/ && file != "" { rss[file] += $2 }
+         END { for (f in rss) if (rss[f] >= 256) printf "%7.1f MiB  %s\n", rss[f] / 1024, f }' \
+        "/proc/$program/smaps" | sort -rn | head -n "$PROGRAM_MEMORY_FILES"
+fi

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMutexLocker>
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QSet>
@@ -93,6 +94,27 @@ IContent* NextSibling(IContent* content)
     IContent* parent = nullptr;
     const int index = content ? content->ContentIndex(parent) : -1;
     return parent && index >= 0 ? parent->getContent(index + 1) : nullptr;
+}
+
+// A resting page's snapshot that shares its page picture's pixels when
+// that is already the page's size (no centerfold part, no scaling): whoever
+// draws on either picture later gives it pixels of its own first, so it
+// stays as taken, without a page-sized raster made and filled at every
+// redraw of the book. Fresh memory is dear: a turn's first frame waited
+// for those page faults. Leaves whose labels are drawn on their faces keep
+// rasters of their own.
+void ShareSnapshot(CPageParameters* record, QSize pageSize)
+{
+    CPageImage* source = record->m_Image;
+    if (!source || record->m_Centerfold)
+        return;
+    source->Lock();
+    if (source->GetImage()->size() == pageSize) {
+        record->m_OrigImage = new CFlipImage();
+        *record->m_OrigImage->GetImage() = *source->GetImage();
+        record->m_ImageStamp = source->m_CopiedRefreshCount;
+    }
+    source->UnLock();
 }
 
 } // namespace
@@ -356,6 +378,8 @@ void CCustomFlipview::PreparePageParam(CPageParameters* record, int page, _EUsag
         record->m_Image = flipdoc->m_PageBackgroundMgr->DefaultImage(record->m_Centerfold != 0, page % 2 != 0);
     record->m_CoverOverhang = 0;
 
+    if (!record->m_OrigImage && !withWidget)
+        ShareSnapshot(record, QSize(m_PageWidth, m_PageHeight));
     if (!record->m_OrigImage) {
         record->m_OrigImage = new CFlipImage(m_PageWidth, m_PageHeight);
         if (withWidget)
@@ -383,9 +407,14 @@ void CCustomFlipview::DrawBook(_EUsageContext usage, PreparedCallback callback, 
     }
     if (callback)
         (m_pObserver->*callback)(&left, &right);
-    m_pFlipGL->Clear(side, true);
-    m_pOverlay->Draw(m_StandardDirection, m_PresentedLeftPage, m_PresentedRightPage, m_PageCount, 0, side);
-    m_pFlipGL->DrawBookPage(&left, &right, side);
+    {
+        // The resting raster is also the base the animation thread starts
+        // each frame from: it never sees the book half drawn.
+        QMutexLocker baseLock(&m_pFlipGL->m_BackBufferLock);
+        m_pFlipGL->Clear(side, true);
+        m_pOverlay->Draw(m_StandardDirection, m_PresentedLeftPage, m_PresentedRightPage, m_PageCount, 0, side);
+        m_pFlipGL->DrawBookPage(&left, &right, side);
+    }
     // The drawing cache keeps the pictures just drawn with, so the same
     // spread drawn again does not give them back and load them anew.
     for (CPageParameters* record : {&left, &right}) {

@@ -103,8 +103,8 @@ int CFlipGL::Create(QWidget* view, MouseHandler press, MouseHandler move)
     m_pBackgroundImage = std::make_unique<CFlipImage>(w, h);
     m_pStripImage = std::make_unique<CFlipImage>(w, h);
     m_pRestingImage = std::make_unique<CFlipImage>(w, h);
-    m_pFrameImage = std::make_unique<CFlipImage>(w, h);
-    m_pBackImage = std::make_unique<CFlipImage>(w, h);
+    // Made at its size by the first frame of a turn.
+    m_pFrameImage = std::make_unique<CFlipImage>(0, 0);
 
     m_CurveDrawer = &CFlipGL::DrawNUBSAntialiased32bit;
 
@@ -140,8 +140,7 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
             m_pStripImage->Resize(w, m_StripHeight, false);
             m_pBackgroundImage->Resize(w, h, true);
             m_pRestingImage->Resize(w, h + m_StripHeight, false);
-            m_pFrameImage->Resize(w, h + m_StripHeight, false);
-            m_pBackImage->Resize(w, h + m_StripHeight, false);
+            m_pFrameImage->Resize(0, 0, false);
         }
         m_FrameDrawnRect = QRect();
         m_FrameChangedRect = QRect();
@@ -193,6 +192,10 @@ void CFlipGL::Clear(_ESide, bool)
 {
     if (!m_pRestingImage)
         return;
+    QMutexLocker baseLock(&m_BackBufferLock);
+    // The base under turning pages is redrawn: the next frame starts from
+    // all of it.
+    m_FrameAllChanged = true;
     if (m_Canvas == m_View) {
         RasterLocker lock(m_pBackgroundImage.get());
         m_pRestingImage->Paste(m_pBackgroundImage->GetImage(), 0, m_StripHeight, 0, 0, -1, -1);
@@ -263,15 +266,15 @@ void CFlipGL::DrawLine(int x1, int y1, int x2, int y2, int colour, bool onRestin
 void CFlipGL::SwapBackBuffer(bool toBack)
 {
     QMutexLocker lock(&m_BackBufferLock);
-    if (!m_pBackImage)
+    if (!m_pFrameImage)
         return;
     if (toBack) {
-        CopyBlock(*m_pRestingImage, *m_pBackImage, m_pBackImage->GetImage()->rect());
         // The base under the pages changed everywhere.
         m_FrameAllChanged = true;
         return;
     }
-    CopyBlock(*m_pBackImage, *m_pFrameImage, m_pFrameImage->GetImage()->rect());
+    ReadyFrameRaster();
+    CopyBlock(*m_pRestingImage, *m_pFrameImage, m_pFrameImage->GetImage()->rect());
     m_FrameDrawnRect = QRect();
     m_FrameChangedRect = m_pFrameImage->GetImage()->rect();
     m_FrameAllChanged = false;
@@ -280,19 +283,48 @@ void CFlipGL::SwapBackBuffer(bool toBack)
 void CFlipGL::ClearFlips()
 {
     QMutexLocker lock(&m_BackBufferLock);
-    if (!m_pBackImage)
+    if (!m_pFrameImage)
         return;
+    ReadyFrameRaster();
     QImage* frame = m_pFrameImage->GetImage();
     if (m_FrameAllChanged) {
-        CopyBlock(*m_pBackImage, *m_pFrameImage, frame->rect());
+        CopyBlock(*m_pRestingImage, *m_pFrameImage, frame->rect());
         m_FrameChangedRect = frame->rect();
         m_FrameAllChanged = false;
     } else if (!m_FrameDrawnRect.isEmpty()) {
-        // Everything else of the frame is still the back raster.
-        CopyBlock(*m_pBackImage, *m_pFrameImage, m_FrameDrawnRect);
+        // Everything else of the frame is still the base.
+        CopyBlock(*m_pRestingImage, *m_pFrameImage, m_FrameDrawnRect);
         m_FrameChangedRect |= m_FrameDrawnRect;
     }
     m_FrameDrawnRect = QRect();
+}
+
+bool CFlipGL::FrameRasterMade() const
+{
+    return m_pFrameImage && m_pRestingImage
+           && m_pFrameImage->GetImage()->size() == m_pRestingImage->GetImage()->size();
+}
+
+void CFlipGL::ReadyFrameRaster()
+{
+    if (FrameRasterMade() || !m_pRestingImage)
+        return;
+    const QImage* resting = m_pRestingImage->GetImage();
+    m_pFrameImage->Resize(resting->width(), resting->height(), false);
+    m_FrameDrawnRect = QRect();
+    m_FrameAllChanged = true;
+}
+
+void CFlipGL::ReleaseFrameRaster()
+{
+    QMutexLocker lock(&m_BackBufferLock);
+    if (!m_pFrameImage)
+        return;
+    m_pFrameImage->Resize(0, 0, false);
+    m_FrameDrawnRect = QRect();
+    m_FrameChangedRect = QRect();
+    m_FrameAllChanged = true;
+    m_ShowingFrames = false;
 }
 
 void CFlipGL::FrameDrawn(const QRect& rect)
@@ -336,9 +368,11 @@ void CFlipGL::EnableFlipCanvas(QPoint viewTopLeft, QWidget*, bool)
     if (grab.isNull())
         return;
     {
+        QMutexLocker baseLock(&m_BackBufferLock);
         RasterLocker lock(m_pStripImage.get());
         m_pStripImage->Paste(&grab, 0, 0, 0, 0, -1, -1);
         m_pRestingImage->Paste(m_pStripImage->GetImage(), 0, 0, 0, 0, -1, m_StripHeight);
+        m_FrameAllChanged = true;
     }
     window->m_Picture = m_pStripImage->GetImage();
     m_Canvas = window;
@@ -370,8 +404,10 @@ void CFlipGL::OnDraw(QPaintEvent* e)
     const bool windowUp = window && m_Canvas == window;
     // While pages turn the frame is what the screen shows, also when it
     // stays inside the view because the strip could not be put up.
-    const QImage* source = windowUp || m_ShowingFrames ? m_pFrameImage->GetImage()
-                                                       : m_pRestingImage->GetImage();
+    // Until a turn has made the frame raster, the resting book is all there
+    // is to show.
+    const bool frames = (windowUp || m_ShowingFrames) && FrameRasterMade();
+    const QImage* source = frames ? m_pFrameImage->GetImage() : m_pRestingImage->GetImage();
     const QRect whole(0, 0, source->width(), source->height());
     const QRect rect = e ? e->rect() : whole;
     if (windowUp)
@@ -381,7 +417,7 @@ void CFlipGL::OnDraw(QPaintEvent* e)
 
 void CFlipGL::ShowFrame()
 {
-    if (!m_View || !m_pFrameImage)
+    if (!m_View || !FrameRasterMade())
         return;
     const QImage* frame = m_pFrameImage->GetImage();
     QRect changed = TakeFrameChangedRect();

@@ -78,7 +78,8 @@ public:
     CFlipGL(const CFlipGL&) = delete;
     CFlipGL& operator=(const CFlipGL&) = delete;
 
-    // GUI thread. Builds the five rasters at the view's size (white) and the
+    // GUI thread. Builds the rasters at the view's size (white; the frame
+    // raster is made by a turn's first frame) and the
     // hidden canvas window, whose mouse presses and moves go to the view's
     // handlers (each may be null). Answers 1.
     int Create(QWidget* view, MouseHandler press, MouseHandler move);
@@ -121,12 +122,19 @@ public:
     // Either thread: a one-pixel line on the resting raster (onResting) or on
     // the frame raster, the raster's brush restored afterwards.
     void DrawLine(int x1, int y1, int x2, int y2, int colour, bool onResting);
-    // toBack: resting -> back (the base under turning pages changed);
-    // otherwise back -> frame.
+    // toBack: the resting raster, the base under turning pages, changed (the
+    // next ClearFlips restores all of the frame from it); otherwise resting
+    // -> frame.
     void SwapBackBuffer(bool toBack);
     // Animation thread: restores the base under the pages of the previous
-    // frame from the back raster.
+    // frame from the resting raster; the first frame of a turn makes the
+    // frame raster at the resting raster's size.
     void ClearFlips();
+    // GUI thread, once the book is at rest: gives back the frame raster,
+    // which only turning pages use.
+    void ReleaseFrameRaster();
+    // The frame raster has the resting raster's size (a turn made it).
+    bool FrameRasterMade() const;
 
     // GUI thread. Puts the canvas window over the strip above the view (the
     // view's top-left corner in global coordinates) when the strip has rows
@@ -213,17 +221,22 @@ public:
     // width x height: the book background.
     std::unique_ptr<CFlipImage> m_pBackgroundImage;
     // width x (strip + height): the resting book, the strip's grab on top.
+    // While pages turn it is also the base under them, which every frame
+    // starts from: the book draws on it only under m_BackBufferLock (Clear
+    // marks the whole frame for restoring). A raster of its own for the base
+    // would hold a view's size more at rest, and made only for a turn its
+    // fresh pages would delay the turn's first frame.
     std::unique_ptr<CFlipImage> m_pRestingImage;
-    // width x (strip + height): what is shown while pages turn. Everything
+    // width x (strip + height) while pages turn, the least raster at rest
+    // (its memory, made anew, costs a turn's first frame a few ms of page
+    // faults per MiB): what is shown while pages turn. Everything
     // drawn on it goes through this class, which records where (ClearFlips
     // restores only that, and a frame shows only what changed).
     std::unique_ptr<CFlipImage> m_pFrameImage;
-    // width x (strip + height): the book under the turning pages.
-    std::unique_ptr<CFlipImage> m_pBackImage;
     // Written by the flip animator: twice the page width.
     int m_StepsPerTurn = 0;
-    // Guards copies between the resting, back and frame rasters and the lines
-    // drawn on them.
+    // Guards the resting raster's drawing, copies from it to the frame raster
+    // and the lines drawn on them.
     QRecursiveMutex m_BackBufferLock;
     // Guards m_FrameDone.
     QRecursiveMutex m_FrameLock;
@@ -250,6 +263,9 @@ private:
     // Shows the frame's changed part: strip rows in the canvas window, book
     // rows in the view.
     void ShowFrame();
+    // Under m_BackBufferLock: makes the frame raster at the resting raster's
+    // size unless it has it, to be restored whole.
+    void ReadyFrameRaster();
     // Adds an area drawn on the frame raster (raster coordinates).
     void FrameDrawn(const QRect& rect);
     // The area of the frame raster changed since the last frame was shown,
@@ -262,13 +278,14 @@ private:
     QMutex m_FrameShownMutex;
     QWaitCondition m_FrameShown;
 
-    // The frame raster's area drawn over the back raster since the last
+    // The frame raster's area drawn over the base since the last
     // ClearFlips, and the area changed since the last shown frame. Both under
     // m_BackBufferLock.
     QRect m_FrameDrawnRect;
     QRect m_FrameChangedRect;
-    // The back raster changed, or the frame was written whole: the next
-    // ClearFlips restores all of it and the next frame is shown whole.
+    // The base under the turning pages changed, or the frame was written
+    // whole: the next ClearFlips restores all of it and the next frame is
+    // shown whole.
     bool m_FrameAllChanged = true;
 
     // GUI thread: frames have been shown in the view since the last

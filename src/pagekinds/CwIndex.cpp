@@ -14,6 +14,24 @@
 #include "pagekinds/CIndexWidget.h"
 #include "pagekinds/CToc.h"
 
+namespace {
+
+// The picture down to its last row that is not all white: pasted with white
+// keyed out it draws the same, and a short index does not keep a page-sized
+// picture of white rows for as long as the page is held.
+QImage WithoutWhiteRowsBelow(const QImage& picture)
+{
+    const int width = picture.width();
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (std::any_of(row, row + width, [](QRgb pixel) { return (pixel & 0xFFFFFFu) != 0xFFFFFFu; }))
+            return y + 1 == picture.height() ? picture : picture.copy(0, 0, width, y + 1);
+    }
+    return QImage();
+}
+
+} // namespace
+
 CwIndex::CwIndex(QObject* page, int indexPage) : CPluginPageWidget(page, 0), m_IndexPage(indexPage) {}
 
 CwIndex::~CwIndex() = default;
@@ -37,7 +55,7 @@ void CwIndex::BeforeLoading()
     if (auto* list = qobject_cast<CIndexWidget*>(m_OnScreen.data()))
         list->DrawIndex(QPoint(0, 0), &painter, width());
     painter.end();
-    m_Heading = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    m_Heading = WithoutWhiteRowsBelow(pixmap.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void CwIndex::AfterLoaded()

@@ -39,7 +39,8 @@ public:
     CIndexContent* IndexContent() const;
 
     int m_IndexPage = 0;
-    // Title and headings of the page on white, the page's size.
+    // Title and headings of the page on white, the page's width, down to the
+    // last row drawn on (null when nothing is).
     QImage m_Heading;
     // Multiplies a heading's top when the headings are drawn on screen.
     double m_Scale = 1.0;

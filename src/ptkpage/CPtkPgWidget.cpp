@@ -130,7 +130,10 @@ void CPtkPgWidget::DrawPage()
     painter.end();
 
     QMutexLocker lock(&page->ItemsLock());
-    page->m_PageImage = back.copy();
+    // Shared, not copied: the painter has ended, and the next one begun on
+    // the back buffer gives it pixels of its own first, so the page image
+    // stays as drawn here while a page at rest holds its picture once.
+    page->m_PageImage = back;
     // Only a page open on the face is edited; the others keep the page
     // image alone, and an editing step draws its buffer anew.
     if (!isVisible())

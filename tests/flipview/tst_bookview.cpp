@@ -92,12 +92,22 @@ private slots:
         rig.m_View.DestroyImage(&record);
 
         rig.m_View.PreparePageParam(&record, 5, eUsageResting, false);
-        QCOMPARE(record.m_Image, doc->m_PageBackgroundMgr->DefaultImage(false, true));
+        CPageImage* paper = doc->m_PageBackgroundMgr->DefaultImage(false, true);
+        QCOMPARE(record.m_Image, paper);
+        // The resting snapshot shares the picture's pixels, and keeps them as
+        // they were when the picture is drawn on afterwards.
+        QCOMPARE(record.m_OrigImage->GetImage()->constBits(), paper->GetImage()->constBits());
+        const QImage snapped = record.m_OrigImage->GetImage()->copy();
+        paper->SetPixBPP(0, 0, 0x00123456u);
+        QVERIFY(record.m_OrigImage->GetImage()->constBits() != paper->GetImage()->constBits());
+        QCOMPARE(*record.m_OrigImage->GetImage(), snapped);
         rig.m_View.DestroyImage(&record);
 
         // A leaf's face: composed later, no background of its own.
         rig.m_View.PreparePageParam(&record, 3, eUsageFlip, true);
         QCOMPARE(record.m_ImageStamp, -1);
+        QCOMPARE(record.m_OrigImage->GetImage()->size(),
+                 QSize(rig.m_View.m_PageWidth, rig.m_View.m_PageHeight));
         QCOMPARE(record.m_Drawn, 0);
         rig.m_View.DestroyImage(&record);
 

@@ -46,6 +46,7 @@ private Q_SLOTS:
 
     void frame_data();
     void frame();
+    void baseRedrawnDuringTurn();
     void uprightLeafShowsNoPicture();
     void stackedSheetEdges_data();
     void stackedSheetEdges();
@@ -169,12 +170,14 @@ void TstCurlRenderer::rastersAfterCreate()
     QCOMPARE(renderer.Create(&view, nullptr, nullptr), 1);
     QCOMPARE(renderer.m_Canvas, &view);
     const CFlipImage* rasters[] = {renderer.m_pBackgroundImage.get(), renderer.m_pStripImage.get(),
-                                   renderer.m_pRestingImage.get(), renderer.m_pFrameImage.get(),
-                                   renderer.m_pBackImage.get()};
+                                   renderer.m_pRestingImage.get()};
     for (const CFlipImage* raster : rasters) {
         QCOMPARE(raster->GetImage()->size(), QSize(600, 400));
         CURL_EXPECT_PIXEL(*raster->GetImage(), QPoint(599, 399), White, QStringLiteral("fresh raster"));
     }
+    // The frame raster is made by a turn's first frame.
+    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(5, 5));
+    QVERIFY(!renderer.FrameRasterMade());
     QVERIFY(renderer.m_pCanvasWindow);
     QVERIFY(!renderer.m_pCanvasWindow->isVisible());
 
@@ -185,8 +188,17 @@ void TstCurlRenderer::rastersAfterCreate()
     QCOMPARE(renderer.m_pStripImage->GetImage()->size(), QSize(600, 30));
     QCOMPARE(renderer.m_pBackgroundImage->GetImage()->size(), QSize(600, 400));
     QCOMPARE(renderer.m_pRestingImage->GetImage()->size(), QSize(600, 430));
-    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(600, 430));
-    QCOMPARE(renderer.m_pBackImage->GetImage()->size(), QSize(600, 430));
+    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(5, 5));
+
+    // The first frame makes it at the resting raster's size, from the whole
+    // resting book; at rest it is given back.
+    renderer.m_pRestingImage->GetImage()->fill(0xFF123456u);
+    renderer.ClearFlips();
+    QVERIFY(renderer.FrameRasterMade());
+    QCOMPARE(*renderer.m_pFrameImage->GetImage(), *renderer.m_pRestingImage->GetImage());
+    renderer.ReleaseFrameRaster();
+    QVERIFY(!renderer.FrameRasterMade());
+    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(5, 5));
     QCOMPARE(renderer.m_SavedCanvasRect, QRect(0, 0, 600, 30));
 }
 
@@ -391,7 +403,34 @@ void TstCurlRenderer::frame()
 
     // The next frame starts again from the resting book.
     r.ClearFlips();
-    QCOMPARE(book->Frame(), *r.m_pBackImage->GetImage());
+    QCOMPARE(book->Frame(), book->Resting());
+}
+
+void TstCurlRenderer::baseRedrawnDuringTurn()
+{
+    // The resting raster is the base under turning pages: a page picture
+    // that arrives mid-turn redraws it, and the next frame starts from all
+    // of the new base, not only from where the last leaf was drawn.
+    auto book = FrameBook();
+    CFlipGL& r = *book->m_Renderer;
+    auto leaf = MakePage(300, 300, LeafInner, LeafOuter, false);
+    book->DrawFrame(leaf.get(), 450);
+    CURL_EXPECT_PIXEL(book->Frame(), QPoint(250, 300), LeftPage, QStringLiteral("left page before"));
+
+    auto arrived = MakePage(r.m_PageWidth, r.m_PageHeight, LeafOuter, LeafOuter, true);
+    CPageParameters left;
+    left.m_Cover = 0;
+    left.m_OrigImage = arrived.get();
+    CPageParameters right;
+    right.m_Cover = 0;
+    right.m_OrigImage = book->m_RightPicture.get();
+    r.Clear(CurlBook::eSideBoth(), true);
+    r.DrawBookPage(&left, &right, CurlBook::eSideBoth());
+    CURL_EXPECT_PIXEL(book->Frame(), QPoint(250, 300), LeftPage, QStringLiteral("frame untouched while drawing"));
+
+    r.ClearFlips();
+    QCOMPARE(book->Frame(), book->Resting());
+    CURL_EXPECT_PIXEL(book->Frame(), QPoint(250, 300), LeafOuter, QStringLiteral("left page arrived"));
 }
 
 void TstCurlRenderer::uprightLeafShowsNoPicture()

@@ -445,11 +445,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(returned, kTimeoutMs);
         QVERIFY(drawer->wait(kTimeoutMs));
         QCOMPARE(rig.m_View.m_pFlipGL->m_FrameDone, 1);
-        // The spine line from the pages' bottom up, and the leaf on the right.
+        // The spine line from the pages' bottom up, the leaf on the right,
+        // and elsewhere the base: the resting book.
         QCOMPARE(FramePixel(rig, kSpine, 249), 0x7D7D7Du);
         QCOMPARE(FramePixel(rig, kSpine, 60), 0x7D7D7Du);
         QCOMPARE(FramePixel(rig, 500, 150), kLeafColour);
-        QCOMPARE(FramePixel(rig, 300, 150), 0xFFFFFFu);
+        CFlipGL* renderer = rig.m_View.m_pFlipGL;
+        const int row = 150 + renderer->m_StripHeight;
+        QCOMPARE(FramePixel(rig, 300, 150), renderer->m_pRestingImage->GetImage()->pixel(300, row) & 0xFFFFFFu);
     }
 
     void frameNotShownIsGivenUp()

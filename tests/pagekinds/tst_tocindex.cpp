@@ -898,6 +898,10 @@ void TstTocIndex::indexTitleAndHeadingsOnScreen()
     QVERIFY(!letter.isNull());
     QVERIFY(letter.right() < 200);
     QVERIFY(letter.bottom() >= 52 + 38 && letter.bottom() <= 52 + 40);
+    // The heading picture ends with the last row drawn on.
+    QCOMPARE(page->m_Heading.width(), 400);
+    QCOMPARE(tocInk(page->m_Heading).bottom(), page->m_Heading.height() - 1);
+    QVERIFY(page->m_Heading.height() < 300);
 
     // A later index page has no title.
     addPages(numberedNames(30, QStringLiteral("b")));

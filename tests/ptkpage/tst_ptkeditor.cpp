@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -217,6 +218,34 @@ private slots:
         // What the editor shows is what it drew.
         QCOMPARE(m_Left->m_PageImage.size(), QSize(400, 300));
         QCOMPARE(m_Left->m_PageImage.pixelColor(item->m_CurrentBound.center()), QColor(Qt::blue));
+    }
+
+    void theShownPageHoldsItsPictureOnce()
+    {
+        const QString path = writePage(QStringLiteral("left.ptk"), QSize(400, 300), pictureElement(QRect(100, 50, 80, 60)));
+        m_Left = openPage(path, 0, QSize(400, 300), nullptr, false);
+        CPtkPgWidget* editor = m_Left->Editor();
+        editor->show();
+        editor->DrawPage();
+        // The page image and the editor's back buffer are one picture until
+        // the editor draws again.
+        QVERIFY(!m_Left->m_PageImage.isNull());
+        QCOMPARE(m_Left->m_PageImage.constBits(), m_Left->m_PagePixmap.constBits());
+
+        // Drawing on the back buffer leaves the page image as it was drawn.
+        const QPoint centre = m_Left->Item(0)->m_CurrentBound.center();
+        {
+            QPainter painter(&m_Left->m_PagePixmap);
+            painter.fillRect(m_Left->m_PagePixmap.rect(), Qt::black);
+        }
+        QCOMPARE(m_Left->m_PagePixmap.pixelColor(centre), QColor(Qt::black));
+        QCOMPARE(m_Left->m_PageImage.pixelColor(centre), QColor(Qt::blue));
+
+        // A page not on the face keeps the page image alone.
+        editor->hide();
+        editor->DrawPage();
+        QVERIFY(m_Left->m_PagePixmap.isNull());
+        QCOMPARE(m_Left->m_PageImage.pixelColor(centre), QColor(Qt::blue));
     }
 
     void aSmallPicturePageStandsCentredUnscaled()
