@@ -61,7 +61,8 @@ struct CurlBench
         m_Renderer.Clear(static_cast<_ESide>(2), true);
         m_Renderer.DrawBookPage(&left, &right, static_cast<_ESide>(2));
         m_Renderer.SwapBackBuffer(true);
-        // A turn's first frame makes the frame raster: made here, untimed.
+        // A turn's first frame starts from the base restored whole: done
+        // here, untimed.
         m_Renderer.ClearFlips();
     }
 

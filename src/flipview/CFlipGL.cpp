@@ -103,8 +103,7 @@ int CFlipGL::Create(QWidget* view, MouseHandler press, MouseHandler move)
     m_pBackgroundImage = std::make_unique<CFlipImage>(w, h);
     m_pStripImage = std::make_unique<CFlipImage>(w, h);
     m_pRestingImage = std::make_unique<CFlipImage>(w, h);
-    // Made at its size by the first frame of a turn.
-    m_pFrameImage = std::make_unique<CFlipImage>(0, 0);
+    m_pFrameImage = std::make_unique<CFlipImage>(w, h);
 
     m_CurveDrawer = &CFlipGL::DrawNUBSAntialiased32bit;
 
@@ -140,7 +139,7 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
             m_pStripImage->Resize(w, m_StripHeight, false);
             m_pBackgroundImage->Resize(w, h, true);
             m_pRestingImage->Resize(w, h + m_StripHeight, false);
-            m_pFrameImage->Resize(0, 0, false);
+            m_pFrameImage->Resize(w, h + m_StripHeight, false);
         }
         m_FrameDrawnRect = QRect();
         m_FrameChangedRect = QRect();
@@ -273,7 +272,6 @@ void CFlipGL::SwapBackBuffer(bool toBack)
         m_FrameAllChanged = true;
         return;
     }
-    ReadyFrameRaster();
     CopyBlock(*m_pRestingImage, *m_pFrameImage, m_pFrameImage->GetImage()->rect());
     m_FrameDrawnRect = QRect();
     m_FrameChangedRect = m_pFrameImage->GetImage()->rect();
@@ -285,7 +283,6 @@ void CFlipGL::ClearFlips()
     QMutexLocker lock(&m_BackBufferLock);
     if (!m_pFrameImage)
         return;
-    ReadyFrameRaster();
     QImage* frame = m_pFrameImage->GetImage();
     if (m_FrameAllChanged) {
         CopyBlock(*m_pRestingImage, *m_pFrameImage, frame->rect());
@@ -297,34 +294,6 @@ void CFlipGL::ClearFlips()
         m_FrameChangedRect |= m_FrameDrawnRect;
     }
     m_FrameDrawnRect = QRect();
-}
-
-bool CFlipGL::FrameRasterMade() const
-{
-    return m_pFrameImage && m_pRestingImage
-           && m_pFrameImage->GetImage()->size() == m_pRestingImage->GetImage()->size();
-}
-
-void CFlipGL::ReadyFrameRaster()
-{
-    if (FrameRasterMade() || !m_pRestingImage)
-        return;
-    const QImage* resting = m_pRestingImage->GetImage();
-    m_pFrameImage->Resize(resting->width(), resting->height(), false);
-    m_FrameDrawnRect = QRect();
-    m_FrameAllChanged = true;
-}
-
-void CFlipGL::ReleaseFrameRaster()
-{
-    QMutexLocker lock(&m_BackBufferLock);
-    if (!m_pFrameImage)
-        return;
-    m_pFrameImage->Resize(0, 0, false);
-    m_FrameDrawnRect = QRect();
-    m_FrameChangedRect = QRect();
-    m_FrameAllChanged = true;
-    m_ShowingFrames = false;
 }
 
 void CFlipGL::FrameDrawn(const QRect& rect)
@@ -404,10 +373,8 @@ void CFlipGL::OnDraw(QPaintEvent* e)
     const bool windowUp = window && m_Canvas == window;
     // While pages turn the frame is what the screen shows, also when it
     // stays inside the view because the strip could not be put up.
-    // Until a turn has made the frame raster, the resting book is all there
-    // is to show.
-    const bool frames = (windowUp || m_ShowingFrames) && FrameRasterMade();
-    const QImage* source = frames ? m_pFrameImage->GetImage() : m_pRestingImage->GetImage();
+    const QImage* source = windowUp || m_ShowingFrames ? m_pFrameImage->GetImage()
+                                                       : m_pRestingImage->GetImage();
     const QRect whole(0, 0, source->width(), source->height());
     const QRect rect = e ? e->rect() : whole;
     if (windowUp)
@@ -417,7 +384,7 @@ void CFlipGL::OnDraw(QPaintEvent* e)
 
 void CFlipGL::ShowFrame()
 {
-    if (!m_View || !FrameRasterMade())
+    if (!m_View || !m_pFrameImage)
         return;
     const QImage* frame = m_pFrameImage->GetImage();
     QRect changed = TakeFrameChangedRect();

@@ -78,8 +78,7 @@ public:
     CFlipGL(const CFlipGL&) = delete;
     CFlipGL& operator=(const CFlipGL&) = delete;
 
-    // GUI thread. Builds the rasters at the view's size (white; the frame
-    // raster is made by a turn's first frame) and the
+    // GUI thread. Builds the four rasters at the view's size (white) and the
     // hidden canvas window, whose mouse presses and moves go to the view's
     // handlers (each may be null). Answers 1.
     int Create(QWidget* view, MouseHandler press, MouseHandler move);
@@ -127,14 +126,8 @@ public:
     // -> frame.
     void SwapBackBuffer(bool toBack);
     // Animation thread: restores the base under the pages of the previous
-    // frame from the resting raster; the first frame of a turn makes the
-    // frame raster at the resting raster's size.
+    // frame from the resting raster.
     void ClearFlips();
-    // GUI thread, once the book is at rest: gives back the frame raster,
-    // which only turning pages use.
-    void ReleaseFrameRaster();
-    // The frame raster has the resting raster's size (a turn made it).
-    bool FrameRasterMade() const;
 
     // GUI thread. Puts the canvas window over the strip above the view (the
     // view's top-left corner in global coordinates) when the strip has rows
@@ -227,9 +220,7 @@ public:
     // would hold a view's size more at rest, and made only for a turn its
     // fresh pages would delay the turn's first frame.
     std::unique_ptr<CFlipImage> m_pRestingImage;
-    // width x (strip + height) while pages turn, the least raster at rest
-    // (its memory, made anew, costs a turn's first frame a few ms of page
-    // faults per MiB): what is shown while pages turn. Everything
+    // width x (strip + height): what is shown while pages turn. Everything
     // drawn on it goes through this class, which records where (ClearFlips
     // restores only that, and a frame shows only what changed).
     std::unique_ptr<CFlipImage> m_pFrameImage;
@@ -263,9 +254,6 @@ private:
     // Shows the frame's changed part: strip rows in the canvas window, book
     // rows in the view.
     void ShowFrame();
-    // Under m_BackBufferLock: makes the frame raster at the resting raster's
-    // size unless it has it, to be restored whole.
-    void ReadyFrameRaster();
     // Adds an area drawn on the frame raster (raster coordinates).
     void FrameDrawn(const QRect& rect);
     // The area of the frame raster changed since the last frame was shown,

@@ -252,7 +252,6 @@ void CCustomFlipview::HandleAfterNavigation(QObject* animator)
     OnAfterFlip(this);
     if (m_pOverShoot->m_Minimum != 0)
         m_pFlipGL->DisableFlipCanvas();
-    m_pFlipGL->ReleaseFrameRaster();
     m_AtRest = 1;
     m_pFlipGL->OnDraw(nullptr);
     ReleaseIdling();

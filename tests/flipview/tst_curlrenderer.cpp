@@ -170,14 +170,11 @@ void TstCurlRenderer::rastersAfterCreate()
     QCOMPARE(renderer.Create(&view, nullptr, nullptr), 1);
     QCOMPARE(renderer.m_Canvas, &view);
     const CFlipImage* rasters[] = {renderer.m_pBackgroundImage.get(), renderer.m_pStripImage.get(),
-                                   renderer.m_pRestingImage.get()};
+                                   renderer.m_pRestingImage.get(), renderer.m_pFrameImage.get()};
     for (const CFlipImage* raster : rasters) {
         QCOMPARE(raster->GetImage()->size(), QSize(600, 400));
         CURL_EXPECT_PIXEL(*raster->GetImage(), QPoint(599, 399), White, QStringLiteral("fresh raster"));
     }
-    // The frame raster is made by a turn's first frame.
-    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(5, 5));
-    QVERIFY(!renderer.FrameRasterMade());
     QVERIFY(renderer.m_pCanvasWindow);
     QVERIFY(!renderer.m_pCanvasWindow->isVisible());
 
@@ -188,17 +185,7 @@ void TstCurlRenderer::rastersAfterCreate()
     QCOMPARE(renderer.m_pStripImage->GetImage()->size(), QSize(600, 30));
     QCOMPARE(renderer.m_pBackgroundImage->GetImage()->size(), QSize(600, 400));
     QCOMPARE(renderer.m_pRestingImage->GetImage()->size(), QSize(600, 430));
-    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(5, 5));
-
-    // The first frame makes it at the resting raster's size, from the whole
-    // resting book; at rest it is given back.
-    renderer.m_pRestingImage->GetImage()->fill(0xFF123456u);
-    renderer.ClearFlips();
-    QVERIFY(renderer.FrameRasterMade());
-    QCOMPARE(*renderer.m_pFrameImage->GetImage(), *renderer.m_pRestingImage->GetImage());
-    renderer.ReleaseFrameRaster();
-    QVERIFY(!renderer.FrameRasterMade());
-    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(5, 5));
+    QCOMPARE(renderer.m_pFrameImage->GetImage()->size(), QSize(600, 430));
     QCOMPARE(renderer.m_SavedCanvasRect, QRect(0, 0, 600, 30));
 }
 
