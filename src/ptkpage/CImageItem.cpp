@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include "ptkpage/CPtkClipBoard.h"
+#include "ptkpage/PictureDecodes.h"
 #include "ptkpage/PtkPageFolder.h"
 
 namespace {
@@ -88,6 +89,14 @@ QImage itemReadAt(QImageReader& reader, const QSize& own, const QSize& size)
     return picture;
 }
 
+// The picture of the file at path at size, and the file's own size.
+QImage itemDecoded(const QString& path, const QSize& size, QSize* own)
+{
+    QImageReader reader(path);
+    *own = reader.size();
+    return itemReadAt(reader, *own, size);
+}
+
 } // namespace
 
 CImageItem::DragStarter CImageItem::m_StartDrag = &CImageItem::ExecDrag;
@@ -151,9 +160,10 @@ bool CImageItem::DecodePicture(const QSize& size)
 
 bool CImageItem::DecodeFile(const QString& path, const QSize& size)
 {
-    QImageReader reader(path);
-    const QSize own = reader.size();
-    const QImage picture = itemReadAt(reader, own, size);
+    QImage picture;
+    QSize own;
+    if (!CPictureDecodesAside::Decode(path, size, &itemDecoded, &picture, &own))
+        return false;
     if (picture.isNull()) {
         // Nothing more to gain from this file: no second try at a larger size.
         m_FileSize = QSize();

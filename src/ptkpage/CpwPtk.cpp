@@ -10,6 +10,7 @@
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CItem.h"
 #include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/PictureDecodes.h"
 #include "ptkpage/PtkPageState.h"
 
 CpwPtk* CpwPtk::m_ptk = nullptr;
@@ -258,11 +259,14 @@ void CpwPtk::BeforeLoading()
         new CPtkPgWidget(this);
 }
 
-_ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* /*thread*/)
+_ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* thread)
 {
     const QString path = ContentUrl();
     if (path.isEmpty())
         return eLoaded;
+    // The pictures are decoded beside this thread; when the window waits for
+    // it, what was read is dropped and the next pass reads the page again.
+    CPictureDecodesAside aside(thread);
 
     // Read apart from the page, then put in place at once: the GUI thread
     // may draw the page meanwhile, and sees either the old items or the new.
@@ -273,7 +277,12 @@ _ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* /*thread*/)
     PtkPageState state = State();
     lock.unlock();
     CPtkReader(state, QSize(width(), height()), Editor(), m_DecodeOnDraw).OpenPtkFile(path.trimmed());
+    if (aside.LeftRunning()) {
+        m_PassDropped = true;
+        return ePartlyLoaded;
+    }
     lock.relock();
+    m_PassDropped = false;
     // Items put on the page while it waited for its first read (an
     // annotation being typed into, say) are the user's, not the file's:
     // they stay, on top of what was read.
@@ -291,7 +300,8 @@ _ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* /*thread*/)
 
 void CpwPtk::AfterLoaded()
 {
-    if (Editor() == nullptr)
+    // A pass that dropped what it read changed nothing to show.
+    if (Editor() == nullptr || m_PassDropped)
         return;
     if (m_ItemsReadAnew) {
         convertAllAnnotation();

@@ -1,6 +1,8 @@
 #ifndef BREVADO_PTKPAGE_CPWPTK_H
 #define BREVADO_PTKPAGE_CPWPTK_H
 
+#include <atomic>
+
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -237,6 +239,9 @@ public:
     // Set by each read that built the items anew, cleared once their
     // annotations are converted.
     bool m_ItemsReadAnew = false;
+    // The last read was dropped, a picture decode left running because the
+    // window waited for the load thread: its closing step has nothing new.
+    std::atomic<bool> m_PassDropped{false};
     // Whether the items held stand for the page's file: set by a read and by
     // a save. Until then they are new ones, put on the page while it waited
     // for its first read, and that read keeps them on top of what it reads.

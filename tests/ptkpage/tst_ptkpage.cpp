@@ -3,6 +3,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <csignal>
+#include <atomic>
 #include <memory>
 
 #include <sys/resource.h>
@@ -16,12 +17,14 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QThread>
 
 #include "Kernel/CustomEvents.h"
+#include "Kernel/ILoadThread.h"
 #include "annotation/RtfEditField.h"
 #include "annotation/RtfState.h"
 #include "annotation/RtfWriter.h"
@@ -37,6 +40,7 @@
 #include "ptkpage/CUtil.h"
 #include "ptkpage/CpfPtk.h"
 #include "ptkpage/CpwPtk.h"
+#include "ptkpage/PictureDecodes.h"
 #include "ptkpage/PtkElementScan.h"
 #include "ptkpage/PtkInit.h"
 #include "ptkpage/RtfShownText.h"
@@ -92,6 +96,33 @@ void writePicture(const QString& path, QSize size, const char* format = "JPG")
     picture.fill(pictureBlue);
     QVERIFY2(QDir().mkpath(QFileInfo(path).absolutePath()), qPrintable(path));
     QVERIFY2(picture.save(path, format), qPrintable(path));
+}
+
+// A load thread the window waits for (hurried) or not.
+class PtkLoadThread : public ILoadThread
+{
+public:
+    explicit PtkLoadThread(bool hurried) : m_Hurried(hurried) {}
+    void MainThreadSynchronize(void (QObject::*)()) override {}
+    bool AnyRequestWaiting(int /*hint*/) override { return m_Hurried; }
+
+private:
+    bool m_Hurried;
+};
+
+// A decoder that waits for the test's go before it answers a red picture of
+// the size asked, counting its decodes.
+QSemaphore decoderGo;
+std::atomic<int> decoderCalls {0};
+
+QImage gatedDecoder(const QString& /*path*/, const QSize& size, QSize* own)
+{
+    ++decoderCalls;
+    decoderGo.acquire();
+    *own = QSize(64, 48);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    return picture;
 }
 
 } // namespace
@@ -223,6 +254,88 @@ private slots:
         QCOMPARE(static_cast<CImageItem*>(page->Item(0))->m_Path, file(QStringLiteral("caf\u00e9.jpg")));
         QVERIFY(page->SavePtkFile(QString()));
         QVERIFY(readFile(path).contains("SRC=\"caf\xc3\xa9.jpg\""));
+    }
+
+    // A decode the window stopped waiting for is left running, and the read
+    // it belonged to is incomplete; the next pass takes the finished picture
+    // over rather than decoding it again. Without a load thread to watch,
+    // pictures are decoded right away.
+    void aDecodeLeftRunningIsTakenOverByTheNextPass()
+    {
+        writePicture(file("a.jpg"), QSize(40, 30));
+        const QString path = file("a.jpg");
+        const QSize size(20, 15);
+        decoderCalls = 0;
+        QImage picture;
+        QSize own;
+
+        decoderGo.release();
+        QVERIFY(CPictureDecodesAside::Decode(path, size, &gatedDecoder, &picture, &own));
+        QCOMPARE(decoderCalls.load(), 1);
+        QCOMPARE(picture.size(), size);
+
+        picture = QImage();
+        {
+            PtkLoadThread hurried(true);
+            CPictureDecodesAside aside(&hurried);
+            QVERIFY(!CPictureDecodesAside::Decode(path, size, &gatedDecoder, &picture, &own));
+            QVERIFY(aside.LeftRunning());
+            // Nothing more is started for a read already incomplete.
+            QVERIFY(!CPictureDecodesAside::Decode(path, QSize(10, 10), &gatedDecoder, &picture, &own));
+            QVERIFY(picture.isNull());
+        }
+        QTRY_COMPARE(decoderCalls.load(), 2);
+        decoderGo.release();
+
+        PtkLoadThread calm(false);
+        CPictureDecodesAside aside(&calm);
+        QVERIFY(CPictureDecodesAside::Decode(path, size, &gatedDecoder, &picture, &own));
+        QVERIFY(!aside.LeftRunning());
+        QCOMPARE(decoderCalls.load(), 2);
+        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(own, QSize(64, 48));
+
+        // Taken over once: the same picture asked again is decoded anew, as
+        // is one whose file changed since its decode was left.
+        decoderGo.release();
+        QVERIFY(CPictureDecodesAside::Decode(path, size, &gatedDecoder, &picture, &own));
+        QCOMPARE(decoderCalls.load(), 3);
+        {
+            PtkLoadThread hurried(true);
+            CPictureDecodesAside left(&hurried);
+            QVERIFY(!CPictureDecodesAside::Decode(path, size, &gatedDecoder, &picture, &own));
+        }
+        QTRY_COMPARE(decoderCalls.load(), 4);
+        decoderGo.release();
+        writePicture(path, QSize(41, 30));
+        decoderGo.release();
+        QVERIFY(CPictureDecodesAside::Decode(path, size, &gatedDecoder, &picture, &own));
+        QCOMPARE(decoderCalls.load(), 5);
+    }
+
+    // A page read whose picture decode is left running keeps what the page
+    // showed and asks to be read again; the next pass reads it whole.
+    void aPageReadLeftForTheWindowIsReadAgain()
+    {
+        // Large enough that no decode ends within the first look.
+        writePicture(file("big.jpg"), QSize(4000, 3000));
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(
+            path, pageWith("<IMG STYLE=\"top:0;left:0;width:400;height:300\"\r\nSRC=\"big.jpg\">\r\n")));
+        CpwPtk* page = widget(path);
+        page->BeforeLoading();
+
+        PtkLoadThread hurried(true);
+        QCOMPARE(page->ThreadedLoad(&hurried), ePartlyLoaded);
+        QCOMPARE(page->ItemCount(), 0);
+        page->AfterLoaded();
+
+        PtkLoadThread calm(false);
+        QCOMPARE(page->ThreadedLoad(&calm), eLoaded);
+        QCOMPARE(page->ItemCount(), 1);
+        const auto* item = static_cast<CImageItem*>(page->Item(0));
+        QCOMPARE(item->m_Picture.size(), QSize(400, 300));
+        QVERIFY(near(item->m_Picture.pixelColor(200, 150), pictureBlue));
     }
 
     void aFailedWriteKeepsTheOldFileAndSaysSo()
