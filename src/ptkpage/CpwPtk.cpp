@@ -261,6 +261,7 @@ void CpwPtk::BeforeLoading()
 
 _ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* thread)
 {
+    m_PassDropped = false;
     const QString path = ContentUrl();
     if (path.isEmpty())
         return eLoaded;
@@ -282,7 +283,6 @@ _ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* thread)
         return ePartlyLoaded;
     }
     lock.relock();
-    m_PassDropped = false;
     // Items put on the page while it waited for its first read (an
     // annotation being typed into, say) are the user's, not the file's:
     // they stay, on top of what was read.
