@@ -1,7 +1,9 @@
 #ifndef BREVADO_KERNEL_ILOADTHREAD_H
 #define BREVADO_KERNEL_ILOADTHREAD_H
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
 
 #include "Kernel/IQtInterface.h"
@@ -33,5 +35,22 @@ protected:
     ILoadThread(const ILoadThread&) = default;
     ILoadThread& operator=(const ILoadThread&) = default;
 };
+
+// Takes count from done for a page kind that waits for pieces read beside
+// its pass, looking every millisecond whether the GUI thread waits for thread
+// (never, without one); false as soon as it does, or once limitMs have passed
+// (none with -1): the pieces are then dropped, not waited for.
+inline bool AcquireUnlessHurried(QSemaphore& done, int count, ILoadThread* thread, int limitMs = -1)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (thread == nullptr || !thread->AnyRequestWaiting(ILoadThread::kHurriedOnly)) {
+        if (done.tryAcquire(count, 1))
+            return true;
+        if (limitMs >= 0 && waited.hasExpired(limitMs))
+            return false;
+    }
+    return false;
+}
 
 #endif

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QFontInfo>
 #include <QMutexLocker>
@@ -79,8 +78,6 @@ namespace {
 // How long a pass waits for its reads; a read that takes longer is dropped
 // with the pass, and the thumbnails are read again by the next one.
 constexpr int kReadLimitMs = 30000;
-// How often a pass waiting for its reads looks whether it is hurried.
-constexpr int kReadSliceMs = 1;
 
 // One picture a pass reads, with what it read.
 struct SThumbnailRead
@@ -117,15 +114,7 @@ bool ReadAll(const std::shared_ptr<SReadBatch>& batch, ILoadThread* thread)
             ReadOne(read);
             batch->m_Done.release();
         });
-    QElapsedTimer waited;
-    waited.start();
-    while (thread == nullptr || !thread->AnyRequestWaiting(ILoadThread::kHurriedOnly)) {
-        if (batch->m_Done.tryAcquire(count, kReadSliceMs))
-            return true;
-        if (waited.hasExpired(kReadLimitMs))
-            return false;
-    }
-    return false;
+    return AcquireUnlessHurried(batch->m_Done, count, thread, kReadLimitMs);
 }
 
 // Starts the reads of up to count of the entries from index from on, in

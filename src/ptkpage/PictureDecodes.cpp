@@ -15,9 +15,6 @@
 
 namespace {
 
-// How often the load thread looks whether the window waits for it.
-constexpr int kWatchSliceMs = 1;
-
 // One decode under way or done, shared with its worker so that it outlives
 // a pass that stopped waiting for it.
 struct SDecode
@@ -125,12 +122,10 @@ bool CPictureDecodesAside::Decode(const QString& path, const QSize& size, Decode
     if (aside->m_LeftRunning)
         return false;
     std::shared_ptr<SDecode> decode = claimOrStart(path, size, decoder);
-    while (!decode->m_Done.tryAcquire(1, kWatchSliceMs)) {
-        if (aside->m_Thread->AnyRequestWaiting(ILoadThread::kHurriedOnly)) {
-            aside->m_LeftRunning = true;
-            leave(std::move(decode));
-            return false;
-        }
+    if (!AcquireUnlessHurried(decode->m_Done, 1, aside->m_Thread)) {
+        aside->m_LeftRunning = true;
+        leave(std::move(decode));
+        return false;
     }
     *picture = std::move(decode->m_Picture);
     *own = decode->m_Own;
