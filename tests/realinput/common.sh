@@ -40,13 +40,13 @@ fail() {
 }
 
 # A display of its own. A scenario may set realinput_screen (width x height x
-# depth) before sourcing this file. Its number is drawn at random, not the
-# first free one: a server of another scenario that is ending as this one
-# starts may still remove its socket, and with it the socket of a new server
-# that took the same number. A display that takes no client is started again
-# under another number.
+# depth) before sourcing this file. Its number is drawn at random from a wide
+# range, not the first free one: a server of another scenario that is ending
+# as this one starts may still remove its socket, and with it the socket of a
+# new server that took the same number. A display that takes no client is
+# started again under another number.
 start_display() {
-    local number=$((200 + RANDOM % 700))
+    local number=$((1000 + RANDOM % 30000))
     [[ -e "/tmp/.X$number-lock" ]] && return 1
     Xvfb ":$number" -screen 0 "${realinput_screen:-1280x900x24}" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
@@ -54,7 +54,7 @@ start_display() {
     for _ in $(seq 100); do
         # Taken by another server: try another number.
         kill -0 "$xvfb_pid" 2>/dev/null || return 1
-        owner=$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null || true)
+        owner=$( { tr -d ' ' <"/tmp/.X$number-lock"; } 2>/dev/null || true)
         [[ -S "/tmp/.X11-unix/X$number" && -n "$owner" ]] && break
         sleep 0.05
     done
@@ -63,16 +63,23 @@ start_display() {
     [[ "$owner" == "$xvfb_pid" ]] || return 1
     export DISPLAY=":$number"
     # Twice, a moment apart, that it takes a client.
-    timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 && sleep 0.3 \
-        && timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1
+    display_answers && sleep 0.3 && display_answers
 }
-for attempt in 1 2 3 4 5; do
-    start_display && break
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-    (( attempt < 5 )) || fail "Xvfb did not start"
-done
+display_answers() { timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; }
+# open_display: a display that takes clients, in place of any earlier one.
+open_display() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        if [[ -n "$xvfb_pid" ]]; then
+            kill "$xvfb_pid" 2>/dev/null || true
+            wait "$xvfb_pid" 2>/dev/null || true
+        fi
+        xvfb_pid=""
+        start_display && return 0
+    done
+    fail "Xvfb did not start"
+}
+open_display
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 # A home and a runtime folder of its own: a program already running for this
@@ -104,21 +111,34 @@ closed_book_defaults() {
 }
 
 # launch_program <arguments…>: starts the program in the runtime folder and
-# returns as soon as its window shows (looked for every 20 ms).
+# returns as soon as its window shows (looked for every 20 ms). A program that
+# could not reach the display is started again on a display opened anew: on
+# a busy machine a server may be gone between two scenario steps, and the
+# scenario is not about that.
 launch_program() {
-    # Under the sanitizers: X11's keyboard library reads past a string end in
-    # a way only the strict string check flags, and the program is ended by a
-    # signal here, so its leaks are not this test's to judge.
-    (cd "$runtime" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0" \
-        "$program" "$@") >"$scratch/program.log" 2>&1 &
-    program_pid=$!
-    window=""
-    for _ in $(seq 1500); do
-        window=$(xdotool search --onlyvisible --limit 1 --name '^Brevado( |$)' 2>/dev/null) && break
-        kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
-        sleep 0.02
+    local attempt
+    for attempt in 1 2 3; do
+        display_answers || open_display
+        # Under the sanitizers: X11's keyboard library reads past a string end
+        # in a way only the strict string check flags, and the program is
+        # ended by a signal here, so its leaks are not this test's to judge.
+        (cd "$runtime" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0" \
+            "$program" "$@") >"$scratch/program.log" 2>&1 &
+        program_pid=$!
+        window=""
+        for _ in $(seq 1500); do
+            window=$(xdotool search --onlyvisible --limit 1 --name '^Brevado( |$)' 2>/dev/null) && return 0
+            kill -0 "$program_pid" 2>/dev/null || break
+            sleep 0.02
+        done
+        kill -0 "$program_pid" 2>/dev/null || {
+            wait "$program_pid" 2>/dev/null || true
+            program_pid=""
+            (( attempt < 3 )) && grep -q "could not connect to display" "$scratch/program.log" && continue
+            fail "the program ended"
+        }
+        fail "no window"
     done
-    [[ -n "$window" ]] || fail "no window"
 }
 
 # start_program <arguments…>: starts the program in the runtime folder, waits
