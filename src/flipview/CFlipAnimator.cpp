@@ -44,14 +44,20 @@ CFlipAnimator::CFlipAnimator() : m_Clock(&MonotonicMs) {}
 
 CFlipAnimator::~CFlipAnimator()
 {
+    EndLeaves();
+}
+
+void CFlipAnimator::EndLeaves()
+{
     // The thread calls into the lists: it ends first.
     TerminateAnimatorThread();
     {
-        QMutexLocker lock(&m_RightList.mutex());
-        m_RightList.clear();
+        QMutexLocker lock(&m_NewActors.mutex());
+        m_NewActors.clear();
     }
-    QMutexLocker lock(&m_LeftList.mutex());
+    ListsLock lists(*this);
     m_LeftList.clear();
+    m_RightList.clear();
 }
 
 void CFlipAnimator::CreateAnimator(QWidget* view)

@@ -45,6 +45,10 @@ public:
     // holding, no frame timed yet; the view's interactive handlers become the
     // animator's.
     void CreateAnimator(QWidget* view) override;
+    // GUI thread: the animation thread ends and every leaf goes, queued or
+    // turning, its faces given back. Whoever frees the pages the leaves show
+    // calls it first.
+    void EndLeaves();
     // GUI thread: steps per turn and spacing from the view's page width; the
     // renderer's steps per turn follow. Before the renderer is resized.
     void ReSize() override;

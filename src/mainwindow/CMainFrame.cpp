@@ -144,11 +144,16 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
 CMainFrame::~CMainFrame()
 {
     UnwatchFlipToContents();
-    // A window deleted without a close still lets its book go first.
+    // A window deleted without a close still lets its book go first, once
+    // its turning leaves have landed as a close lets them.
     if (m_WindowState != 3) {
+        m_pFlipView->ComeToRest();
         m_pFlipView->OnDestroy();
         m_pFlipView->CloseView();
     }
+    // Leaves show pictures and widgets of the album's pages, which go with
+    // the album below; any the wait left turning go first.
+    m_FlipAnimator.EndLeaves();
     delete CPageWidget::m_FullScreen;
     CPageWidget::m_FullScreen = nullptr;
     StopAudioPlay();

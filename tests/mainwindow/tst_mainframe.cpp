@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QList>
+#include <QMutexLocker>
 #include <QFile>
 #include <QEvent>
 #include <QGuiApplication>
@@ -33,6 +35,9 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CFlip.h"
+#include "flipview/CP.h"
+#include "flipview/CPageParameters.h"
 #include "flipview/CPageWidget.h"
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CMainFrame.h"
@@ -542,6 +547,50 @@ private slots:
         QVERIFY(frame.isNull());
         m_Frame = nullptr;
         mainFrame = nullptr;
+    }
+
+    // A window deleted without a close while a leaf turns (the way the
+    // tests let it go): the leaf lands before the album goes, and its pages
+    // go with the album.
+    void aWindowDeletedDuringATurnLetsItsLeavesLandFirst_data()
+    {
+        QTest::addColumn<int>("intoTheTurnMs");
+        QTest::addRow("just lifted") << 0;
+        QTest::addRow("halfway") << 40;
+    }
+    void aWindowDeletedDuringATurnLetsItsLeavesLandFirst()
+    {
+        QFETCH(int, intoTheTurnMs);
+        const QString folder = m_Dir->filePath(QStringLiteral("Many"));
+        for (int i = 0; i < 12; ++i)
+            WritePicture(folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        SettleFacePages();
+        m_Frame->setModified(false);
+        CFlipAnimator& animator = m_Frame->m_FlipAnimator;
+        QCOMPARE(m_Frame->m_pFlipView->FlipToPage(9, -1, false, false), 1);
+        QTRY_VERIFY(animator.GetNumberFlips() > 0);
+        QTest::qWait(intoTheTurnMs);
+
+        QList<QPointer<CP>> facePages;
+        {
+            QMutexLocker left(&animator.m_LeftList.mutex());
+            QMutexLocker right(&animator.m_RightList.mutex());
+            for (const CThreadList* list : {&animator.m_LeftList, &animator.m_RightList}) {
+                for (int i = 0; i < list->count(); ++i) {
+                    const auto* flip = static_cast<const CFlip*>(list->at(i));
+                    facePages << flip->m_pFront->m_Page << flip->m_pBack->m_Page;
+                }
+            }
+        }
+        QVERIFY(!facePages.isEmpty());
+
+        delete m_Frame;
+        m_Frame = new CMainFrame(App());
+        mainFrame = m_Frame;
+        QCoreApplication::processEvents();
+        for (const QPointer<CP>& page : facePages)
+            QVERIFY(page.isNull());
     }
 
     void aMusicThreadThatNeverEndsHoldsTheCloseOnlySoLong()

@@ -73,8 +73,7 @@ private:
         return doc() != nullptr && doc()->m_Miscellaneous != nullptr;
     }
 
-    // Whether the book has come to rest after the turn to page 0; a window
-    // closed during a turn would let its leaves outlive their pictures.
+    // Whether the book has come to rest after the turn to page 0.
     bool rests()
     {
         return QTest::qWaitFor(
