@@ -240,10 +240,7 @@ void CMainFrameImp::SavePagesOnView()
 
 bool CMainFrameImp::WritePackage(const QString& path, bool copy)
 {
-    if (WriteWithAlbumFlipSound([this, &path, copy] { return m_pProvider->SaveOpfFile(path, copy); }))
-        return true;
-    ReportSaveFailure(path);
-    return false;
+    return WriteWithAlbumFlipSound([this, &path, copy] { return m_pProvider->SaveOpfFile(path, copy); });
 }
 
 bool CMainFrameImp::impWriteLinkedCopy(const QString& path)
@@ -272,13 +269,6 @@ bool CMainFrameImp::WriteWithAlbumFlipSound(const std::function<bool()>& write)
     const bool written = write();
     document->m_FlipSound = running;
     return written;
-}
-
-void CMainFrameImp::ReportSaveFailure(const QString& path)
-{
-    Prompter().message(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, IPrompter::Icon::Warning,
-                       g_sCaption, QStringLiteral("The album could not be saved to \"%1\".").arg(path),
-                       {QStringLiteral("OK")}, 0, 0);
 }
 
 // ---------------------------------------------------------------- books
@@ -508,8 +498,6 @@ bool CMainFrameImp::impFolderSave()
     if (m_pProvider != nullptr) {
         const QString package = folder + QStringLiteral("/brvdo.opf");
         written = WriteWithAlbumFlipSound([this, &package] { return m_pProvider->Save(package); });
-        if (!written)
-            ReportSaveFailure(package);
     }
 
     // The album's page files, those in the folder relative to it.
@@ -582,10 +570,8 @@ int CMainFrameImp::CheckSavingBook()
     if (answer == 1 && m_pProvider != nullptr) {
         // A package that could not be written keeps its changes and the
         // album: nothing is lost by going on.
-        if (!WriteWithAlbumFlipSound([this, &path] { return m_pProvider->Save(path); })) {
-            ReportSaveFailure(path);
+        if (!WriteWithAlbumFlipSound([this, &path] { return m_pProvider->Save(path); }))
             return 0;
-        }
     }
     if (package != nullptr)
         package->SetModified(false);

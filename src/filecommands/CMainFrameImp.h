@@ -537,13 +537,13 @@ private:
     bool ReadPackage(const QString& path);
     // Saves the free-form and picture pages on view that hold changes.
     void SavePagesOnView();
-    // Writes the album to path (its files copied when copy); false, after
-    // telling the user, when the package could not be written.
+    // Writes the album to path (its files copied when copy); false when the
+    // package could not be written, which its writer tells the user, or the
+    // user stopped the copying.
     bool WritePackage(const QString& path, bool copy);
     // The provider's write, the album's own page-turn sound in the package
     // while automatic flipping holds it off.
     bool WriteWithAlbumFlipSound(const std::function<bool()>& write);
-    void ReportSaveFailure(const QString& path);
     // Copying pictures into the album: the identities of the main content's
     // page files, and the copies made pages after the last page.
     FileIdentities ContentFileIdentities() const;

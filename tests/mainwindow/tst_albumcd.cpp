@@ -386,7 +386,8 @@ private slots:
         m_Frame->ExportAlbumCD(QStringLiteral("6 /C"));
         qputenv("XDG_DATA_HOME", dataHome);
         QFile::remove(WorkFolder());
-        QVERIFY(TestSupport::prompter().lastCall().text.contains(QStringLiteral("could not be saved")));
+        QCOMPARE(TestSupport::prompter().lastCall().title, QStringLiteral("Critical Error"));
+        QVERIFY(TestSupport::prompter().lastCall().text.startsWith(QStringLiteral("Cannot open file ")));
         QVERIFY(launcher.m_Started.isEmpty());
         QVERIFY(MusicOn());
         QVERIFY(!(m_Frame->windowState() & Qt::WindowMinimized));

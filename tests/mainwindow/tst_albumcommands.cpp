@@ -246,6 +246,7 @@ private slots:
 
         // The save in the prompt fails.
         ModalDialogDriver<frmPromptSave> driver([](frmPromptSave* prompt) { prompt->btnSave->click(); });
+        const qsizetype callsBefore = TestSupport::prompter().calls().size();
         bool done = false;
         {
             FullDisk disk;
@@ -258,7 +259,11 @@ private slots:
         QCOMPARE(m_Frame->m_CurrentFile, book);
         QVERIFY(m_Frame->isModified());
         QCOMPARE(readFile(book), written);
-        QVERIFY(TestSupport::prompter().lastCall().text.contains(book));
+        // Told once, by the writer.
+        const QList<CScriptedPrompter::Call> told = TestSupport::prompter().calls().mid(callsBefore);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().title, QStringLiteral("Critical Error"));
+        QCOMPARE(told.first().text, QStringLiteral("Cannot open file %1").arg(book));
     }
 
     void aFolderAlbumListsItsPagesRelativeToItsFolder()
