@@ -1,5 +1,5 @@
-#ifndef BARSTEPS_H
-#define BARSTEPS_H
+#ifndef BREVADO_TOOLS_BARSTEPS_H
+#define BREVADO_TOOLS_BARSTEPS_H
 
 #include <QAbstractSlider>
 
