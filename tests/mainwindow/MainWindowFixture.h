@@ -206,6 +206,16 @@ protected:
         return folder;
     }
 
+    // A folder of count pictures in the temporary folder, named in page
+    // order (p00.jpg, p01.jpg, ...); its path.
+    QString PictureFolder(const QString& name, int count)
+    {
+        const QString folder = m_Dir->filePath(name);
+        for (int i = 0; i < count; ++i)
+            WritePicture(folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        return folder;
+    }
+
     // Lets the loads of the face pages end before a test works on them, so
     // that none replaces the items a test puts on. Once an earlier window's
     // close has ended the load threads nothing loads any more, and the queued

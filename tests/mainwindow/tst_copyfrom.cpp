@@ -153,9 +153,7 @@ private slots:
             newBook(QStringLiteral("My.Trip"));
             folder = m_Dir->filePath(QStringLiteral("a/My.Trip_opf_files"));
         } else {
-            folder = m_Dir->filePath(QStringLiteral("Ten"));
-            for (int i = 0; i < pages; ++i)
-                WritePicture(folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+            folder = PictureFolder(QStringLiteral("Ten"), pages);
             openAlbum(folder);
         }
         QCOMPARE(pageCount(), pages);

@@ -360,9 +360,7 @@ private:
     // A folder album of ten pictures, the book left where the test puts it.
     void openBook()
     {
-        const QString folder = m_Dir->filePath(QStringLiteral("Ten"));
-        for (int i = 0; i < 10; ++i)
-            WritePicture(folder + QStringLiteral("/p%1.jpg").arg(i));
+        const QString folder = PictureFolder(QStringLiteral("Ten"), 10);
         QVERIFY(m_Frame->OpenAlbum(folder));
         QCoreApplication::processEvents();
         m_Frame->m_JustOpened = 0;

@@ -32,9 +32,7 @@ private:
     // A folder album of count pictures, open; its view document.
     CFlipdoc* OpenPictures(int count, const QString& interval)
     {
-        const QString folder = m_Dir->filePath(QStringLiteral("Flip%1").arg(++m_Albums));
-        for (int i = 0; i < count; ++i)
-            WritePicture(folder + QStringLiteral("/p%1.jpg").arg(i));
+        const QString folder = PictureFolder(QStringLiteral("Flip%1").arg(++m_Albums), count);
         if (!m_Frame->OpenAlbum(folder))
             return nullptr;
         m_Folder = folder;

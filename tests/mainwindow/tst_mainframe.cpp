@@ -561,10 +561,7 @@ private slots:
     void aWindowDeletedDuringATurnLetsItsLeavesLandFirst()
     {
         QFETCH(int, intoTheTurnMs);
-        const QString folder = m_Dir->filePath(QStringLiteral("Many"));
-        for (int i = 0; i < 12; ++i)
-            WritePicture(folder + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-        QVERIFY(m_Frame->OpenAlbum(folder));
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Many"), 12)));
         SettleFacePages();
         m_Frame->setModified(false);
         CFlipAnimator& animator = m_Frame->m_FlipAnimator;
