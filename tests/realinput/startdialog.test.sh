@@ -4,9 +4,7 @@
 # it in the main window.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-(cd "$runtime" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:strict_string_checks=0" \
-    "$program") >"$scratch/program.log" 2>&1 &
-program_pid=$!
+launch_program
 
 # The dialog is the program's window of 628 x 441 (the main window stands
 # behind it under the same caption).
