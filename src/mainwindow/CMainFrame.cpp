@@ -152,8 +152,12 @@ CMainFrame::~CMainFrame()
         m_pFlipView->CloseView();
     }
     // Leaves show pictures and widgets of the album's pages, which go with
-    // the album below; any the wait left turning go first.
+    // the album below; any the wait left turning go first. From here the
+    // view, which goes with the window's children after the animator
+    // member, starts no more turns, and the animator no longer calls it.
     m_FlipAnimator.EndLeaves();
+    m_FlipAnimator.SetStageCtrl(nullptr);
+    m_pFlipView->m_pAnimator = nullptr;
     delete CPageWidget::m_FullScreen;
     CPageWidget::m_FullScreen = nullptr;
     StopAudioPlay();
@@ -174,10 +178,6 @@ CMainFrame::~CMainFrame()
         CApplication::m_RepMenu = nullptr;
     delete m_pReceiver;
     m_pReceiver = nullptr;
-    // The view goes with the window's children, after the animator member:
-    // the animator no longer calls it.
-    m_FlipAnimator.SetStageCtrl(nullptr);
-    m_pFlipView->m_pAnimator = nullptr;
     if (AlbumWindow() == this)
         SetAlbumWindow(nullptr);
     if (mainFrame == this)
