@@ -37,6 +37,14 @@ void DeleteEndedAbandonedThreads()
     }
 }
 
+// An idle run at the next quiet moment rather than a whole idle tick away;
+// from any thread.
+void AskForIdleRunSoon()
+{
+    if (auto* application = qobject_cast<CApplication*>(QCoreApplication::instance()))
+        application->RunIdleSoon();
+}
+
 bool HasEnded(const CLoadThread* thread)
 {
     // A thread never started has no run loop to wait for.
@@ -91,11 +99,9 @@ void CLoadScheduler::Enqueue(ILoadAgent* agent)
         m_Queue.insert(index, agent);
         agent->NotifyQueued();
     }
-    // A free thread takes the page at the next quiet moment rather than a
-    // whole idle tick away; during a turn, whose tick is stopped, as soon as
-    // the turn ends.
-    if (auto* application = qobject_cast<CApplication*>(QCoreApplication::instance()))
-        application->RunIdleSoon();
+    // A free thread takes the page at the next quiet moment; during a turn,
+    // whose tick is stopped, as soon as the turn ends.
+    AskForIdleRunSoon();
 }
 
 void CLoadScheduler::WakeUp()
@@ -109,11 +115,10 @@ void CLoadScheduler::WakeUp()
         return;
     (handler.m_Target->*handler.m_Handler)(this, more);
     if (more) {
-        // The handler's next turn comes as soon as nothing waits, not a whole
-        // idle tick away. The idle run's marker reaches the application object
-        // like any event, so it serves the GUI-thread requests as well.
-        if (auto* application = qobject_cast<CApplication*>(QCoreApplication::instance()))
-            application->RunIdleSoon();
+        // The handler's next turn comes as soon as nothing waits. The idle
+        // run's marker reaches the application object like any event, so it
+        // serves the GUI-thread requests as well.
+        AskForIdleRunSoon();
     }
 }
 
