@@ -16,6 +16,9 @@ namespace {
 const QChar Separator = QLatin1Char(';');
 const QChar Equals = QLatin1Char('=');
 
+// Starts an escape inside a written value (see CIniFile::EscapedValue).
+const QChar EscapeMark = QChar(0x10);
+
 // Reads every line as QTextStream::readLine gives it, without its line end;
 // false when the file cannot be read in full. Files the program writes are
 // UTF-8; a file that is not (edited by hand in an older encoding) is read as
@@ -140,7 +143,7 @@ bool lookUpValue(const QStringList& lines, const QString& section, const QString
         if (isHeader(line))
             return false;
         if (line.contains(pattern)) {
-            value = line.mid(line.lastIndexOf(Equals) + 1);
+            value = CIniFile::UnescapedValue(line.mid(line.lastIndexOf(Equals) + 1));
             return true;
         }
     }
@@ -207,6 +210,57 @@ QString keyPart(const QString& item)
 }
 
 } // namespace
+
+// A value is one line of the file: a line break in it would cut it short and
+// make its rest read as a line of its own (another key, a section header).
+// So a line break is written as DLE (data link escape, U+0010) and a letter,
+// "n" for LF and "r" for CR, and a DLE as two. A backslash would be the usual
+// mark, but values written so far hold backslashes ("C:\new\album.opf",
+// "\\server\share") and would then read back changed; no text the program
+// stores (names typed into a field, file paths) holds a control character in
+// practice, so every value written before reads as it did. Every other
+// character is written as before, and a DLE that starts no escape reads as
+// itself.
+QString CIniFile::EscapedValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == EscapeMark) {
+            out += EscapeMark;
+            out += c == QLatin1Char('\n') ? QLatin1Char('n') : c == QLatin1Char('\r') ? QLatin1Char('r') : c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString CIniFile::UnescapedValue(const QString& text)
+{
+    if (!text.contains(EscapeMark))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (text.at(i) != EscapeMark) {
+            out += text.at(i);
+        } else if (next == QLatin1Char('n')) {
+            out += QLatin1Char('\n');
+            ++i;
+        } else if (next == QLatin1Char('r')) {
+            out += QLatin1Char('\r');
+            ++i;
+        } else if (next == EscapeMark) {
+            out += EscapeMark;
+            ++i;
+        } else {
+            out += EscapeMark;
+        }
+    }
+    return out;
+}
 
 int CIniFile::GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                       QString& result, const QString& file) const
@@ -291,7 +345,7 @@ int CIniFile::WritePrivateProfileString(const QString& section, const QString& k
     if (!readForRewrite(file, lines))
         return 0;
 
-    const QString entry = key + Equals + value;
+    const QString entry = key + Equals + EscapedValue(value);
     qsizetype begin = 0;
     qsizetype end = 0;
     if (sectionForRewrite(lines, section, begin, end)) {
@@ -316,7 +370,9 @@ int CIniFile::WritePrivateProfileSection(const QString& section, const QString& 
     if (!readForRewrite(file, lines))
         return 0;
 
-    const QStringList items = splitEntries(entries);
+    QStringList items = splitEntries(entries);
+    for (QString& item : items)
+        item = EscapedValue(item);
     std::vector<bool> placed(size_t(items.size()), false);
     qsizetype begin = 0;
     qsizetype end = 0;
@@ -358,7 +414,7 @@ int CIniFile::GetProfileValue(const QString& section, const QString& key, const 
     qsizetype end = 0;
     const qsizetype line = begin < 0 ? -1 : exactEntry(lines, begin, key.trimmed(), end);
     if (line >= 0)
-        result = lines.at(line).mid(lines.at(line).indexOf(Equals) + 1);
+        result = UnescapedValue(lines.at(line).mid(lines.at(line).indexOf(Equals) + 1));
     return int(result.size());
 }
 
@@ -368,7 +424,7 @@ int CIniFile::WriteProfileValue(const QString& section, const QString& key, cons
     QStringList lines;
     if (key.trimmed().isEmpty() || !readForRewrite(file, lines))
         return 0;
-    const QString entry = key + Equals + value;
+    const QString entry = key + Equals + EscapedValue(value);
     const qsizetype begin = sectionBodyForLookup(lines, section);
     if (begin < 0) {
         lines.append(QLatin1Char('[') + section + QLatin1Char(']'));

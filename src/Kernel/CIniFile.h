@@ -2,7 +2,8 @@
 #define BREVADO_KERNEL_CINIFILE_H
 
 // Reads and writes the INI text files that keep the settings and the recent
-// albums: "[Section]" header lines and "key=value" entries, UTF-8, CR LF.
+// albums: "[Section]" header lines and "key=value" entries, UTF-8, CR LF;
+// a line break inside a value is escaped, so every value stays one line.
 // It holds nothing: make a local CIniFile and call it; every call opens the
 // file, reads or rewrites it whole and closes it again.
 
@@ -44,6 +45,13 @@ public:
                         const QString& file) const;
     int WriteProfileValue(const QString& section, const QString& key, const QString& value,
                           const QString& file) const;
+
+    // A value as the writers put it into its line: CR, LF and the escape
+    // mark are escaped, so that the value stays one line; and back again, as
+    // the readers give it. The section writer escapes each "key=value" item
+    // whole. Text that holds no escape reads as it stands.
+    static QString EscapedValue(const QString& value);
+    static QString UnescapedValue(const QString& text);
 
     // Appends the file's non-empty lines to lines.
     void ReadProfileToBuffer(const QString& file, QStringList& lines) const;

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void writeSection();
     void writeMakesMissingFolderPath();
     void recentListRoundTrip();
+    void valuesWithLineBreaksReadBackWhole_data();
+    void valuesWithLineBreaksReadBackWhole();
     void exactKeys_data();
     void exactKeys();
     void unreadableFileIsNotRewritten_data();
@@ -243,6 +245,9 @@ void TstIniFile::readString_data()
     QTest::newRow("older encoding read as Latin-1") << QByteArray("[Options]\nname=Gr\xfc\xdf" "e\n") << Options
                                                     << QStringLiteral("name") << QStringLiteral(u"Grüße");
     QTest::newRow("lone CR kept in the value") << QByteArray("[Options]\nk=v\r\r\n") << Options << k << "v\r";
+    QTest::newRow("backslashes read as they stand")
+        << QByteArray("[Options]\r\nk=C:\\new\\rabbit.opf \\\\server\\share\\\r\n") << Options << k
+        << QStringLiteral("C:\\new\\rabbit.opf \\\\server\\share\\");
 }
 
 void TstIniFile::readString()
@@ -627,6 +632,82 @@ void TstIniFile::recentListRoundTrip()
     QString value;
     CIniFile().GetPrivateProfileString(Options, QStringLiteral("page_number"), QString(), value, file);
     QCOMPARE(value, QStringLiteral("yes"));
+}
+
+// A value holding a line break stays one line of the file and reads back
+// whole, through each pair of writer and reader, without its rest reading as
+// another key or section.
+void TstIniFile::valuesWithLineBreaksReadBackWhole_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("LF") << QStringLiteral("Summer\nWinter") << QByteArray("Summer\x10nWinter");
+    QTest::newRow("CR LF") << QStringLiteral("Summer\r\nWinter") << QByteArray("Summer\x10r\x10nWinter");
+    QTest::newRow("lone CR") << QStringLiteral("a\rb") << QByteArray("a\x10rb");
+    QTest::newRow("trailing line break") << QStringLiteral("/home/me/Summer.opf\n")
+                                         << QByteArray("/home/me/Summer.opf\x10n");
+    QTest::newRow("a header after the break") << QStringLiteral("a\n[Other]") << QByteArray("a\x10n[Other]");
+    QTest::newRow("an entry after the break") << QStringLiteral("a\r\nkey=value")
+                                              << QByteArray("a\x10r\x10nkey=value");
+    QTest::newRow("Windows-like path") << QStringLiteral("C:\\new\\rabbit\\album.opf")
+                                       << QByteArray("C:\\new\\rabbit\\album.opf");
+    QTest::newRow("backslash before a break") << QStringLiteral("C:\\\nx") << QByteArray("C:\\\x10nx");
+    QTest::newRow("the escape mark itself") << QStringLiteral("a\x10nb\x10") << QByteArray("a\x10\x10nb\x10\x10");
+}
+
+void TstIniFile::valuesWithLineBreaksReadBackWhole()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, written);
+
+    const QString file = path(QStringLiteral("settings.ini"));
+    const QByteArray before("[Options]\r\nother=1\r\n[Other]\r\nkey=kept\r\n");
+    const QByteArray after = "[Options]\r\nother=1\r\ntitle=" + written + "\r\n[Other]\r\nkey=kept\r\n";
+    const auto checkNothingElseAppears = [&] {
+        QString missing;
+        CIniFile().GetProfileValue(Options, QStringLiteral("key"), QStringLiteral("none"), missing, file);
+        QCOMPARE(missing, QStringLiteral("none"));
+        QString names;
+        CIniFile().GetPrivateProfileSectionNames(names, file);
+        QCOMPARE(names, QStringLiteral("Options;Other"));
+        QString other;
+        CIniFile().GetProfileValue(QStringLiteral("Other"), QStringLiteral("key"), QString(), other, file);
+        QCOMPARE(other, QStringLiteral("kept"));
+    };
+
+    // The exact-key pair, which the default album settings use.
+    QVERIFY(writeFile(file, before));
+    QCOMPARE(CIniFile().WriteProfileValue(Options, QStringLiteral("title"), value, file), 1);
+    QCOMPARE(readFile(file), after);
+    QString result;
+    QCOMPARE(CIniFile().GetProfileValue(Options, QStringLiteral("title"), QString(), result, file),
+             int(value.size()));
+    QCOMPARE(result, value);
+    checkNothingElseAppears();
+
+    // The private-profile calls read a value from after the last "=" of its
+    // line, and a key name from before it, as files written so far rely on:
+    // a value holding "=" cannot come back through them, with or without a
+    // line break.
+    if (value.contains(QLatin1Char('=')))
+        return;
+    QString keys;
+    QCOMPARE(CIniFile().GetPrivateProfileSection(Options, keys, file), 11);
+    QCOMPARE(keys, QStringLiteral("other;title"));
+    QVERIFY(writeFile(file, before));
+    QCOMPARE(CIniFile().WritePrivateProfileString(Options, QStringLiteral("title"), value, file), 1);
+    QCOMPARE(readFile(file), after);
+    CIniFile().GetPrivateProfileString(Options, QStringLiteral("title"), QString(), result, file);
+    QCOMPARE(result, value);
+    checkNothingElseAppears();
+
+    QVERIFY(writeFile(file, before));
+    QCOMPARE(CIniFile().WritePrivateProfileSection(Options, QStringLiteral("title=") + value, file), 1);
+    QCOMPARE(readFile(file), after);
+    CIniFile().GetPrivateProfileString(Options, QStringLiteral("title"), QString(), result, file);
+    QCOMPARE(result, value);
+    checkNothingElseAppears();
 }
 
 void TstIniFile::unreadableFileIsNotRewritten_data()

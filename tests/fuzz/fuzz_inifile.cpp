@@ -3,7 +3,8 @@
 // keys and values taken from the file itself. Checks that the readers leave
 // the file as it was; that a write changes just its entry (or adds it, with
 // its header when the section is missing), leaves UTF-8 with CR LF line ends,
-// and reads back wherever the readers and the writer agree on the section;
+// and reads back, line breaks included, wherever the readers and the writer
+// agree on the section;
 // that every entry a section write is given ends up a line of the file; and
 // that a file that cannot be read is never rewritten.
 
@@ -38,6 +39,8 @@ struct Write
     QString value;
 
     QString entry() const { return key + QLatin1Char('=') + value; }
+    // The entry as a line of the file, its value escaped.
+    QString line() const { return key + QLatin1Char('=') + CIniFile::EscapedValue(value); }
     QString header() const { return QLatin1Char('[') + section + QLatin1Char(']'); }
 };
 
@@ -119,10 +122,11 @@ QList<Write> writesFor(const QStringList& lines)
     return writes;
 }
 
+// The value is escaped into one line; the section and the key are not.
 bool isOneLine(const Write& write)
 {
     const QChar lf = QLatin1Char('\n');
-    return !write.section.contains(lf) && !write.key.contains(lf) && !write.value.contains(lf);
+    return !write.section.contains(lf) && !write.key.contains(lf);
 }
 
 // What the format can hold: a value without "=" (a value is read from after
@@ -130,7 +134,7 @@ bool isOneLine(const Write& write)
 // name without blanks at its ends (the readers trim the name asked for).
 bool isHoldable(const Write& write)
 {
-    return isOneLine(write) && !write.value.contains(QLatin1Char('=')) && !isHeaderLine(write.entry())
+    return isOneLine(write) && !write.value.contains(QLatin1Char('=')) && !isHeaderLine(write.line())
            && write.section == write.section.trimmed();
 }
 
@@ -151,7 +155,7 @@ bool sectionsAgree(const QStringList& lines, const Write& write)
 // entry, or the entry inserted, or the header and the entry appended.
 bool changedByEntry(const QStringList& before, const QStringList& after, const Write& write)
 {
-    const QString entry = write.entry();
+    const QString entry = write.line();
     const qsizetype n = before.size();
     qsizetype first = 0;
     while (first < n && first < after.size() && before.at(first) == after.at(first))
@@ -201,7 +205,7 @@ void checkStringWrite(const QString& file, const Write& write)
         return;
     const QStringList after = linesOf(file);
     require(changedByEntry(before, after, write), "a write changes just its entry", [&] {
-        return shown(write.section) + QLatin1Char(' ') + shown(write.entry()) + QStringLiteral("\nbefore: ")
+        return shown(write.section) + QLatin1Char(' ') + shown(write.line()) + QStringLiteral("\nbefore: ")
                + shown(before.join(QStringLiteral("|"))) + QStringLiteral("\nafter:  ")
                + shown(after.join(QStringLiteral("|")));
     });
@@ -241,7 +245,8 @@ void checkSectionWrite(const QString& file, const QStringList& lines)
         entries.startsWith(QLatin1Char(';')) ? QStringList{entries} : entries.split(QLatin1Char(';'));
     for (const QString& item : given) {
         if (!item.isEmpty())
-            require(after.contains(item), "every entry given is a line afterwards", [&] { return shown(item); });
+            require(after.contains(CIniFile::EscapedValue(item)), "every entry given is a line afterwards",
+                    [&] { return shown(item); });
     }
     require(after.size() >= before.size() && after.size() <= before.size() + 1 + given.size(),
             "a section write only replaces and adds lines");

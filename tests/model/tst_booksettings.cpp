@@ -13,6 +13,7 @@
 #include "document/CPageBackgroundMgr.h"
 #include "model/CAttributeItem.h"
 #include "model/CBook.h"
+#include "model/CopfFile.h"
 
 // Checks how the package book puts an album's book settings, backgrounds and
 // label styles into the package metadata and reads them back into the view
@@ -39,6 +40,8 @@ private slots:
     void labelWrite();
     void labelRead_data();
     void labelRead();
+    void textsWithLineBreaksSurviveThePackage_data();
+    void textsWithLineBreaksSurviveThePackage();
 };
 
 namespace {
@@ -751,6 +754,58 @@ void TstBookSettings::labelRead()
 
     book.ReadPageNumber();
     QCOMPARE(describeStyle(*style), expected);
+}
+
+// The settings that hold free text (the bookmark, a background picture's
+// path, a music file) come back whole from a package written and read again,
+// line breaks included, and add no metadata key of their own. The reader
+// turns backslashes into "/" in every metadata text.
+void TstBookSettings::textsWithLineBreaksSurviveThePackage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+
+    const auto row = [](const char* name, const QString& text) { QTest::newRow(name) << text << text; };
+    row("LF", QStringLiteral("Summer\nWinter"));
+    row("CR LF", QStringLiteral("Summer\r\nWinter"));
+    row("trailing line break", QStringLiteral("Summer\n"));
+    row("a header after the break", QStringLiteral("a\n[Options]"));
+    row("an entry after the break", QStringLiteral("a\r\nkey=value"));
+    row("a metadata line after the break", QStringLiteral("a\n<meta name = \"centerfold\" content = \"yes\"/>"));
+    QTest::newRow("Windows-like path") << QStringLiteral("C:\\new\\rabbit\nb.jpg")
+                                       << QStringLiteral("C:/new/rabbit\nb.jpg");
+}
+
+void TstBookSettings::textsWithLineBreaksSurviveThePackage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+
+    CFlipdoc doc(nullptr);
+    CBook book(&doc);
+    doc.m_Bookmark->m_Text = text;
+    doc.m_PageBackgnd->m_Color = 2;
+    doc.m_PageBackgnd->m_PicturePath = text;
+    doc.m_Miscellaneous->m_BackgroundMusic = true;
+    doc.m_Miscellaneous->m_MusicFiles = QStringList{text, QStringLiteral("/Music/b.mp3")};
+    book.Init();
+    book.WriteAttributes();
+    CopfFile writer;
+    writer.m_Book = &book;
+    const QByteArray package = writer.PackageText();
+
+    CFlipdoc docBack(nullptr);
+    CBook back(&docBack);
+    CopfFile reader;
+    reader.m_Book = &back;
+    QVERIFY(reader.ParseText(package, QStringLiteral("lines.opf")));
+    back.ReadAttributes();
+    QCOMPARE(back.m_Attributes.keys(), book.m_Attributes.keys());
+    QCOMPARE(docBack.m_Bookmark->m_Text, readBack);
+    QCOMPARE(docBack.m_PageBackgnd->m_PicturePath, readBack);
+    QCOMPARE(docBack.m_PageBackgnd->m_Color, 2);
+    QCOMPARE(docBack.m_Miscellaneous->m_MusicFiles, (QStringList{readBack, QStringLiteral("/Music/b.mp3")}));
+    QCOMPARE(docBack.m_Centerfold, 0);
 }
 
 BREVADO_TEST_CLASS(TstBookSettings)
