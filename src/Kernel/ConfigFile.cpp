@@ -1,7 +1,11 @@
 #include "Kernel/ConfigFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include "Kernel/AtomicFile.h"
 
 namespace {
 
@@ -20,6 +24,31 @@ QString GetConfigFile()
 {
     const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return MadeFolder(settings + kOwnFolder) + QStringLiteral("/Config.ini");
+}
+
+QString GetUserCopy(const QString& programFile)
+{
+    const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString copy = MadeFolder(settings + kOwnFolder) + QLatin1Char('/') + QFileInfo(programFile).fileName();
+    // A copy that is there is the user's and is never replaced.
+    if (QFileInfo::exists(copy) || !QFileInfo(programFile).isFile())
+        return copy;
+    // Written whole, so that a copy cut short cannot pass for the user's
+    // choices. A copy that cannot be made is not told here: the program
+    // folder's copy is read instead, and the next write is told it failed.
+    QFile seed(programFile);
+    if (seed.open(QIODevice::ReadOnly)) {
+        const QByteArray data = seed.readAll();
+        if (seed.error() == QFileDevice::NoError)
+            WriteFileAtomically(copy, data);
+    }
+    return copy;
+}
+
+QString GetUserCopyToRead(const QString& programFile)
+{
+    const QString copy = GetUserCopy(programFile);
+    return QFileInfo::exists(copy) || !QFileInfo(programFile).isFile() ? copy : programFile;
 }
 
 QString GetTemporaryDir()

@@ -12,6 +12,16 @@
 // folder ($XDG_CONFIG_HOME, by default ~/.config). The folder is made when
 // missing; the file is not touched.
 QString GetConfigFile();
+// The user's own copy of a file that the program keeps in its folder and
+// changes (the album CD options, "System/DiscwrightConfig.ini"): the file of
+// the same name in the settings folder above, since the program's folder
+// belongs to whoever installed it and is never written to. When the user has
+// no copy yet, the program folder's copy, when there is one, is copied there
+// first, so the user starts from it. Every write goes to this path.
+QString GetUserCopy(const QString& programFile);
+// The path to read such a file from: the user's copy (made as above), or the
+// program folder's copy while the user has none and none could be made.
+QString GetUserCopyToRead(const QString& programFile);
 // The work folder of the album CD export: "RedurarUzove/Tmp" in the user's
 // cache folder ($XDG_CACHE_HOME, by default ~/.cache), made when missing.
 QString GetTemporaryDir();

@@ -36,25 +36,29 @@ constexpr int kCentreShift = 95;
 
 const char kOptionsSection[] = "Options";
 
-QString OptionsFile()
+// The options file the program ships in its folder. The user's choices go
+// to the user's own copy of it (GetUserCopy): the program's folder is not
+// the user's to write in.
+QString ProgramOptionsFile()
 {
     return QDir::currentPath() + QStringLiteral("/System/DiscwrightConfig.ini");
 }
 
 // An option is on unless it is stored as "false" in any letter case: a
 // missing or unreadable entry leaves it on.
-bool ReadOption(const char* key)
+bool ReadOption(const QString& file, const char* key)
 {
     QString value;
     CIniFile().GetPrivateProfileString(QString::fromLatin1(kOptionsSection), QString::fromLatin1(key),
-                                       QString(), value, OptionsFile());
+                                       QString(), value, file);
     return value.toLower() != QLatin1String("false");
 }
 
-void WriteOption(const char* key, bool on)
+bool WriteOption(const QString& file, const char* key, bool on)
 {
-    CIniFile().WritePrivateProfileString(QString::fromLatin1(kOptionsSection), QString::fromLatin1(key),
-                                         on ? QStringLiteral("true") : QStringLiteral("false"), OptionsFile());
+    return CIniFile().WritePrivateProfileString(QString::fromLatin1(kOptionsSection), QString::fromLatin1(key),
+                                                on ? QStringLiteral("true") : QStringLiteral("false"), file)
+           == 1;
 }
 
 QLabel* PictureLabel(QWidget* box, const char* name, const QRect& place, const QPixmap& picture)
@@ -177,12 +181,13 @@ void frmCreateAlbumCD::languageChange()
 
 void frmCreateAlbumCD::Initialize()
 {
-    chkShowTips->setChecked(ReadOption("showtips"));
-    rbNewAlbum->setChecked(ReadOption("CreateNew"));
-    chkCurrentAlbum->setChecked(ReadOption("NewCDExport"));
-    rbSingleAlbum->setChecked(ReadOption("NewCDSingle"));
+    const QString file = GetUserCopyToRead(ProgramOptionsFile());
+    chkShowTips->setChecked(ReadOption(file, "showtips"));
+    rbNewAlbum->setChecked(ReadOption(file, "CreateNew"));
+    chkCurrentAlbum->setChecked(ReadOption(file, "NewCDExport"));
+    rbSingleAlbum->setChecked(ReadOption(file, "NewCDSingle"));
     rbMultiAlbum->setChecked(!rbSingleAlbum->isChecked());
-    chkCurrentAlbum_2->setChecked(ReadOption("OpenCDExport"));
+    chkCurrentAlbum_2->setChecked(ReadOption(file, "OpenCDExport"));
 
     // Only the enabling of the main choice: a single album restored without
     // the current album stays so, unchecked and disabled.
@@ -245,11 +250,17 @@ int frmCreateAlbumCD::RunOnce()
 
 void frmCreateAlbumCD::StoreOptions() const
 {
-    WriteOption("showtips", chkShowTips->isChecked());
-    WriteOption("CreateNew", rbNewAlbum->isChecked());
-    WriteOption("NewCDSingle", rbSingleAlbum->isChecked());
-    WriteOption("NewCDExport", chkCurrentAlbum->isChecked());
-    WriteOption("OpenCDExport", chkCurrentAlbum_2->isChecked());
+    const QString file = GetUserCopy(ProgramOptionsFile());
+    // Every option is tried, and a failure told once for all of them.
+    bool stored = WriteOption(file, "showtips", chkShowTips->isChecked());
+    stored = WriteOption(file, "CreateNew", rbNewAlbum->isChecked()) && stored;
+    stored = WriteOption(file, "NewCDSingle", rbSingleAlbum->isChecked()) && stored;
+    stored = WriteOption(file, "NewCDExport", chkCurrentAlbum->isChecked()) && stored;
+    stored = WriteOption(file, "OpenCDExport", chkCurrentAlbum_2->isChecked()) && stored;
+    if (!stored) {
+        Prompter().message(parentWidget(), IPrompter::Icon::Warning, windowTitle(),
+                           tr("The album CD options could not be written to %1.").arg(file), {tr("OK")}, 0, 0);
+    }
 }
 
 void frmCreateAlbumCD::showEvent(QShowEvent* event)

@@ -26,8 +26,8 @@ class QWidget;
 // Asks how the open album goes onto a CD: a new CD of one or several albums,
 // or an existing multi-album CD file, each with or without the open album.
 // The Create Album CD command makes it on its stack with the main window as
-// parent and calls DWRLanuch; its options are kept in
-// "System/DiscwrightConfig.ini" from one run to the next.
+// parent and calls DWRLanuch; its options are kept from one run to the next
+// in the user's copy of "System/DiscwrightConfig.ini" (GetUserCopy).
 class frmCreateAlbumCD : public QDialog
 {
     Q_OBJECT
@@ -93,6 +93,7 @@ private:
     void Connect();
     // One modal run; answers the dialog's result.
     int RunOnce();
+    // Writes the options, telling the user once when they could not be.
     void StoreOptions() const;
 
     QPixmap m_NewAlbumPixmap;

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTextEdit>
 #include <QUrl>
@@ -26,7 +27,14 @@ using Act = std::function<int(frmCreateAlbumCD&)>;
 const QByteArray kAllOn = "[Options]\r\nshowtips=true\r\nCreateNew=true\r\nNewCDSingle=true\r\nNewCDExport=true\r\n"
                           "OpenCDExport=true\r\n";
 
+// The user's options, in the sandboxed settings folder.
 QString OptionsFile()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/RedurarUzove/DiscwrightConfig.ini");
+}
+
+// The copy that comes with the program, in its folder.
+QString ProgramOptionsFile()
 {
     return QDir::currentPath() + QStringLiteral("/System/DiscwrightConfig.ini");
 }
@@ -108,8 +116,9 @@ QList<CScriptedPrompter::Call> CallsOf(CScriptedPrompter::Kind kind)
 
 // The album CD options dialog, run as the Create Album CD command runs it:
 // made over a real main window, answered through the prompter as a user
-// works it, its options kept in the working folder's System/ and the CD
-// program's recent files in the sandboxed settings store.
+// works it, its options kept in the sandboxed settings folder (the working
+// folder's System/ standing for the program's folder) and the CD program's
+// recent files in the sandboxed settings store.
 class TestCreateAlbumCD : public QObject, public MainWindowFixture
 {
     Q_OBJECT
@@ -147,6 +156,7 @@ private:
     static void Forget()
     {
         QFile::remove(OptionsFile());
+        QFile::remove(ProgramOptionsFile());
         QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Discwright"));
         store.clear();
     }
@@ -214,6 +224,95 @@ private slots:
         QCOMPARE(chooser.size(), 1);
         QCOMPARE(chooser.first().title, QStringLiteral("Select a New Album CD Folder"));
         QCOMPARE(TestSupport::readFile(OptionsFile()), kAllOn);
+    }
+
+    // The choices go to the user's settings folder, never into the program's
+    // folder: the first read starts the user's copy from the program
+    // folder's, OK stores the choices there, and the next dialog has them.
+    void choicesAreKeptInTheUserSettingsFolder()
+    {
+        const QByteArray shipped = "[Options]\r\nshowtips=false\r\nCreateNew=true\r\nNewCDSingle=false\r\n"
+                                   "NewCDExport=true\r\nOpenCDExport=true\r\n";
+        QVERIFY(TestSupport::writeFile(ProgramOptionsFile(), shipped));
+        // Installed for everyone, the program's folder is not the user's.
+        QVERIFY(QFile::setPermissions(ProgramOptionsFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QString folder = CDFolder();
+        TestSupport::prompter().answerDirectory(folder);
+        QStringList controls;
+        QByteArray seeded;
+        QString answer;
+        QVERIFY(Run({[&](frmCreateAlbumCD& dialog) {
+                        controls = Controls(dialog);
+                        seeded = TestSupport::readFile(OptionsFile());
+                        Click(dialog, QStringLiteral("chkShowTips"));
+                        Click(dialog, QStringLiteral("chkCurrentAlbum"));
+                        return PressOk(dialog);
+                    }},
+                    answer));
+        QCOMPARE(seeded, shipped);
+        QCOMPARE(controls.mid(1, 3), QStringList({QStringLiteral("rbSingleAlbum off"), QStringLiteral("rbMultiAlbum on"),
+                                                  QStringLiteral("chkCurrentAlbum on")}));
+        QCOMPARE(controls.at(7), QStringLiteral("chkShowTips off"));
+        QCOMPARE(answer, QStringLiteral("9 ") + folder);
+
+        QCOMPARE(TestSupport::readFile(OptionsFile()),
+                 QByteArray("[Options]\r\nshowtips=true\r\nCreateNew=true\r\nNewCDSingle=false\r\n"
+                            "NewCDExport=false\r\nOpenCDExport=true\r\n"));
+        QCOMPARE(TestSupport::readFile(ProgramOptionsFile()), shipped);
+        QCOMPARE(CallsOf(CScriptedPrompter::Kind::Message).size(), 0);
+
+        const frmCreateAlbumCD next(m_Frame);
+        QVERIFY(next.chkShowTips->isChecked());
+        QVERIFY(next.rbMultiAlbum->isChecked());
+        QVERIFY(!next.chkCurrentAlbum->isChecked());
+        QCOMPARE(TestSupport::readFile(ProgramOptionsFile()), shipped);
+    }
+
+    // Options that cannot be written are told once, over the main window;
+    // the CD goes ahead and the program folder's copy stays as it was.
+    void aFailedWriteIsReportedOnce_data()
+    {
+        QTest::addColumn<bool>("folderIsAFile");
+        QTest::newRow("a file where the settings folder should be") << true;
+        QTest::newRow("a folder where the options file should be") << false;
+    }
+
+    void aFailedWriteIsReportedOnce()
+    {
+        QFETCH(bool, folderIsAFile);
+        QVERIFY(TestSupport::writeFile(ProgramOptionsFile(), kAllOn));
+        const QString settings = QFileInfo(OptionsFile()).path();
+        const QString aside = settings + QStringLiteral(".aside");
+        QVERIFY(!QFileInfo::exists(aside));
+        const auto restore = qScopeGuard([&] {
+            if (folderIsAFile) {
+                QFile::remove(settings);
+                QDir().rename(aside, settings);
+            } else {
+                QDir(OptionsFile()).removeRecursively();
+            }
+        });
+        if (folderIsAFile) {
+            QVERIFY(!QFileInfo::exists(settings) || QDir().rename(settings, aside));
+            QVERIFY(TestSupport::writeFile(settings, "not a folder"));
+        } else {
+            QVERIFY(QDir().mkpath(OptionsFile()));
+        }
+
+        const QString folder = CDFolder();
+        TestSupport::prompter().answerDirectory(folder);
+        QString answer;
+        QVERIFY(Run({[](frmCreateAlbumCD& dialog) { return PressOk(dialog); }}, answer));
+        QCOMPARE(answer, QStringLiteral("6 ") + folder);
+        const QList<CScriptedPrompter::Call> messages = CallsOf(CScriptedPrompter::Kind::Message);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, IPrompter::Icon::Warning);
+        QCOMPARE(messages.first().title, QStringLiteral("Create Album CD"));
+        QCOMPARE(messages.first().text,
+                 QStringLiteral("The album CD options could not be written to %1.").arg(OptionsFile()));
+        QCOMPARE(messages.first().buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(messages.first().parent, static_cast<QWidget*>(m_Frame));
+        QCOMPARE(TestSupport::readFile(ProgramOptionsFile()), kAllOn);
     }
 
     // Each choice reaches the main window as its mode; an existing CD file
