@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QHash>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
@@ -169,6 +171,7 @@ void RtfEditField::Export(RtfTarget* target)
     QHash<int, Look> looks;
 
     bool firstBlock = true;
+    bool lastBlank = false;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const bool listItem = block.textList() != nullptr;
         const int alignment = editAlignment(block.blockFormat().alignment());
@@ -245,8 +248,12 @@ void RtfEditField::Export(RtfTarget* target)
         }
         twoBefore = before;
         before = listItem ? 1 : 0;
+        lastBlank = editBlank(text);
     }
-    if (before == 1)
+    // A paragraph mark at the very end is read as the end of the paragraph
+    // before it: an empty last paragraph gets one of its own, so that it
+    // reads back as a paragraph too.
+    if (before == 1 || (lastBlank && document()->blockCount() > 1))
         target->write(editPar);
     target->PostProcess();
 }
@@ -407,6 +414,21 @@ bool RtfEditField::event(QEvent* e)
     default:
         return QTextEdit::event(e);
     }
+}
+
+void RtfEditField::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+        QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection() && cursor.block().text().isEmpty() && cursor.currentList() == nullptr) {
+            cursor.insertBlock(cursor.blockFormat(), cursor.charFormat());
+            setTextCursor(cursor);
+            ensureCursorVisible();
+            e->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(e);
 }
 
 bool RtfEditField::beginDrag(QMouseEvent* e, QPoint pos)

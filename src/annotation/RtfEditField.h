@@ -15,6 +15,7 @@ class CAnnoTool;
 class QContextMenuEvent;
 class QEvent;
 class QFocusEvent;
+class QKeyEvent;
 class QMenu;
 class QMouseEvent;
 class QTextCharFormat;
@@ -120,6 +121,12 @@ protected:
     // Mouse events and menu requests on the frame around the text area go
     // through the same handlers as those on the text area, and no further.
     bool event(QEvent* e) override;
+    // Return always starts a new paragraph, also in an empty one: an empty
+    // line typed is an empty line kept. (The toolkit takes Return in an
+    // empty paragraph of a format of its own as a request to drop that
+    // format, and adds no paragraph.) In an empty list item it still ends
+    // the list.
+    void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;

@@ -494,6 +494,9 @@ bool CMainFrameImp::impFolderSave()
         CUtil::CenterForm(&busy, m_MainFrame->Window());
     busy.show();
 
+    // The pages on view hold their changes until they leave the face of the
+    // book; a saved album has them on disk as well.
+    SavePagesOnView();
     bool written = true;
     if (m_pProvider != nullptr) {
         const QString package = folder + QStringLiteral("/brvdo.opf");

@@ -189,6 +189,9 @@ void CMainFrame::slotFileSave()
 {
     if (m_pImp == nullptr)
         return;
+    // An annotation being edited is part of what is saved: the edit ends
+    // first, so that its text is in the page written.
+    HideAnnotation();
     // The kind follows the path while it is there (a folder album saved as a
     // book is one); a folder album whose folder has gone stays one, and is
     // never written as a package file named like its folder.
@@ -205,8 +208,10 @@ void CMainFrame::slotFileSave()
 
 void CMainFrame::slotFileSaveAs()
 {
-    if (m_pImp != nullptr)
-        m_pImp->impFileSaveAs();
+    if (m_pImp == nullptr)
+        return;
+    HideAnnotation();
+    m_pImp->impFileSaveAs();
 }
 
 void CMainFrame::slotFilePrint()

@@ -371,6 +371,53 @@ private slots:
         QCOMPARE(exportCalls(*field), expected);
     }
 
+    // Return in an empty paragraph adds a paragraph whatever the format
+    // (here an annotation's centred paragraph), and the RTF holds both
+    // paragraph marks; in an empty list item it ends the list instead.
+    void returnInAnEmptyParagraphAddsOne()
+    {
+        auto field = makeInstalledEditor();
+        field->setText(CAnnoItem::RtfToRichText(QStringLiteral("{\\rtf1\\qc x}")));
+        field->selectAll();
+        QTest::keyClicks(field.get(), QStringLiteral("Hello"));
+        QTest::keyClick(field.get(), Qt::Key_Return);
+        QTest::keyClick(field.get(), Qt::Key_Return);
+        QTest::keyClicks(field.get(), QStringLiteral("Zebra"));
+        QCOMPARE(field->toPlainText(), QStringLiteral("Hello\n\nZebra"));
+        QCOMPARE(field->document()->findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+        QString rtf;
+        field->saveText(rtf);
+        QVERIFY2(rtf.contains(QLatin1String("Hello\\par \\par Zebra")), qPrintable(rtf));
+
+        field->clear();
+        addBullet(*field, QStringLiteral("item"));
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClick(field.get(), Qt::Key_Return);
+        QTest::keyClick(field.get(), Qt::Key_Return);
+        QCOMPARE(field->document()->blockCount(), 2);
+        QVERIFY(field->document()->lastBlock().textList() == nullptr);
+    }
+
+    // An empty last paragraph gets a paragraph mark of its own: the one
+    // before it only ends the paragraph before.
+    void anEmptyLastParagraphReadsBackAsOne()
+    {
+        auto field = makeInstalledEditor();
+        field->setPlainText(QStringLiteral("A\n"));
+        QString rtf;
+        field->saveText(rtf);
+        QVERIFY2(rtf.endsWith(QLatin1String("A\\par \\par }")), qPrintable(rtf));
+        RtfEditField other(nullptr);
+        other.setText(CAnnoItem::RtfToRichText(rtf));
+        QCOMPARE(other.document()->blockCount(), 2);
+        QCOMPARE(roundTrip(rtf), rtf);
+        // A text of one empty paragraph is no text.
+        field->clear();
+        field->saveText(rtf);
+        QCOMPARE(rtf, rtfHeader + QStringLiteral("{\\fonttbl}{\\colortbl}}"));
+    }
+
     void aFormatChangeIsANewState()
     {
         auto field = makeEditor();

@@ -12,17 +12,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/ConfigFile.h"
+#include "annotation/RtfEditField.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
 #include "filecommands/frmPromptSave.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CP.h"
 #include "model/IContent.h"
 #include "model/OpfPackageFile.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CpwPtk.h"
 #include "settings/CMacAttributeSet.h"
 
 namespace {
@@ -344,6 +349,93 @@ private slots:
 
         QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
         QCOMPARE(albumPages(m_Frame), pages + 1);
+    }
+
+    // File > Save writes the free-form page open on the face of the book:
+    // an item moved, a box added and its text still open in the annotation
+    // editor are on disk when the save returns, the page still open.
+    void saveWritesTheFacePage_data()
+    {
+        QTest::addColumn<bool>("book");
+        QTest::newRow("book") << true;
+        QTest::newRow("folder album") << false;
+    }
+
+    void saveWritesTheFacePage()
+    {
+        QFETCH(bool, book);
+        const OwnPtkClipBoard clipBoard;
+        const QString folder = m_Dir->filePath(QStringLiteral("Photos"));
+        const QString pageFile = folder + QStringLiteral("/a.ptk");
+        WritePicture(folder + QStringLiteral("/pic.jpg"));
+        WritePicture(folder + QStringLiteral("/b.jpg"));
+        QVERIFY(TestSupport::writeFile(pageFile, "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n"
+                                                 "{width:400;height:300}\r\n</HEAD>\r\n<BODY>\r\n"
+                                                 "<IMG STYLE=\"top:10;left:10;width:64;height:48\" "
+                                                 "SRC=\"pic.jpg\">\r\n\r\n</BODY>\r\n</PTK>\r\n"));
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        if (book) {
+            const QString bookFile = m_Dir->filePath(QStringLiteral("Trip.opf"));
+            TestSupport::prompter().answerFile(bookFile, QStringLiteral("Links only(*.opf file)"));
+            m_Frame->slotFileSaveAs();
+            QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, bookFile));
+        }
+        m_Frame->resize(1000, 700);
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->m_pFlipView->ResetToPage(3);
+        SettleFacePages();
+        auto* page = qobject_cast<CpwPtk*>(m_Frame->m_pFlipView->LeftFacePageWidget());
+        QVERIFY(page != nullptr);
+        QCOMPARE(page->ContentUrl(), pageFile);
+        auto* editor = qobject_cast<CPtkPgWidget*>(page->m_OnScreen.data());
+        QVERIFY(editor != nullptr);
+        if (page->ItemCount() == 0) {
+            // No load thread left to read it (an earlier window's close
+            // ended them): read here, as the load thread does.
+            page->m_Page->SynBeforeThreadedLoad();
+            page->m_Page->ThreadedLoad(nullptr);
+            page->m_Page->SynAfterThreadedLoad();
+        }
+        QCOMPARE(page->ItemCount(), 1);
+        const QByteArray before = readFile(pageFile);
+
+        // The picture is moved with the mouse, a box is added and typed
+        // into; the edit stays open.
+        m_Frame->m_SelectObjects = 1;
+        const QRect shown = page->Item(0)->m_CurrentBound;
+        const QPoint grab = shown.center();
+        const auto send = [editor](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), editor->mapToGlobal(QPointF(at)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor, &event);
+        };
+        send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        send(QEvent::MouseMove, grab + QPoint(40, 30), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, grab + QPoint(40, 30), Qt::NoButton);
+        const QRect moved = page->Item(0)->m_CurrentBound;
+        QCOMPARE(moved.topLeft(), shown.topLeft() + QPoint(40, 30));
+        m_Frame->slotEditLeftPageAnnotation();
+        QCOMPARE(page->ItemCount(), 2);
+        QTest::keyClicks(m_Frame->m_pAnnoEdit, QStringLiteral("Zebra"));
+        QVERIFY(m_Frame->isAnnoEditable());
+        m_Frame->setModified(true);
+
+        m_Frame->slotFileSave();
+
+        const QByteArray after = readFile(pageFile);
+        QVERIFY(after != before);
+        QVERIFY2(after.contains("<DIV"), after.constData());
+        QVERIFY2(after.contains("Zebra"), after.constData());
+        // The file keeps the page's own coordinates.
+        const QRect stored = page->Item(0)->m_PageBound;
+        QVERIFY(stored.topLeft() != QPoint(10, 10));
+        const QByteArray box = QStringLiteral("top:%1;left:%2;").arg(stored.top()).arg(stored.left()).toUtf8();
+        QVERIFY2(after.contains(box), after.constData());
+        // The page is still the one on the face.
+        QCOMPARE(m_Frame->m_pFlipView->LeftFacePageWidget(), page);
     }
 };
 

@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTest>
 #include <QThread>
 
 #include "Kernel/CustomEvents.h"
@@ -668,6 +669,66 @@ private slots:
             QVERIFY(font.bold());
             QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
             QCOMPARE(block.text(), QStringLiteral("Hello"));
+        }
+    }
+
+    // Every paragraph typed into the annotation editor, empty ones
+    // included, comes back from the page file: the editor's RTF, the page
+    // written and read again, the text opened in the editor once more; and
+    // once more after a save without a change.
+    void annotationParagraphsSurviveThePageFile_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // the paragraphs, in order
+        QTest::newRow("Return twice between two words") << QStringList{"Hello", "", "Zebra"};
+        QTest::newRow("an empty first line") << QStringList{"", "Hello"};
+        QTest::newRow("two empty lines in the middle") << QStringList{"Hello", "", "", "Zebra"};
+        QTest::newRow("a trailing empty line") << QStringList{"Hello", "Zebra", ""};
+        QTest::newRow("empty lines around the text") << QStringList{"", "", "Hello", "", ""};
+        QTest::newRow("empty lines only") << QStringList{"", "", ""};
+    }
+
+    void annotationParagraphsSurviveThePageFile()
+    {
+        QFETCH(QStringList, typed);
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(
+            path, pageWith("<DIV STYLE=\"top:100;left:100;width:400;height:200;background-color:#80ff\">\r\n"
+                           "<RTF>\r\n{\\rtf1 x}\r\n</RTF>\r\n</DIV>\r\n\r\n")));
+        // The paragraphs of an editor's text; a paragraph of white space only
+        // is an empty one, as the editor exports it.
+        const auto paragraphs = [](const RtfEditField& field) {
+            QStringList texts;
+            for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next())
+                texts << (block.text().trimmed().isEmpty() ? QString() : block.text());
+            return texts;
+        };
+
+        CpwPtk* page = loaded(path);
+        RtfEditField typing(nullptr);
+        typing.setText(static_cast<CAnnoItem*>(page->Item(0))->m_DisplayText);
+        typing.selectAll();
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(&typing, Qt::Key_Return);
+            if (typed.at(i).isEmpty() && typing.textCursor().hasSelection())
+                QTest::keyClick(&typing, Qt::Key_Delete);
+            QTest::keyClicks(&typing, typed.at(i));
+        }
+        QCOMPARE(paragraphs(typing), typed);
+
+        for (int round = 1; round <= 2; ++round) {
+            auto* annotation = static_cast<CAnnoItem*>(page->Item(0));
+            RtfEditField field(nullptr);
+            field.setText(annotation->m_DisplayText);
+            CPtkPgWidget* editor = page->Editor();
+            editor->m_EditedAnno = annotation;
+            editor->saveModifiedText(round == 1 ? &typing : &field);
+            QVERIFY(page->SavePtkFile(QString()));
+
+            page = loaded(path);
+            RtfEditField reopened(nullptr);
+            reopened.setText(static_cast<CAnnoItem*>(page->Item(0))->m_DisplayText);
+            QCOMPARE(paragraphs(reopened), typed);
         }
     }
 
