@@ -37,16 +37,28 @@ bool Occupied(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// The replace prompt for the existing file at target. Without a main window
-// there is no one to ask, and the file is kept.
-IFileCopyHost::ReplaceAnswer AskReplace(const QString& target, bool several, bool* applyToAll)
+// The replace prompt for the existing file at target, which placedByThisRun
+// tells to be one the same run put there. Without a main window there is no
+// one to ask, and the file is kept.
+IFileCopyHost::ReplaceAnswer AskReplace(const QString& target, bool several, bool placedByThisRun,
+                                        bool* applyToAll)
 {
     *applyToAll = false;
     if (s_FileCopyHost == nullptr)
         return IFileCopyHost::DontReplace;
     const QFileInfo info(target);
     return s_FileCopyHost->AskCopyReplace(FolderName(info.path()), info.completeBaseName(), info.suffix(),
-                                          several, applyToAll);
+                                          several, placedByThisRun, applyToAll);
+}
+
+// Whether the file at path is one of files (the same file on disk).
+bool IsAmong(const QString& path, const QStringList& files)
+{
+    for (const QString& file : files) {
+        if (SameFileOnDisk(path, file))
+            return true;
+    }
+    return false;
 }
 
 // One run of copies into a folder, with the main window's progress (unless
@@ -191,12 +203,14 @@ private:
     QHash<QString, QString> m_Owner; // target name -> the file it holds
 };
 
-// A page file's copy planned for destName in destFolder: the text to write
-// and the pictures still to be copied beside it.
+// A page file's copy planned for destName in destFolder: the text to write,
+// the pictures still to be copied beside it, and the names in the folder of
+// every picture the copy names there (copied now or found in place).
 struct PagePlan
 {
     QByteArray text;
     QList<QueuedPicture> pictures;
+    QStringList names;
 };
 
 PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const QString& destFolder,
@@ -218,9 +232,12 @@ PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const
         QString replacement = picture;
         if (copyPictures) {
             bool missing = false;
-            replacement = names.nameFor(picture, isCopyablePicture(QFileInfo(picture)), &missing);
+            const bool copyable = isCopyablePicture(QFileInfo(picture));
+            replacement = names.nameFor(picture, copyable, &missing);
             if (missing)
                 plan.pictures.append({picture, replacement});
+            if (copyable && !plan.names.contains(replacement))
+                plan.names.append(replacement);
         }
         replacements << CUtil::EncodeAttributeValue(replacement);
     }
@@ -257,7 +274,7 @@ bool readCopySource(const QString& source, const QString& destFolder, const QStr
 }
 
 bool copyPage(const QString& source, const QString& destFolder, const QString& destName, bool copyPictures,
-              bool showProgress = false, bool askReplace = false)
+              bool showProgress = false, bool askReplace = false, QStringList* placed = nullptr)
 {
     const bool pageFile = kindOf(source) == PageKind;
     QByteArray page;
@@ -265,36 +282,59 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
         return false;
 
     const QString target = QDir(destFolder).filePath(destName);
-    if (!pageFile)
-        return CopyFileBytes(source, target);
+    if (!pageFile) {
+        const bool copied = CopyFileBytes(source, target);
+        if (copied && placed != nullptr)
+            placed->append(target);
+        return copied;
+    }
 
     // Rewriting a page onto itself would change the page in place instead of
     // making a copy; it already is the copy the caller asks for.
     const QFileInfo sourceInfo(source);
-    if (SameFileOnDisk(source, target))
+    if (SameFileOnDisk(source, target)) {
+        if (placed != nullptr)
+            placed->append(target);
         return true;
+    }
 
     // A page kept at the target keeps its pictures too: the pictures of the
     // copy would belong to a page that is not there.
     bool applyToAll = false;
-    if (askReplace && Occupied(target) && AskReplace(target, false, &applyToAll) != IFileCopyHost::Replace)
+    if (askReplace && Occupied(target)
+        && AskReplace(target, false, false, &applyToAll) != IFileCopyHost::Replace)
         return false;
 
     const PagePlan plan = planPageCopy(page, sourceInfo, destFolder, destName, copyPictures);
     const bool written = WriteFileAtomically(target, plan.text);
+    if (written && placed != nullptr)
+        placed->append(target);
+    const QDir destination(destFolder);
+    // The pictures go first, so that a stopped run still hands over the ones
+    // already in place below.
+    const auto handOver = [&] {
+        if (placed == nullptr)
+            return;
+        for (const QString& name : plan.names) {
+            const QString picture = destination.filePath(name);
+            if (QFileInfo(picture).isFile())
+                placed->append(picture);
+        }
+    };
 
     // A failed page write does not hold back the pictures: they are files of
     // their own, and a caller that tries again finds them in place. They
     // have names of their own in the folder and are never asked about. A
     // copy without progress (an album saved with its files, which shows its
     // own) opens none.
-    if (plan.pictures.isEmpty())
+    if (plan.pictures.isEmpty()) {
+        handOver();
         return written;
+    }
     qint64 total = 0;
     for (const QueuedPicture& item : plan.pictures)
         total += QFileInfo(item.source).size();
     CopyRun run(int(plan.pictures.size()), total, destFolder, showProgress);
-    const QDir destination(destFolder);
     qint64 done = 0;
     for (int i = 0; i < plan.pictures.size(); ++i) {
         const QueuedPicture& item = plan.pictures.at(i);
@@ -303,6 +343,7 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
         if (showProgress && run.Step(i, done, item.source))
             break;
     }
+    handOver();
     return written;
 }
 
@@ -341,29 +382,42 @@ void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showP
     qint64 done = 0;
     for (int i = 0; i < files.size(); ++i) {
         const QString& source = files.at(i);
-        // "Don't Replace" applied to all copies nothing more: the user keeps
-        // the folder as it stands.
-        if (skipAll)
-            continue;
         const QString target = folder + QFileInfo(source).fileName();
         const bool inPlace = SameFileOnDisk(source, target);
-        if (askReplace && !replaceAll && !inPlace && Occupied(target)) {
-            bool applyToAll = false;
-            const IFileCopyHost::ReplaceAnswer answer = AskReplace(target, several, &applyToAll);
-            if (answer == IFileCopyHost::Stop)
-                break;
-            if (answer != IFileCopyHost::Replace) {
-                skipAll = applyToAll;
+        // Every file handled counts, copied or not: the bytes shown are those
+        // of all files behind the run's position.
+        done += QFileInfo(source).size();
+        if (!inPlace && Occupied(target)) {
+            // A file this run put there (two files of one name from two
+            // folders) is never replaced by a later one: that would leave the
+            // run with one copy under two entries of its list. The user is
+            // still told, unless "Don't Replace" was applied to all.
+            const bool ours = IsAmong(target, copied);
+            if (ours && (!askReplace || skipAll))
                 continue;
+            if (ours || (askReplace && !replaceAll)) {
+                // "Don't Replace" applied to all passes over the later clashes
+                // only: the files that meet none are still copied.
+                if (!ours && skipAll)
+                    continue;
+                bool applyToAll = false;
+                const IFileCopyHost::ReplaceAnswer answer = AskReplace(target, several, ours, &applyToAll);
+                if (answer == IFileCopyHost::Stop)
+                    break;
+                if (answer != IFileCopyHost::Replace) {
+                    skipAll = skipAll || applyToAll;
+                    continue;
+                }
+                replaceAll = replaceAll || applyToAll;
+                if (ours)
+                    continue;
             }
-            replaceAll = applyToAll;
         }
 
         if (inPlace || copyOne(source, destFolder, target))
             copied << target;
         else if (failed != nullptr)
             *failed << source;
-        done += QFileInfo(source).size();
         if (showProgress && run.Step(i, done, source))
             break;
     }
@@ -371,15 +425,17 @@ void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showP
 }
 
 bool CpwPtk::CopyPtkFile(const QString& source, const QString& destFolder, bool copyPictures,
-                         bool showProgress, bool askReplace)
+                         bool showProgress, bool askReplace, QStringList* placed)
 {
     const QString name = QFileInfo(QDir::cleanPath(source)).fileName();
     if (kindOf(source) == PageKind)
-        return copyPage(source, destFolder, name, copyPictures, showProgress, askReplace);
+        return copyPage(source, destFolder, name, copyPictures, showProgress, askReplace, placed);
     if (!readCopySource(source, destFolder, name, nullptr))
         return false;
     QStringList files{source};
     CopyFiles(files, destFolder, showProgress, askReplace);
+    if (placed != nullptr)
+        *placed += files;
     return !files.isEmpty();
 }
 
