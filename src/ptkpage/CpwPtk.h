@@ -152,8 +152,12 @@ public:
     // files go along (a link only when it leads to one); a picture whose name
     // another picture of the page, a different file or any link already in
     // the folder holds gets a numbered name ("a_2.jpg"), so the pictures of a
-    // page never meet the replace prompt. A target that is a link is never
-    // written through. With askReplace an existing page file at the target is
+    // page never meet the replace prompt. A reference is rewritten only so
+    // that the copy reads as the page does: where a bare name would drop
+    // text the page's reading hangs on ("IDBODY" in a folder of a reference
+    // on a "<DIV" line), the picture's name keeps its last folders joined by
+    // "_" ("IDBody_b.jpg"). A target that is a link is never written
+    // through. With askReplace an existing page file at the target is
     // asked about as a picture is; when it is kept, nothing is copied.
     // A file given as its own destination is left as it is. Answers whether
     // the copy of the page file itself is in place; a missing source or

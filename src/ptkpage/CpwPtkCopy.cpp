@@ -15,6 +15,7 @@
 #include "Kernel/FileImageServices.h"
 #include "ptkpage/CUtil.h"
 #include "ptkpage/IFileCopyHost.h"
+#include "ptkpage/PtkElementScan.h"
 #include "ptkpage/PtkPictureSources.h"
 
 namespace {
@@ -160,14 +161,14 @@ public:
         m_Owner.insert(pageName, identity(pagePath));
     }
 
-    // A picture that is not copied only takes its bare name: there is nothing
-    // to keep apart in the folder. missing tells whether the picture still
-    // has to be copied there: its name is new to this page and nothing holds
-    // it in the folder yet.
-    QString nameFor(const QString& picturePath, bool copied, bool* missing)
+    // The name in the folder of the picture at picturePath, from name (a bare
+    // file name). A picture that is not copied only takes the name: there is
+    // nothing to keep apart in the folder. missing tells whether the picture
+    // still has to be copied there: its name is new to this page and nothing
+    // holds it in the folder yet.
+    QString nameFor(const QString& picturePath, const QString& name, bool copied, bool* missing)
     {
         const QString id = identity(picturePath);
-        const QString name = picturePath.mid(picturePath.lastIndexOf(QLatin1Char('/')) + 1);
         QString candidate = name;
         for (int n = 2; !isFree(candidate, id, picturePath, copied); ++n)
             candidate = NumberedFileName(name, n);
@@ -213,36 +214,136 @@ struct PagePlan
     QStringList names;
 };
 
+// Whether lines, a page's lines with some references rewritten, still hold
+// the elements of the page as it was read (shape, with pictureCount
+// pictures) on the same lines and of the same kinds. The page's reading
+// hangs on text a reference may hold: "IDBODY" in a picture's folder keeps
+// the "<DIV" of that line from starting an annotation, and a copy that drops
+// the folder would make that picture and the ones after it an annotation.
+bool readsAlike(const QList<PtkElement>& shape, qsizetype pictureCount, const QStringList& lines)
+{
+    const QList<PtkElement> elements = ScanPtkElements(lines);
+    if (elements.size() != shape.size())
+        return false;
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        if (elements.at(i).kind != shape.at(i).kind || elements.at(i).firstLine != shape.at(i).firstLine
+            || elements.at(i).lastLine != shape.at(i).lastLine)
+            return false;
+    }
+    return FindPtkPictureSources(lines).size() == pictureCount;
+}
+
+// The names a picture copied beside the page may take, best first: its own
+// file name, then its last folders and file name joined by "_"
+// ("IDBody_b.jpg", "pages_IDBody_b.jpg", ...), which keep the text of its
+// path that the page's reading may hang on.
+QStringList pictureNameChoices(const QString& picture)
+{
+    QStringList choices{picture.mid(picture.lastIndexOf(QLatin1Char('/')) + 1)};
+    const QStringList parts = QDir::cleanPath(picture).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype k = 2; k <= parts.size(); ++k) {
+        const QString name = parts.mid(parts.size() - k).join(QLatin1Char('_'));
+        // A name the file system cannot hold is no choice.
+        if (QFile::encodeName(name).size() > 255)
+            break;
+        choices << name;
+    }
+    return choices;
+}
+
 PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const QString& destFolder,
                       const QString& destName, bool copyPictures)
 {
-    QStringList lines = ReadPtkLines(page);
+    const QStringList lines = ReadPtkLines(page);
     const QString sourceFolder = WithTrailingSeparator(sourceInfo.absolutePath());
-
-    PagePlan plan;
-    PictureNames names(destFolder, destName, sourceInfo.filePath());
     const QList<PtkPictureSource> sources = FindPtkPictureSources(lines);
-    QStringList replacements;
+    const QList<PtkElement> shape = ScanPtkElements(lines);
+
+    // One way of referring to a picture in the copy.
+    struct Choice
+    {
+        QString reference;
+        bool named = false; // a name in the target folder, taken from names
+    };
+    // The ways each picture may be referred to, best first: with copyPictures
+    // by a name beside the copy, else by its path where it lies; last of all
+    // as the page writes it, which always reads as the page does.
+    QStringList pictures;
+    QList<bool> copyable;
+    QList<QList<Choice>> choices;
     for (const PtkPictureSource& src : sources) {
         // Values stand in the page as written; a path the file cannot carry
         // as it is was encoded, and a new one is encoded alike.
         const QString value = CUtil::DecodeAttributeValue(src.value);
-        const bool absolute = value.startsWith(QLatin1Char('/'));
-        const QString picture = absolute ? value : sourceFolder + value;
-        QString replacement = picture;
+        const QString picture = value.startsWith(QLatin1Char('/')) ? value : sourceFolder + value;
+        pictures << picture;
+        copyable << (copyPictures && isCopyablePicture(QFileInfo(picture)));
+        QList<Choice> ways;
         if (copyPictures) {
-            bool missing = false;
-            const bool copyable = isCopyablePicture(QFileInfo(picture));
-            replacement = names.nameFor(picture, copyable, &missing);
-            if (missing)
-                plan.pictures.append({picture, replacement});
-            if (copyable && !plan.names.contains(replacement))
-                plan.names.append(replacement);
+            for (const QString& name : pictureNameChoices(picture))
+                ways.append({name, true});
         }
-        replacements << CUtil::EncodeAttributeValue(replacement);
+        ways.append({picture, false});
+        ways.append({value, false});
+        choices.append(ways);
     }
-    ReplacePtkPictureSources(lines, sources, replacements);
-    for (const QString& line : std::as_const(lines))
+
+    // Takes choice c for picture i: its reference as written, and what it
+    // adds to plan.
+    const auto take = [&](PictureNames& names, qsizetype i, const Choice& choice, PagePlan* into) {
+        if (!choice.named)
+            return CUtil::EncodeAttributeValue(choice.reference);
+        bool missing = false;
+        const QString name = names.nameFor(pictures.at(i), choice.reference, copyable.at(i), &missing);
+        if (missing)
+            into->pictures.append({pictures.at(i), name});
+        if (copyable.at(i) && !into->names.contains(name))
+            into->names.append(name);
+        return CUtil::EncodeAttributeValue(name);
+    };
+
+    PagePlan plan;
+    PictureNames names(destFolder, destName, sourceInfo.filePath());
+    QStringList replacements;
+    for (const PtkPictureSource& src : sources)
+        replacements << src.value;
+    // Every picture its first choice; almost every page reads alike so.
+    {
+        PagePlan first;
+        PictureNames firstNames = names;
+        QStringList firstReplacements;
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            firstReplacements << take(firstNames, i, choices.at(i).constFirst(), &first);
+        QStringList rewritten = lines;
+        ReplacePtkPictureSources(rewritten, sources, firstReplacements);
+        if (readsAlike(shape, sources.size(), rewritten)) {
+            plan = first;
+            replacements = firstReplacements;
+        } else {
+            // Otherwise picture by picture, each taking the first of its
+            // choices that leaves the page, with the choices made before it,
+            // reading alike.
+            for (qsizetype i = 0; i < sources.size(); ++i) {
+                for (const Choice& choice : choices.at(i)) {
+                    PagePlan tried = plan;
+                    PictureNames triedNames = names;
+                    QStringList triedReplacements = replacements;
+                    triedReplacements[i] = take(triedNames, i, choice, &tried);
+                    QStringList trial = lines;
+                    ReplacePtkPictureSources(trial, sources, triedReplacements);
+                    if (readsAlike(shape, sources.size(), trial)) {
+                        plan = tried;
+                        names = triedNames;
+                        replacements = triedReplacements;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    QStringList rewritten = lines;
+    ReplacePtkPictureSources(rewritten, sources, replacements);
+    for (const QString& line : std::as_const(rewritten))
         plan.text += line.toUtf8() + "\r\n";
     return plan;
 }

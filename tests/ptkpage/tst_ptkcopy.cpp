@@ -14,6 +14,8 @@
 #include "document/IFileOperationProgress.h"
 #include "filecommands/CMainFrameImp.h"
 #include "ptkpage/CpwPtk.h"
+#include "ptkpage/PtkElementScan.h"
+#include "ptkpage/PtkPictureSources.h"
 #include "testsupport/CScriptedPrompter.h"
 
 namespace {
@@ -219,6 +221,8 @@ private slots:
     void linksInTargetNeverWrittenThrough();
     void twoPicturesOfOneName();
     void differentFileInTargetKept();
+    void pageWithAnIdBodyLineKeepsItsPictures_data();
+    void pageWithAnIdBodyLineKeepsItsPictures();
     void pictureFileCopiedUnchanged();
     void copyAsGivesAnotherName();
     void copyOntoItselfLeavesTheFile();
@@ -474,6 +478,87 @@ void TstPtkCopy::differentFileInTargetKept()
     QCOMPARE(readFile(fixture.dest + QStringLiteral("/a.jpg")), QByteArray("another picture"));
     QCOMPARE(readFile(fixture.dest + QStringLiteral("/a_2.jpg")), QByteArray("picture a"));
     QCOMPARE(filesIn(fixture.dest), (QStringList{"a.jpg", "a_2.jpg", "b.png", "p.ptk"}));
+}
+
+void TstPtkCopy::pageWithAnIdBodyLineKeepsItsPictures_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("saveStyle"); // copied as a copying save does, else as a batch copy
+
+    // A page body wrapped in a "<DIV ... IDBODY" line: the line starts
+    // nothing, and the pictures after it are the page's.
+    const QString wrapped = QStringLiteral(
+        "<DIV ID=\"body\" IDBODY STYLE=\"top:0;left:0;width:800;height:600\">\n"
+        "<IMG STYLE=\"top:0;left:0;width:100;height:80\" SRC=\"pics/a.jpg\">\n"
+        "<IMG STYLE=\"top:100;left:0;width:100;height:80\"\n"
+        "SRC=\"IDBody/b.jpg\">\n"
+        "</DIV>\n");
+    // The "<DIV" line that carries a picture's reference starts nothing only
+    // because "IDBODY" stands in that reference's folder; the pictures after
+    // it are the page's too.
+    const QString carried = QStringLiteral(
+        "<IMG STYLE=\"top:0;left:0;width:100;height:80\"\n"
+        "<DIV ID=\"body\" SRC=\"IDBody/b.jpg\">\n"
+        "<IMG STYLE=\"top:100;left:0;width:100;height:80\" SRC=\"pics/a.jpg\">\n"
+        "<IMG STYLE=\"top:200;left:0;width:100;height:80\" SRC=\"pics/c.jpg\">\n"
+        "</DIV>\n");
+    QTest::newRow("wrapped body, batch copy") << wrapped << false;
+    QTest::newRow("wrapped body, copying save") << wrapped << true;
+    QTest::newRow("reference on the IDBODY line, batch copy") << carried << false;
+    QTest::newRow("reference on the IDBODY line, copying save") << carried << true;
+}
+
+// Every picture the page shows is copied beside the copy, which names each
+// by a reference to that copy: the copy shows the same pictures.
+void TstPtkCopy::pageWithAnIdBodyLineKeepsItsPictures()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, saveStyle);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString pages = sandbox.filePath(QStringLiteral("pages"));
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    QVERIFY(QDir().mkpath(dest));
+    writeFile(pages + QStringLiteral("/pics/a.jpg"), "picture a");
+    writeFile(pages + QStringLiteral("/IDBody/b.jpg"), "picture b");
+    writeFile(pages + QStringLiteral("/pics/c.jpg"), "picture c");
+    const QString page = pages + QStringLiteral("/p.ptk");
+    writeFile(page, "<PTK>\n<HEAD>\n{width:800;height:600}\n</HEAD>\n<BODY>\n" + body.toUtf8()
+                        + "</BODY>\n</PTK>\n");
+
+    // What the page shows, in page order: the bytes of each picture.
+    const auto shown = [](const QString& pagePath) {
+        QList<QByteArray> pictures;
+        const QString folder = QFileInfo(pagePath).absolutePath() + QLatin1Char('/');
+        for (const PtkPictureSource& source : FindPtkPictureSources(ReadPtkLines(readFile(pagePath)))) {
+            const QString path = source.value.startsWith(QLatin1Char('/')) ? source.value : folder + source.value;
+            pictures << (QFileInfo(path).isFile() ? readFile(path) : QByteArray("missing ") + path.toUtf8());
+        }
+        return pictures;
+    };
+    const QList<QByteArray> original = shown(page);
+    QCOMPARE(original.size(), body.count(QStringLiteral("SRC=")));
+
+    if (saveStyle)
+        QVERIFY(CpwPtk::CopyPtkFileAs(page, dest, QStringLiteral("p.ptk"), true));
+    else
+        QVERIFY(CpwPtk::CopyPtkFile(page, dest, true, false, false));
+
+    const QString copy = dest + QStringLiteral("/p.ptk");
+    QCOMPARE(shown(copy), original);
+    // Self-contained: every reference names a file beside the copy.
+    for (const PtkPictureSource& source : FindPtkPictureSources(ReadPtkLines(readFile(copy))))
+        QVERIFY2(QFileInfo(dest + QLatin1Char('/') + source.value).isFile(), qPrintable(source.value));
+    // The elements are where they were.
+    const QList<PtkElement> before = ScanPtkElements(ReadPtkLines(readFile(page)));
+    const QList<PtkElement> after = ScanPtkElements(ReadPtkLines(readFile(copy)));
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        QCOMPARE(int(after.at(i).kind), int(before.at(i).kind));
+        QCOMPARE(after.at(i).firstLine, before.at(i).firstLine);
+        QCOMPARE(after.at(i).lastLine, before.at(i).lastLine);
+    }
 }
 
 void TstPtkCopy::pictureFileCopiedUnchanged()
