@@ -707,11 +707,11 @@ void CMainFrameImp::CopyFilesFinish()
 
 IFileCopyHost::ReplaceAnswer CMainFrameImp::AskCopyReplace(const QString& folder, const QString& name,
                                                            const QString& extension, bool several,
-                                                           bool* applyToAll)
+                                                           bool placedByThisRun, bool* applyToAll)
 {
     frmCopyReplace prompt(m_MainFrame->Window(), nullptr, true);
     prompt.setFixedSize(prompt.size());
-    prompt.setProperties(folder, name, extension, several);
+    prompt.setProperties(folder, name, extension, several, placedByThisRun);
     const int answer = prompt.exec();
     *applyToAll = prompt.chkApplyAll->isChecked();
     if (answer == 1)

@@ -474,7 +474,7 @@ public:
     static bool AskSaveReplace(QWidget* parent, const QString& path);
     // The replace prompt frmCopyReplace, over the main window.
     ReplaceAnswer AskCopyReplace(const QString& folder, const QString& name, const QString& extension,
-                                 bool several, bool* applyToAll) override;
+                                 bool several, bool placedByThisRun, bool* applyToAll) override;
     // What makes the copy progress window; tests put their own in.
     void SetCopyProgressFactory(CopfFileCP::ProgressFactory factory);
 

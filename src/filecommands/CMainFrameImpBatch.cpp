@@ -69,8 +69,23 @@ void CMainFrameImp::impBatchCopyFiles()
     {
         const FileRun run(*this);
         if (!folder.isEmpty()) {
-            for (const QString& path : std::as_const(files))
-                CpwPtk::CopyPtkFile(path, folder, true, true, true);
+            // What this batch put into the folder: a page file and the
+            // pictures its copy names there. A later file of one of their
+            // names (two pages of one name from two folders) never replaces
+            // it; the user is told so, and that file is not copied.
+            FileIdentities placed;
+            for (const QString& path : std::as_const(files)) {
+                const QFileInfo target(QDir(folder).filePath(QFileInfo(path).fileName()));
+                if (IsOneOf(target.filePath(), placed) && !SameFileOnDisk(path, target.filePath())) {
+                    bool applyToAll = false;
+                    AskCopyReplace(target.dir().dirName(), target.completeBaseName(), target.suffix(), false, true,
+                                   &applyToAll);
+                    continue;
+                }
+                QStringList written;
+                CpwPtk::CopyPtkFile(path, folder, true, true, true, &written);
+                placed.unite(FileIdentitiesOf(written));
+            }
         }
     }
     CBatch::m_BatchSelected.clear();
@@ -120,6 +135,8 @@ void CMainFrameImp::impBatchMoveFiles()
                               false);
     bool replaceAll = false;
     qint64 bytes = 0;
+    // The files this move put into the destination.
+    FileIdentities placed;
     for (int i = 0; i < n; ++i) {
         IContent* content = pages.at(i);
         // A page that left the batch list meanwhile (its page removed while
@@ -134,11 +151,16 @@ void CMainFrameImp::impBatchMoveFiles()
         if (source.isEmpty() || !QFileInfo(source).isFile() || SameFileOnDisk(source, target))
             continue;
         const QFileInfo targetInfo(target);
-        if (!replaceAll && (targetInfo.exists() || targetInfo.isSymLink())) {
+        // A file this move put there (two pages' files of one name from two
+        // folders) is never replaced: the file it came from is gone, so its
+        // bytes would be lost. It is asked about as such, also after
+        // "Replace" applied to all, and the later file stays where it is.
+        const bool ours = IsOneOf(target, placed);
+        if ((ours || !replaceAll) && (targetInfo.exists() || targetInfo.isSymLink())) {
             bool applyToAll = false;
             const IFileCopyHost::ReplaceAnswer answer =
                 AskCopyReplace(targetInfo.dir().dirName(), targetInfo.completeBaseName(), targetInfo.suffix(),
-                               n > 1, &applyToAll);
+                               n > 1, ours, &applyToAll);
             if (answer == IFileCopyHost::Stop)
                 break;
             if (answer != IFileCopyHost::Replace) {
@@ -147,7 +169,9 @@ void CMainFrameImp::impBatchMoveFiles()
                 CBatch::m_BatchSelected.clear();
                 break;
             }
-            replaceAll = applyToAll;
+            replaceAll = replaceAll || applyToAll;
+            if (ours)
+                continue;
         }
 
         bytes += QFileInfo(source).size();
@@ -156,6 +180,7 @@ void CMainFrameImp::impBatchMoveFiles()
         const bool moved = MoveFileInto(source, destination, false);
         progress.setOperation(i + 1, bytes);
         if (moved) {
+            placed.unite(FileIdentitiesOf({target}));
             CBatch::m_BatchSelected.removeOne(content);
             // With the page alone selected the book view removes just that
             // page; the others are selected again afterwards.

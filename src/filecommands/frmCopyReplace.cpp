@@ -98,17 +98,38 @@ frmCopyReplace::frmCopyReplace(QWidget* parent, const char* name, bool modal, Qt
 frmCopyReplace::~frmCopyReplace() = default;
 
 void frmCopyReplace::setProperties(const QString& destination, const QString& name, const QString& extension,
-                                   bool showApplyAll)
+                                   bool showApplyAll, bool placedByThisRun)
 {
     const QString destinationLine = QStringLiteral("Preparing copy to ") + Quote + destination + Quote;
-    const QString description = QStringLiteral("An item named ") + Quote + name + Quote
-                                + QStringLiteral(" with extension ") + Quote + QLatin1Char('.') + extension + Quote
-                                + QStringLiteral(" already exists in this location. Do you want to replace it "
-                                                 "with the one you are moving?");
+    QString description = QStringLiteral("An item named ") + Quote + name + Quote
+                          + QStringLiteral(" with extension ") + Quote + QLatin1Char('.') + extension + Quote
+                          + QStringLiteral(" already exists in this location. Do you want to replace it "
+                                           "with the one you are moving?");
+    if (placedByThisRun)
+        description += QStringLiteral(" It was put there by this same operation, so it is kept.");
     lblDestination->setText(tr(Latin1Text(destinationLine).toUtf8().constData()));
     lblDescription->setText(tr(Latin1Text(description).toUtf8().constData()));
     if (!showApplyAll)
         chkApplyAll->hide();
+    if (placedByThisRun)
+        FitDescription();
+}
+
+void frmCopyReplace::FitDescription()
+{
+    const int missing = lblDescription->heightForWidth(lblDescription->width()) - lblDescription->height();
+    if (missing <= 0)
+        return;
+    lblDescription->resize(lblDescription->width(), lblDescription->height() + missing);
+    for (QWidget* below : {static_cast<QWidget*>(chkApplyAll), static_cast<QWidget*>(btnDontReplace),
+                           static_cast<QWidget*>(btnStop), static_cast<QWidget*>(btnReplace)})
+        below->move(below->x(), below->y() + missing);
+    // A caller fixes the form's size before it fills the form in.
+    const QSize grown(width(), height() + missing);
+    if (minimumSize() == maximumSize())
+        setFixedSize(grown);
+    else
+        resize(grown);
 }
 
 int frmCopyReplace::exec()

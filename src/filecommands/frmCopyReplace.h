@@ -27,8 +27,10 @@ public:
 
     // Names the destination folder (its name alone) and the existing item by
     // its name and extension; without showApplyAll "Apply to all" is hidden.
+    // placedByThisRun adds that the item is one the same operation put there
+    // and is kept; the form grows to show the longer question whole.
     void setProperties(const QString& destination, const QString& name, const QString& extension,
-                       bool showApplyAll);
+                       bool showApplyAll, bool placedByThisRun = false);
 
     // Runs the form through the prompter, so that a test's prompter answers
     // it as the message box it describes (ticking "Apply to all" as told).
@@ -50,6 +52,10 @@ private slots:
     void slotStop();
 
 private:
+    // Makes the question's label as high as its text needs, moving the row
+    // of buttons down and growing the form by as much.
+    void FitDescription();
+
     QPixmap m_Warning;
 };
 

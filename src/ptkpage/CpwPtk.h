@@ -131,9 +131,13 @@ public:
     // With askReplace an existing file is asked about ("Replace", "Don't
     // Replace", "Stop"; with several files "Apply to all", which settles the
     // later clashes of this call): a file not replaced is not listed, nor
-    // are the files after "Stop" or after "Don't Replace" applied to all. A
-    // file that is its own destination is listed without being copied or
-    // asked about. failed, when given, receives the sources whose copy could
+    // are the files after "Stop"; after "Don't Replace" applied to all the
+    // later clashes are passed over and the other files still copied. A file
+    // that this call put into the folder (or listed in place) is never
+    // replaced by a later file of its name: that one is asked about as a
+    // clash with a file of this run (without askReplace, passed over) and
+    // left out, whatever the answer but "Stop". A file that is its own
+    // destination is listed without being copied or asked about. failed, when given, receives the sources whose copy could
     // not be made. Without a main window nothing is shown and an existing
     // file is kept when askReplace asks for a question.
     static void CopyFiles(QStringList& files, const QString& destFolder, bool showProgress, bool askReplace,
@@ -148,14 +152,20 @@ public:
     // files go along (a link only when it leads to one); a picture whose name
     // another picture of the page, a different file or any link already in
     // the folder holds gets a numbered name ("a_2.jpg"), so the pictures of a
-    // page never meet the replace prompt. A target that is a link is never
-    // written through. With askReplace an existing page file at the target is
+    // page never meet the replace prompt. A reference is rewritten only so
+    // that the copy reads as the page does: where a bare name would drop
+    // text the page's reading hangs on ("IDBODY" in a folder of a reference
+    // on a "<DIV" line), the picture's name keeps its last folders joined by
+    // "_" ("IDBody_b.jpg"). A target that is a link is never written
+    // through. With askReplace an existing page file at the target is
     // asked about as a picture is; when it is kept, nothing is copied.
     // A file given as its own destination is left as it is. Answers whether
     // the copy of the page file itself is in place; a missing source or
     // folder, or a kind that isPtkFile does not accept, writes nothing.
+    // placed, when given, receives the files in destFolder that the copy
+    // wrote or now relies on: the page file and the pictures it names there.
     static bool CopyPtkFile(const QString& source, const QString& destFolder, bool copyPictures,
-                            bool showProgress, bool askReplace);
+                            bool showProgress, bool askReplace, QStringList* placed = nullptr);
     // The same, giving the copy the file name destName (a bare file name) in
     // destFolder, for a folder that already holds another file of the
     // source's name.

@@ -15,6 +15,7 @@
 #include "Kernel/FileImageServices.h"
 #include "ptkpage/CUtil.h"
 #include "ptkpage/IFileCopyHost.h"
+#include "ptkpage/PtkElementScan.h"
 #include "ptkpage/PtkPictureSources.h"
 
 namespace {
@@ -37,16 +38,28 @@ bool Occupied(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// The replace prompt for the existing file at target. Without a main window
-// there is no one to ask, and the file is kept.
-IFileCopyHost::ReplaceAnswer AskReplace(const QString& target, bool several, bool* applyToAll)
+// The replace prompt for the existing file at target, which placedByThisRun
+// tells to be one the same run put there. Without a main window there is no
+// one to ask, and the file is kept.
+IFileCopyHost::ReplaceAnswer AskReplace(const QString& target, bool several, bool placedByThisRun,
+                                        bool* applyToAll)
 {
     *applyToAll = false;
     if (s_FileCopyHost == nullptr)
         return IFileCopyHost::DontReplace;
     const QFileInfo info(target);
     return s_FileCopyHost->AskCopyReplace(FolderName(info.path()), info.completeBaseName(), info.suffix(),
-                                          several, applyToAll);
+                                          several, placedByThisRun, applyToAll);
+}
+
+// Whether the file at path is one of files (the same file on disk).
+bool IsAmong(const QString& path, const QStringList& files)
+{
+    for (const QString& file : files) {
+        if (SameFileOnDisk(path, file))
+            return true;
+    }
+    return false;
 }
 
 // One run of copies into a folder, with the main window's progress (unless
@@ -148,14 +161,14 @@ public:
         m_Owner.insert(pageName, identity(pagePath));
     }
 
-    // A picture that is not copied only takes its bare name: there is nothing
-    // to keep apart in the folder. missing tells whether the picture still
-    // has to be copied there: its name is new to this page and nothing holds
-    // it in the folder yet.
-    QString nameFor(const QString& picturePath, bool copied, bool* missing)
+    // The name in the folder of the picture at picturePath, from name (a bare
+    // file name). A picture that is not copied only takes the name: there is
+    // nothing to keep apart in the folder. missing tells whether the picture
+    // still has to be copied there: its name is new to this page and nothing
+    // holds it in the folder yet.
+    QString nameFor(const QString& picturePath, const QString& name, bool copied, bool* missing)
     {
         const QString id = identity(picturePath);
-        const QString name = picturePath.mid(picturePath.lastIndexOf(QLatin1Char('/')) + 1);
         QString candidate = name;
         for (int n = 2; !isFree(candidate, id, picturePath, copied); ++n)
             candidate = NumberedFileName(name, n);
@@ -191,41 +204,146 @@ private:
     QHash<QString, QString> m_Owner; // target name -> the file it holds
 };
 
-// A page file's copy planned for destName in destFolder: the text to write
-// and the pictures still to be copied beside it.
+// A page file's copy planned for destName in destFolder: the text to write,
+// the pictures still to be copied beside it, and the names in the folder of
+// every picture the copy names there (copied now or found in place).
 struct PagePlan
 {
     QByteArray text;
     QList<QueuedPicture> pictures;
+    QStringList names;
 };
+
+// Whether lines, a page's lines with some references rewritten, still hold
+// the elements of the page as it was read (shape, with pictureCount
+// pictures) on the same lines and of the same kinds. The page's reading
+// hangs on text a reference may hold: "IDBODY" in a picture's folder keeps
+// the "<DIV" of that line from starting an annotation, and a copy that drops
+// the folder would make that picture and the ones after it an annotation.
+bool readsAlike(const QList<PtkElement>& shape, qsizetype pictureCount, const QStringList& lines)
+{
+    const QList<PtkElement> elements = ScanPtkElements(lines);
+    if (elements.size() != shape.size())
+        return false;
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        if (elements.at(i).kind != shape.at(i).kind || elements.at(i).firstLine != shape.at(i).firstLine
+            || elements.at(i).lastLine != shape.at(i).lastLine)
+            return false;
+    }
+    return FindPtkPictureSources(lines).size() == pictureCount;
+}
+
+// The names a picture copied beside the page may take, best first: its own
+// file name, then its last folders and file name joined by "_"
+// ("IDBody_b.jpg", "pages_IDBody_b.jpg", ...), which keep the text of its
+// path that the page's reading may hang on.
+QStringList pictureNameChoices(const QString& picture)
+{
+    QStringList choices{picture.mid(picture.lastIndexOf(QLatin1Char('/')) + 1)};
+    const QStringList parts = QDir::cleanPath(picture).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype k = 2; k <= parts.size(); ++k) {
+        const QString name = parts.mid(parts.size() - k).join(QLatin1Char('_'));
+        // A name the file system cannot hold is no choice.
+        if (QFile::encodeName(name).size() > 255)
+            break;
+        choices << name;
+    }
+    return choices;
+}
 
 PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const QString& destFolder,
                       const QString& destName, bool copyPictures)
 {
-    QStringList lines = ReadPtkLines(page);
+    const QStringList lines = ReadPtkLines(page);
     const QString sourceFolder = WithTrailingSeparator(sourceInfo.absolutePath());
-
-    PagePlan plan;
-    PictureNames names(destFolder, destName, sourceInfo.filePath());
     const QList<PtkPictureSource> sources = FindPtkPictureSources(lines);
-    QStringList replacements;
+    const QList<PtkElement> shape = ScanPtkElements(lines);
+
+    // One way of referring to a picture in the copy.
+    struct Choice
+    {
+        QString reference;
+        bool named = false; // a name in the target folder, taken from names
+    };
+    // The ways each picture may be referred to, best first: with copyPictures
+    // by a name beside the copy, else by its path where it lies; last of all
+    // as the page writes it, which always reads as the page does.
+    QStringList pictures;
+    QList<bool> copyable;
+    QList<QList<Choice>> choices;
     for (const PtkPictureSource& src : sources) {
         // Values stand in the page as written; a path the file cannot carry
         // as it is was encoded, and a new one is encoded alike.
         const QString value = CUtil::DecodeAttributeValue(src.value);
-        const bool absolute = value.startsWith(QLatin1Char('/'));
-        const QString picture = absolute ? value : sourceFolder + value;
-        QString replacement = picture;
+        const QString picture = value.startsWith(QLatin1Char('/')) ? value : sourceFolder + value;
+        pictures << picture;
+        copyable << (copyPictures && isCopyablePicture(QFileInfo(picture)));
+        QList<Choice> ways;
         if (copyPictures) {
-            bool missing = false;
-            replacement = names.nameFor(picture, isCopyablePicture(QFileInfo(picture)), &missing);
-            if (missing)
-                plan.pictures.append({picture, replacement});
+            for (const QString& name : pictureNameChoices(picture))
+                ways.append({name, true});
         }
-        replacements << CUtil::EncodeAttributeValue(replacement);
+        ways.append({picture, false});
+        ways.append({value, false});
+        choices.append(ways);
     }
-    ReplacePtkPictureSources(lines, sources, replacements);
-    for (const QString& line : std::as_const(lines))
+
+    // Takes choice c for picture i: its reference as written, and what it
+    // adds to plan.
+    const auto take = [&](PictureNames& names, qsizetype i, const Choice& choice, PagePlan* into) {
+        if (!choice.named)
+            return CUtil::EncodeAttributeValue(choice.reference);
+        bool missing = false;
+        const QString name = names.nameFor(pictures.at(i), choice.reference, copyable.at(i), &missing);
+        if (missing)
+            into->pictures.append({pictures.at(i), name});
+        if (copyable.at(i) && !into->names.contains(name))
+            into->names.append(name);
+        return CUtil::EncodeAttributeValue(name);
+    };
+
+    PagePlan plan;
+    PictureNames names(destFolder, destName, sourceInfo.filePath());
+    QStringList replacements;
+    for (const PtkPictureSource& src : sources)
+        replacements << src.value;
+    // Every picture its first choice; almost every page reads alike so.
+    {
+        PagePlan first;
+        PictureNames firstNames = names;
+        QStringList firstReplacements;
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            firstReplacements << take(firstNames, i, choices.at(i).constFirst(), &first);
+        QStringList rewritten = lines;
+        ReplacePtkPictureSources(rewritten, sources, firstReplacements);
+        if (readsAlike(shape, sources.size(), rewritten)) {
+            plan = first;
+            replacements = firstReplacements;
+        } else {
+            // Otherwise picture by picture, each taking the first of its
+            // choices that leaves the page, with the choices made before it,
+            // reading alike.
+            for (qsizetype i = 0; i < sources.size(); ++i) {
+                for (const Choice& choice : choices.at(i)) {
+                    PagePlan tried = plan;
+                    PictureNames triedNames = names;
+                    QStringList triedReplacements = replacements;
+                    triedReplacements[i] = take(triedNames, i, choice, &tried);
+                    QStringList trial = lines;
+                    ReplacePtkPictureSources(trial, sources, triedReplacements);
+                    if (readsAlike(shape, sources.size(), trial)) {
+                        plan = tried;
+                        names = triedNames;
+                        replacements = triedReplacements;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    QStringList rewritten = lines;
+    ReplacePtkPictureSources(rewritten, sources, replacements);
+    for (const QString& line : std::as_const(rewritten))
         plan.text += line.toUtf8() + "\r\n";
     return plan;
 }
@@ -257,7 +375,7 @@ bool readCopySource(const QString& source, const QString& destFolder, const QStr
 }
 
 bool copyPage(const QString& source, const QString& destFolder, const QString& destName, bool copyPictures,
-              bool showProgress = false, bool askReplace = false)
+              bool showProgress = false, bool askReplace = false, QStringList* placed = nullptr)
 {
     const bool pageFile = kindOf(source) == PageKind;
     QByteArray page;
@@ -265,36 +383,59 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
         return false;
 
     const QString target = QDir(destFolder).filePath(destName);
-    if (!pageFile)
-        return CopyFileBytes(source, target);
+    if (!pageFile) {
+        const bool copied = CopyFileBytes(source, target);
+        if (copied && placed != nullptr)
+            placed->append(target);
+        return copied;
+    }
 
     // Rewriting a page onto itself would change the page in place instead of
     // making a copy; it already is the copy the caller asks for.
     const QFileInfo sourceInfo(source);
-    if (SameFileOnDisk(source, target))
+    if (SameFileOnDisk(source, target)) {
+        if (placed != nullptr)
+            placed->append(target);
         return true;
+    }
 
     // A page kept at the target keeps its pictures too: the pictures of the
     // copy would belong to a page that is not there.
     bool applyToAll = false;
-    if (askReplace && Occupied(target) && AskReplace(target, false, &applyToAll) != IFileCopyHost::Replace)
+    if (askReplace && Occupied(target)
+        && AskReplace(target, false, false, &applyToAll) != IFileCopyHost::Replace)
         return false;
 
     const PagePlan plan = planPageCopy(page, sourceInfo, destFolder, destName, copyPictures);
     const bool written = WriteFileAtomically(target, plan.text);
+    if (written && placed != nullptr)
+        placed->append(target);
+    const QDir destination(destFolder);
+    // The pictures go first, so that a stopped run still hands over the ones
+    // already in place below.
+    const auto handOver = [&] {
+        if (placed == nullptr)
+            return;
+        for (const QString& name : plan.names) {
+            const QString picture = destination.filePath(name);
+            if (QFileInfo(picture).isFile())
+                placed->append(picture);
+        }
+    };
 
     // A failed page write does not hold back the pictures: they are files of
     // their own, and a caller that tries again finds them in place. They
     // have names of their own in the folder and are never asked about. A
     // copy without progress (an album saved with its files, which shows its
     // own) opens none.
-    if (plan.pictures.isEmpty())
+    if (plan.pictures.isEmpty()) {
+        handOver();
         return written;
+    }
     qint64 total = 0;
     for (const QueuedPicture& item : plan.pictures)
         total += QFileInfo(item.source).size();
     CopyRun run(int(plan.pictures.size()), total, destFolder, showProgress);
-    const QDir destination(destFolder);
     qint64 done = 0;
     for (int i = 0; i < plan.pictures.size(); ++i) {
         const QueuedPicture& item = plan.pictures.at(i);
@@ -303,6 +444,7 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
         if (showProgress && run.Step(i, done, item.source))
             break;
     }
+    handOver();
     return written;
 }
 
@@ -341,29 +483,42 @@ void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showP
     qint64 done = 0;
     for (int i = 0; i < files.size(); ++i) {
         const QString& source = files.at(i);
-        // "Don't Replace" applied to all copies nothing more: the user keeps
-        // the folder as it stands.
-        if (skipAll)
-            continue;
         const QString target = folder + QFileInfo(source).fileName();
         const bool inPlace = SameFileOnDisk(source, target);
-        if (askReplace && !replaceAll && !inPlace && Occupied(target)) {
-            bool applyToAll = false;
-            const IFileCopyHost::ReplaceAnswer answer = AskReplace(target, several, &applyToAll);
-            if (answer == IFileCopyHost::Stop)
-                break;
-            if (answer != IFileCopyHost::Replace) {
-                skipAll = applyToAll;
+        // Every file handled counts, copied or not: the bytes shown are those
+        // of all files behind the run's position.
+        done += QFileInfo(source).size();
+        if (!inPlace && Occupied(target)) {
+            // A file this run put there (two files of one name from two
+            // folders) is never replaced by a later one: that would leave the
+            // run with one copy under two entries of its list. The user is
+            // still told, unless "Don't Replace" was applied to all.
+            const bool ours = IsAmong(target, copied);
+            if (ours && (!askReplace || skipAll))
                 continue;
+            if (ours || (askReplace && !replaceAll)) {
+                // "Don't Replace" applied to all passes over the later clashes
+                // only: the files that meet none are still copied.
+                if (!ours && skipAll)
+                    continue;
+                bool applyToAll = false;
+                const IFileCopyHost::ReplaceAnswer answer = AskReplace(target, several, ours, &applyToAll);
+                if (answer == IFileCopyHost::Stop)
+                    break;
+                if (answer != IFileCopyHost::Replace) {
+                    skipAll = skipAll || applyToAll;
+                    continue;
+                }
+                replaceAll = replaceAll || applyToAll;
+                if (ours)
+                    continue;
             }
-            replaceAll = applyToAll;
         }
 
         if (inPlace || copyOne(source, destFolder, target))
             copied << target;
         else if (failed != nullptr)
             *failed << source;
-        done += QFileInfo(source).size();
         if (showProgress && run.Step(i, done, source))
             break;
     }
@@ -371,15 +526,17 @@ void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showP
 }
 
 bool CpwPtk::CopyPtkFile(const QString& source, const QString& destFolder, bool copyPictures,
-                         bool showProgress, bool askReplace)
+                         bool showProgress, bool askReplace, QStringList* placed)
 {
     const QString name = QFileInfo(QDir::cleanPath(source)).fileName();
     if (kindOf(source) == PageKind)
-        return copyPage(source, destFolder, name, copyPictures, showProgress, askReplace);
+        return copyPage(source, destFolder, name, copyPictures, showProgress, askReplace, placed);
     if (!readCopySource(source, destFolder, name, nullptr))
         return false;
     QStringList files{source};
     CopyFiles(files, destFolder, showProgress, askReplace);
+    if (placed != nullptr)
+        *placed += files;
     return !files.isEmpty();
 }
 

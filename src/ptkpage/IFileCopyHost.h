@@ -24,9 +24,10 @@ public:
     enum ReplaceAnswer { Stop = -1, DontReplace = 0, Replace = 1 };
     // Asks whether the existing file name.extension in the folder named folder
     // is to be replaced; several offers "Apply to all", whose state
-    // applyToAll receives.
+    // applyToAll receives. placedByThisRun tells the user that the file is
+    // one the same run put there, which is never replaced.
     virtual ReplaceAnswer AskCopyReplace(const QString& folder, const QString& name, const QString& extension,
-                                         bool several, bool* applyToAll) = 0;
+                                         bool several, bool placedByThisRun, bool* applyToAll) = 0;
 
 protected:
     IFileCopyHost() = default;

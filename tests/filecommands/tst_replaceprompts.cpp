@@ -78,6 +78,7 @@ private slots:
     void copyReplaceTexts();
     void copyReplaceAnswers_data();
     void copyReplaceAnswers();
+    void copyReplaceNamesTheRunsOwnFile();
     void saveReplaceForm();
     void saveReplaceAnswers_data();
     void saveReplaceAnswers();
@@ -215,6 +216,38 @@ void TestReplacePrompts::copyReplaceAnswers()
     QVERIFY(!form.isVisible());
     QCOMPARE(offered, several);
     QCOMPARE(form.chkApplyAll->isChecked(), tick);
+}
+
+// A file the same run put there: the question says so, and the form grows
+// to show it whole, its buttons below it, still fixed in size.
+void TestReplacePrompts::copyReplaceNamesTheRunsOwnFile()
+{
+    frmCopyReplace form(nullptr, nullptr, true);
+    form.setFixedSize(form.size());
+    const QSize before = form.size();
+    form.setProperties(QStringLiteral("Pics"), QStringLiteral("x"), QStringLiteral("jpg"), true, true);
+    QCOMPARE(form.lblDestination->text(), QStringLiteral("Preparing copy to \"Pics\""));
+    QCOMPARE(form.lblDescription->text(),
+             QStringLiteral("An item named \"x\" with extension \".jpg\" already exists in this location. Do you "
+                            "want to replace it with the one you are moving? It was put there by this same "
+                            "operation, so it is kept."));
+    QVERIFY(form.lblDescription->heightForWidth(form.lblDescription->width()) <= form.lblDescription->height());
+    for (QWidget* below : {static_cast<QWidget*>(form.chkApplyAll), static_cast<QWidget*>(form.btnDontReplace),
+                           static_cast<QWidget*>(form.btnStop), static_cast<QWidget*>(form.btnReplace)}) {
+        QVERIFY(below->geometry().top() > form.lblDescription->geometry().bottom());
+        QVERIFY(form.rect().contains(below->geometry()));
+    }
+    QCOMPARE(form.width(), before.width());
+    QVERIFY(form.height() >= before.height());
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.size(), form.minimumSize());
+
+    // The usual question keeps the form as it was made.
+    frmCopyReplace usual(nullptr, nullptr, true);
+    usual.setFixedSize(usual.size());
+    usual.setProperties(QStringLiteral("Pics"), QStringLiteral("x"), QStringLiteral("jpg"), true);
+    QCOMPARE(usual.size(), before);
+    QVERIFY(!usual.lblDescription->text().contains(QStringLiteral("this same operation")));
 }
 
 void TestReplacePrompts::saveReplaceForm()

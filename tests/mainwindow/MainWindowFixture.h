@@ -81,11 +81,11 @@ class MainWindowFixture
 public:
     static CApplication* App() { return qobject_cast<CApplication*>(QCoreApplication::instance()); }
 
-    // A small JPEG at path, its folder made first.
-    static void WritePicture(const QString& path)
+    // A small JPEG at path, of one colour, its folder made first.
+    static void WritePicture(const QString& path, Qt::GlobalColor colour = Qt::darkCyan)
     {
         QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
+        picture.fill(colour);
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         QVERIFY(picture.save(path, "JPG"));
     }

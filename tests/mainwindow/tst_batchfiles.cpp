@@ -350,6 +350,132 @@ private slots:
         QCOMPARE(selected, stillSelected);
     }
 
+    // Two pages whose files share a name, from the folders One and Two,
+    // copied or moved into D: the second meets the file this batch put
+    // there. It is asked about as such (also after "Replace" applied to
+    // all) and, whatever the answer, the file of this batch stays and the
+    // second file stays where it was: no file's bytes are lost.
+    void aBatchNeverReplacesItsOwnFiles_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<bool>("olderClash"); // a.jpg, selected first, meets an older file in D
+        QTest::addColumn<QStringList>("answers"); // "+all" ticks "Apply to all"
+        QTest::addColumn<bool>("stillSelected"); // the second page after a move
+        for (const bool move : {true, false}) {
+            const QString kind = move ? QStringLiteral("move") : QStringLiteral("copy");
+            QTest::addRow("%s, Replace", qPrintable(kind)) << move << false << QStringList{"Replace"} << true;
+            QTest::addRow("%s, Don't Replace", qPrintable(kind))
+                << move << false << QStringList{"Don't Replace"} << true;
+            QTest::addRow("%s, Stop", qPrintable(kind)) << move << false << QStringList{"Stop"} << true;
+            QTest::addRow("%s, Replace after an older file replaced", qPrintable(kind))
+                << move << true << QStringList{"Replace", "Replace"} << true;
+        }
+        QTest::newRow("move, Replace applied to all earlier")
+            << true << true << QStringList{"Replace+all", "Replace"} << true;
+        QTest::newRow("move, Replace applied to all earlier, then Stop")
+            << true << true << QStringList{"Replace+all", "Stop"} << true;
+        QTest::newRow("move, Replace applied to all at the batch's own file")
+            << true << false << QStringList{"Replace+all"} << true;
+        QTest::newRow("move, Don't Replace applied to all at the batch's own file")
+            << true << false << QStringList{"Don't Replace+all"} << false;
+    }
+
+    void aBatchNeverReplacesItsOwnFiles()
+    {
+        QFETCH(bool, move);
+        QFETCH(bool, olderClash);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, stillSelected);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg")});
+        const QString dest = Folder(QStringLiteral("D"));
+        const QString one = Folder(QStringLiteral("One")) + QStringLiteral("/x.jpg");
+        const QString two = Folder(QStringLiteral("Two")) + QStringLiteral("/x.jpg");
+        WritePicture(one, Qt::red);
+        WritePicture(two, Qt::blue);
+        const QByteArray bytesOne = TestSupport::readFile(one);
+        const QByteArray bytesTwo = TestSupport::readFile(two);
+        QVERIFY(bytesOne != bytesTwo);
+        IContent* pageOne = AddPage(one);
+        IContent* pageTwo = AddPage(two);
+        QVERIFY(pageOne != nullptr && pageTwo != nullptr);
+        CBatch::m_BatchSelected.clear();
+        if (olderClash) {
+            QVERIFY(TestSupport::writeFile(dest + QStringLiteral("/a.jpg"), "older"));
+            Select(folder, {QStringLiteral("a.jpg")});
+        }
+        CBatch::m_BatchSelected << pageOne << pageTwo;
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        if (move)
+            FileDialogAnswers::answerMove(prompter, dest, false);
+        else
+            prompter.answerDirectory(dest);
+        for (const QString& answer : answers) {
+            const bool all = answer.endsWith(QLatin1String("+all"));
+            prompter.answerButton(all ? answer.chopped(4) : answer, all);
+        }
+        if (move)
+            m_Frame->slotEditBatchMoveFilesTo();
+        else
+            m_Frame->slotEditBatchCopyFilesTo();
+
+        // The first file is in D, the second where it was; both with their
+        // own bytes.
+        QCOMPARE(TestSupport::readFile(dest + QStringLiteral("/x.jpg")), bytesOne);
+        QCOMPARE(TestSupport::readFile(two), bytesTwo);
+        QCOMPARE(QFileInfo::exists(one), !move);
+
+        // Every answer was asked for, the last one about the batch's own
+        // file, which the question names as such.
+        const QString own = QStringLiteral("It was put there by this same operation, so it is kept.");
+        const QList<CScriptedPrompter::Call> calls = prompter.calls().mid(1);
+        QCOMPARE(calls.size(), answers.size());
+        QCOMPARE(prompter.unansweredCount(), 0);
+        QVERIFY(calls.last().text.contains(QStringLiteral("An item named \"x\" with extension \".jpg\"")));
+        QVERIFY2(calls.last().text.endsWith(own), qPrintable(calls.last().text));
+        if (olderClash)
+            QVERIFY(!calls.first().text.contains(own));
+        if (!move) {
+            QCOMPARE(TestSupport::readFile(one), bytesOne);
+            QVERIFY(CBatch::m_BatchSelected.isEmpty());
+            return;
+        }
+        QCOMPARE(PageOf(one), nullptr);
+        QCOMPARE(PageOf(two), pageTwo);
+        QCOMPARE(CBatch::m_BatchSelected.contains(pageTwo), stillSelected);
+        QCOMPARE(QDir(dest).entryList(QDir::Files).size(), olderClash ? 2 : 1);
+    }
+
+    // A page file copied with its pictures: a later page's file of a picture's
+    // name does not replace the picture the copied page shows.
+    void aBatchCopyKeepsThePicturesOfItsPages()
+    {
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg")});
+        Q_UNUSED(folder)
+        const QString dest = Folder(QStringLiteral("D"));
+        const QString one = Folder(QStringLiteral("One"));
+        const QString two = Folder(QStringLiteral("Two")) + QStringLiteral("/x.jpg");
+        WritePicture(one + QStringLiteral("/x.jpg"), Qt::red);
+        WritePicture(two, Qt::blue);
+        QVERIFY(TestSupport::writeFile(one + QStringLiteral("/p.ptk"),
+                                       "<PTK>\r\n<BODY>\r\n<IMG STYLE=\"top:0;left:0;width:64;height:48\" "
+                                       "SRC=\"x.jpg\">\r\n</BODY>\r\n</PTK>\r\n"));
+        IContent* page = AddPage(one + QStringLiteral("/p.ptk"));
+        IContent* picture = AddPage(two);
+        QVERIFY(page != nullptr && picture != nullptr);
+        CBatch::m_BatchSelected = {page, picture};
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(dest);
+        prompter.answerButton(QStringLiteral("Replace"));
+        m_Frame->slotEditBatchCopyFilesTo();
+
+        QVERIFY(TestSupport::readFile(dest + QStringLiteral("/p.ptk")).contains("SRC=\"x.jpg\""));
+        QCOMPARE(TestSupport::readFile(dest + QStringLiteral("/x.jpg")),
+                 TestSupport::readFile(one + QStringLiteral("/x.jpg")));
+        QCOMPARE(prompter.calls().size(), 2);
+        QVERIFY(prompter.lastCall().text.endsWith(QStringLiteral("so it is kept.")));
+        QCOMPARE(QDir(dest).entryList(QDir::Files), (QStringList{QStringLiteral("p.ptk"), QStringLiteral("x.jpg")}));
+    }
+
     // A later page whose file already lies in the destination would be
     // copied onto itself: its file and page stay as they are.
     void aFileAlreadyInTheDestinationStays_data()

@@ -199,22 +199,30 @@ private slots:
     }
 
     // "Don't Replace" applied to all: the files of those names already in
-    // the folder do not become pages, nor does anything after them.
+    // the folder do not become pages; the files after it that meet no file
+    // of their name are still copied and do.
     void keptFilesDoNotBecomePages()
     {
         newBook(QStringLiteral("My.Trip"));
         const QString folder = m_Dir->filePath(QStringLiteral("a/My.Trip_opf_files"));
         QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/c.jpg"), "old c"));
         QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/d.jpg"), "old d"));
-        TestSupport::prompter().answerFiles({source(QStringLiteral("e.jpg")), source(QStringLiteral("c.jpg")),
-                                             source(QStringLiteral("d.jpg"))});
+        TestSupport::prompter().answerFiles({source(QStringLiteral("c.jpg")), source(QStringLiteral("e.jpg")),
+                                             source(QStringLiteral("d.jpg")), source(QStringLiteral("f.jpg"))});
         TestSupport::prompter().answerButton(QStringLiteral("Don't Replace"), true);
 
         m_Frame->slotFolderCopyFrom();
-        QCOMPARE(pageCount(), 1);
+        QCOMPARE(TestSupport::prompter().calls().size(), 2);
+        QCOMPARE(pageCount(), 2);
         QCOMPARE(pageFile(0), folder + QStringLiteral("/e.jpg"));
+        QCOMPARE(pageFile(1), folder + QStringLiteral("/f.jpg"));
+        QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/e.jpg")),
+                 TestSupport::readFile(source(QStringLiteral("e.jpg"))));
         QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/c.jpg")), QByteArray("old c"));
         QCOMPARE(TestSupport::readFile(folder + QStringLiteral("/d.jpg")), QByteArray("old d"));
+        // The steps of the copies made, the first after the file passed over.
+        QCOMPARE(m_Log, QStringList({QStringLiteral("open 4"), QStringLiteral("step 2"), QStringLiteral("step 4"),
+                                     QStringLiteral("close")}));
     }
 
     // A copy that cannot be made is reported once, naming the files, and

@@ -14,6 +14,8 @@
 #include "document/IFileOperationProgress.h"
 #include "filecommands/CMainFrameImp.h"
 #include "ptkpage/CpwPtk.h"
+#include "ptkpage/PtkElementScan.h"
+#include "ptkpage/PtkPictureSources.h"
 #include "testsupport/CScriptedPrompter.h"
 
 namespace {
@@ -219,6 +221,8 @@ private slots:
     void linksInTargetNeverWrittenThrough();
     void twoPicturesOfOneName();
     void differentFileInTargetKept();
+    void pageWithAnIdBodyLineKeepsItsPictures_data();
+    void pageWithAnIdBodyLineKeepsItsPictures();
     void pictureFileCopiedUnchanged();
     void copyAsGivesAnotherName();
     void copyOntoItselfLeavesTheFile();
@@ -227,6 +231,8 @@ private slots:
     void copyFilesProgress();
     void copyFilesAnswers_data();
     void copyFilesAnswers();
+    void copyFilesNeverReplacesItsOwnCopies_data();
+    void copyFilesNeverReplacesItsOwnCopies();
     void applyToAllHoldsForOneCall();
     void copyFilesListsOnlyCopies();
     void copyFilesCountsBeyondTwoGigabytes();
@@ -474,6 +480,87 @@ void TstPtkCopy::differentFileInTargetKept()
     QCOMPARE(filesIn(fixture.dest), (QStringList{"a.jpg", "a_2.jpg", "b.png", "p.ptk"}));
 }
 
+void TstPtkCopy::pageWithAnIdBodyLineKeepsItsPictures_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("saveStyle"); // copied as a copying save does, else as a batch copy
+
+    // A page body wrapped in a "<DIV ... IDBODY" line: the line starts
+    // nothing, and the pictures after it are the page's.
+    const QString wrapped = QStringLiteral(
+        "<DIV ID=\"body\" IDBODY STYLE=\"top:0;left:0;width:800;height:600\">\n"
+        "<IMG STYLE=\"top:0;left:0;width:100;height:80\" SRC=\"pics/a.jpg\">\n"
+        "<IMG STYLE=\"top:100;left:0;width:100;height:80\"\n"
+        "SRC=\"IDBody/b.jpg\">\n"
+        "</DIV>\n");
+    // The "<DIV" line that carries a picture's reference starts nothing only
+    // because "IDBODY" stands in that reference's folder; the pictures after
+    // it are the page's too.
+    const QString carried = QStringLiteral(
+        "<IMG STYLE=\"top:0;left:0;width:100;height:80\"\n"
+        "<DIV ID=\"body\" SRC=\"IDBody/b.jpg\">\n"
+        "<IMG STYLE=\"top:100;left:0;width:100;height:80\" SRC=\"pics/a.jpg\">\n"
+        "<IMG STYLE=\"top:200;left:0;width:100;height:80\" SRC=\"pics/c.jpg\">\n"
+        "</DIV>\n");
+    QTest::newRow("wrapped body, batch copy") << wrapped << false;
+    QTest::newRow("wrapped body, copying save") << wrapped << true;
+    QTest::newRow("reference on the IDBODY line, batch copy") << carried << false;
+    QTest::newRow("reference on the IDBODY line, copying save") << carried << true;
+}
+
+// Every picture the page shows is copied beside the copy, which names each
+// by a reference to that copy: the copy shows the same pictures.
+void TstPtkCopy::pageWithAnIdBodyLineKeepsItsPictures()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, saveStyle);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString pages = sandbox.filePath(QStringLiteral("pages"));
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    QVERIFY(QDir().mkpath(dest));
+    writeFile(pages + QStringLiteral("/pics/a.jpg"), "picture a");
+    writeFile(pages + QStringLiteral("/IDBody/b.jpg"), "picture b");
+    writeFile(pages + QStringLiteral("/pics/c.jpg"), "picture c");
+    const QString page = pages + QStringLiteral("/p.ptk");
+    writeFile(page, "<PTK>\n<HEAD>\n{width:800;height:600}\n</HEAD>\n<BODY>\n" + body.toUtf8()
+                        + "</BODY>\n</PTK>\n");
+
+    // What the page shows, in page order: the bytes of each picture.
+    const auto shown = [](const QString& pagePath) {
+        QList<QByteArray> pictures;
+        const QString folder = QFileInfo(pagePath).absolutePath() + QLatin1Char('/');
+        for (const PtkPictureSource& source : FindPtkPictureSources(ReadPtkLines(readFile(pagePath)))) {
+            const QString path = source.value.startsWith(QLatin1Char('/')) ? source.value : folder + source.value;
+            pictures << (QFileInfo(path).isFile() ? readFile(path) : QByteArray("missing ") + path.toUtf8());
+        }
+        return pictures;
+    };
+    const QList<QByteArray> original = shown(page);
+    QCOMPARE(original.size(), body.count(QStringLiteral("SRC=")));
+
+    if (saveStyle)
+        QVERIFY(CpwPtk::CopyPtkFileAs(page, dest, QStringLiteral("p.ptk"), true));
+    else
+        QVERIFY(CpwPtk::CopyPtkFile(page, dest, true, false, false));
+
+    const QString copy = dest + QStringLiteral("/p.ptk");
+    QCOMPARE(shown(copy), original);
+    // Self-contained: every reference names a file beside the copy.
+    for (const PtkPictureSource& source : FindPtkPictureSources(ReadPtkLines(readFile(copy))))
+        QVERIFY2(QFileInfo(dest + QLatin1Char('/') + source.value).isFile(), qPrintable(source.value));
+    // The elements are where they were.
+    const QList<PtkElement> before = ScanPtkElements(ReadPtkLines(readFile(page)));
+    const QList<PtkElement> after = ScanPtkElements(ReadPtkLines(readFile(copy)));
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        QCOMPARE(int(after.at(i).kind), int(before.at(i).kind));
+        QCOMPARE(after.at(i).firstLine, before.at(i).firstLine);
+        QCOMPARE(after.at(i).lastLine, before.at(i).lastLine);
+    }
+}
+
 void TstPtkCopy::pictureFileCopiedUnchanged()
 {
     QTemporaryDir sandbox;
@@ -619,9 +706,12 @@ void TstPtkCopy::copyFilesAnswers_data()
     QTest::newRow("Don't Replace passes over that file only")
         << three << QStringList{"a.jpg", "c.jpg"} << true << QStringList{"Don't Replace", "Replace"} << 0
         << QStringList{"b.jpg", "c.jpg"} << QStringList{"c.jpg"} << 2;
-    QTest::newRow("Don't Replace applied to all copies nothing more")
-        << three << QStringList{"a.jpg", "c.jpg"} << true << QStringList{"Don't Replace+all"} << 0
-        << QStringList() << QStringList() << 1;
+    QTest::newRow("Don't Replace applied to all passes over the later clashes only")
+        << five << QStringList{"a.jpg", "c.jpg", "e.jpg"} << true << QStringList{"Don't Replace+all"} << 0
+        << QStringList{"b.jpg", "d.jpg"} << QStringList() << 1;
+    QTest::newRow("Replace applied to all copies the others as well")
+        << three << QStringList{"b.jpg"} << true << QStringList{"Replace+all"} << 0 << three
+        << QStringList{"b.jpg"} << 1;
     QTest::newRow("Stop at the third of five")
         << five << QStringList{"c.jpg"} << true << QStringList{"Stop"} << 0 << QStringList{"a.jpg", "b.jpg"}
         << QStringList() << 1;
@@ -673,13 +763,82 @@ void TstPtkCopy::copyFilesAnswers()
             QCOMPARE(QFileInfo::exists(target), listed.contains(name));
     }
     // A step for each file listed, and the progress closed however the run
-    // ended.
+    // ended. The bytes shown count every file up to the one stepped, also
+    // those passed over (each file is 9 bytes).
     QStringList listedNames;
     for (const QString& name : listed)
         listedNames << QFileInfo(name).completeBaseName();
     QCOMPARE(host.steppedNames(), listedNames);
+    for (const QString& line : std::as_const(host.log)) {
+        if (!line.startsWith(QLatin1String("step ")))
+            continue;
+        const int step = line.section(QLatin1Char(' '), 1, 1).toInt();
+        QCOMPARE(line.section(QLatin1Char(' '), 2, 2).toLongLong(), qint64(step) * 9);
+    }
     QVERIFY(host.log.first().startsWith(QStringLiteral("open %1 ").arg(files.size())));
     QCOMPARE(host.log.last(), QStringLiteral("close"));
+}
+
+void TstPtkCopy::copyFilesNeverReplacesItsOwnCopies_data()
+{
+    QTest::addColumn<bool>("olderClash"); // a.jpg, first, meets an older file
+    QTest::addColumn<bool>("askReplace");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("ownAsked"); // the second x.jpg is asked about
+
+    QTest::newRow("Replace") << false << true << QStringList{"Replace"} << true;
+    QTest::newRow("Replace applied to all") << false << true << QStringList{"Replace+all"} << true;
+    QTest::newRow("Don't Replace") << false << true << QStringList{"Don't Replace"} << true;
+    QTest::newRow("Stop") << false << true << QStringList{"Stop"} << true;
+    QTest::newRow("after Replace applied to all")
+        << true << true << QStringList{"Replace+all", "Replace"} << true;
+    QTest::newRow("after Don't Replace applied to all")
+        << true << true << QStringList{"Don't Replace+all"} << false;
+    QTest::newRow("without questions") << false << false << QStringList() << false;
+}
+
+// Two files of one name from two folders in one call: the second never
+// replaces the copy of the first.
+void TstPtkCopy::copyFilesNeverReplacesItsOwnCopies()
+{
+    QFETCH(bool, olderClash);
+    QFETCH(bool, askReplace);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, ownAsked);
+
+    QTemporaryDir sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString dest = sandbox.filePath(QStringLiteral("dest"));
+    QVERIFY(QDir().mkpath(dest));
+    const QString one = sandbox.filePath(QStringLiteral("One/x.jpg"));
+    const QString two = sandbox.filePath(QStringLiteral("Two/x.jpg"));
+    writeFile(one, "x of One");
+    writeFile(two, "x of Two");
+    writeFile(sandbox.filePath(QStringLiteral("a.jpg")), "new a");
+    if (olderClash)
+        writeFile(dest + QStringLiteral("/a.jpg"), "old a");
+    CopyHost host;
+    answerPrompts(answers);
+
+    QStringList files{sandbox.filePath(QStringLiteral("a.jpg")), one, two};
+    CpwPtk::CopyFiles(files, dest, true, askReplace);
+
+    // The first x.jpg is copied and listed once; no source is touched.
+    QCOMPARE(readFile(dest + QStringLiteral("/x.jpg")), QByteArray("x of One"));
+    QCOMPARE(files.count(dest + QStringLiteral("/x.jpg")), 1);
+    QCOMPARE(readFile(one), QByteArray("x of One"));
+    QCOMPARE(readFile(two), QByteArray("x of Two"));
+    const QList<CScriptedPrompter::Call>& calls = TestSupport::prompter().calls();
+    QCOMPARE(calls.size(), answers.size());
+    const QString own = QStringLiteral("It was put there by this same operation, so it is kept.");
+    if (ownAsked) {
+        QVERIFY(calls.last().text.contains(QStringLiteral("An item named \"x\" with extension \".jpg\"")));
+        QVERIFY2(calls.last().text.endsWith(own), qPrintable(calls.last().text));
+        QCOMPARE(calls.last().checkBox, QStringLiteral("Apply to all"));
+    }
+    if (olderClash)
+        QVERIFY(!calls.first().text.contains(own));
+    QCOMPARE(host.steppedNames().count(QStringLiteral("x")), 1);
 }
 
 void TstPtkCopy::applyToAllHoldsForOneCall()
