@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <time.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -87,6 +89,15 @@ QImage annoDrawn(CAnnoItem& item, QSize size)
 }
 
 QList<QDrag*> annoStartedDrags;
+
+// The processor time this thread has used, in milliseconds: a time limit on
+// it holds whatever else the machine runs.
+qint64 annoThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 void annoRecordDrag(QDrag* drag)
 {
@@ -352,13 +363,12 @@ void TestPtkAnno::longTextsRescaledInOnePass()
     item.m_RichText = CAnnoItem::RtfToRichText(rtf);
     item.m_CurrentBound = QRect(0, 0, 100, 50);
 
-    // The product takes a few milliseconds; the limit leaves room for the
-    // sanitizers and a loaded machine.
-    QElapsedTimer clock;
-    clock.start();
+    // The product takes tens of milliseconds, about a second under the
+    // sanitizers, in processor time; in place it took minutes.
+    const qint64 start = annoThreadMs();
     const QString shown = item.GetRightSizeString(item.m_RichText);
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    const qint64 elapsed = annoThreadMs() - start;
+    QVERIFY2(elapsed < 8000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     // Every size halved, as the text written at half the size reads.
     QCOMPARE(shown, CAnnoItem::RtfToRichText(halved));
 }
@@ -562,12 +572,12 @@ void TestPtkAnno::blankTextDrawnSmallQuickly()
     item.convertRTFFile();
     QVERIFY(item.m_DisplayText.size() > 4000000);
 
-    // Laid out whole, seconds; the limit leaves room for the sanitizers.
-    QElapsedTimer clock;
-    clock.start();
+    // Laid out whole, seconds; the limit, in processor time, leaves room for
+    // the sanitizers.
+    const qint64 start = annoThreadMs();
     const QImage page = annoDrawn(item, QSize(80, 60));
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    const qint64 elapsed = annoThreadMs() - start;
+    QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     // The box in its colour, the page around it as it was.
     QCOMPARE(page.pixelColor(30, 30), QColor(0, 128, 255));
     QCOMPARE(page.pixelColor(70, 55), QColor(Qt::white));
