@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 #include <QDir>
@@ -1108,11 +1109,15 @@ private slots:
 
         // The product takes a fraction of a second, a few seconds under the
         // sanitizers; rescaling each size in place took minutes. The limit
-        // leaves room for a loaded machine.
-        QElapsedTimer clock;
-        clock.start();
+        // is on this thread's processor time, whatever else the machine runs.
+        const auto threadMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        const qint64 start = threadMs();
         const QImage thumbnail = CpwPtk::GetPtkImage(file("long.ptk"), &background, QSize(71, 73));
-        const qint64 elapsed = clock.elapsed();
+        const qint64 elapsed = threadMs() - start;
         QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
         QCOMPARE(thumbnail.size(), QSize(71, 73));
         QCOMPARE(CpwPtk::m_ptk->ItemCount(), 1);
