@@ -35,7 +35,7 @@ constexpr double annoSmallestPointSize = 4.0;
 // size that still reads; a size that is not a number counts as 0. It keeps
 // its fraction rather than being cut to whole points: the annotation editor
 // shows it, and the page's own size must come back from what it shows.
-QString annoScaledSize(const QString& size, double factor)
+double annoScaledSize(QStringView size, double factor)
 {
     bool ok = false;
     double value = size.trimmed().toDouble(&ok);
@@ -44,13 +44,32 @@ QString annoScaledSize(const QString& size, double factor)
     double scaled = value * factor;
     if (!(scaled >= annoSmallestPointSize))
         scaled = annoSmallestPointSize;
-    scaled = std::min(scaled, static_cast<double>(std::numeric_limits<int>::max()));
-    return RtfConverter::PointsText(scaled);
+    return std::min(scaled, static_cast<double>(std::numeric_limits<int>::max()));
 }
 
 // The characters of rich text the first try at the shown part of a text
 // takes; each further try takes twice as many.
 constexpr int annoFirstShownLength = 2048;
+
+// The most rich text a box lays out, per pixel of its area. Drawn small, a
+// text is shown at 4 points at least, where a character takes no less than
+// about 6 square pixels (a line about 6 pixels high, the narrowest letters a
+// pixel wide); the converter writes a run of one character in 50 to 190
+// characters of rich text. 32 characters a pixel so hold all a box can show
+// even when every character is a run of its own. Only a text that shows far
+// less than it holds (blank space, which the rich text folds into one) is
+// cut there: a thumbnail's box of 71 x 73 pixels lays out at most 166 thousand
+// characters, however long the text.
+constexpr qsizetype annoShownRichTextPerPixel = 32;
+
+// The most rich text a box of this size lays out.
+qsizetype annoShownLimit(QSize box)
+{
+    const qsizetype area = qsizetype(std::max(box.width(), 1)) * qsizetype(std::max(box.height(), 1));
+    if (area > std::numeric_limits<qsizetype>::max() / annoShownRichTextPerPixel)
+        return std::numeric_limits<qsizetype>::max();
+    return std::max<qsizetype>(annoFirstShownLength, area * annoShownRichTextPerPixel);
+}
 
 // A text document as a box draws it: starting at the box's corner.
 void annoPrepareDocument(QTextDocument& document, const QFont& font)
@@ -80,13 +99,16 @@ bool annoLineStartsBelow(QTextDocument& document, int position, int height)
 // its beginning, as far as the box shows it. A line too long for the box (a
 // word without a break) costs the layout far more than its share, and a
 // megabyte of paragraphs costs it seconds, so the whole text is laid out
-// only when it is short or all of it shows. A beginning cut anywhere, even
-// in a tag, reads as the text up to there and some stray characters at its
-// end; once the line of its last character starts below the box, every line
-// the box shows lies before them.
+// only when it is short or all of it shows, and never more of it than the
+// box's limit. A beginning cut anywhere, even in a tag, reads as the text up
+// to there and some stray characters at its end; once the line of its last
+// character starts below the box, every line the box shows lies before them.
 QString annoShownPart(const QString& richText, QSize box, const QFont& font)
 {
+    const qsizetype limit = annoShownLimit(box);
     for (qsizetype cut = annoFirstShownLength; cut < richText.size(); cut *= 2) {
+        if (cut >= limit)
+            return richText.left(limit);
         const QString part = richText.left(cut);
         QTextDocument document;
         annoPrepareDocument(document, font);
@@ -180,32 +202,48 @@ QString CAnnoItem::GetRightSizeString(const QString& richText) const
         return result;
 
     const QLatin1String fontSize("font-size");
-    qsizetype at = result.indexOf(QLatin1String("body style"));
+    qsizetype at = richText.indexOf(QLatin1String("body style"));
     if (at < 0)
         return result;
-    at = result.indexOf(QLatin1Char('>'), at);
+    at = richText.indexOf(QLatin1Char('>'), at);
     if (at < 0)
         return result;
     // Searching on from the body tag leaves the body's own size as it is.
-    at = result.indexOf(fontSize, at);
+    at = richText.indexOf(fontSize, at);
+    if (at <= 0)
+        return result;
+
+    // One pass: the text between the sizes is copied as it is and each size
+    // is written anew, so that the cost follows the text's length however
+    // many sizes it holds. Every search looks at the given text from where
+    // the last size's "pt" ended, which is what follows it in the result.
+    // A text mostly repeats the size it had last: its text is written once.
+    const QStringView text(richText);
+    result.clear();
+    result.reserve(text.size() + text.size() / 8);
+    qsizetype copied = 0;
+    double lastSize = -1.0;
+    QString lastSizeText;
     while (at > 0) {
-        const qsizetype pt = result.indexOf(QLatin1String("pt"), at);
+        const qsizetype pt = text.indexOf(QLatin1String("pt"), at);
         if (pt < 0)
             break;
-        qsizetype next = pt + 2;
         qsizetype colon = at + fontSize.size();
-        while (colon < pt && result.at(colon) != QLatin1Char(':'))
+        while (colon < pt && text.at(colon) != QLatin1Char(':'))
             ++colon;
         if (colon < pt) {
-            const qsizetype length = pt - colon - 1;
-            const QString size = annoScaledSize(result.mid(colon + 1, length), factor);
-            result.replace(colon + 1, length, size);
-            // Go on after this "pt" where the replacement left it, so that a
-            // shorter number cannot carry the search past the next size.
-            next += size.size() - length;
+            const double size = annoScaledSize(text.mid(colon + 1, pt - colon - 1), factor);
+            if (size != lastSize) {
+                lastSize = size;
+                lastSizeText = RtfConverter::PointsText(size);
+            }
+            result.append(text.mid(copied, colon + 1 - copied));
+            result.append(lastSizeText);
+            copied = pt;
         }
-        at = result.indexOf(fontSize, next);
+        at = text.indexOf(fontSize, pt + 2);
     }
+    result.append(text.mid(copied));
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <time.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -88,6 +90,15 @@ QImage annoDrawn(CAnnoItem& item, QSize size)
 
 QList<QDrag*> annoStartedDrags;
 
+// The processor time this thread has used, in milliseconds: a time limit on
+// it holds whatever else the machine runs.
+qint64 annoThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 void annoRecordDrag(QDrag* drag)
 {
     annoStartedDrags << drag;
@@ -109,6 +120,8 @@ private slots:
     void displayMapping();
     void rightSizeString_data();
     void rightSizeString();
+    void longTextsRescaledInOnePass_data();
+    void longTextsRescaledInOnePass();
     void backMapping();
     void alignText_data();
     void alignText();
@@ -117,6 +130,7 @@ private slots:
     void drawText();
     void longTextShownQuickly_data();
     void longTextShownQuickly();
+    void blankTextDrawnSmallQuickly();
     void shownPartDrawsAsTheWhole_data();
     void shownPartDrawsAsTheWhole();
     void selectionFrame();
@@ -268,6 +282,44 @@ void TestPtkAnno::rightSizeString_data()
     QTest::newRow("huge size held in range") << QSize(400, 200) << QSize(200, 100)
                                              << body + "<span style=\"font-size:1e300pt\">"
                                              << body + "<span style=\"font-size:2147483647pt\">";
+
+    // Ordinary texts: halved, tripled and at the page's own scale.
+    const QSize page(200, 100);
+    const QSize half(100, 50);
+    const QSize triple(600, 300);
+    const auto span = [](const QString& size, const QString& text) {
+        return QStringLiteral("<span style=\"font-size:%1pt;font-family:System\">%2</span>").arg(size, text);
+    };
+    QTest::newRow("several sizes")
+        << half << page
+        << body + "<p>" + span("12", "a") + "<span style=\"font-size:10.5pt;font-family:Times;font-weight:600\">b</span>"
+               + span("36", "c") + "</p>\r\n<p>" + span("9", "d")
+        << body + "<p>" + span("6", "a") + "<span style=\"font-size:5.25pt;font-family:Times;font-weight:600\">b</span>"
+               + span("18", "c") + "</p>\r\n<p>" + span("4.5", "d");
+    QTest::newRow("nested spans")
+        << half << page
+        << body + "<span style=\"font-size:20pt\">a<span style=\"font-size:9pt\">b<span style=\"font-size:30pt\">c</span></span>"
+               "d</span>"
+        << body + "<span style=\"font-size:10pt\">a<span style=\"font-size:4.5pt\">b<span style=\"font-size:15pt\">c</span></span>"
+               "d</span>";
+    QTest::newRow("at and below the smallest size")
+        << half << page << body + span("8", "a") + span("8.2", "b") + span("7.9", "c") + span("0", "d") + span("-6", "e")
+        << body + span("4", "a") + span("4.1", "b") + span("4", "c") + span("4", "d") + span("4", "e");
+    QTest::newRow("raised to the smallest size")
+        << triple << page << body + span("1", "a") + span("1.5", "b") + span("0.5", "c") + span("1000", "d")
+        << body + span("4", "a") + span("4.5", "b") + span("4", "c") + span("3000", "d");
+    QTest::newRow("no sizes after the body")
+        << half << page << annoHead + "<p>plain &lt;text&gt;</p>\r\n<p>more</p>" + annoTail
+        << annoHead + "<p>plain &lt;text&gt;</p>\r\n<p>more</p>" + annoTail;
+    QTest::newRow("body alone") << half << page << annoHead + annoTail << annoHead + annoTail;
+    QTest::newRow("the converter's document, characters beyond ASCII")
+        << half << page << annoHead + annoParagraph(annoSpan(12, QStringLiteral("\u00e9 &lt; \u00fc")) + annoSpan(10.5, "b")) + annoTail
+        << annoHead + annoParagraph(annoSpan(6, QStringLiteral("\u00e9 &lt; \u00fc")) + annoSpan(5.25, "b")) + annoTail;
+    QTest::newRow("the converter's document at the page's scale")
+        << page << page << annoHead + annoParagraph(annoSpan(12, "a") + annoSpan(3, "b")) + annoTail
+        << annoHead + annoParagraph(annoSpan(12, "a") + annoSpan(3, "b")) + annoTail;
+    QTest::newRow("a size without its colon is left")
+        << half << page << body + "<p>font-size 12pt, font-size:12pt</p>" << body + "<p>font-size 12pt, font-size:6pt</p>";
 }
 
 void TestPtkAnno::rightSizeString()
@@ -279,6 +331,46 @@ void TestPtkAnno::rightSizeString()
     CAnnoItem item(QString(), false, QString(), QRect(QPoint(5, 5), pageBound), false, false, QString(), nullptr);
     item.m_CurrentBound = QRect(QPoint(7, 9), current);
     QTEST(item.GetRightSizeString(text), "expected");
+}
+
+void TestPtkAnno::longTextsRescaledInOnePass_data()
+{
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QString>("halved");
+    // 40 000 runs of sizes from 8 to 23 points, about 360 KB of RTF; and
+    // 200 000 empty paragraphs, each a run of its own.
+    QString sizes = QStringLiteral("{\\rtf1 ");
+    QString halvedSizes = sizes;
+    for (int i = 0; i < 40000; ++i) {
+        const int halfPoints = 16 + 2 * (i % 16);
+        sizes += QStringLiteral("{\\fs%1 x}").arg(halfPoints);
+        halvedSizes += QStringLiteral("{\\fs%1 x}").arg(halfPoints / 2);
+    }
+    QTest::newRow("40 000 sizes") << sizes + QLatin1Char('}') << halvedSizes + QLatin1Char('}');
+    QTest::newRow("200 000 paragraph marks") << annoLongRtf(QStringLiteral("\\par "), 200000)
+                                             << QStringLiteral("{\\rtf1\\fs12 ") + QStringLiteral("\\par ").repeated(200000)
+                                                    + QLatin1Char('}');
+}
+
+// Rescaling a long text costs about one copy of it, however many sizes it
+// holds: replacing each size in place moved the rest of the text every time,
+// minutes for these.
+void TestPtkAnno::longTextsRescaledInOnePass()
+{
+    QFETCH(QString, rtf);
+    QFETCH(QString, halved);
+    CAnnoItem item(QString(), true, rtf, QRect(0, 0, 200, 100), false, false, QString(), nullptr);
+    item.m_RichText = CAnnoItem::RtfToRichText(rtf);
+    item.m_CurrentBound = QRect(0, 0, 100, 50);
+
+    // The product takes tens of milliseconds, about a second under the
+    // sanitizers, in processor time; in place it took minutes.
+    const qint64 start = annoThreadMs();
+    const QString shown = item.GetRightSizeString(item.m_RichText);
+    const qint64 elapsed = annoThreadMs() - start;
+    QVERIFY2(elapsed < 8000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    // Every size halved, as the text written at half the size reads.
+    QCOMPARE(shown, CAnnoItem::RtfToRichText(halved));
 }
 
 void TestPtkAnno::backMapping()
@@ -468,6 +560,27 @@ void TestPtkAnno::longTextShownQuickly()
     // The text is kept whole, and written back whole.
     QCOMPARE(item.m_Rtf, rtf);
     QVERIFY(item.ElementText(QString()).contains(piece.repeated(count)));
+}
+
+// A small box lays out no more of a text than it could show: a megabyte of
+// runs of blank space, which the rich text folds into one, never fills it.
+void TestPtkAnno::blankTextDrawnSmallQuickly()
+{
+    QWidget editor;
+    const QString rtf = annoLongRtf(QStringLiteral("{\\fs8  }"), 100000) + QStringLiteral("{\\fs8 end}");
+    CAnnoItem item(QStringLiteral("80ff"), true, rtf, QRect(5, 5, 60, 45), false, false, QString(), &editor);
+    item.convertRTFFile();
+    QVERIFY(item.m_DisplayText.size() > 4000000);
+
+    // Laid out whole, seconds; the limit, in processor time, leaves room for
+    // the sanitizers.
+    const qint64 start = annoThreadMs();
+    const QImage page = annoDrawn(item, QSize(80, 60));
+    const qint64 elapsed = annoThreadMs() - start;
+    QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    // The box in its colour, the page around it as it was.
+    QCOMPARE(page.pixelColor(30, 30), QColor(0, 128, 255));
+    QCOMPARE(page.pixelColor(70, 55), QColor(Qt::white));
 }
 
 void TestPtkAnno::shownPartDrawsAsTheWhole_data()

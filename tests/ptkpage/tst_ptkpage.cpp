@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 #include <QDir>
@@ -1144,6 +1145,51 @@ private slots:
         const QImage thumbnail = CpwPtk::GetPtkImage(file("self.ptk"), &background, QSize(71, 73));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
         QCOMPARE(thumbnail.size(), QSize(71, 73));
+    }
+
+    void longAnnotationDrawnAsThumbnailQuickly_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QString sizes = QStringLiteral("{\\rtf1 ");
+        for (int i = 0; i < 40000; ++i)
+            sizes += QStringLiteral("{\\fs%1 x}").arg(16 + 2 * (i % 16));
+        QTest::newRow("40 000 sizes") << sizes + QLatin1Char('}');
+    }
+
+    // The overview draws each free-form page as a thumbnail on the GUI
+    // thread: an annotation's text read, rescaled and drawn small costs
+    // about its length, however many sizes it holds (360 KB of RTF here).
+    void longAnnotationDrawnAsThumbnailQuickly()
+    {
+        QFETCH(QString, rtf);
+        QVERIFY(TestSupport::writeFile(
+            file("long.ptk"), pageWith("<DIV STYLE=\"top:20;left:20;width:760;height:560\">\r\n<RTF>\r\n" + rtf.toUtf8()
+                                       + "\r\n</RTF>\r\n</DIV>\r\n")));
+        QImage background(71, 73, QImage::Format_RGB32);
+        background.fill(Qt::green);
+
+        // The product takes a fraction of a second, a few seconds under the
+        // sanitizers; rescaling each size in place took minutes. The limit
+        // is on this thread's processor time, whatever else the machine runs.
+        const auto threadMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        const qint64 start = threadMs();
+        const QImage thumbnail = CpwPtk::GetPtkImage(file("long.ptk"), &background, QSize(71, 73));
+        const qint64 elapsed = threadMs() - start;
+        QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+        QCOMPARE(thumbnail.size(), QSize(71, 73));
+        QCOMPARE(CpwPtk::m_ptk->ItemCount(), 1);
+        // The box is drawn in its colour over the background.
+        QCOMPARE(thumbnail.pixelColor(0, 0), QColor(Qt::green));
+        int boxColour = 0;
+        for (int y = 0; y < thumbnail.height(); ++y) {
+            for (int x = 0; x < thumbnail.width(); ++x)
+                boxColour += thumbnail.pixelColor(x, y) == QColor(0xa8, 0xff, 0xff) ? 1 : 0;
+        }
+        QVERIFY2(boxColour > 100, qPrintable(QString::number(boxColour)));
     }
 
     void rendersPageFilesForOtherViews()
