@@ -142,9 +142,16 @@ bool CFlipObserver::Init(CPageWidget*& face, CPageWidget*& carried, CPageWidget*
                          _ECausedBy cause)
 {
     // A carried widget no face took (the even half of a centerfold, a resize
-    // during a turn) and a face taken down twice without a presenting between
-    // still hold their page: given back once, or the page would never go.
+    // during a turn) still holds its page: given back once, or the page would
+    // never go.
     ReleaseAndForget(carried);
+    return TakeDown(face, previous, side, cause);
+}
+
+bool CFlipObserver::TakeDown(CPageWidget*& face, CPageWidget*& previous, _ESide side, _ECausedBy cause)
+{
+    // A face taken down twice without a presenting between still holds its
+    // page: given back once.
     ReleaseAndForget(previous);
     if (!face)
         return false;
@@ -166,6 +173,12 @@ bool CFlipObserver::OnBeforePresenting(_ECausedBy cause, bool activatable)
     if (!flipdoc)
         return false;
     CGeometry* geometry = flipdoc->m_Geometry;
+    // Faces still up are taken down first: a turn that ends where it began
+    // presents the spread again without having taken it down, and a face
+    // replaced while up would keep its page, and the album's cover with it,
+    // beyond the album.
+    TakeDown(m_pRightFace, m_pRightPrevious, eSideRight, cause);
+    TakeDown(m_pLeftFace, m_pLeftPrevious, eSideLeft, cause);
     CP* right = SetupWidget(m_pRightFace, m_pRightCarried, m_pView->m_TargetRightPage,
                             m_pView->m_RightWidgetRect.topLeft(), geometry, activatable);
     CP* left = SetupWidget(m_pLeftFace, m_pLeftCarried, m_pView->m_TargetLeftPage,
