@@ -1,5 +1,8 @@
 #include "flipview/CFlipObserver.h"
 
+#include <tuple>
+#include <utility>
+
 #include <QListWidget>
 #include <QString>
 
@@ -173,12 +176,12 @@ bool CFlipObserver::OnBeforePresenting(_ECausedBy cause, bool activatable)
     if (!flipdoc)
         return false;
     CGeometry* geometry = flipdoc->m_Geometry;
-    // Faces still up are taken down first: a turn that ends where it began
-    // presents the spread again without having taken it down, and a face
-    // replaced while up would keep its page, and the album's cover with it,
-    // beyond the album.
-    TakeDown(m_pRightFace, m_pRightPrevious, eSideRight, cause);
-    TakeDown(m_pLeftFace, m_pLeftPrevious, eSideLeft, cause);
+    // A turn that ends where it began presents the spread again without
+    // having taken it down: the faces still up keep their holds until the
+    // new faces are up, then give them back, or their pages, the album's
+    // cover among them, would outlive the album.
+    CPageWidget* const upRight = std::exchange(m_pRightFace, nullptr);
+    CPageWidget* const upLeft = std::exchange(m_pLeftFace, nullptr);
     CP* right = SetupWidget(m_pRightFace, m_pRightCarried, m_pView->m_TargetRightPage,
                             m_pView->m_RightWidgetRect.topLeft(), geometry, activatable);
     CP* left = SetupWidget(m_pLeftFace, m_pLeftCarried, m_pView->m_TargetLeftPage,
@@ -188,6 +191,19 @@ bool CFlipObserver::OnBeforePresenting(_ECausedBy cause, bool activatable)
         m_pRightCarried = nullptr;
     if (m_pLeftCarried && m_pLeftCarried == m_pLeftFace)
         m_pLeftCarried = nullptr;
+    for (auto [up, face, side] : {std::tuple<CPageWidget*, CPageWidget*, _ESide>{upRight, m_pRightFace, eSideRight},
+                                  std::tuple<CPageWidget*, CPageWidget*, _ESide>{upLeft, m_pLeftFace, eSideLeft}}) {
+        if (!up)
+            continue;
+        if (up == face) {
+            CP::ReleaseWidget(up);
+            continue;
+        }
+        CPageWidget* gone = up;
+        CPageWidget* none = nullptr;
+        TakeDown(gone, none, side, cause);
+        m_pWidgetCache->Dispose(none);
+    }
 
     if (m_LandingSide == eSideLeft) {
         if (left)
