@@ -107,6 +107,15 @@ void CBookCoverOpf::UnInit(int which)
         removeCover(m_FrontCover);
     if (which == -1 || which == 4)
         removeCover(m_BackCover);
+    // The whole book let go: nothing of it stays beside the main content,
+    // or the next album would show it as a page of its own.
+    if (which == -1 && m_RootContent != nullptr) {
+        for (int i = m_RootContent->GetContentCount() - 1; i >= 0; --i) {
+            IContent* node = m_RootContent->GetContent(i);
+            if (node != nullptr && node != m_MainContent)
+                Guarded_DiscardContent(0, node);
+        }
+    }
     if (m_Widget != nullptr) {
         const QSize size = m_Widget->size();
         QCoreApplication::postEvent(m_Widget, new QResizeEvent(size, size));

@@ -78,7 +78,10 @@ void CMainFrameImp::impEditPagePaste(void* page)
     const auto* made = dynamic_cast<const CContentUrl*>(copied->AsObject());
     IContent* parent = nullptr;
     const int position = copied->ContentIndex(parent);
-    if (parent == nullptr)
+    // Only the album's own pages are pasted as pages: a cover or a list page
+    // beside them would be saved as a second cover and kept by the book
+    // beyond its album.
+    if (parent == nullptr || parent != m_pDocument->GetMainContent())
         return;
     // At the copied page's own place: the new page lands right before it,
     // wherever the paste was asked.

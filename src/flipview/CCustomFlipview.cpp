@@ -872,14 +872,14 @@ void CCustomFlipview::OL_ResetContents(CCustomOpf* document)
 {
     Q_UNUSED(document);
     CFlipdoc* flipdoc = GetFlipdoc();
-    if (m_SaveContent) {
-        ClearAllCache();
+    // Pages were added, removed or moved: a page kept from before may carry
+    // another page's number, and a list page the pages it listed then. Each
+    // is made again from the album as it is now.
+    ClearAllCache();
+    if (m_SaveContent)
         PresentAt(flipdoc ? flipdoc->GetPageNoOfContent(m_SaveContent) : 0, eCausedByNewContents);
-    } else if (!flipdoc || flipdoc->m_PageCount < 1) {
-        ClearAllCache();
-    } else {
+    else if (flipdoc && flipdoc->m_PageCount >= 1)
         PresentAt(0, eCausedByNewContents);
-    }
     m_SaveContent = nullptr;
 }
 

@@ -1,5 +1,8 @@
 #include "flipview/CFlipObserver.h"
 
+#include <tuple>
+#include <utility>
+
 #include <QListWidget>
 #include <QString>
 
@@ -142,9 +145,16 @@ bool CFlipObserver::Init(CPageWidget*& face, CPageWidget*& carried, CPageWidget*
                          _ECausedBy cause)
 {
     // A carried widget no face took (the even half of a centerfold, a resize
-    // during a turn) and a face taken down twice without a presenting between
-    // still hold their page: given back once, or the page would never go.
+    // during a turn) still holds its page: given back once, or the page would
+    // never go.
     ReleaseAndForget(carried);
+    return TakeDown(face, previous, side, cause);
+}
+
+bool CFlipObserver::TakeDown(CPageWidget*& face, CPageWidget*& previous, _ESide side, _ECausedBy cause)
+{
+    // A face taken down twice without a presenting between still holds its
+    // page: given back once.
     ReleaseAndForget(previous);
     if (!face)
         return false;
@@ -166,6 +176,12 @@ bool CFlipObserver::OnBeforePresenting(_ECausedBy cause, bool activatable)
     if (!flipdoc)
         return false;
     CGeometry* geometry = flipdoc->m_Geometry;
+    // A turn that ends where it began presents the spread again without
+    // having taken it down: the faces still up keep their holds until the
+    // new faces are up, then give them back, or their pages, the album's
+    // cover among them, would outlive the album.
+    CPageWidget* const upRight = std::exchange(m_pRightFace, nullptr);
+    CPageWidget* const upLeft = std::exchange(m_pLeftFace, nullptr);
     CP* right = SetupWidget(m_pRightFace, m_pRightCarried, m_pView->m_TargetRightPage,
                             m_pView->m_RightWidgetRect.topLeft(), geometry, activatable);
     CP* left = SetupWidget(m_pLeftFace, m_pLeftCarried, m_pView->m_TargetLeftPage,
@@ -175,6 +191,19 @@ bool CFlipObserver::OnBeforePresenting(_ECausedBy cause, bool activatable)
         m_pRightCarried = nullptr;
     if (m_pLeftCarried && m_pLeftCarried == m_pLeftFace)
         m_pLeftCarried = nullptr;
+    for (auto [up, face, side] : {std::tuple<CPageWidget*, CPageWidget*, _ESide>{upRight, m_pRightFace, eSideRight},
+                                  std::tuple<CPageWidget*, CPageWidget*, _ESide>{upLeft, m_pLeftFace, eSideLeft}}) {
+        if (!up)
+            continue;
+        if (up == face) {
+            CP::ReleaseWidget(up);
+            continue;
+        }
+        CPageWidget* gone = up;
+        CPageWidget* none = nullptr;
+        TakeDown(gone, none, side, cause);
+        m_pWidgetCache->Dispose(none);
+    }
 
     if (m_LandingSide == eSideLeft) {
         if (left)

@@ -62,6 +62,10 @@ public:
     // Takes one face down: it becomes the previous face, still held. A
     // carried or previous widget left from before is given back.
     bool Init(CPageWidget*& face, CPageWidget*& carried, CPageWidget*& previous, _ESide side, _ECausedBy cause);
+    // The same without the carried widget: the face, when up, becomes the
+    // previous face, still held; a previous one left from before is given
+    // back.
+    bool TakeDown(CPageWidget*& face, CPageWidget*& previous, _ESide side, _ECausedBy cause);
     // Puts one face up for pageNo: the carried widget, or the page's widget
     // with a new hold; none for the even half of a centerfold. Answers the
     // face's page object.

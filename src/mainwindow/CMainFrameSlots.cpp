@@ -141,6 +141,9 @@ void slotsInsertSpecial(CMainFrame& frame, IContent* existing, void (CIndexOpf::
     // The new page is part of the album and is saved with it: closing must
     // offer the save.
     frame.setModified(true);
+    // The book was presented again at its front cover: the toolbar's page
+    // buttons must not go on offering the pages shown before.
+    frame.setMenuToolBarState();
 }
 
 void slotsEntireBook(CMainFrame& frame, bool centerfold)

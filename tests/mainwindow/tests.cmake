@@ -36,20 +36,4 @@ target_link_libraries(discwright_standin PRIVATE brevado_core)
 set_target_properties(discwright_standin PROPERTIES OUTPUT_NAME discwright
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/standin)
 add_dependencies(tst_mainwindow discwright_standin)
-# Automatic flipping turns the pages: one case a process, since a book that
-# has turned leaves its cover page behind once its album is let go (a
-# window's first album turned, then another window or album, shows as a leak).
-brevado_add_test(tst_mainautoflip SOURCES MainWindowFixture.h tst_mainautoflip.cpp CASES
-    "TestAutoFlipping theTimerIsArmedOnlyAfterALandedTurn"
-    "TestAutoFlipping theTurnsGoOnAfterEachOther"
-    "TestAutoFlipping aPressDuringATurnStopsFlippingAfterIt:plain"
-    "TestAutoFlipping 'aPressDuringATurnStopsFlippingAfterIt:an annotation edit ended meanwhile'"
-    "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:sound on'"
-    "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:sound off'"
-    "TestAutoFlipping 'startsAndStopsLeaveTheSoundAsItWas:two starts, then the stop'"
-    "TestAutoFlipping aSaveDuringFlippingWritesTheAlbumsSound"
-    "TestAutoFlipping aFolderAlbumSavedAtTheCloseKeepsItsSound"
-    "TestAutoFlipping anotherAlbumEndsTheFlipping"
-    "TestAutoFlipping anAlbumThatAsksForItStartsFlipping"
-    "TestAutoFlipping theOptionsDialogEditsTheAlbumsSettings"
-    "TestAutoFlipping theFlippingControlFloatsOverTheWindow")
+brevado_add_test(tst_mainautoflip SOURCES MainWindowFixture.h tst_mainautoflip.cpp)

@@ -440,6 +440,54 @@ private slots:
         QCOMPARE(toolbarEnabled(), enabled);
     }
 
+    // Inserting a special page presents the book again at its front cover:
+    // the page buttons then offer nothing there, as the Edit menu's Copy
+    // does not.
+    void insertingASpecialPageRefreshesThePageButtons_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("overview") << QStringLiteral("overview");
+        QTest::newRow("contents") << QStringLiteral("contents");
+        QTest::newRow("index") << QStringLiteral("index");
+    }
+
+    void insertingASpecialPageRefreshesThePageButtons()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Photos"), 4)));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        OfferAllCommands();
+        CIndexOpf* album = m_Frame->m_pOpf;
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        if (kind == QLatin1String("overview"))
+            album->SetThumbnail(false, -1);
+        else if (kind == QLatin1String("contents"))
+            album->SetTocContent(false, -1);
+        else
+            album->SetIndexContent(false, -1);
+        // A spread whose right page is a picture page: its buttons on.
+        view->ResetToContent(QString(), album->GetMainContent()->GetContent(1), 0);
+        SettleFacePages();
+        m_Frame->setToolBarState();
+        QVERIFY(button(6)->isEnabled());
+
+        if (kind == QLatin1String("overview"))
+            m_Frame->slotEditInsertOverviewPage();
+        else if (kind == QLatin1String("contents"))
+            m_Frame->slotEditInsertContentsPage();
+        else
+            m_Frame->slotEditInsertIndexPage();
+        QVERIFY(view->LeftFacePageWidget() == nullptr);
+        QCOMPARE(view->RightFacePageWidget()->Content(), album->GetFrontCover());
+        for (int number = 5; number <= 11; ++number) {
+            QVERIFY2(!button(number)->isEnabled(), qPrintable(button(number)->m_Name));
+            QCOMPARE(button(number)->m_State, 0);
+        }
+        m_Frame->SetMenuState(m_Frame->MenuId(QStringLiteral("Edit")));
+        QVERIFY(!m_Frame->MenuAction(m_Frame->MenuId(QStringLiteral("Edit-Copy")))->isEnabled());
+    }
+
     void selectObjectsSwitchAndItsMark()
     {
         QAction* item = m_Frame->MenuAction(m_Frame->MenuId(QStringLiteral("Edit-Select Objects")));

@@ -3,6 +3,7 @@
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
+#include <QPointer>
 #include <QStatusBar>
 
 #include "Kernel/CApplication.h"
@@ -241,6 +242,47 @@ private slots:
         const int pages = mainContent()->GetContentCount();
         imp()->impEditPagePaste(right());
         QCOMPARE(mainContent()->GetContentCount(), pages);
+    }
+
+    // The book closed on its front cover: the cover copied is not pasted
+    // as a page of the album.
+    void aCoverIsNeverPastedAsAPage()
+    {
+        openSpread(0);
+        IContent* root = m_Frame->m_pOpf->GetRootContent();
+        const int beside = root->GetContentCount();
+        const int pages = mainContent()->GetContentCount();
+        QVERIFY(right() != nullptr);
+        QCOMPARE(right()->Content(), m_Frame->m_pOpf->GetFrontCover());
+        imp()->impEditPageCopy(right());
+        imp()->impEditPagePaste(right());
+        QCOMPARE(root->GetContentCount(), beside);
+        QCOMPARE(mainContent()->GetContentCount(), pages);
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    // A page beside the covers, as an earlier paste of a cover left one,
+    // goes with its album: the next one, an empty folder, shows only its
+    // own covers and special pages.
+    void nothingBesideTheMainContentOutlivesItsAlbum()
+    {
+        openSpread(0);
+        CIndexOpf* album = m_Frame->m_pOpf;
+        IContent* stray = album->Guarded_AddContent(0, album->GetRootContent(), 0, UrlOf(album->GetFrontCover()),
+                                                    QStringLiteral("application/x-ptk"), QString(), QString());
+        QVERIFY(stray != nullptr);
+        const QPointer<QObject> strayNode = stray->AsObject();
+        const QString empty = m_Dir->filePath(QStringLiteral("Empty"));
+        QVERIFY(QDir().mkpath(empty));
+        QVERIFY(m_Frame->OpenAlbum(empty));
+        QCoreApplication::processEvents();
+        QVERIFY(strayNode.isNull());
+        IContent* root = album->GetRootContent();
+        const QList<IContent*> known{album->GetFrontCover(),       album->GetThumbnailContent(), album->GetTocContent(),
+                                     album->GetMainContent(),      album->GetIndexContent(),     album->GetBackCover()};
+        for (int i = 0; i < root->GetContentCount(); ++i)
+            QVERIFY2(known.contains(root->GetContent(i)), qPrintable(QString::number(i)));
+        QCOMPARE(mainContent()->GetContentCount(), 0);
     }
 
     void aPicturePageGoesToTheReceiver_data()

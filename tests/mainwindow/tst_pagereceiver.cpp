@@ -14,10 +14,13 @@
 #include "document/CIndexOpf.h"
 #include "filecommands/frmRename.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CP.h"
 #include "flipview/CPageWidget.h"
 #include "flipview/CRepMenu.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
+#include "pagekinds/CIdxObject.h"
+#include "pagekinds/CIdxWidget.h"
 #include "pagekinds/CIdxWidget.h"
 
 // The page-command receiver the main window makes, driven as the menus drive
@@ -109,6 +112,54 @@ private:
                        && !m_Frame->m_FlipAnimator.m_Navigating;
             },
             10000);
+    }
+
+    // What the list page of content shows once the book is turned to it:
+    // each entry's file and page number.
+    QStringList listedOn(IContent* listPage)
+    {
+        view()->ResetToContent(QString(), listPage, 0);
+        SettleFacePages();
+        QStringList listed;
+        for (CPageWidget* face : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            auto* list = face != nullptr && face->Content() == listPage
+                             ? qobject_cast<CIdxWidget*>(face->m_OnScreen.data())
+                             : nullptr;
+            if (list == nullptr)
+                continue;
+            for (CIdxObject* entry : std::as_const(list->m_ChildList))
+                listed << QStringLiteral("%1 %2").arg(QFileInfo(UrlOf(entry->m_pContent)).fileName()).arg(entry->GetPageNo());
+        }
+        return listed;
+    }
+
+    // Every ordinary page with its page number, in album order.
+    QStringList albumListing() const
+    {
+        QStringList listed;
+        for (int i = 0; i < mainContent()->GetContentCount(); ++i) {
+            IContent* page = mainContent()->GetContent(i);
+            listed << QStringLiteral("%1 %2").arg(QFileInfo(UrlOf(page)).fileName()).arg(page->getAuxData());
+        }
+        return listed;
+    }
+
+    // The page numbers the face pages of the spread of page draw.
+    QList<int> labelsAt(int page)
+    {
+        view()->ResetToPage(page);
+        SettleFacePages();
+        QList<int> labels;
+        for (CPageWidget* face : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            CP* shown = face != nullptr ? face->m_Page : nullptr;
+            if (shown == nullptr)
+                continue;
+            shown->HoldImage(eUsageResting, 0);
+            shown->DrawPageNumber();
+            labels << shown->m_PageNo;
+            shown->ReleaseImage();
+        }
+        return labels;
     }
 
     static void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
@@ -519,6 +570,64 @@ private slots:
         QCOMPARE(mainContent()->GetContentCount(), count + 1);
         QCOMPARE(UrlOf(mainContent()->GetContent(count - 1)), folder + QStringLiteral("/Trip_opf_files/Page1.ptk"));
         QCOMPARE(mainContent()->GetContent(count), last);
+    }
+
+    // A command that adds, removes or moves pages, with the overview and
+    // the contents shown before it: afterwards each lists every page with
+    // its number, and the face pages draw their own numbers.
+    void theListPagesFollowTheAlbumsPages_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("a copied page pasted") << QStringLiteral("paste");
+        QTest::newRow("a new page inserted") << QStringLiteral("insert");
+        QTest::newRow("a page deleted") << QStringLiteral("delete");
+        QTest::newRow("a cut page pasted") << QStringLiteral("move");
+    }
+
+    void theListPagesFollowTheAlbumsPages()
+    {
+        QFETCH(QString, command);
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                    QStringLiteral("d.jpg")});
+        IContent* overview = m_Frame->m_pOpf->GetThumbnailContent();
+        IContent* contents = m_Frame->m_pOpf->GetTocContent();
+        QVERIFY(overview != nullptr && contents != nullptr);
+        QCOMPARE(listedOn(overview), albumListing());
+        QCOMPARE(listedOn(contents), albumListing());
+        const QList<int> firstSpread = labelsAt(3);
+        QCOMPARE(firstSpread, (QList<int>{3, 4}));
+
+        IContent* first = mainContent()->GetContent(0);
+        const int pages = mainContent()->GetContentCount();
+        if (command == QLatin1String("paste")) {
+            QVERIFY(aimAtFace(first) != nullptr);
+            receiver()->CopyPage();
+            receiver()->Paste();
+            QCOMPARE(mainContent()->GetContentCount(), pages + 1);
+        } else if (command == QLatin1String("insert")) {
+            QVERIFY(aimAtFace(first) != nullptr);
+            receiver()->InsertPage();
+            QCOMPARE(mainContent()->GetContentCount(), pages + 1);
+        } else if (command == QLatin1String("delete")) {
+            QVERIFY(aimAtFace(first) != nullptr);
+            receiver()->DeletePage();
+            QCOMPARE(mainContent()->GetContentCount(), pages - 1);
+        } else {
+            QVERIFY(aimAtFace(mainContent()->GetContent(2)) != nullptr);
+            CBatch::m_CutList = {first};
+            setClipboard(QStringLiteral("Cut Selection"));
+            receiver()->Paste();
+            QVERIFY(mainContent()->GetContent(0) != first);
+        }
+        QCoreApplication::processEvents();
+
+        QCOMPARE(listedOn(overview), albumListing());
+        QCOMPARE(listedOn(contents), albumListing());
+        // Turning away and back shows the same.
+        labelsAt(0);
+        QCOMPARE(listedOn(contents), albumListing());
+        QCOMPARE(labelsAt(3), (QList<int>{3, 4}));
+        QCOMPARE(labelsAt(5), (QList<int>{5, 6}));
     }
 
     void insertPageWithoutItsFileAddsNothing()
