@@ -1,5 +1,6 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
+#include "testsupport/OddFiles.h"
 #include "testsupport/TestSupport.h"
 
 #include "EditorFixture.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "Kernel/NamedFiles.h"
 #include "annotation/RtfEditField.h"
 #include "flipview/bookfixtures.h"
 #include "model/CContentUrl.h"
@@ -309,6 +312,41 @@ private slots:
         QCOMPARE(item->m_CurrentBound, QRect(p, QSize(40, 30)));
         QCOMPARE(page->Editor()->Selected(), item);
         QVERIFY(!note->m_Selected);
+    }
+
+    void oddDroppedFilesAddNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TestSupport::OddFile>("odd");
+        QTest::addColumn<qint64>("cap");
+        const TestSupport::OddFile odds[] = {TestSupport::OddFile::Fifo, TestSupport::OddFile::ZeroLink,
+                                             TestSupport::OddFile::OverCap, TestSupport::OddFile::Folder,
+                                             TestSupport::OddFile::DanglingLink};
+        const char* oddNames[] = {"fifo", "link to /dev/zero", "over the cap", "folder", "dangling link"};
+        for (int i = 0; i < 5; ++i) {
+            QTest::addRow("rtf file: %s", oddNames[i]) << "odd.rtf" << odds[i] << kRtfFileCap;
+            QTest::addRow("picture: %s", oddNames[i]) << "odd.jpg" << odds[i] << kPictureCap;
+        }
+    }
+
+    // A dropped RTF file or picture that is no regular file within its cap
+    // adds nothing, as a missing one, and the drop returns at once.
+    void oddDroppedFilesAddNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(TestSupport::OddFile, odd);
+        QFETCH(qint64, cap);
+        CpwPtk* page = emptyPage();
+        const QString path = m_Dir->filePath(name);
+        QVERIFY(TestSupport::makeOddFile(path, odd, cap));
+        TestSupport::FifoWatchdog watchdog(m_Dir->path());
+
+        QElapsedTimer clock;
+        clock.start();
+        dropFiles(page->Editor(), {path}, QPoint(10, 10));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        QVERIFY(!watchdog.Freed());
+        QCOMPARE(page->ItemCount(), 0);
     }
 
     void anAnnotationFileAtTheEdgeIsFivePixelsWide()
