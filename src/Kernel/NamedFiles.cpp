@@ -51,6 +51,23 @@ qint64 NamedFileCap(NamedFileKind kind)
     return 0;
 }
 
+const char* NamedFileStatusText(NamedFileStatus status)
+{
+    switch (status) {
+    case NamedFileStatus::Ok:
+        return "readable";
+    case NamedFileStatus::Missing:
+        return "missing";
+    case NamedFileStatus::NotRegular:
+        return "not a regular file";
+    case NamedFileStatus::TooLarge:
+        return "larger than its kind's cap";
+    case NamedFileStatus::Unreadable:
+        return "unreadable";
+    }
+    return "";
+}
+
 NamedFileStatus CheckNamedFile(const QString& path, NamedFileKind kind)
 {
     if (path.isEmpty())

@@ -53,6 +53,9 @@ enum class NamedFileStatus {
     Unreadable, // there, but the system refuses to open it
 };
 
+// The status in words, for the debug output.
+const char* NamedFileStatusText(NamedFileStatus status);
+
 // Whether the file at path may be read as kind, from what it is now (after
 // links); opens nothing. For readers that open the file themselves.
 NamedFileStatus CheckNamedFile(const QString& path, NamedFileKind kind);

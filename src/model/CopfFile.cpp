@@ -191,7 +191,7 @@ bool CopfFile::Parse(const QString& path)
         return false;
     }
     if (status != NamedFileStatus::Ok) {
-        qWarning() << "CopfFile::Parse: cannot read" << path << int(status);
+        qWarning() << "CopfFile::Parse: cannot read" << path << NamedFileStatusText(status);
         Prompter().critical(nullptr, tr("Critical Error"), tr("Cannot open file %1").arg(path));
         return false;
     }

@@ -86,7 +86,8 @@ void propertiesExclusive(QDialog* dialog, std::initializer_list<QRadioButton*> b
 QImage propertiesRender(const CPageBackground& background)
 {
     const QSize size(CPageProperties::PreviewWidth, CPageProperties::PreviewHeight);
-    if (background.m_Color == kNoColour && !CNamedPictureReader(background.m_ImagePath, NamedFileKind::Texture).reader().canRead())
+    if (background.m_Color == kNoColour
+        && !CNamedPictureReader(background.m_ImagePath, NamedFileKind::Texture).reader().canRead())
         return QImage();
     return background.RenderAt(size);
 }

@@ -17,10 +17,6 @@ Q_DECLARE_METATYPE(NamedFileStatus)
 
 namespace {
 
-// Long enough for a loaded machine under the sanitizers, far shorter than
-// the watchdog's 5 s.
-constexpr qint64 kPromptMs = 1000;
-
 struct KindRow
 {
     const char* name;
@@ -96,7 +92,8 @@ private slots:
         CNamedPictureReader picture(path, kind);
         QCOMPARE(picture.status(), expected);
         QVERIFY(picture.reader().read().isNull());
-        QVERIFY2(clock.elapsed() < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
         QVERIFY(!watchdog.Freed());
     }
 
@@ -145,7 +142,8 @@ private slots:
         QVERIFY(!CopyFileBytes(source, destination));
         QVERIFY(!SameFileContents(source, destination));
         QVERIFY(!SameFileContents(destination, source));
-        QVERIFY2(clock.elapsed() < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
         QCOMPARE(TestSupport::readFile(destination), QByteArray("old bytes"));
         QVERIFY(!watchdog.Freed());
     }

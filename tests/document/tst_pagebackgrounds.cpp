@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -574,10 +573,8 @@ void TstPageBackgrounds::oddTextureIsWhite()
     CGeometry g = bookOf(20, 12, 41);
     pool.ChangeSize(&g);
     CPageBackground* own = take(pool, keyOf(path, "FALSE", tiled, "2"));
-    QElapsedTimer clock;
-    clock.start();
-    own->PrepareImage();
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+    const qint64 took = TestSupport::timeOf([own] { own->PrepareImage(); });
+    QVERIFY2(took < TestSupport::kAnswerMs, qPrintable(QStringLiteral("took %1 ms").arg(took)));
     QVERIFY(!watchdog.Freed());
     QCOMPARE(own->m_Image->GetImage()->size(), QSize(20, 12));
     QCOMPARE(firstPixelOtherThan(*own->m_Image->GetImage(), kWhiteKey), QString());

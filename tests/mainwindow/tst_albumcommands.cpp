@@ -239,10 +239,10 @@ private slots:
         QVERIFY(TestSupport::makeOddFile(folder + QStringLiteral("/zero.ptk"), OddFile::ZeroLink));
         QVERIFY(TestSupport::makeOddFile(folder + QStringLiteral("/fifo.jpg"), OddFile::Fifo));
         QVERIFY(TestSupport::makeOddFile(folder + QStringLiteral("/src.jpg"), OddFile::Fifo));
-        QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/page.ptk"),
-                                       "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n"
-                                       "<BODY>\r\n<IMG STYLE=\"top:10;left:20;width:400;height:300\" SRC=\"src.jpg\">\r\n"
-                                       "</BODY>\r\n</PTK>\r\n"));
+        QVERIFY(TestSupport::writeFile(
+            folder + QStringLiteral("/page.ptk"),
+            "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n<BODY>\r\n"
+            "<IMG STYLE=\"top:10;left:20;width:400;height:300\" SRC=\"src.jpg\">\r\n</BODY>\r\n</PTK>\r\n"));
         const QStringList pages = {QStringLiteral("fifo.ptk"), QStringLiteral("zero.ptk"), QStringLiteral("fifo.jpg"),
                                    QStringLiteral("page.ptk")};
         QByteArray manifest;
@@ -278,7 +278,7 @@ private slots:
         CCustomFlipview* view = m_Frame->m_pFlipView;
         QStringList invalid;
         QStringList shown;
-        for (int i = 0; i < view->m_PageCount; i += 2) {
+        for (int i = 0; i < view->m_PageCount; ++i) {
             view->ResetToPage(i);
             SettleFacePages();
             QVERIFY(answers());
@@ -287,6 +287,8 @@ private slots:
                 if (page == nullptr || page->Content() == nullptr)
                     continue;
                 const QString name = QFileInfo(UrlOf(page->Content())).fileName();
+                if (shown.contains(name))
+                    continue;
                 shown << name;
                 if (page->m_InvalidPage)
                     invalid << name;
@@ -302,7 +304,8 @@ private slots:
         for (const QString& page : pages)
             QVERIFY2(shown.contains(page), qPrintable(page));
         invalid.sort();
-        QCOMPARE(invalid, QStringList({QStringLiteral("fifo.jpg"), QStringLiteral("fifo.ptk"), QStringLiteral("zero.ptk")}));
+        QCOMPARE(invalid,
+                 QStringList({QStringLiteral("fifo.jpg"), QStringLiteral("fifo.ptk"), QStringLiteral("zero.ptk")}));
     }
 
     void aBookThatCannotBeWrittenStaysOpenAndModified_data()

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
@@ -341,10 +340,11 @@ private slots:
         QVERIFY(TestSupport::makeOddFile(path, odd, cap));
         TestSupport::FifoWatchdog watchdog(m_Dir->path());
 
-        QElapsedTimer clock;
-        clock.start();
-        dropFiles(page->Editor(), {path}, QPoint(10, 10));
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        const qint64 took = TestSupport::timeOf([&] { dropFiles(page->Editor(), {path}, QPoint(10, 10)); });
+        const QString missing = m_Dir->filePath(QStringLiteral("gone.") + QFileInfo(name).suffix());
+        const qint64 tookMissing = TestSupport::timeOf([&] { dropFiles(page->Editor(), {missing}, QPoint(10, 10)); });
+        QVERIFY2(took < tookMissing + TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("%1 ms, missing %2 ms").arg(took).arg(tookMissing)));
         QVERIFY(!watchdog.Freed());
         QCOMPARE(page->ItemCount(), 0);
     }

@@ -1037,17 +1037,19 @@ private slots:
         QVERIFY(TestSupport::makeOddFile(path, odd, cap));
         TestSupport::FifoWatchdog watchdog(m_Dir->path());
 
-        QElapsedTimer clock;
-        clock.start();
-        CpwPtk* page = loaded(path);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        CpwPtk* page = nullptr;
+        const qint64 took = TestSupport::timeOf([&] { page = loaded(path); });
+        CpwPtk* missing = nullptr;
+        const qint64 tookMissing =
+            TestSupport::timeOf([&] { missing = loaded(file(QStringLiteral("gone.") + QFileInfo(name).suffix())); });
+        QVERIFY2(took < tookMissing + TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("%1 ms, missing %2 ms").arg(took).arg(tookMissing)));
         QVERIFY(!watchdog.Freed());
         QCOMPARE(page->ItemCount(), 0);
         if (odd == TestSupport::OddFile::Folder) {
             QVERIFY(!page->m_InvalidPage);
             return;
         }
-        CpwPtk* missing = loaded(file(QStringLiteral("gone.") + QFileInfo(name).suffix()));
         QVERIFY(missing->m_InvalidPage);
         QCOMPARE(page->m_InvalidPage, true);
         QCOMPARE(QSize(page->m_PageWidth, page->m_PageHeight), QSize(missing->m_PageWidth, missing->m_PageHeight));
@@ -1070,12 +1072,13 @@ private slots:
         QVERIFY(TestSupport::writeFile(file("gone.ptk"), pageWith(QByteArray(item).replace("%1", "gone.jpg"))));
         TestSupport::FifoWatchdog watchdog(m_Dir->path());
 
-        QElapsedTimer clock;
-        clock.start();
-        CpwPtk* page = loaded(file("odd.ptk"));
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        CpwPtk* page = nullptr;
+        const qint64 took = TestSupport::timeOf([&] { page = loaded(file("odd.ptk")); });
+        CpwPtk* missing = nullptr;
+        const qint64 tookMissing = TestSupport::timeOf([&] { missing = loaded(file("gone.ptk")); });
+        QVERIFY2(took < tookMissing + TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("%1 ms, missing %2 ms").arg(took).arg(tookMissing)));
         QVERIFY(!watchdog.Freed());
-        CpwPtk* missing = loaded(file("gone.ptk"));
         QCOMPARE(page->ItemCount(), 1);
         QCOMPARE(missing->ItemCount(), 1);
         const QImage shown = static_cast<CImageItem*>(page->Item(0))->m_Picture;

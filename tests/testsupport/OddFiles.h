@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -28,6 +29,21 @@ enum class OddFile {
     DanglingLink, // a link to nothing
     Regular,      // a regular file holding the contents given
 };
+
+// How much longer than the same read of a missing file a read of an odd file
+// may take: far below the watchdog's 5 s, and above what a loaded machine
+// adds under the sanitizers.
+constexpr qint64 kAnswerMs = 1000;
+
+// The time the call took, in milliseconds.
+template <typename Call>
+qint64 timeOf(Call&& call)
+{
+    QElapsedTimer clock;
+    clock.start();
+    call();
+    return clock.elapsed();
+}
 
 // Makes the odd file at path; cap is the size OverCap passes, contents what
 // Regular holds.
