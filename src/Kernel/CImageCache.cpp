@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include "Kernel/NamedFiles.h"
+
 QList<CImage*> CImageCache::m_ImageList;
 CImageCache* CImageCache::cache = nullptr;
 
@@ -41,8 +43,9 @@ QImage* CImageCache::getImage(const QString& path)
     }
 
     // Decoding runs unlocked, so a slow file does not hold up other pages.
-    auto picture = std::make_unique<QImage>();
-    if (!picture->load(path))
+    // Its one user is the tiled page background.
+    auto picture = std::make_unique<QImage>(ReadNamedPicture(path, NamedFileKind::Texture));
+    if (picture->isNull())
         return nullptr;
 
     QMutexLocker lock(&s_Mutex);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IAudioFactory.h"
 
 CSound::CSound() = default;
@@ -49,19 +50,20 @@ bool CSound::failed() const
 std::unique_ptr<IMusicPlayer> CSound::get_movie(const QString& path, QPixmap* pixmap)
 {
     Q_UNUSED(pixmap);
-    const QFileInfo file(path);
     // The two steps before the player is asked: the path must name something,
-    // and that something must be a file.
-    if (path.isEmpty() || !file.exists()) {
+    // and that something must be a regular file within the music cap (the
+    // player would wait in its open of a FIFO for good).
+    const NamedFileStatus status = CheckNamedFile(path, NamedFileKind::Music);
+    if (status == NamedFileStatus::Missing) {
         qDebug("bogus %d", 37);
         return nullptr;
     }
-    if (!file.isFile()) {
+    if (status != NamedFileStatus::Ok) {
         qDebug("bogus %d", 42);
         return nullptr;
     }
     std::unique_ptr<IMusicPlayer> movie = AudioFactory().NewMusicPlayer();
-    if (!movie || !movie->open(file.absoluteFilePath()))
+    if (!movie || !movie->open(QFileInfo(path).absoluteFilePath()))
         return nullptr;
     return movie;
 }

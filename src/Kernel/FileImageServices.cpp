@@ -19,6 +19,7 @@
 #include <QRect>
 #include <QSaveFile>
 
+#include "Kernel/NamedFiles.h"
 #include "Kernel/PictureFiles.h"
 
 namespace {
@@ -116,8 +117,10 @@ int copyfile(const char* source, const char* destination)
     const QString sourcePath = QFile::decodeName(source);
     const QString destinationPath = QFile::decodeName(destination);
 
-    QFile input(sourcePath);
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Only a regular file is copied: the open of a FIFO would wait for a
+    // writer, and a device such as /dev/zero would never end.
+    QFile input;
+    if (OpenNamedFile(input, sourcePath, NamedFileKind::Copied) != NamedFileStatus::Ok)
         return -1;
 
     // Writing a file onto itself would empty it before it is read. It already
@@ -162,9 +165,10 @@ bool CopyFileBytes(const QString& source, const QString& destination)
 
 bool SameFileContents(const QString& first, const QString& second)
 {
-    QFile a(first);
-    QFile b(second);
-    if (a.size() != b.size() || !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+    QFile a;
+    QFile b;
+    if (OpenNamedFile(a, first, NamedFileKind::Copied) != NamedFileStatus::Ok
+        || OpenNamedFile(b, second, NamedFileKind::Copied) != NamedFileStatus::Ok || a.size() != b.size())
         return false;
     constexpr qint64 kBlock = 64 * 1024;
     while (!a.atEnd()) {
@@ -237,7 +241,11 @@ QString BackupFile(const QString& path)
 
 bool SavePictureOverFile(const QImage& picture, const QString& path, QString& errorText)
 {
-    const QByteArray format = QImageReader::imageFormat(path);
+    QFile file;
+    const QByteArray format = OpenNamedFile(file, path, NamedFileKind::Picture) == NamedFileStatus::Ok
+        ? QImageReader::imageFormat(&file)
+        : QByteArray();
+    file.close();
     if (format.isEmpty()) {
         errorText = QStringLiteral("The picture's format is not known.");
         return false;

@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include "Kernel/CImageCache.h"
+#include "Kernel/NamedFiles.h"
 #include "document/CPageBackgroundMgr.h"
 #include "document/IBackgroundPictures.h"
 #include "model/CGeometry.h"
@@ -42,7 +43,8 @@ QImage ReadStretchedPicture(const QString& path, const QSize& size)
 {
     if (path.isEmpty())
         return QImage();
-    QImageReader reader(path);
+    CNamedPictureReader named(path, NamedFileKind::Texture);
+    QImageReader& reader = named.reader();
     const QSize full = reader.size();
     if (full.isValid() && reader.format() == QByteArray("jpeg")) {
         const QSize decoded = jpegDecodeSize(full, size);

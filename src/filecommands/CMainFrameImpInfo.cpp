@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "filecommands/frmImageFileInfo.h"
 #include "filecommands/frmPageInformation.h"
@@ -73,7 +74,8 @@ int infoShownDepth(QImage::Format format)
 
 InfoPictureHeader infoReadHeader(const QString& path)
 {
-    QImageReader reader(path);
+    CNamedPictureReader named(path);
+    QImageReader& reader = named.reader();
     // The decoder is chosen by the contents, so a misnamed file shows what
     // it really holds.
     reader.setDecideFormatFromContent(true);

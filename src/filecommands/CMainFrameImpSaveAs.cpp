@@ -8,6 +8,7 @@
 
 #include "Kernel/CApplication.h"
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/PictureFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "filecommands/CFileSaveAsDlg.h"
@@ -132,7 +133,7 @@ void CMainFrameImp::impImageSaveAs(const QString& path)
 {
     // Read once, before the dialog: what the user highlights meanwhile only
     // changes the preview.
-    const QImage picture = QImageReader(path).read();
+    const QImage picture = ReadNamedPicture(path);
     frmCopyFrom panel;
     std::unique_ptr<CFileSaveAsDlg> dialog = MakeSaveAsDialog(panel, path);
     QWidget* window = m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr;

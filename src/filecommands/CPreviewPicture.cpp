@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QRect>
 
+#include "Kernel/NamedFiles.h"
 #include "ptkpage/CUtil.h"
 
 CPreviewPicture::CPreviewPicture(const QString& path)
@@ -10,7 +11,8 @@ CPreviewPicture::CPreviewPicture(const QString& path)
 {
     if (path.isEmpty())
         return;
-    QImageReader reader(path);
+    CNamedPictureReader named(path);
+    QImageReader& reader = named.reader();
     if (!reader.canRead())
         return;
     m_Size = reader.size();
@@ -44,7 +46,8 @@ QImage CPreviewPicture::full() const
 
 QImage CPreviewPicture::decode(const QSize& scaledSize) const
 {
-    QImageReader reader(m_Path);
+    CNamedPictureReader named(m_Path);
+    QImageReader& reader = named.reader();
     // Readers that can (JPEG) decode straight at the smaller size, which is
     // what keeps a preview of a large photograph quick.
     if (scaledSize.isValid() && !scaledSize.isEmpty())

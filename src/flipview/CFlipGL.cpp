@@ -17,6 +17,7 @@
 
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CustomEvents.h"
+#include "Kernel/NamedFiles.h"
 #include "flipview/CFlipForm.h"
 #include "flipview/CFlipImage.h"
 #include "flipview/CPageParameters.h"
@@ -160,7 +161,7 @@ void CFlipGL::SetBookBackground(QString path, int colour, bool tiled)
     QImage* raster = background->GetImage();
 
     if (colour == kBackgroundPicture) {
-        QImage picture(path);
+        QImage picture = ReadNamedPicture(path, NamedFileKind::Texture);
         if (!picture.isNull())
             picture = picture.convertToFormat(QImage::Format_RGB32);
         if (!tiled) {

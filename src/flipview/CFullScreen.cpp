@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/NamedFiles.h"
 #include "document/CFlipdoc.h"
 #include "document/CPageBackground.h"
 #include "flipview/CCustomFlipview.h"
@@ -110,7 +111,8 @@ bool CFullScreen::LoadPicture(QImage& picture, QImage& background, QSize screen)
             RenderPageFile(m_Url, &picture, nullptr);
             return true;
         }
-        return picture.load(m_Url);
+        picture = ReadNamedPicture(m_Url);
+        return !picture.isNull();
     }
     if (!m_Content || !m_Content->Supported(QStringLiteral("IContentUrl")))
         return false;
@@ -129,7 +131,8 @@ bool CFullScreen::LoadPicture(QImage& picture, QImage& background, QSize screen)
         RenderPageFile(url, &picture, background.isNull() ? nullptr : &background);
         return true;
     }
-    return picture.load(url);
+    picture = ReadNamedPicture(url);
+    return !picture.isNull();
 }
 
 void CFullScreen::LoadAll()

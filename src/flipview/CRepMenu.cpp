@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
@@ -52,8 +53,7 @@ void CRepMenu::PrintImage(const QString& file)
     // Printer resolution would be 72 dots per inch for a PDF file; the photo
     // prints at the printer's full resolution.
     QPrinter printer(QPrinter::HighResolution);
-    QImage picture;
-    picture.load(file);
+    QImage picture = ReadNamedPicture(file);
     run(printer, picture);
 }
 

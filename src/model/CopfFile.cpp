@@ -13,6 +13,7 @@
 #include <QXmlStreamReader>
 
 #include "Kernel/AtomicFile.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "model/CAttributeItem.h"
 #include "model/CopfBook.h"
@@ -180,23 +181,20 @@ bool CopfFile::Parse(const QString& path)
         return false;
     }
     // An album that is simply gone (an old entry of the recent list) is the
-    // caller's to handle; only a file that is there and fails is an error.
-    if (!QFileInfo::exists(path)) {
+    // caller's to handle; only a file that is there and fails is an error,
+    // among them one that is no regular file (a FIFO, a device, a folder) or
+    // is larger than any package, which is never opened for reading.
+    QByteArray text;
+    const NamedFileStatus status = ReadNamedFile(path, NamedFileKind::Package, &text);
+    if (status == NamedFileStatus::Missing) {
         qWarning() << "CopfFile::Parse: no file at" << path;
         return false;
     }
-
-    m_File.setFileName(path);
-    QByteArray text;
-    if (m_File.open(QIODevice::ReadOnly))
-        text = m_File.readAll();
-    if (!m_File.isOpen() || m_File.error() != QFileDevice::NoError) {
-        qWarning() << "CopfFile::Parse:" << path << m_File.errorString();
-        m_File.close();
+    if (status != NamedFileStatus::Ok) {
+        qWarning() << "CopfFile::Parse: cannot read" << path << NamedFileStatusText(status);
         Prompter().critical(nullptr, tr("Critical Error"), tr("Cannot open file %1").arg(path));
         return false;
     }
-    m_File.close();
     return ParseText(text, path);
 }
 

@@ -2,7 +2,6 @@
 #define BREVADO_MODEL_COPFFILE_H
 
 #include <QByteArray>
-#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -52,8 +51,6 @@ public:
     // and XML cannot carry control characters at all.
     static bool CarriesUnchanged(const QString& reference);
 
-    // Opened for reading by Parse.
-    QFile m_File;
     // The model read into and written from; not owned.
     CopfBook* m_Book = nullptr;
 

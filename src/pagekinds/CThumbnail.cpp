@@ -16,6 +16,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/FileImageServices.h"
 #include "flipview/CFlipImage.h"
 #include "flipview/CFullScreen.h"
@@ -44,8 +45,7 @@ bool ovContentChanged(IContent* content)
 
 QSize ovHeaderSize(const QString& path)
 {
-    QImageReader reader(path);
-    return reader.size();
+    return NamedPictureSize(path);
 }
 
 } // namespace
@@ -116,7 +116,8 @@ QSize CThumbnail::FitSize(QSize picture, QSize area)
 
 QImage CThumbnail::ReadFitted(const QString& path, QSize area, QSize* original)
 {
-    QImageReader reader(path);
+    CNamedPictureReader named(path);
+    QImageReader& reader = named.reader();
     const QSize size = reader.size();
     if (size.isValid() && !size.isEmpty()) {
         // Decoding straight to the fitted size spares the full-size picture;

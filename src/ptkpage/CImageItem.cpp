@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDrag>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
@@ -16,6 +15,7 @@
 #include <QTextStream>
 #include <QWidget>
 
+#include "Kernel/NamedFiles.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/PictureDecodes.h"
 #include "ptkpage/PtkPageFolder.h"
@@ -23,6 +23,15 @@
 namespace {
 
 const QString itemErrorPicture = QStringLiteral("System/errorimage.bmp");
+
+// The file whose picture stands for the file at path: the error picture for
+// a file that is missing or may not be read as a picture (a FIFO, a device,
+// a folder, one beyond the picture cap).
+QString itemShownFile(const QString& path)
+{
+    return CheckNamedFile(path, NamedFileKind::Picture) == NamedFileStatus::Ok ? path : itemErrorPicture;
+}
+
 const QString itemCopyMarker = QStringLiteral("Copy Image");
 // The colour the bevel treats as lying outside the picture's shape.
 const QColor itemBevelKey(102, 102, 0);
@@ -92,7 +101,8 @@ QImage itemReadAt(QImageReader& reader, const QSize& own, const QSize& size)
 // The picture of the file at path at size, and the file's own size.
 QImage itemDecoded(const QString& path, const QSize& size, QSize* own)
 {
-    QImageReader reader(path);
+    CNamedPictureReader named(path);
+    QImageReader& reader = named.reader();
     *own = reader.size();
     return itemReadAt(reader, *own, size);
 }
@@ -155,7 +165,7 @@ bool CImageItem::DecodePicture(const QSize& size)
     m_ReadOnce = true;
     // A missing file shows the error picture; the path stays, so that the
     // page file goes on naming the file.
-    return DecodeFile(QFileInfo::exists(m_Path) ? m_Path : itemErrorPicture, size);
+    return DecodeFile(itemShownFile(m_Path), size);
 }
 
 bool CImageItem::DecodeFile(const QString& path, const QSize& size)
@@ -176,7 +186,7 @@ bool CImageItem::DecodeFile(const QString& path, const QSize& size)
 
 QSize CImageItem::FileSize(const QString& path)
 {
-    return QImageReader(path).size();
+    return NamedPictureSize(path);
 }
 
 void CImageItem::Reload()
@@ -202,8 +212,8 @@ QImage CImageItem::FullPicture() const
 {
     if (m_Path.isEmpty() || !itemLargerSomewhere(m_FileSize, m_Picture.size()))
         return m_Picture;
-    QImageReader reader(QFileInfo::exists(m_Path) ? m_Path : itemErrorPicture);
-    const QImage full = reader.read();
+    CNamedPictureReader named(itemShownFile(m_Path));
+    const QImage full = named.reader().read();
     return full.isNull() ? m_Picture : full;
 }
 

@@ -17,6 +17,7 @@
 
 #include "Kernel/AtomicFile.h"
 #include "Kernel/CApplication.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/IAlbumWindow.h"
 #include "ptkpage/CAnnoItem.h"
@@ -215,7 +216,8 @@ void CPtkPgWidget::AddPixmap(const QImage& picture, QPoint p, const QString& fil
             return;
         // The size from the file's header; the picture itself is decoded
         // below at the size it is shown.
-        QImageReader reader(file);
+        CNamedPictureReader named(file);
+        QImageReader& reader = named.reader();
         if (!reader.canRead())
             return;
         own = reader.size();
@@ -251,10 +253,12 @@ void CPtkPgWidget::InsertAnnotation(const QString& file, QPoint p)
     CpwPtk* page = PageWidget();
     if (page == nullptr)
         return;
-    QFile source(file);
-    if (!source.exists() || !source.open(QIODevice::ReadOnly))
+    // Only a regular file within the RTF cap is read; a FIFO would hold the
+    // window in its open.
+    QByteArray bytes;
+    if (ReadNamedFile(file, NamedFileKind::RtfFile, &bytes) != NamedFileStatus::Ok)
         return;
-    const QString rtf = QTextStream(&source).readAll();
+    const QString rtf = QTextStream(bytes).readAll();
 
     const QSize size = DrawingSize();
     int w = size.width() - p.x() - dropAnnotationMargin;

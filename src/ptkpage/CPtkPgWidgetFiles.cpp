@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/IAlbumWindow.h"
 #include "ptkpage/CImageItem.h"
@@ -194,8 +195,8 @@ void CPtkPgWidget::SelectedImageRotate(int angle)
     if (picture == nullptr || picture->m_Path.isEmpty())
         return;
     const QString path = picture->m_Path;
-    QPixmap pixmap;
-    if (!pixmap.load(path))
+    QPixmap pixmap = QPixmap::fromImage(ReadNamedPicture(path));
+    if (pixmap.isNull())
         return;
     if (BackupFile(path).isEmpty())
         return;
@@ -259,8 +260,8 @@ void CPtkPgWidget::slotSizeChange()
     if (picture == nullptr || page == nullptr || picture->m_Path.isEmpty())
         return;
     const QString path = picture->m_Path;
-    QImage image;
-    if (!image.load(path))
+    const QImage image = ReadNamedPicture(path);
+    if (image.isNull())
         return;
     IAlbumWindow* album = AlbumWindow();
     int newWidth = image.width();

@@ -13,6 +13,7 @@
 #include "Kernel/AtomicFile.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "ptkpage/CFrameImage.h"
 #include "ptkpage/PtkElementScan.h"
@@ -586,10 +587,10 @@ void CUtil::LoadFromStreamWithBlankLine(QTextStream& stream, QStringList& lines)
 
 void CUtil::LoadFromFile(const QString& path, QStringList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (ReadNamedFile(path, NamedFileKind::FileList, &text) != NamedFileStatus::Ok)
         return;
-    QTextStream stream(&file);
+    QTextStream stream(text);
     LoadFromStream(stream, lines);
 }
 

@@ -151,7 +151,7 @@ public:
     // The same, empty lines included.
     static void LoadFromStreamWithBlankLine(QTextStream& stream, QStringList& lines);
     // LoadFromStream over the file at path; lines stay as they were when it
-    // cannot be opened.
+    // cannot be opened or is no regular file within the file-list cap.
     static void LoadFromFile(const QString& path, QStringList& lines);
     // Writes every line followed by CR LF, replacing the file whole; false
     // (and the old file kept) when it cannot be written.

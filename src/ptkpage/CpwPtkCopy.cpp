@@ -13,6 +13,7 @@
 
 #include "Kernel/AtomicFile.h"
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "ptkpage/CUtil.h"
 #include "ptkpage/IFileCopyHost.h"
 #include "ptkpage/PtkElementScan.h"
@@ -365,12 +366,8 @@ bool readCopySource(const QString& source, const QString& destFolder, const QStr
         return false;
     if (QFileInfo(QDir(destFolder).filePath(destName)).isSymLink())
         return false;
-    if (page != nullptr) {
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        *page = file.readAll();
-    }
+    if (page != nullptr && ReadNamedFile(source, NamedFileKind::PageFile, page) != NamedFileStatus::Ok)
+        return false;
     return true;
 }
 
@@ -551,11 +548,11 @@ bool CpwPtk::IsPtkFileCopy(const QString& source, const QString& destFolder, con
     QByteArray page;
     if (kindOf(source) != PageKind || !readCopySource(source, destFolder, destName, &page))
         return false;
-    QFile existing(QDir(destFolder).filePath(destName));
-    if (!existing.open(QIODevice::ReadOnly))
+    QByteArray existing;
+    if (ReadNamedFile(QDir(destFolder).filePath(destName), NamedFileKind::PageFile, &existing) != NamedFileStatus::Ok)
         return false;
     const PagePlan plan = planPageCopy(page, QFileInfo(source), destFolder, destName, true);
-    return plan.pictures.isEmpty() && existing.readAll() == plan.text;
+    return plan.pictures.isEmpty() && existing == plan.text;
 }
 
 int CpwPtk::GetNumOfFiles(const QString& path)
@@ -567,11 +564,11 @@ int CpwPtk::GetNumOfFiles(const QString& path)
         return 1;
     if (kind != PageKind)
         return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (ReadNamedFile(path, NamedFileKind::PageFile, &text) != NamedFileStatus::Ok)
         return 1;
     int files = 1;
-    const QStringList lines = ReadPtkLines(file.readAll());
+    const QStringList lines = ReadPtkLines(text);
     for (const QString& line : lines) {
         if (line.trimmed().startsWith(QLatin1String("<IMG"), Qt::CaseInsensitive))
             ++files;

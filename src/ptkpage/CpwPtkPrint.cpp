@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CItem.h"
@@ -71,12 +72,11 @@ int CpwPtk::PrintOnTo(QPainter* painter, QRect page, QRect client)
     // The picture is read again at the size it is printed: the copy held for
     // the screen was decoded no larger than the page is shown.
     const auto* item = static_cast<const CImageItem*>(first);
-    QImageReader reader;
+    CNamedPictureReader named(item->m_Path);
+    QImageReader& reader = named.reader();
     QSize own = item->m_Picture.size();
-    if (!item->m_Path.isEmpty()) {
-        reader.setFileName(item->m_Path);
+    if (!item->m_Path.isEmpty())
         own = reader.size();
-    }
     // A picture without width or height has no proportions to place it by.
     if (!own.isValid() || own.isEmpty())
         return 0;

@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include "Kernel/NamedFiles.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CUtil.h"
@@ -156,14 +156,16 @@ void CPtkReader::OpenPtkFile(QString path)
         return;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A page file that is no regular file within its cap (a FIFO, a link to
+    // a device) reads as a missing one.
+    QByteArray text;
+    if (ReadNamedFile(path, NamedFileKind::PageFile, &text) != NamedFileStatus::Ok) {
         HandleWrongPtk();
         return;
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     m_State.m_PageFolder = slash < 0 ? QString() : path.left(slash);
-    FillUpObjList(ReadPtkLines(file.readAll()));
+    FillUpObjList(ReadPtkLines(text));
 }
 
 void CPtkReader::FillUpObjList(const QStringList& lines)

@@ -15,6 +15,7 @@
 #include <QRect>
 
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CBookCoverOpf.h"
 #include "document/CFlipdoc.h"
@@ -85,7 +86,8 @@ void propertiesExclusive(QDialog* dialog, std::initializer_list<QRadioButton*> b
 QImage propertiesRender(const CPageBackground& background)
 {
     const QSize size(CPageProperties::PreviewWidth, CPageProperties::PreviewHeight);
-    if (background.m_Color == kNoColour && !QImageReader(background.m_ImagePath).canRead())
+    if (background.m_Color == kNoColour
+        && !CNamedPictureReader(background.m_ImagePath, NamedFileKind::Texture).reader().canRead())
         return QImage();
     return background.RenderAt(size);
 }

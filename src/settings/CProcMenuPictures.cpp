@@ -13,6 +13,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CIndexOpf.h"
 #include "document/IAlbumWindow.h"
@@ -247,8 +248,8 @@ int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, dou
     const QString path = getUrl(content);
     if (path.isEmpty())
         return 1;
-    QPixmap pixmap;
-    if (!pixmap.load(path))
+    QPixmap pixmap = QPixmap::fromImage(ReadNamedPicture(path));
+    if (pixmap.isNull())
         return 1;
     if (!picturesQuarterTurn(commandAngle) && first) {
         IAlbumWindow* window = AlbumWindow();
@@ -295,8 +296,8 @@ int CProcMenu::ResizeOne(IContent* content, bool first, bool& keepAspect, bool& 
     const QString path = getUrl(content);
     if (path.isEmpty())
         return 1;
-    QImage picture;
-    if (!picture.load(path))
+    const QImage picture = ReadNamedPicture(path);
+    if (picture.isNull())
         return 1;
     if (first) {
         IAlbumWindow* window = AlbumWindow();

@@ -1,4 +1,5 @@
 #include "testsupport/RecordingMusic.h"
+#include "testsupport/OddFiles.h"
 #include "testsupport/TestSupport.h"
 
 #include <ctime>
@@ -14,6 +15,7 @@
 
 #include "Kernel/CAudioPlay.h"
 #include "Kernel/CSound.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IMusicPlayer.h"
 
 namespace {
@@ -290,6 +292,26 @@ private slots:
         const std::unique_ptr<IMusicPlayer> movie = sound.get_movie(path, nullptr);
         QCOMPARE(bool(movie), opened);
         QCOMPARE(rig.m_Music.Texts(QStringLiteral("open")).size(), diagnostic.isEmpty() ? 1 : 0);
+    }
+
+    void getMovieNeverOpensAnOddFile_data()
+    {
+        QTest::addColumn<TestSupport::OddFile>("odd");
+        TestSupport::addOddFileRows();
+    }
+
+    // A music entry that is no regular file within the music cap never
+    // reaches the player, whose open of a FIFO would wait for good.
+    void getMovieNeverOpensAnOddFile()
+    {
+        QFETCH(TestSupport::OddFile, odd);
+        MusicRig rig;
+        const QString path = rig.File(QStringLiteral("odd.mp3"), QString());
+        QVERIFY(TestSupport::makeOddFile(path, odd, kMusicCap));
+        QTest::ignoreMessage(QtDebugMsg, odd == TestSupport::OddFile::DanglingLink ? "bogus 37" : "bogus 42");
+        CSound sound;
+        QVERIFY(!sound.get_movie(path, nullptr));
+        QVERIFY(rig.m_Music.Texts(QStringLiteral("open")).isEmpty());
     }
 };
 

@@ -16,11 +16,13 @@
 
 #include "Kernel/CImageCache.h"
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "document/CPageBackground.h"
 #include "document/CPageBackgroundMgr.h"
 #include "flipview/CPageImage.h"
 #include "model/CGeometry.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/OddFiles.h"
 #include "testsupport/Pixels.h"
 
 namespace {
@@ -173,6 +175,8 @@ private slots:
     void colourFillsPage();
     void missingTextureIsWhite_data();
     void missingTextureIsWhite();
+    void oddTextureIsWhite_data();
+    void oddTextureIsWhite();
     void tiledTextureRepeatsFromOrigin();
     void stretchedTextureFillsPage();
     void stretchedLooksLikeSmoothScale_data();
@@ -538,6 +542,42 @@ void TstPageBackgrounds::missingTextureIsWhite()
     QCOMPARE(own->m_Image->GetImage()->size(), QSize(20, 12));
     QCOMPARE(firstPixelOtherThan(*own->m_Image->GetImage(), kWhiteKey), QString());
     QVERIFY(own->m_Prepared);
+    own->SafeRelease();
+}
+
+void TstPageBackgrounds::oddTextureIsWhite_data()
+{
+    QTest::addColumn<TestSupport::OddFile>("odd");
+    QTest::addColumn<QString>("tiled");
+    const TestSupport::OddFile odds[] = {TestSupport::OddFile::Fifo, TestSupport::OddFile::ZeroLink,
+                                         TestSupport::OddFile::OverCap, TestSupport::OddFile::Folder,
+                                         TestSupport::OddFile::DanglingLink};
+    const char* oddNames[] = {"fifo", "link to /dev/zero", "over the cap", "folder", "dangling link"};
+    for (int i = 0; i < 5; ++i) {
+        QTest::addRow("%s, tiled", oddNames[i]) << odds[i] << "TRUE";
+        QTest::addRow("%s, stretched", oddNames[i]) << odds[i] << "FALSE";
+    }
+}
+
+// A texture that is no regular file within the texture cap paints the page
+// white, as a missing one, without waiting for it.
+void TstPageBackgrounds::oddTextureIsWhite()
+{
+    QFETCH(TestSupport::OddFile, odd);
+    QFETCH(QString, tiled);
+    const QString path = m_Sandbox->filePath(QStringLiteral("texture.png"));
+    QVERIFY(TestSupport::makeOddFile(path, odd, kTextureCap));
+    TestSupport::FifoWatchdog watchdog(m_Sandbox->path());
+
+    CPageBackgroundMgr pool;
+    CGeometry g = bookOf(20, 12, 41);
+    pool.ChangeSize(&g);
+    CPageBackground* own = take(pool, keyOf(path, "FALSE", tiled, "2"));
+    const qint64 took = TestSupport::timeOf([own] { own->PrepareImage(); });
+    QVERIFY2(took < TestSupport::kAnswerMs, qPrintable(QStringLiteral("took %1 ms").arg(took)));
+    QVERIFY(!watchdog.Freed());
+    QCOMPARE(own->m_Image->GetImage()->size(), QSize(20, 12));
+    QCOMPARE(firstPixelOtherThan(*own->m_Image->GetImage(), kWhiteKey), QString());
     own->SafeRelease();
 }
 

@@ -2,6 +2,7 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
 #include "testsupport/ModalDialogDriver.h"
+#include "testsupport/OddFiles.h"
 #include "testsupport/TestSupport.h"
 
 #include <csignal>
@@ -9,10 +10,12 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/ConfigFile.h"
@@ -20,11 +23,14 @@
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
+#include "flipview/CPageWidget.h"
 #include "filecommands/CMainFrameImp.h"
 #include "filecommands/frmPromptSave.h"
+#include "ptkpage/CpwPtk.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CP.h"
 #include "model/IContent.h"
+#include "model/IContentUrl.h"
 #include "model/OpfPackageFile.h"
 #include "ptkpage/CPtkPgWidget.h"
 #include "ptkpage/CpwPtk.h"
@@ -223,6 +229,88 @@ private slots:
         m_Frame->slotFileSave();
         QCOMPARE(readFile(broken), QByteArray("<package>not closed"));
         QVERIFY(QFileInfo::exists(folder + "/brvdo.opf"));
+    }
+
+    // An album whose page files are a FIFO, a link to /dev/zero and a picture
+    // page that is a FIFO, and whose page names a FIFO as its picture, opens;
+    // each of those pages shows as a missing page or picture, and the window
+    // answers within a second all the while.
+    void anAlbumOfFifosAndDevicesOpensAndAnswers()
+    {
+        using TestSupport::OddFile;
+        const QString folder = m_Dir->filePath(QStringLiteral("Odd"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(TestSupport::makeOddFile(folder + QStringLiteral("/fifo.ptk"), OddFile::Fifo));
+        QVERIFY(TestSupport::makeOddFile(folder + QStringLiteral("/zero.ptk"), OddFile::ZeroLink));
+        QVERIFY(TestSupport::makeOddFile(folder + QStringLiteral("/fifo.jpg"), OddFile::Fifo));
+        QVERIFY(TestSupport::makeOddFile(folder + QStringLiteral("/src.jpg"), OddFile::Fifo));
+        QVERIFY(TestSupport::writeFile(
+            folder + QStringLiteral("/page.ptk"),
+            "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n<BODY>\r\n"
+            "<IMG STYLE=\"top:10;left:20;width:400;height:300\" SRC=\"src.jpg\">\r\n</BODY>\r\n</PTK>\r\n"));
+        const QStringList pages = {QStringLiteral("fifo.ptk"), QStringLiteral("zero.ptk"), QStringLiteral("fifo.jpg"),
+                                   QStringLiteral("page.ptk")};
+        QByteArray manifest;
+        QByteArray spine;
+        for (int i = 0; i < pages.size(); ++i) {
+            manifest += "<item id=\"p" + QByteArray::number(i) + "\" href=\"" + pages.at(i).toUtf8()
+                + "\" media-type=\"application/x-ptk\"/>\r\n";
+            spine += "<itemref idref=\"p" + QByteArray::number(i) + "\"/>\r\n";
+        }
+        const QString package = folder + QStringLiteral("/Odd.opf");
+        QVERIFY(TestSupport::writeFile(package, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<package>\r\n"
+                                                "<metadata><x-metadata/></metadata>\r\n<manifest>\r\n"
+                                                    + manifest + "</manifest>\r\n<spine>\r\n" + spine
+                                                    + "</spine>\r\n</package>\r\n"));
+        // Should anything still open one of the FIFOs, it is let go after
+        // 5 s, and the times below fail the test.
+        TestSupport::FifoWatchdog watchdog(folder);
+
+        // The window answers when a timer of 0 ms fires within a second.
+        const auto answers = [] {
+            QElapsedTimer clock;
+            clock.start();
+            bool fired = false;
+            QTimer::singleShot(0, [&fired] { fired = true; });
+            while (!fired && clock.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            return fired && clock.elapsed() < 1000;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(m_Frame->OpenAlbum(package));
+        QVERIFY(answers());
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        QStringList invalid;
+        QStringList shown;
+        for (int i = 0; i < view->m_PageCount; ++i) {
+            view->ResetToPage(i);
+            SettleFacePages();
+            QVERIFY(answers());
+            for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
+                auto* page = qobject_cast<CpwPtk*>(face);
+                if (page == nullptr || page->Content() == nullptr)
+                    continue;
+                const QString name = QFileInfo(UrlOf(page->Content())).fileName();
+                if (shown.contains(name))
+                    continue;
+                shown << name;
+                if (page->m_InvalidPage)
+                    invalid << name;
+                if (name == QLatin1String("page.ptk")) {
+                    // Its picture is the error picture, as for a missing file.
+                    QCOMPARE(page->ItemCount(), 1);
+                    QVERIFY(!static_cast<CImageItem*>(page->Item(0))->m_Picture.isNull());
+                }
+            }
+        }
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        QVERIFY(!watchdog.Freed());
+        for (const QString& page : pages)
+            QVERIFY2(shown.contains(page), qPrintable(page));
+        invalid.sort();
+        QCOMPARE(invalid,
+                 QStringList({QStringLiteral("fifo.jpg"), QStringLiteral("fifo.ptk"), QStringLiteral("zero.ptk")}));
     }
 
     void aBookThatCannotBeWrittenStaysOpenAndModified_data()

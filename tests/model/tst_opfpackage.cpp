@@ -1,4 +1,5 @@
 #include "testsupport/Files.h"
+#include "testsupport/OddFiles.h"
 #include "testsupport/TestSupport.h"
 
 #include <csignal>
@@ -7,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "Kernel/NamedFiles.h"
 #include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
 #include "model/CAttributeItem.h"
@@ -58,6 +61,8 @@ private slots:
     void sectionsAreTheFirstThreeElements();
     void readFailures_data();
     void readFailures();
+    void oddPackagesAreNeverRead_data();
+    void oddPackagesAreNeverRead();
     void failedWriteKeepsOldFile();
 
     void packageObject();
@@ -727,6 +732,39 @@ void TstOpfPackage::readFailures()
     QCOMPARE(calls.at(0).icon, IPrompter::Icon::Critical);
     QCOMPARE(calls.at(0).title, QStringLiteral("Critical Error"));
     QCOMPARE(calls.at(0).text, message.arg(path));
+}
+
+void TstOpfPackage::oddPackagesAreNeverRead_data()
+{
+    QTest::addColumn<TestSupport::OddFile>("odd");
+    TestSupport::addOddFileRows();
+}
+
+// A package that is no regular file within its cap is not read, and saying
+// so does not wait: one that leads nowhere is missing, anything else there
+// cannot be opened, as a folder never could.
+void TstOpfPackage::oddPackagesAreNeverRead()
+{
+    QFETCH(TestSupport::OddFile, odd);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("album.opf"));
+    QVERIFY(TestSupport::makeOddFile(path, odd, kPackageCap));
+    TestSupport::FifoWatchdog watchdog(dir.path());
+
+    CopfBook book;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!read(book, path));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+    QVERIFY(!watchdog.Freed());
+    QVERIFY(book.m_Pages.isEmpty());
+    const auto& calls = TestSupport::prompter().calls();
+    if (odd == TestSupport::OddFile::DanglingLink) {
+        QVERIFY(calls.isEmpty());
+        return;
+    }
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.at(0).text, QStringLiteral("Cannot open file %1").arg(path));
 }
 
 void TstOpfPackage::failedWriteKeepsOldFile()

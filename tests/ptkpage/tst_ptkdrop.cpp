@@ -1,5 +1,6 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
+#include "testsupport/OddFiles.h"
 #include "testsupport/TestSupport.h"
 
 #include "EditorFixture.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "Kernel/NamedFiles.h"
 #include "annotation/RtfEditField.h"
 #include "flipview/bookfixtures.h"
 #include "model/CContentUrl.h"
@@ -309,6 +311,42 @@ private slots:
         QCOMPARE(item->m_CurrentBound, QRect(p, QSize(40, 30)));
         QCOMPARE(page->Editor()->Selected(), item);
         QVERIFY(!note->m_Selected);
+    }
+
+    void oddDroppedFilesAddNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TestSupport::OddFile>("odd");
+        QTest::addColumn<qint64>("cap");
+        const TestSupport::OddFile odds[] = {TestSupport::OddFile::Fifo, TestSupport::OddFile::ZeroLink,
+                                             TestSupport::OddFile::OverCap, TestSupport::OddFile::Folder,
+                                             TestSupport::OddFile::DanglingLink};
+        const char* oddNames[] = {"fifo", "link to /dev/zero", "over the cap", "folder", "dangling link"};
+        for (int i = 0; i < 5; ++i) {
+            QTest::addRow("rtf file: %s", oddNames[i]) << "odd.rtf" << odds[i] << kRtfFileCap;
+            QTest::addRow("picture: %s", oddNames[i]) << "odd.jpg" << odds[i] << kPictureCap;
+        }
+    }
+
+    // A dropped RTF file or picture that is no regular file within its cap
+    // adds nothing, as a missing one, and the drop returns at once.
+    void oddDroppedFilesAddNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(TestSupport::OddFile, odd);
+        QFETCH(qint64, cap);
+        CpwPtk* page = emptyPage();
+        const QString path = m_Dir->filePath(name);
+        QVERIFY(TestSupport::makeOddFile(path, odd, cap));
+        TestSupport::FifoWatchdog watchdog(m_Dir->path());
+
+        const qint64 took = TestSupport::timeOf([&] { dropFiles(page->Editor(), {path}, QPoint(10, 10)); });
+        const QString missing = m_Dir->filePath(QStringLiteral("gone.") + QFileInfo(name).suffix());
+        const qint64 tookMissing = TestSupport::timeOf([&] { dropFiles(page->Editor(), {missing}, QPoint(10, 10)); });
+        QVERIFY2(took < tookMissing + TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("%1 ms, missing %2 ms").arg(took).arg(tookMissing)));
+        QVERIFY(!watchdog.Freed());
+        QCOMPARE(page->ItemCount(), 0);
     }
 
     void anAnnotationFileAtTheEdgeIsFivePixelsWide()

@@ -1,5 +1,6 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
+#include "testsupport/OddFiles.h"
 #include "testsupport/TestSupport.h"
 
 #include <csignal>
@@ -26,6 +27,7 @@
 #include <QThread>
 
 #include "Kernel/CustomEvents.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/ILoadThread.h"
 #include "annotation/RtfEditField.h"
 #include "annotation/RtfState.h"
@@ -1064,6 +1066,87 @@ private slots:
             QCOMPARE(page->Item(0)->m_CurrentBound, QRect(20, 15, 40, 30));
         }
         QVERIFY(!page->m_PageImage.isNull());
+    }
+
+    void oddPageFilesReadAsMissing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TestSupport::OddFile>("odd");
+        QTest::addColumn<qint64>("cap");
+        const struct
+        {
+            const char* name;
+            qint64 cap;
+        } pages[] = {{"odd.ptk", kPageFileCap}, {"odd.jpg", kPictureCap}};
+        const TestSupport::OddFile odds[] = {TestSupport::OddFile::Fifo, TestSupport::OddFile::ZeroLink,
+                                             TestSupport::OddFile::OverCap, TestSupport::OddFile::Folder,
+                                             TestSupport::OddFile::DanglingLink};
+        const char* oddNames[] = {"fifo", "link to /dev/zero", "over the cap", "folder", "dangling link"};
+        for (const auto& page : pages) {
+            for (int i = 0; i < 5; ++i)
+                QTest::addRow("%s: %s", page.name, oddNames[i]) << page.name << odds[i] << page.cap;
+        }
+    }
+
+    // A page file or picture page that is no regular file within its cap
+    // reads at once, as a missing one does (a folder, as ever, as nothing).
+    void oddPageFilesReadAsMissing()
+    {
+        QFETCH(QString, name);
+        QFETCH(TestSupport::OddFile, odd);
+        QFETCH(qint64, cap);
+        const QString path = file(name);
+        QVERIFY(TestSupport::makeOddFile(path, odd, cap));
+        TestSupport::FifoWatchdog watchdog(m_Dir->path());
+
+        CpwPtk* page = nullptr;
+        const qint64 took = TestSupport::timeOf([&] { page = loaded(path); });
+        CpwPtk* missing = nullptr;
+        const qint64 tookMissing =
+            TestSupport::timeOf([&] { missing = loaded(file(QStringLiteral("gone.") + QFileInfo(name).suffix())); });
+        QVERIFY2(took < tookMissing + TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("%1 ms, missing %2 ms").arg(took).arg(tookMissing)));
+        QVERIFY(!watchdog.Freed());
+        QCOMPARE(page->ItemCount(), 0);
+        if (odd == TestSupport::OddFile::Folder) {
+            QVERIFY(!page->m_InvalidPage);
+            return;
+        }
+        QVERIFY(missing->m_InvalidPage);
+        QCOMPARE(page->m_InvalidPage, true);
+        QCOMPARE(QSize(page->m_PageWidth, page->m_PageHeight), QSize(missing->m_PageWidth, missing->m_PageHeight));
+    }
+
+    void oddPicturesShowTheErrorPicture_data()
+    {
+        QTest::addColumn<TestSupport::OddFile>("odd");
+        TestSupport::addOddFileRows();
+    }
+
+    // A picture item whose file is no regular file within the picture cap
+    // shows the error picture, as for a missing file, without waiting.
+    void oddPicturesShowTheErrorPicture()
+    {
+        QFETCH(TestSupport::OddFile, odd);
+        QVERIFY(TestSupport::makeOddFile(file("odd.jpg"), odd, kPictureCap));
+        const QByteArray item = "<IMG STYLE=\"top:10;left:20;width:40;height:30\" SRC=\"%1\">\r\n";
+        QVERIFY(TestSupport::writeFile(file("odd.ptk"), pageWith(QByteArray(item).replace("%1", "odd.jpg"))));
+        QVERIFY(TestSupport::writeFile(file("gone.ptk"), pageWith(QByteArray(item).replace("%1", "gone.jpg"))));
+        TestSupport::FifoWatchdog watchdog(m_Dir->path());
+
+        CpwPtk* page = nullptr;
+        const qint64 took = TestSupport::timeOf([&] { page = loaded(file("odd.ptk")); });
+        CpwPtk* missing = nullptr;
+        const qint64 tookMissing = TestSupport::timeOf([&] { missing = loaded(file("gone.ptk")); });
+        QVERIFY2(took < tookMissing + TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("%1 ms, missing %2 ms").arg(took).arg(tookMissing)));
+        QVERIFY(!watchdog.Freed());
+        QCOMPARE(page->ItemCount(), 1);
+        QCOMPARE(missing->ItemCount(), 1);
+        const QImage shown = static_cast<CImageItem*>(page->Item(0))->m_Picture;
+        const QImage error = static_cast<CImageItem*>(missing->Item(0))->m_Picture;
+        QVERIFY(!error.isNull());
+        QCOMPARE(shown, error);
     }
 
     void anUnreadablePageWithoutItsPictureKeepsItsSize()

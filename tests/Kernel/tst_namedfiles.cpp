@@ -1,0 +1,154 @@
+#include "testsupport/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
+#include "testsupport/Files.h"
+#include "testsupport/OddFiles.h"
+
+using TestSupport::OddFile;
+
+Q_DECLARE_METATYPE(NamedFileKind)
+Q_DECLARE_METATYPE(NamedFileStatus)
+
+namespace {
+
+struct KindRow
+{
+    const char* name;
+    NamedFileKind kind;
+};
+
+const KindRow kKinds[] = {
+    {"page file", NamedFileKind::PageFile}, {"rtf file", NamedFileKind::RtfFile},
+    {"package", NamedFileKind::Package},    {"picture", NamedFileKind::Picture},
+    {"texture", NamedFileKind::Texture},    {"music", NamedFileKind::Music},
+    {"file list", NamedFileKind::FileList},
+};
+
+NamedFileStatus expectedFor(OddFile odd)
+{
+    switch (odd) {
+    case OddFile::OverCap:
+        return NamedFileStatus::TooLarge;
+    case OddFile::DanglingLink:
+        return NamedFileStatus::Missing;
+    case OddFile::Regular:
+        return NamedFileStatus::Ok;
+    default:
+        return NamedFileStatus::NotRegular;
+    }
+}
+
+} // namespace
+
+// Files named by an album are read only when they are regular files within
+// their kind's cap, and finding out never waits.
+class TstNamedFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oddFilesAreNeverRead_data()
+    {
+        QTest::addColumn<NamedFileKind>("kind");
+        QTest::addColumn<OddFile>("odd");
+        const OddFile odds[] = {OddFile::Fifo,         OddFile::ZeroLink, OddFile::OverCap, OddFile::Folder,
+                                OddFile::DanglingLink, OddFile::Regular};
+        const char* oddNames[] = {"fifo", "link to /dev/zero", "over the cap", "folder", "dangling link",
+                                  "regular within the cap"};
+        for (const KindRow& kind : kKinds) {
+            for (int i = 0; i < 6; ++i)
+                QTest::addRow("%s: %s", kind.name, oddNames[i]) << kind.kind << odds[i];
+        }
+    }
+
+    void oddFilesAreNeverRead()
+    {
+        QFETCH(NamedFileKind, kind);
+        QFETCH(OddFile, odd);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("named.jpg"));
+        const QByteArray contents("hello, named file");
+        QVERIFY(TestSupport::makeOddFile(path, odd, NamedFileCap(kind), contents));
+        TestSupport::FifoWatchdog watchdog(dir.path());
+        const NamedFileStatus expected = expectedFor(odd);
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(CheckNamedFile(path, kind), expected);
+        QFile file;
+        QCOMPARE(OpenNamedFile(file, path, kind), expected);
+        QCOMPARE(file.isOpen(), expected == NamedFileStatus::Ok);
+        file.close();
+        QByteArray bytes("left over");
+        QCOMPARE(ReadNamedFile(path, kind, &bytes), expected);
+        QCOMPARE(bytes, expected == NamedFileStatus::Ok ? contents : QByteArray());
+        CNamedPictureReader picture(path, kind);
+        QCOMPARE(picture.status(), expected);
+        QVERIFY(picture.reader().read().isNull());
+        QVERIFY2(clock.elapsed() < TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        QVERIFY(!watchdog.Freed());
+    }
+
+    // The reader over an opened file still goes by the name's suffix, as a
+    // reader on the path does, and reads the picture.
+    void pictureReaderKeepsTheName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QImage picture(7, 5, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 200, 30));
+        const QString path = dir.filePath(QStringLiteral("green.png"));
+        QVERIFY(picture.save(path));
+        CNamedPictureReader named(path);
+        QCOMPARE(named.status(), NamedFileStatus::Ok);
+        QCOMPARE(named.reader().fileName(), path);
+        QCOMPARE(named.reader().size(), QSize(7, 5));
+        QCOMPARE(ReadNamedPicture(path).pixel(3, 2), qRgb(10, 200, 30));
+        QCOMPARE(NamedPictureSize(path), QSize(7, 5));
+    }
+
+    void copiesTakeOnlyRegularFiles_data()
+    {
+        QTest::addColumn<OddFile>("odd");
+        QTest::newRow("fifo") << OddFile::Fifo;
+        QTest::newRow("link to /dev/zero") << OddFile::ZeroLink;
+        QTest::newRow("folder") << OddFile::Folder;
+        QTest::newRow("dangling link") << OddFile::DanglingLink;
+    }
+
+    // A copy of a FIFO neither waits for a writer nor copies what a device
+    // gives without end; the destination stays as it was.
+    void copiesTakeOnlyRegularFiles()
+    {
+        QFETCH(OddFile, odd);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString source = dir.filePath(QStringLiteral("source.jpg"));
+        const QString destination = dir.filePath(QStringLiteral("copy.jpg"));
+        QVERIFY(TestSupport::makeOddFile(source, odd));
+        QVERIFY(TestSupport::makeOddFile(destination, OddFile::Regular, 0, "old bytes"));
+        TestSupport::FifoWatchdog watchdog(dir.path());
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!CopyFileBytes(source, destination));
+        QVERIFY(!SameFileContents(source, destination));
+        QVERIFY(!SameFileContents(destination, source));
+        QVERIFY2(clock.elapsed() < TestSupport::kAnswerMs,
+                 qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        QCOMPARE(TestSupport::readFile(destination), QByteArray("old bytes"));
+        QVERIFY(!watchdog.Freed());
+    }
+};
+
+BREVADO_TEST_CLASS(TstNamedFiles)
+
+#include "tst_namedfiles.moc"
