@@ -114,8 +114,12 @@ QSize CThumbnail::FitSize(QSize picture, QSize area)
     return QSize(qMax(fw, 1), qMax(fh, 1));
 }
 
+void (*CThumbnail::s_ReadBegins)(const QString& path) = nullptr;
+
 QImage CThumbnail::ReadFitted(const QString& path, QSize area, QSize* original)
 {
+    if (s_ReadBegins != nullptr)
+        s_ReadBegins(path);
     CNamedPictureReader named(path);
     QImageReader& reader = named.reader();
     const QSize size = reader.size();

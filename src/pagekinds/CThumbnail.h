@@ -99,6 +99,10 @@ public:
     // Reads path with each side reduced to at most box's fit; original gets
     // the file's own size. A null picture when it cannot be read.
     static QImage ReadFitted(const QString& path, QSize area, QSize* original);
+    // Called on the reading thread as each read of ReadFitted begins (none
+    // when null). Tests hold a read there, as the decode of a large file
+    // would, to see what happens to the overview meanwhile.
+    static void (*s_ReadBegins)(const QString& path);
 
     int m_HoverPart = -1;
     int m_CaptionCursorId = 0;

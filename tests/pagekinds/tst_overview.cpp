@@ -5,10 +5,6 @@
 #include <memory>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
@@ -23,6 +19,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -649,48 +646,48 @@ void TstOverview::pagesDeletedWhileTheOverviewFills()
     QVERIFY(entry(1)->m_Thumbnail != nullptr);
 }
 
+namespace {
+
+// The read of "slow.png" waits in it until the test lets it go (or 10 s have
+// passed), as the decode of a large file would; readBegun tells that it began.
+QSemaphore readBegun;
+QSemaphore readGo;
+
+void ovtHoldSlowRead(const QString& path)
+{
+    if (!path.endsWith(QLatin1String("/slow.png")))
+        return;
+    readBegun.release();
+    readGo.tryAcquire(1, 10000);
+}
+
+} // namespace
+
 void TstOverview::closingWaitsForNoPictureRead()
 {
-    // A picture that arrives only when the test lets it: the pass's read
-    // stays in it meanwhile, as in the decode of a large file.
-    const QString slow = m_Dir->filePath(QStringLiteral("slow.png"));
-    QCOMPARE(::mkfifo(QFile::encodeName(slow).constData(), 0600), 0);
+    QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("slow.png")), QSize(400, 300), ovtRed));
     addNode(QStringLiteral("slow.png"));
     makeAlbum(2);
     QVERIFY(openPage(0) != nullptr);
     QPointer<CThumbnail> first(entry(0));
     QPointer<CThumbnail> last(entry(2));
 
+    readBegun.acquire(readBegun.available());
+    readGo.acquire(readGo.available());
+    CThumbnail::s_ReadBegins = &ovtHoldSlowRead;
     _ELoadStatus status = ePartlyLoaded;
     std::thread loader([this, &status] { status = m_Widget->ThreadedLoad(nullptr); });
-    // The writer's end opens once the pass reads.
-    int writer = -1;
+    const bool began = readBegun.tryAcquire(1, 20000);
+    // A close that waited for the read would wait the whole 10 s: the read
+    // still being held once the close returns shows it did not.
     QElapsedTimer clock;
     clock.start();
-    while (writer < 0 && clock.elapsed() < 20000) {
-        writer = ::open(QFile::encodeName(slow).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer < 0)
-            QThread::msleep(5);
-    }
-    QVERIFY2(writer >= 0, "the pass never read the picture");
-    // Ends the read after a generous while, so that a close that waits for
-    // it ends too.
-    std::atomic<bool> ended{false};
-    std::atomic<bool> done{false};
-    std::thread watchdog([&] {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done && waited.elapsed() < 10000)
-            QThread::msleep(5);
-        ended = true;
-        ::close(writer);
-    });
-
     delete m_Widget->m_OnScreen.data();
-    const bool closedDuringTheRead = !ended;
-    done = true;
-    watchdog.join();
+    const bool closedDuringTheRead = clock.elapsed() < 5000;
+    readGo.release();
     loader.join();
+    CThumbnail::s_ReadBegins = nullptr;
+    QVERIFY2(began, "the pass never read the picture");
     QVERIFY(closedDuringTheRead);
     QVERIFY(first.isNull());
     QVERIFY(last.isNull());
