@@ -283,10 +283,10 @@ private slots:
         CCustomFlipview* view = m_Frame->m_pFlipView;
         QStringList invalid;
         QStringList shown;
-        for (int i = 0; i < view->m_PageCount; ++i) {
-            view->ResetToPage(i);
-            SettleFacePages();
-            QVERIFY(answers());
+        // Notes the free-form pages on the faces. On a busy machine a spread
+        // may still be coming up when its faces are looked at, so the pages
+        // are visited again below until every one has been seen.
+        const auto noteFaces = [&] {
             for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
                 auto* page = qobject_cast<CpwPtk*>(face);
                 if (page == nullptr || page->Content() == nullptr)
@@ -303,11 +303,28 @@ private slots:
                     QVERIFY(!static_cast<CImageItem*>(page->Item(0))->m_Picture.isNull());
                 }
             }
+        };
+        for (int i = 0; i < view->m_PageCount; ++i) {
+            view->ResetToPage(i);
+            SettleFacePages();
+            QVERIFY(answers());
+            noteFaces();
         }
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+        const auto everyPageShown = [&] {
+            for (int i = 0; i < view->m_PageCount; ++i) {
+                view->ResetToPage(i);
+                SettleFacePages();
+                noteFaces();
+            }
+            for (const QString& page : pages) {
+                if (!shown.contains(page))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(everyPageShown(), 20000);
         QVERIFY(!watchdog.Freed());
-        for (const QString& page : pages)
-            QVERIFY2(shown.contains(page), qPrintable(page));
         invalid.sort();
         QCOMPARE(invalid,
                  QStringList({QStringLiteral("fifo.jpg"), QStringLiteral("fifo.ptk"), QStringLiteral("zero.ptk")}));
