@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -158,8 +159,13 @@ void CFullScreen::LoadAll()
     } else {
         viewer->m_Pixmap = QPixmap::fromImage(scaled);
     }
-    viewer->setParent(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The size comes first: a press left the window with an empty one, and
+    // a window reparented while empty stays unmapped on X11 when it is shown
+    // again, though the toolkit counts it as visible.
     viewer->setGeometry(QRect(QPoint(0, 0), screen));
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && active != viewer)
+        viewer->m_ReturnTo = active;
+    viewer->setParent(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     viewer->show();
     viewer->setFocus();
 }
@@ -179,4 +185,7 @@ void CFullScreen::mousePressEvent(QMouseEvent* event)
     Q_UNUSED(event);
     setGeometry(0, 0, 0, 0);
     hide();
+    // Without a window manager nothing else would hand the keys back.
+    if (m_ReturnTo)
+        m_ReturnTo->activateWindow();
 }

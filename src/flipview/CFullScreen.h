@@ -2,6 +2,7 @@
 #define BREVADO_FLIPVIEW_CFULLSCREEN_H
 
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -50,6 +51,9 @@ public:
     // Not owned.
     IContent* m_Content = nullptr;
     CPageWidget* m_PgWidget = nullptr;
+    // The window that was active when the viewer was shown: it gets the
+    // keys back when the viewer closes.
+    QPointer<QWidget> m_ReturnTo;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

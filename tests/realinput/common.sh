@@ -158,7 +158,12 @@ read_geometry() {
 
 grab() { import -window "$window" "$scratch/$1.png"; }
 # Pixels that differ between two grabs.
-differ() { compare -metric AE "$scratch/$1.png" "$scratch/$2.png" null: 2>&1 | cut -d' ' -f1; }
+# Counts past a million come as 1.2e+06 and are read as whole numbers; an
+# error of compare stays text, which no comparison takes.
+differ() {
+    compare -metric AE "$scratch/$1.png" "$scratch/$2.png" null: 2>&1 \
+        | awk '$1 ~ /^[0-9.]+(e[+-]?[0-9]+)?$/ { printf "%d\n", $1; next } { print $1 }'
+}
 # Waits for the window to settle after a change: two grabs a moment apart agree.
 settle() {
     local name=$1
