@@ -26,6 +26,17 @@ entry="$prefix/share/applications/brevado.desktop"
 [[ -f "$entry" ]] || fail "no desktop entry"
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop entry: $report"
 [[ -z "$report" ]] || fail "desktop entry: $report"
+# The entry offers the program only for what it opens as a book: album
+# packages and folders, each with a sample opened below.
+declare -A opens_as_book=(
+    [application/oebps-package+xml]="$runtime/Ruv Ezirudo/ruvezirudo.opf"
+    [inode/directory]="$scratch/pictures"
+)
+IFS=';' read -ra offered < <(sed -n 's/^MimeType=//p' "$entry")
+(( ${#offered[@]} > 0 )) || fail "the desktop entry offers the program for nothing"
+for type in "${offered[@]}"; do
+    [[ -n "${opens_as_book[$type]:-}" ]] || fail "the desktop entry offers the program for $type, which opens no book"
+done
 for size in 16 24 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/brevado.png"
     [[ $(identify -format '%wx%h' "$icon" 2>/dev/null) == "${size}x${size}" ]] \
@@ -47,6 +58,15 @@ mkdir -p "$runtime"
 start_program "../prefix/share/brevado/Ruv Ezirudo/ruvezirudo.opf"
 settle installed
 expect_same built installed
+
+# A folder of pictures opens as a folder album.
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=""
+make_album "$scratch/pictures" 3
+start_program "$scratch/pictures"
+[[ $(xdotool getwindowname "$window") == *"Folder : $scratch/pictures" ]] \
+    || fail "the folder opened no book: $(xdotool getwindowname "$window")"
 
 # Its settings file is in the desktop's settings folder, and it made no
 # folders of its own in the home folder.
