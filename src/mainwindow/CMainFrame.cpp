@@ -395,8 +395,8 @@ void CMainFrame::OpenPendingDocument()
     const QFileInfo target(QDir::current(), pending);
     if (target.isDir())
         m_pImp->impFolderOpen(false, target.filePath(), true);
-    else if (target.isFile())
-        m_pImp->OpenExistedFile(0, target.filePath());
+    else if (target.isFile() && m_pImp->OpenExistedFile(0, target.filePath()))
+        AddToRecent(target.filePath());
 }
 
 void CMainFrame::mousePressEvent(QMouseEvent* /*event*/)

@@ -252,6 +252,13 @@ private slots:
             QCOMPARE(QFileInfo(m_Frame->m_CurrentFile).canonicalFilePath(), target.canonicalFilePath());
             QCOMPARE(m_Frame->m_FolderAlbum, target.isDir() ? 1 : 0);
             QCOMPARE(m_Frame->m_JustOpened, 1);
+            // Remembered as one opened from the menu is.
+            const QStringList recent = m_Frame->m_pImp->m_UrlList;
+            QCOMPARE(recent.size(), 1);
+            QCOMPARE(QFileInfo(recent.first()).canonicalFilePath(), target.canonicalFilePath());
+            QCOMPARE(recentLabels(), QStringList{"1. " + recent.first()});
+        } else {
+            QVERIFY(m_Frame->m_pImp->m_UrlList.isEmpty());
         }
     }
 
