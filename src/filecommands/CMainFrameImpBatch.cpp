@@ -242,11 +242,12 @@ void CMainFrameImp::impBatchDeleteFiles()
     const QList<IContent*> pages = CBatch::m_BatchSelected;
     for (IContent* content : pages) {
         const QString path = getUrl(content);
-        if (path.isEmpty() || MoveToTrash(path))
+        QString reason;
+        if (path.isEmpty() || MoveToTrash(path, &reason))
             continue;
         const QFileInfo info(path);
         if (info.exists() || info.isSymLink()) {
-            kept << path;
+            kept << failureLine(path, reason);
             CBatch::m_BatchSelected.removeOne(content);
         }
     }

@@ -894,7 +894,12 @@ private slots:
         m_Frame->slotEditBatchDeleteFiles();
 
         QCOMPARE(prompter.calls().size(), 2);
-        QVERIFY(prompter.lastCall().text.contains(folder + QStringLiteral("/c.jpg\n") + folder + QStringLiteral("/a.jpg")));
+        // Each file with the system's reason.
+        const QString reason = QStringLiteral(": The trash folder ") + m_Dir->filePath(QStringLiteral("data/Trash"))
+                               + QStringLiteral(" cannot be made.");
+        QVERIFY2(prompter.lastCall().text.contains(folder + QStringLiteral("/c.jpg") + reason + QStringLiteral("\n")
+                                                   + folder + QStringLiteral("/a.jpg") + reason),
+                 qPrintable(prompter.lastCall().text));
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
         QCOMPARE(PageFiles(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
