@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include <QColor>
 #include <QDir>
@@ -109,58 +111,91 @@ QString MakeFullPath(QString path, QString base)
     return base + path;
 }
 
-int copyfile(const char* source, const char* destination)
-{
-    if (!source || !destination)
-        return -1;
+namespace {
 
-    const QString sourcePath = QFile::decodeName(source);
-    const QString destinationPath = QFile::decodeName(destination);
+// Why a file named to be copied could not be opened, in the system's words.
+QString copySourceProblem(NamedFileStatus status, int error)
+{
+    switch (status) {
+    case NamedFileStatus::Missing:
+        return QString::fromLocal8Bit(std::strerror(ENOENT));
+    case NamedFileStatus::NotRegular:
+        return QStringLiteral("It is not a regular file.");
+    case NamedFileStatus::TooLarge:
+        return QString::fromLocal8Bit(std::strerror(EFBIG));
+    case NamedFileStatus::Unreadable:
+    case NamedFileStatus::Ok:
+        break;
+    }
+    return QString::fromLocal8Bit(std::strerror(error != 0 ? error : EACCES));
+}
+
+bool copyBytes(const QString& sourcePath, const QString& destinationPath, QString* errorString)
+{
+    const auto fail = [errorString](const QString& reason) {
+        if (errorString != nullptr)
+            *errorString = reason;
+        return false;
+    };
 
     // Only a regular file is copied: the open of a FIFO would wait for a
     // writer, and a device such as /dev/zero would never end.
     QFile input;
-    if (OpenNamedFile(input, sourcePath, NamedFileKind::Copied) != NamedFileStatus::Ok)
-        return -1;
+    errno = 0;
+    const NamedFileStatus status = OpenNamedFile(input, sourcePath, NamedFileKind::Copied);
+    if (status != NamedFileStatus::Ok)
+        return fail(copySourceProblem(status, errno));
 
     // Writing a file onto itself would empty it before it is read. It already
     // holds the source's bytes, which is all a caller asks for.
     if (SameFileOnDisk(sourcePath, destinationPath))
-        return 0;
+        return true;
 
     // The bytes go to a temporary file beside the destination, which replaces
     // the destination only when all of them were written; a failed copy never
     // leaves a half-written or emptied destination behind.
     QSaveFile output(destinationPath);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return -1;
+        return fail(output.errorString());
 
     std::array<char, CopyBlockSize> buffer{};
     for (;;) {
         const qint64 read = input.read(buffer.data(), CopyBlockSize);
         if (read < 0) {
+            const QString reason = input.errorString();
             output.cancelWriting();
-            return -1;
+            return fail(reason);
         }
         if (read == 0)
             break;
         if (output.write(buffer.data(), read) != read) {
+            const QString reason = output.errorString();
             output.cancelWriting();
-            return -1;
+            return fail(reason);
         }
     }
 
     input.close();
     if (input.error() != QFileDevice::NoError) {
+        const QString reason = input.errorString();
         output.cancelWriting();
-        return -1;
+        return fail(reason);
     }
-    return output.commit() ? 0 : -1;
+    return output.commit() || fail(output.errorString());
 }
 
-bool CopyFileBytes(const QString& source, const QString& destination)
+} // namespace
+
+int copyfile(const char* source, const char* destination)
 {
-    return copyfile(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) == 0;
+    if (!source || !destination)
+        return -1;
+    return copyBytes(QFile::decodeName(source), QFile::decodeName(destination), nullptr) ? 0 : -1;
+}
+
+bool CopyFileBytes(const QString& source, const QString& destination, QString* errorString)
+{
+    return copyBytes(source, destination, errorString);
 }
 
 bool SameFileContents(const QString& first, const QString& second)

@@ -30,8 +30,9 @@ QString WithTrailingSeparator(const QString& folder);
 // as it was (or absent). A file given as its own destination is left untouched
 // and answers 0, since it already holds the source's bytes.
 int copyfile(const char* source, const char* destination);
-// The same for paths held as text; answers whether the copy was made.
-bool CopyFileBytes(const QString& source, const QString& destination);
+// The same for paths held as text; answers whether the copy was made. When
+// it was not, errorString (when given) receives the system's reason.
+bool CopyFileBytes(const QString& source, const QString& destination, QString* errorString = nullptr);
 
 // Whether both files can be read and hold the same bytes.
 bool SameFileContents(const QString& first, const QString& second);

@@ -704,11 +704,15 @@ bool CopfFileCP::SaveOpfFile(const QString& path, bool copy)
         for (CResourceItem* record : std::as_const(m_OpfFile->m_Book->m_Resources))
             record->m_Href = MakeFullPath(record->m_Href, savedFolder);
     }
+    // A package that was not written refers to no file at all: its failure,
+    // already told, is all there is to tell.
+    if (!written)
+        return false;
     ReportFilesNotSaved(run, path);
     // An album saved without some of its files is not saved in full.
-    if (written && run.leftOut.isEmpty())
+    if (run.leftOut.isEmpty())
         m_OpfFile->SetModified(false);
-    return written;
+    return true;
 }
 
 bool CopfFileCP::Save(const QString& path)
@@ -728,6 +732,7 @@ bool CopfFileCP::Save(const QString& path)
     const bool written = m_OpfFile->m_OpfFile->SaveToOpf(path);
     ownFiles.PutBack(flipdoc);
     RestoreFullPath();
-    ReportFilesNotSaved(run, path);
+    if (written)
+        ReportFilesNotSaved(run, path);
     return written;
 }

@@ -13,6 +13,7 @@
 
 #include "Kernel/CApplication.h"
 #include "Kernel/ConfigFile.h"
+#include "Kernel/FileImageServices.h"
 #include "Kernel/CIniFile.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
@@ -662,22 +663,50 @@ void CMainFrameImp::InsertMultiMediaObject(QWidget* page)
                            {QStringLiteral("OK")}, 0, 0);
         return;
     }
+    // A file the page cannot hold is not copied into the album at all.
+    QStringList problems;
+    QStringList placeable;
+    for (const QString& file : std::as_const(files)) {
+        const QString problem = CPtkPgWidget::PictureProblem(file);
+        if (problem.isEmpty())
+            placeable << file;
+        else
+            problems << file + QStringLiteral(": ") + problem;
+    }
     // Only the copies made are added: a file kept back at the replace
     // question or after Stop is not.
-    CopyFiles(files, folder, true, true);
-    for (const QString& copy : std::as_const(files)) {
-        if (editor.isNull())
-            return;
-        editor->InsertMultiMediaObject(copy);
+    QStringList copies = placeable;
+    QStringList failed;
+    QStringList reasons;
+    CopyFiles(copies, folder, true, true, &failed, &reasons);
+    const QString into = WithTrailingSeparator(folder);
+    for (const QString& file : std::as_const(placeable)) {
+        const QString copy = into + QFileInfo(file).fileName();
+        const qsizetype failure = failed.indexOf(file);
+        if (failure >= 0) {
+            problems << file + QStringLiteral(": ") + reasons.value(failure);
+        } else if (!copies.removeOne(copy)) {
+            problems << file + (QFileInfo::exists(copy)
+                                    ? QStringLiteral(": A file of that name in \"%1\" was kept.").arg(folder)
+                                    : QStringLiteral(": The copying was stopped."));
+        } else if (editor.isNull() || !editor->InsertMultiMediaObject(copy)) {
+            problems << file + QStringLiteral(": It could not be placed on the page.");
+        }
     }
+    // Whatever placed nothing is told once, with why.
+    if (!problems.isEmpty())
+        Prompter().message(m_MainFrame->Window(), IPrompter::Icon::Warning, g_sCaption,
+                           QStringLiteral("Nothing was placed on the page for these files:\n")
+                               + problems.join(QLatin1Char('\n')),
+                           {QStringLiteral("OK")}, 0, 0);
 }
 
 // ---------------------------------------------------------------- copying files
 
 void CMainFrameImp::CopyFiles(QStringList& files, const QString& folder, bool showProgress, bool askReplace,
-                              QStringList* failed)
+                              QStringList* failed, QStringList* reasons)
 {
-    CpwPtk::CopyFiles(files, folder, showProgress, askReplace, failed);
+    CpwPtk::CopyFiles(files, folder, showProgress, askReplace, failed, reasons);
 }
 
 void CMainFrameImp::CopyFilesInit(int count, qint64 totalBytes, const QString& destName)

@@ -146,8 +146,9 @@ public:
     // layout under $XDG_DATA_HOME/Trash: the file in files/, where it came
     // from in info/<name>.trashinfo). A name the trash holds already is
     // numbered by TrashNumberedName; across volumes the item is copied and
-    // verified before it is removed. True when it has left its place.
-    static bool MoveToTrash(const QString& path);
+    // verified before it is removed. True when it has left its place;
+    // otherwise errorString, when given, receives why not.
+    static bool MoveToTrash(const QString& path, QString* errorString = nullptr);
     // The n-th name tried for an item whose name the trash holds: the number
     // after the base, the name up to its last point ("photo.jpg" gives
     // "photo3.jpg" for 3, "Trip" "Trip2", ".profile" "2.profile", "notes."
@@ -375,8 +376,10 @@ public:
     // The file at source copied into destination (a folder path ending in
     // "/"), verified there, then removed from its place; the copy's replace
     // prompt asks about a file there with askReplace. False when no verified
-    // copy was made: the source then stays.
-    bool MoveFileInto(const QString& source, const QString& destination, bool askReplace);
+    // copy was made: the source then stays, and errorString (when given)
+    // receives why, or stays empty when the user kept the file there.
+    bool MoveFileInto(const QString& source, const QString& destination, bool askReplace,
+                      QString* errorString = nullptr);
     // What becomes of content's page after its file moved to target:
     // removed from the album (afterMoving 0, the batch list emptied) or
     // linked to target (1).
@@ -458,9 +461,9 @@ public:
     // (Stop ends the run) with showProgress, an existing file asked about
     // with askReplace. files becomes the copies made, in order: a file not
     // copied is left out; failed, when given, receives the sources whose
-    // copy could not be made.
+    // copy could not be made, and reasons why, in the same order.
     void CopyFiles(QStringList& files, const QString& folder, bool showProgress, bool askReplace,
-                   QStringList* failed = nullptr);
+                   QStringList* failed = nullptr, QStringList* reasons = nullptr);
 
     // Makes the copy progress window (hidden until the first step) for the
     // run, in place of one still open.

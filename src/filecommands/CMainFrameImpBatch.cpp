@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QList>
 
+#include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/FileImageServices.h"
 #include "Kernel/platform/IPrompter.h"
@@ -26,6 +27,11 @@ namespace {
 
 const QString batchMoveCaption = QStringLiteral("Select a folder to move files into");
 
+// One line of a failure report: the file and why it failed.
+QString failureLine(const QString& path, const QString& reason)
+{
+    return path + QStringLiteral(": ") + reason;
+}
 
 } // namespace
 
@@ -74,6 +80,7 @@ void CMainFrameImp::impBatchCopyFiles()
             // names (two pages of one name from two folders) never replaces
             // it; the user is told so, and that file is not copied.
             FileIdentities placed;
+            QStringList problems;
             for (const QString& path : std::as_const(files)) {
                 const QFileInfo target(QDir(folder).filePath(QFileInfo(path).fileName()));
                 if (IsOneOf(target.filePath(), placed) && !SameFileOnDisk(path, target.filePath())) {
@@ -83,9 +90,17 @@ void CMainFrameImp::impBatchCopyFiles()
                     continue;
                 }
                 QStringList written;
-                CpwPtk::CopyPtkFile(path, folder, true, true, true, &written);
+                QString reason;
+                CpwPtk::CopyPtkFile(path, folder, true, true, true, &written, &reason);
                 placed.unite(FileIdentitiesOf(written));
+                if (!reason.isEmpty())
+                    problems << failureLine(path, reason);
             }
+            // Every file that could not be copied, told once for the run.
+            if (!problems.isEmpty())
+                Prompter().warning(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, g_sCaption,
+                                   QStringLiteral("These files could not be copied to \"%1\":\n%2")
+                                       .arg(folder, problems.join(QLatin1Char('\n'))));
         }
     }
     CBatch::m_BatchSelected.clear();
@@ -137,6 +152,14 @@ void CMainFrameImp::impBatchMoveFiles()
     qint64 bytes = 0;
     // The files this move put into the destination.
     FileIdentities placed;
+    // The files that could not be moved, told once when the run ends.
+    QStringList problems;
+    const auto tellProblems = [this, &problems, &destination] {
+        if (!problems.isEmpty())
+            Prompter().warning(m_MainFrame->Window(), g_sCaption,
+                               QStringLiteral("These files could not be moved to \"%1\" and stay where they are:\n%2")
+                                   .arg(destination, problems.join(QLatin1Char('\n'))));
+    };
     for (int i = 0; i < n; ++i) {
         IContent* content = pages.at(i);
         // A page that left the batch list meanwhile (its page removed while
@@ -177,8 +200,11 @@ void CMainFrameImp::impBatchMoveFiles()
         bytes += QFileInfo(source).size();
         // The clash has been answered above: the copy step asks no second
         // time.
-        const bool moved = MoveFileInto(source, destination, false);
+        QString reason;
+        const bool moved = MoveFileInto(source, destination, false, &reason);
         progress.setOperation(i + 1, bytes);
+        if (!moved && !reason.isEmpty())
+            problems << failureLine(source, reason);
         if (moved) {
             placed.unite(FileIdentitiesOf({target}));
             CBatch::m_BatchSelected.removeOne(content);
@@ -189,10 +215,13 @@ void CMainFrameImp::impBatchMoveFiles()
             CBatch::m_BatchSelected = setAside;
             m_MainFrame->SetAlbumModified(true);
         }
-        if (progress.m_Stop)
+        if (progress.m_Stop) {
+            tellProblems();
             return;
+        }
     }
     m_MainFrame->SetAlbumModified(true);
+    tellProblems();
 }
 
 void CMainFrameImp::impBatchDeleteFiles()
@@ -213,11 +242,12 @@ void CMainFrameImp::impBatchDeleteFiles()
     const QList<IContent*> pages = CBatch::m_BatchSelected;
     for (IContent* content : pages) {
         const QString path = getUrl(content);
-        if (path.isEmpty() || MoveToTrash(path))
+        QString reason;
+        if (path.isEmpty() || MoveToTrash(path, &reason))
             continue;
         const QFileInfo info(path);
         if (info.exists() || info.isSymLink()) {
-            kept << path;
+            kept << failureLine(path, reason);
             CBatch::m_BatchSelected.removeOne(content);
         }
     }

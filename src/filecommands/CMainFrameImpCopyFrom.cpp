@@ -82,8 +82,11 @@ void CMainFrameImp::impFolderCopyFrom()
     const QString folder = CpwPtk::AlbumPageFolder(album);
     if (folder.isEmpty())
         return;
+    // The chooser opens on the album's folder with nothing picked: started
+    // on a book's package it would offer the package itself.
+    const QString start = QFileInfo(album).isDir() ? album : QFileInfo(album).absolutePath();
     const QStringList chosen = Prompter().openFileNames(nullptr, QStringLiteral("Select files to copy to folder:"),
-                                                        album, copyFromFilter, nullptr);
+                                                        start, copyFromFilter, nullptr);
     if (chosen.isEmpty())
         return;
     // The copy lets events through between its files, and the failure
@@ -95,19 +98,32 @@ void CMainFrameImp::impFolderCopyFrom()
     // pages is not walked again for every file picked.
     const FileIdentities pages = ContentFileIdentities();
     QStringList files;
+    // Every file not copied, with why, told once when the copy is done.
+    QStringList problems;
     for (const QString& file : chosen) {
-        if (!IsOneOf(file, pages))
-            files << file;
+        if (IsOneOf(file, pages))
+            continue;
+        // Only what can be a page goes into the album's folder: a package
+        // (the album's own among them) or any other kind would lie there as
+        // a file no page shows. A missing file is the copy's to report.
+        if (QFileInfo::exists(file) && !CpwPtk::isPtkFile(file)) {
+            problems << file + QStringLiteral(": It is neither a picture nor a page file.");
+            continue;
+        }
+        files << file;
     }
     if (!QFileInfo(folder).isDir())
         QDir().mkdir(folder);
 
     QStringList failed;
-    CopyFiles(files, folder, true, true, &failed);
-    if (!failed.isEmpty()) {
+    QStringList reasons;
+    CopyFiles(files, folder, true, true, &failed, &reasons);
+    for (qsizetype i = 0; i < failed.size(); ++i)
+        problems << failed.at(i) + QStringLiteral(": ") + reasons.value(i);
+    if (!problems.isEmpty()) {
         Prompter().message(m_MainFrame->Window(), IPrompter::Icon::Warning, g_sCaption,
                            QStringLiteral("These files could not be copied to \"%1\":\n%2")
-                               .arg(folder, failed.join(QLatin1Char('\n'))),
+                               .arg(folder, problems.join(QLatin1Char('\n'))),
                            {QStringLiteral("OK")}, 0, 0);
     }
     if (!files.isEmpty())

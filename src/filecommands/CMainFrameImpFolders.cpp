@@ -65,8 +65,12 @@ void CMainFrameImp::impFolderDelete()
     const int answer = Prompter().message(nullptr, IPrompter::Icon::Warning, QStringLiteral("Confirm"),
                                           confirmDeleteText(folder), {QStringLiteral("Yes"), QStringLiteral("No")},
                                           1, -1);
-    if (answer == yes)
-        MoveToTrash(folder);
+    if (answer != yes)
+        return;
+    QString reason;
+    if (!MoveToTrash(folder, &reason))
+        Prompter().warning(nullptr, g_sCaption,
+                           QStringLiteral("The folder '%1' could not be moved to the Trash:\n%2").arg(folder, reason));
 }
 
 int CMainFrameImp::GetNumofFiles(const QString& folder, qint64& totalBytes, bool recursive)

@@ -73,15 +73,17 @@ bool CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IConten
     progress.show();
 
     // With a file there already, the copy asks again; a copy not made then
-    // is the user's answer, not a failure to report.
-    const bool clash = QFileInfo::exists(target);
-    const bool moved = MoveFileInto(path, destination, true);
+    // for the user's answer is no failure to report. Any other is told once,
+    // with the system's reason.
+    QString reason;
+    const bool moved = MoveFileInto(path, destination, true, &reason);
     progress.setOperation(1, size);
     if (!moved) {
         progress.close();
-        if (!clash)
+        if (!reason.isEmpty())
             Prompter().warning(nullptr, QStringLiteral("Select a folder to move files into"),
-                               QStringLiteral("Cannot move file:") + path);
+                               QStringLiteral("Cannot move file:") + path + QStringLiteral("\ninto the folder ")
+                                   + destination + QStringLiteral("\n") + reason);
         return false;
     }
 
@@ -96,18 +98,27 @@ bool CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IConten
     return true;
 }
 
-bool CMainFrameImp::MoveFileInto(const QString& source, const QString& destination, bool askReplace)
+bool CMainFrameImp::MoveFileInto(const QString& source, const QString& destination, bool askReplace,
+                                 QString* errorString)
 {
+    const auto fail = [errorString](const QString& reason) {
+        if (errorString != nullptr)
+            *errorString = reason;
+        return false;
+    };
     const QString target = destination + QFileInfo(source).fileName();
-    if (!QFileInfo(source).isFile() || SameFileOnDisk(source, target))
-        return false;
-    if (!CpwPtk::CopyPtkFile(source, destination, false, true, askReplace))
-        return false;
+    if (!QFileInfo(source).isFile())
+        return fail(QStringLiteral("The file does not exist."));
+    if (SameFileOnDisk(source, target))
+        return fail(QStringLiteral("The file already lies in that folder."));
+    QString reason;
+    if (!CpwPtk::CopyPtkFile(source, destination, false, true, askReplace, nullptr, &reason))
+        return fail(reason);
     // A page file is written anew (its picture references made absolute);
     // a picture's copy must hold the same bytes before its source goes.
     const bool pageFile = QFileInfo(source).suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
     if (!(pageFile ? QFileInfo(target).isFile() : SameFileContents(source, target)))
-        return false;
+        return fail(QStringLiteral("The copy in the folder does not hold the file's bytes."));
     // A source that cannot be removed leaves the file in both folders; the
     // page follows the copy all the same.
     QFile::remove(source);

@@ -128,10 +128,11 @@ void CMainFrameImp::DeleteFacePage(bool left)
     // A file that stays in place keeps its page, which still shows it; a
     // file already gone takes its page with it.
     const QFileInfo file(url);
-    if ((file.exists() || file.isSymLink()) && !MoveToTrash(url)) {
+    QString reason;
+    if ((file.exists() || file.isSymLink()) && !MoveToTrash(url, &reason)) {
         Prompter().warning(nullptr, g_sCaption,
                            QStringLiteral("Cannot move the file\n '") + url
-                               + QStringLiteral("'\nto the trash. The page stays in the album."));
+                               + QStringLiteral("'\nto the trash. The page stays in the album.\n") + reason);
         return;
     }
     CBatch::m_BatchSelected.clear();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,8 +47,9 @@ bool trashTaken(const QDir& files, const QDir& info, const QString& name)
 enum class Renamed { Done, OtherVolume, Failed };
 
 // Renames without ever replacing what bears the new name: the trash keeps
-// every earlier item, whatever happened since its name was chosen.
-Renamed renameNoReplace(const QString& from, const QString& to)
+// every earlier item, whatever happened since its name was chosen. A failed
+// rename leaves the system's error number in error.
+Renamed renameNoReplace(const QString& from, const QString& to, int* error)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
@@ -55,12 +57,15 @@ Renamed renameNoReplace(const QString& from, const QString& to)
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system that cannot rename without replacing: the name was
         // free a moment ago, and is claimed by its info record.
-        if (existsOrLink(to))
+        if (existsOrLink(to)) {
+            *error = EEXIST;
             return Renamed::Failed;
+        }
         result = ::rename(source.constData(), target.constData());
     }
     if (result == 0)
         return Renamed::Done;
+    *error = errno;
     return errno == EXDEV ? Renamed::OtherVolume : Renamed::Failed;
 }
 
@@ -137,18 +142,25 @@ bool CMainFrameImp::HoldsTrash(const QString& path)
     return trash == folder || trash.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-bool CMainFrameImp::MoveToTrash(const QString& path)
+bool CMainFrameImp::MoveToTrash(const QString& path, QString* errorString)
 {
+    const auto fail = [errorString](const QString& reason) {
+        if (errorString != nullptr)
+            *errorString = reason;
+        return false;
+    };
     const QFileInfo source(path);
+    if (path.isEmpty() || !existsOrLink(path))
+        return fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
     // A folder that holds the trash would have to go into itself: a rename
     // refuses that, a copy across volumes would never end.
-    if (path.isEmpty() || !existsOrLink(path) || HoldsTrash(path))
-        return false;
+    if (HoldsTrash(path))
+        return fail(QStringLiteral("It is the trash folder or holds it."));
     const QString absolute = source.absoluteFilePath();
 
     const QDir trash(TrashFolder());
     if (!QDir().mkpath(trash.filePath(QStringLiteral("files"))) || !QDir().mkpath(trash.filePath(QStringLiteral("info"))))
-        return false;
+        return fail(QStringLiteral("The trash folder %1 cannot be made.").arg(trash.path()));
     const QDir files(trash.filePath(QStringLiteral("files")));
     const QDir info(trash.filePath(QStringLiteral("info")));
 
@@ -166,10 +178,10 @@ bool CMainFrameImp::MoveToTrash(const QString& path)
             // file, and trying every other name first would only keep the
             // user waiting for the same answer.
             if (!existsOrLink(infoFile.fileName()))
-                return false;
+                return fail(QStringLiteral("The trash cannot record it: %1").arg(infoFile.errorString()));
         }
         if (n > 100000)
-            return false;
+            return fail(QStringLiteral("The trash has no free name left for it."));
         name = TrashNumberedName(ownName, n);
     }
     const QByteArray text = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(absolute, "/")
@@ -177,14 +189,18 @@ bool CMainFrameImp::MoveToTrash(const QString& path)
                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8()
                             + "\n";
     const bool written = infoFile.write(text) == text.size() && infoFile.flush();
+    QString reason = written ? QString() : QStringLiteral("The trash cannot record it: %1").arg(infoFile.errorString());
     infoFile.close();
     const QString target = files.filePath(name);
 
     // The item goes straight into the trash under its free name: renaming it
     // beside itself first would leave it renamed should the move fail.
-    const Renamed renamed = written ? renameNoReplace(absolute, target) : Renamed::Failed;
+    int error = 0;
+    const Renamed renamed = written ? renameNoReplace(absolute, target, &error) : Renamed::Failed;
     if (renamed == Renamed::Done)
         return true;
+    if (renamed == Renamed::Failed && written)
+        reason = QString::fromLocal8Bit(std::strerror(error));
 
     // Across volumes the item is copied, and its source removed only once
     // every file of the copy holds the same bytes.
@@ -196,11 +212,15 @@ bool CMainFrameImp::MoveToTrash(const QString& path)
             // A folder removed in part keeps its whole verified copy in the
             // trash, so that nothing already gone from it is lost.
             if (folder)
-                return false;
+                return fail(QStringLiteral("It was copied into the trash, but not all of it could be removed from "
+                                           "its place."));
+            reason = QStringLiteral("It cannot be removed from its place.");
+        } else {
+            reason = QStringLiteral("It could not be copied into the trash, which lies on another volume.");
         }
         if (existsOrLink(target))
             removeItem(target);
     }
     QFile::remove(infoFile.fileName());
-    return false;
+    return fail(reason);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRect>
 
+#include "Kernel/CApplication.h"
 #include "Kernel/ConfigFile.h"
 #include "Kernel/platform/IPrompter.h"
 #include "ptkpage/CUtil.h"
@@ -121,6 +122,13 @@ void frmNewBook::SetLocation(const QString& location)
 void frmNewBook::slotNewBookOk()
 {
     const QString path = GetFileName();
+    // Without a name the package would be the hidden file ".opf".
+    if (txtBookName->text().trimmed().isEmpty()) {
+        Prompter().message(this, IPrompter::Icon::Information, g_sCaption, tr("Please enter a book name."),
+                           {tr("OK")}, 0, 0);
+        txtBookName->setFocus();
+        return;
+    }
     if (!CUtil::CheckLegalFilename(this, txtBookName->text()))
         return;
     // A folder of that name would be in the way just as a file is.

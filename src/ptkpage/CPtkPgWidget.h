@@ -126,8 +126,12 @@ public:
     // An annotation box from annotation drag text at p, placed as AddPixmap
     // places a picture; nothing when the text is not drag text.
     void AddAnnotation(const QString& text, QPoint p);
-    // The picture file at (1, 1); nothing for a GIF file.
-    void InsertMultiMediaObject(const QString& file);
+    // The picture file at (1, 1); nothing for a GIF file. Answers whether
+    // an item was placed.
+    bool InsertMultiMediaObject(const QString& file);
+    // Why the file at path cannot be placed as a picture item (a GIF file,
+    // or no picture that can be read); empty when it can.
+    static QString PictureProblem(const QString& path);
     // Has a page without file, or a picture page, written as a new page
     // file once it holds its first item.
     void SaveEmptyPage();

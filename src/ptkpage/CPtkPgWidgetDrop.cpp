@@ -309,12 +309,29 @@ void CPtkPgWidget::AddAnnotation(const QString& text, QPoint p)
     Redisplay(true);
 }
 
-void CPtkPgWidget::InsertMultiMediaObject(const QString& file)
+bool CPtkPgWidget::InsertMultiMediaObject(const QString& file)
 {
-    if (file.isEmpty() || dropIsGif(file))
-        return;
+    CpwPtk* page = PageWidget();
+    if (file.isEmpty() || dropIsGif(file) || page == nullptr)
+        return false;
+    const int before = page->ItemCount();
     AddPixmap(QImage(), QPoint(1, 1), file);
+    if (page->ItemCount() == before)
+        return false;
     MarkContentChanged();
+    return true;
+}
+
+QString CPtkPgWidget::PictureProblem(const QString& path)
+{
+    if (dropIsGif(path))
+        return QStringLiteral("A GIF picture cannot be placed on a page.");
+    // What AddPixmap needs of the file: a picture whose size can be had.
+    CNamedPictureReader named(path);
+    QImageReader& reader = named.reader();
+    if (!named.isOpen() || !reader.canRead())
+        return QStringLiteral("It is not a picture that can be read.");
+    return QString();
 }
 
 void CPtkPgWidget::SaveEmptyPage()

@@ -137,11 +137,13 @@ public:
     // replaced by a later file of its name: that one is asked about as a
     // clash with a file of this run (without askReplace, passed over) and
     // left out, whatever the answer but "Stop". A file that is its own
-    // destination is listed without being copied or asked about. failed, when given, receives the sources whose copy could
-    // not be made. Without a main window nothing is shown and an existing
-    // file is kept when askReplace asks for a question.
+    // destination is listed without being copied or asked about. failed,
+    // when given, receives the sources whose copy could not be made, and
+    // reasons, in the same order, why each could not. Without a main window
+    // nothing is shown and an existing file is kept when askReplace asks for
+    // a question.
     static void CopyFiles(QStringList& files, const QString& destFolder, bool showProgress, bool askReplace,
-                          QStringList* failed = nullptr);
+                          QStringList* failed = nullptr, QStringList* reasons = nullptr);
     // Copies a page file into an existing folder under its own name: a
     // picture file through CopyFiles; a free-form page file line by line
     // (empty lines dropped, every line ending in CR LF) with the SRC of every
@@ -164,8 +166,12 @@ public:
     // folder, or a kind that isPtkFile does not accept, writes nothing.
     // placed, when given, receives the files in destFolder that the copy
     // wrote or now relies on: the page file and the pictures it names there.
+    // errorString, when given, receives why the page file or a picture it
+    // names could not be copied (the first such problem); it stays empty when
+    // nothing failed, also when the user kept an existing file.
     static bool CopyPtkFile(const QString& source, const QString& destFolder, bool copyPictures,
-                            bool showProgress, bool askReplace, QStringList* placed = nullptr);
+                            bool showProgress, bool askReplace, QStringList* placed = nullptr,
+                            QString* errorString = nullptr);
     // The same, giving the copy the file name destName (a bare file name) in
     // destFolder, for a folder that already holds another file of the
     // source's name.

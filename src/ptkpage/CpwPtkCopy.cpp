@@ -349,39 +349,59 @@ PagePlan planPageCopy(const QByteArray& page, const QFileInfo& sourceInfo, const
     return plan;
 }
 
+// Gives reason to errorString, when one is given and holds none yet: the
+// first problem of a copy is the one told.
+bool failWith(QString* errorString, const QString& reason)
+{
+    if (errorString != nullptr && errorString->isEmpty())
+        *errorString = reason;
+    return false;
+}
+
 // The source checked and read for a copy to destName in destFolder: false
 // when nothing may be written (a missing or unreadable source or folder, a
-// kind the page cannot show, a target that is a link).
+// kind the page cannot show, a target that is a link), with the reason in
+// errorString.
 bool readCopySource(const QString& source, const QString& destFolder, const QString& destName,
-                    QByteArray* page)
+                    QByteArray* page, QString* errorString = nullptr)
 {
     if (source.isEmpty() || destFolder.isEmpty() || !isBareFileName(destName))
-        return false;
+        return failWith(errorString, QStringLiteral("The file or the folder has no usable name."));
     const QFileInfo sourceInfo(source);
-    if (!sourceInfo.isFile() || !QFileInfo(destFolder).isDir() || !isAcceptedKind(kindOf(source)))
-        return false;
+    if (!sourceInfo.exists())
+        return failWith(errorString, QStringLiteral("The file does not exist."));
+    if (!sourceInfo.isFile())
+        return failWith(errorString, QStringLiteral("It is not a regular file."));
+    if (!QFileInfo(destFolder).isDir())
+        return failWith(errorString, QStringLiteral("The folder \"%1\" does not exist.").arg(destFolder));
     // A link is copied only when the file it leads to is of a kind a page
     // shows; its content is what the copy carries.
-    if (!isAcceptedKind(kindOf(sourceInfo.canonicalFilePath())))
-        return false;
+    if (!isAcceptedKind(kindOf(source)) || !isAcceptedKind(kindOf(sourceInfo.canonicalFilePath())))
+        return failWith(errorString, QStringLiteral("It is neither a picture nor a page file."));
     if (QFileInfo(QDir(destFolder).filePath(destName)).isSymLink())
-        return false;
-    if (page != nullptr && ReadNamedFile(source, NamedFileKind::PageFile, page) != NamedFileStatus::Ok)
-        return false;
+        return failWith(errorString, QStringLiteral("A link of that name stands in the folder."));
+    if (page != nullptr) {
+        const NamedFileStatus read = ReadNamedFile(source, NamedFileKind::PageFile, page);
+        if (read != NamedFileStatus::Ok)
+            return failWith(errorString, QStringLiteral("The page file cannot be read (%1).")
+                                             .arg(QString::fromLatin1(NamedFileStatusText(read))));
+    }
     return true;
 }
 
 bool copyPage(const QString& source, const QString& destFolder, const QString& destName, bool copyPictures,
-              bool showProgress = false, bool askReplace = false, QStringList* placed = nullptr)
+              bool showProgress = false, bool askReplace = false, QStringList* placed = nullptr,
+              QString* errorString = nullptr)
 {
     const bool pageFile = kindOf(source) == PageKind;
     QByteArray page;
-    if (!readCopySource(source, destFolder, destName, pageFile ? &page : nullptr))
+    if (!readCopySource(source, destFolder, destName, pageFile ? &page : nullptr, errorString))
         return false;
 
     const QString target = QDir(destFolder).filePath(destName);
     if (!pageFile) {
-        const bool copied = CopyFileBytes(source, target);
+        QString reason;
+        const bool copied = CopyFileBytes(source, target, &reason) || failWith(errorString, reason);
         if (copied && placed != nullptr)
             placed->append(target);
         return copied;
@@ -404,7 +424,8 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
         return false;
 
     const PagePlan plan = planPageCopy(page, sourceInfo, destFolder, destName, copyPictures);
-    const bool written = WriteFileAtomically(target, plan.text);
+    QString reason;
+    const bool written = WriteFileAtomically(target, plan.text, &reason) || failWith(errorString, reason);
     if (written && placed != nullptr)
         placed->append(target);
     const QDir destination(destFolder);
@@ -436,7 +457,11 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
     qint64 done = 0;
     for (int i = 0; i < plan.pictures.size(); ++i) {
         const QueuedPicture& item = plan.pictures.at(i);
-        CopyFileBytes(item.source, destination.filePath(item.name));
+        // A picture that cannot go along is told as the copy's problem; the
+        // page file itself may still be in place.
+        QString pictureReason;
+        if (!CopyFileBytes(item.source, destination.filePath(item.name), &pictureReason))
+            failWith(errorString, item.source + QStringLiteral(": ") + pictureReason);
         done += QFileInfo(item.source).size();
         if (showProgress && run.Step(i, done, item.source))
             break;
@@ -448,11 +473,12 @@ bool copyPage(const QString& source, const QString& destFolder, const QString& d
 // One file of a run: a picture byte for byte; a free-form page without its
 // pictures, so its relative references are made absolute, or the copy
 // would look for the pictures beside itself, where they are not.
-bool copyOne(const QString& source, const QString& destFolder, const QString& target)
+bool copyOne(const QString& source, const QString& destFolder, const QString& target, QString* errorString)
 {
     if (kindOf(source) == PageKind)
-        return copyPage(source, destFolder, QFileInfo(target).fileName(), false);
-    return CopyFileBytes(source, target);
+        return copyPage(source, destFolder, QFileInfo(target).fileName(), false, false, false, nullptr,
+                        errorString);
+    return CopyFileBytes(source, target, errorString);
 }
 
 } // namespace
@@ -465,7 +491,7 @@ bool CpwPtk::isPtkFile(const QString& path)
 }
 
 void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showProgress, bool askReplace,
-                       QStringList* failed)
+                       QStringList* failed, QStringList* reasons)
 {
     qint64 total = 0;
     for (const QString& file : std::as_const(files))
@@ -512,10 +538,15 @@ void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showP
             }
         }
 
-        if (inPlace || copyOne(source, destFolder, target))
+        QString reason;
+        if (inPlace || copyOne(source, destFolder, target, &reason)) {
             copied << target;
-        else if (failed != nullptr)
-            *failed << source;
+        } else {
+            if (failed != nullptr)
+                *failed << source;
+            if (reasons != nullptr)
+                *reasons << reason;
+        }
         if (showProgress && run.Step(i, done, source))
             break;
     }
@@ -523,15 +554,18 @@ void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showP
 }
 
 bool CpwPtk::CopyPtkFile(const QString& source, const QString& destFolder, bool copyPictures,
-                         bool showProgress, bool askReplace, QStringList* placed)
+                         bool showProgress, bool askReplace, QStringList* placed, QString* errorString)
 {
     const QString name = QFileInfo(QDir::cleanPath(source)).fileName();
     if (kindOf(source) == PageKind)
-        return copyPage(source, destFolder, name, copyPictures, showProgress, askReplace, placed);
-    if (!readCopySource(source, destFolder, name, nullptr))
+        return copyPage(source, destFolder, name, copyPictures, showProgress, askReplace, placed, errorString);
+    if (!readCopySource(source, destFolder, name, nullptr, errorString))
         return false;
     QStringList files{source};
-    CopyFiles(files, destFolder, showProgress, askReplace);
+    QStringList reasons;
+    CopyFiles(files, destFolder, showProgress, askReplace, nullptr, &reasons);
+    if (!reasons.isEmpty())
+        failWith(errorString, reasons.constFirst());
     if (placed != nullptr)
         *placed += files;
     return !files.isEmpty();

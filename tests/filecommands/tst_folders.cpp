@@ -1,5 +1,11 @@
 #include "testsupport/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +73,8 @@ private slots:
     void holdsTrash();
     void aFolderHoldingTheTrashIsRefusedBeforeAnythingMoves_data();
     void aFolderHoldingTheTrashIsRefusedBeforeAnythingMoves();
+    void aFolderTheTrashCannotTakeIsToldOnce_data();
+    void aFolderTheTrashCannotTakeIsToldOnce();
 
 private:
     QString trash() const { return m_Data->filePath(QStringLiteral("Trash")); }
@@ -325,6 +333,52 @@ void TestFolders::aFolderHoldingTheTrashIsRefusedBeforeAnythingMoves()
     // Asked directly, the trash refuses it too.
     QVERIFY(!CMainFrameImp::MoveToTrash(chosen));
     QVERIFY(QFileInfo::exists(chosen));
+}
+
+
+void TestFolders::aFolderTheTrashCannotTakeIsToldOnce_data()
+{
+    QTest::addColumn<bool>("lockParent"); // else the trash cannot be made
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no trash folder") << false << QStringLiteral("cannot be made");
+    QTest::newRow("its folder cannot be written") << true << QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+// A folder that cannot go into the trash stays, and the user is told once
+// why.
+void TestFolders::aFolderTheTrashCannotTakeIsToldOnce()
+{
+    QFETCH(bool, lockParent);
+    QFETCH(QString, reason);
+    const QString folder = item(QStringLiteral("Photos"));
+    makeCounted(folder);
+    if (!lockParent)
+        QVERIFY(writeFile(trash(), "a file where the trash folder goes"));
+    CScriptedPrompter& prompter = TestSupport::prompter();
+    prompter.answerDirectory(folder);
+    prompter.answerButton(QStringLiteral("Yes"));
+    prompter.answerButton(0);
+
+    const QByteArray parent = QFile::encodeName(m_Items->path());
+    if (lockParent)
+        QVERIFY(::chmod(parent.constData(), 0555) == 0);
+    const bool locked = ::access(parent.constData(), W_OK) != 0;
+    if (lockParent && !locked) {
+        ::chmod(parent.constData(), 0755);
+        QSKIP("root writes into every folder here: run the suite without its override capabilities");
+    }
+    CMainFrameImp imp(&m_Host);
+    imp.impFolderDelete();
+    if (lockParent)
+        ::chmod(parent.constData(), 0755);
+
+    const QList<CScriptedPrompter::Call> calls = prompter.calls();
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls[2].icon, IPrompter::Icon::Warning);
+    QCOMPARE(calls[2].title, g_sCaption);
+    QVERIFY2(calls[2].text.contains(folder) && calls[2].text.contains(reason), qPrintable(calls[2].text));
+    QCOMPARE(readFile(folder + QStringLiteral("/a.jpg")), QByteArray(100, 'a'));
+    QCOMPARE(readFile(folder + QStringLiteral("/sub/b.jpg")), QByteArray(200, 'b'));
 }
 
 BREVADO_TEST_CLASS(TestFolders)

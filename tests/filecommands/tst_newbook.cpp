@@ -233,20 +233,27 @@ void TestNewBook::illegalNameKeepsItOpen_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("packageExists");
+    QTest::addColumn<QString>("told");
 
-    QTest::newRow("less-than") << QStringLiteral("a<b") << false;
-    QTest::newRow("less-than, package there: no question") << QStringLiteral("a<b") << true;
-    QTest::newRow("slash") << QStringLiteral("a/b") << false;
-    QTest::newRow("backslash") << QStringLiteral("a\\b") << false;
-    QTest::newRow("colon") << QStringLiteral("x:y") << false;
-    QTest::newRow("two quotes, one message") << QStringLiteral("say \"hi\"") << false;
-    QTest::newRow("vertical bar at the end") << QStringLiteral("Trip|") << false;
+    QTest::newRow("less-than") << QStringLiteral("a<b") << false << kIllegalNameText;
+    QTest::newRow("less-than, package there: no question") << QStringLiteral("a<b") << true << kIllegalNameText;
+    QTest::newRow("slash") << QStringLiteral("a/b") << false << kIllegalNameText;
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << false << kIllegalNameText;
+    QTest::newRow("colon") << QStringLiteral("x:y") << false << kIllegalNameText;
+    QTest::newRow("two quotes, one message") << QStringLiteral("say \"hi\"") << false << kIllegalNameText;
+    QTest::newRow("vertical bar at the end") << QStringLiteral("Trip|") << false << kIllegalNameText;
+    // No name would make the hidden package ".opf".
+    const QString noName = QStringLiteral("Please enter a book name.");
+    QTest::newRow("empty") << QString() << false << noName;
+    QTest::newRow("empty, package there: no question") << QString() << true << noName;
+    QTest::newRow("blanks only") << QStringLiteral(" \t  ") << false << noName;
 }
 
 void TestNewBook::illegalNameKeepsItOpen()
 {
     QFETCH(QString, name);
     QFETCH(bool, packageExists);
+    QFETCH(QString, told);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -279,7 +286,7 @@ void TestNewBook::illegalNameKeepsItOpen()
     const CScriptedPrompter::Call call = prompter.calls().first();
     QCOMPARE(call.kind, CScriptedPrompter::Kind::Message);
     QCOMPARE(call.title, g_sCaption);
-    QCOMPARE(call.text, kIllegalNameText);
+    QCOMPARE(call.text, told);
     QCOMPARE(call.buttons, QStringList{QStringLiteral("OK")});
 }
 

@@ -8,6 +8,8 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -370,6 +372,50 @@ private slots:
         QVERIFY(m_Frame->isModified());
         QCOMPARE(readFile(book), written);
         // Told once, by the writer.
+        const QList<CScriptedPrompter::Call> told = TestSupport::prompter().calls().mid(callsBefore);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().title, QStringLiteral("Critical Error"));
+        QCOMPARE(told.first().text, QStringLiteral("Cannot open file %1").arg(book));
+    }
+
+    // A Save As (Complete) that cannot write the album tells its failure
+    // alone: no word of files referred to where they are, for no album
+    // refers to them. The open album stays as it was.
+    void aFailedCompleteSaveAsTellsOnlyItsFailure_data()
+    {
+        QTest::addColumn<bool>("locked"); // the folder cannot be written; else the disk is full
+        QTest::newRow("the folder cannot be written") << true;
+        QTest::newRow("the disk is full") << false;
+    }
+
+    void aFailedCompleteSaveAsTellsOnlyItsFailure()
+    {
+        QFETCH(bool, locked);
+        const QString folder = PictureFolder();
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        const QString target = m_Dir->filePath(QStringLiteral("Books"));
+        QVERIFY(QDir().mkpath(target));
+        const QString book = target + QStringLiteral("/Trip.opf");
+        TestSupport::prompter().answerFile(book);
+        // The save dialog is the first call of the command.
+        const qsizetype callsBefore = TestSupport::prompter().calls().size() + 1;
+        const QByteArray targetName = QFile::encodeName(target);
+        if (locked) {
+            QVERIFY(::chmod(targetName.constData(), 0555) == 0);
+            if (::access(targetName.constData(), W_OK) == 0) {
+                ::chmod(targetName.constData(), 0755);
+                QSKIP("root writes into every folder here: run the suite without its override capabilities");
+            }
+            m_Frame->slotFileSaveAs();
+            ::chmod(targetName.constData(), 0755);
+        } else {
+            FullDisk disk;
+            QVERIFY(disk.m_Full);
+            m_Frame->slotFileSaveAs();
+        }
+
+        QVERIFY(!QFileInfo::exists(book));
+        QCOMPARE(m_Frame->m_CurrentFile, folder);
         const QList<CScriptedPrompter::Call> told = TestSupport::prompter().calls().mid(callsBefore);
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.first().title, QStringLiteral("Critical Error"));

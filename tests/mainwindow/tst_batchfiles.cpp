@@ -4,6 +4,12 @@
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QLabel>
 #include <QProgressBar>
 
@@ -20,6 +26,33 @@
 #include "pagekinds/CIdxWidget.h"
 
 namespace {
+
+// Keeps anything from being written into a folder for the object's life
+// (nothing for an empty path). Root writes into every folder unless the
+// suite runs without its override capabilities: active() tells whether the
+// lock holds.
+class LockedFolder
+{
+public:
+    explicit LockedFolder(const QString& folder)
+        : m_Folder(QFile::encodeName(folder))
+    {
+        if (!m_Folder.isEmpty())
+            ::chmod(m_Folder.constData(), 0555);
+    }
+    ~LockedFolder()
+    {
+        if (!m_Folder.isEmpty())
+            ::chmod(m_Folder.constData(), 0755);
+    }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+
+    bool active() const { return !m_Folder.isEmpty() && ::access(m_Folder.constData(), W_OK) != 0; }
+
+private:
+    QByteArray m_Folder;
+};
 
 const QString MoveFolderCaption = QStringLiteral("Select a folder to move files into");
 const QString RemoveChoice = QStringLiteral("Move the picture from book");
@@ -521,14 +554,87 @@ private slots:
         CScriptedPrompter& prompter = TestSupport::prompter();
         FileDialogAnswers::answerMove(prompter, dest, false);
         prompter.answerButton(QStringLiteral("Replace"));
+        prompter.answerButton(0);
         m_Frame->slotEditBatchMoveFilesTo();
 
         QCOMPARE(prompter.unansweredCount(), 0);
+        QCOMPARE(prompter.lastCall().icon, IPrompter::Icon::Warning);
+        QVERIFY(prompter.lastCall().text.contains(folder + QStringLiteral("/a.jpg: ")));
         QVERIFY(QFileInfo(folder + QStringLiteral("/a.jpg")).isFile());
         QCOMPARE(PageOf(folder + QStringLiteral("/a.jpg")), page);
         QCOMPARE(CBatch::m_BatchSelected, QList<IContent*>{page});
         QVERIFY(QFileInfo(dest + QStringLiteral("/b.jpg")).isFile());
         QCOMPARE(PageFiles(), QStringList{QStringLiteral("a.jpg")});
+    }
+
+    // A move or copy that fails tells the user once what failed and why;
+    // the file and its page stay as they were.
+    void aFailedMoveOrCopyIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("locked"); // else a folder holds the file's name there
+        QTest::addColumn<QString>("reason");
+        const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+        for (const char* command : {"Move To", "Copy Files To", "Move Files To"}) {
+            QTest::addRow("%s, the folder cannot be written", command) << QString::fromLatin1(command) << true
+                                                                      << denied;
+            QTest::addRow("%s, a folder of the file's name", command) << QString::fromLatin1(command) << false
+                                                                     << QStringLiteral("directory");
+        }
+    }
+
+    void aFailedMoveOrCopyIsToldOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, locked);
+        QFETCH(QString, reason);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+        const QString dest = Folder(QStringLiteral("D"));
+        const QString file = folder + QStringLiteral("/a.jpg");
+        const QByteArray bytes = TestSupport::readFile(file);
+        IContent* page = PageOf(file);
+        if (!locked)
+            QVERIFY(QDir().mkpath(dest + QStringLiteral("/a.jpg")));
+        const LockedFolder lock(locked ? dest : QString());
+        if (locked && !lock.active())
+            QSKIP("root writes into every folder here: run the suite without its override capabilities");
+
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        if (command == QLatin1String("Copy Files To"))
+            prompter.answerDirectory(dest);
+        else
+            FileDialogAnswers::answerMove(prompter, dest, false);
+        // The clash is asked about (twice for a single move) and answered
+        // Replace, so that the copy is tried.
+        const int clashQuestions = locked ? 0 : (command == QLatin1String("Move To") ? 2 : 1);
+        for (int i = 0; i < clashQuestions; ++i)
+            prompter.answerButton(QStringLiteral("Replace"));
+        prompter.answerButton(0);
+        if (command == QLatin1String("Move To")) {
+            QString newPath;
+            int choice = -1;
+            QVERIFY(!m_Frame->m_pImp->impPageMoveTo(file, newPath, page, choice));
+        } else {
+            Select(folder, {QStringLiteral("a.jpg")});
+            if (command == QLatin1String("Copy Files To"))
+                m_Frame->slotEditBatchCopyFilesTo();
+            else
+                m_Frame->slotEditBatchMoveFilesTo();
+        }
+
+        QCOMPARE(prompter.unansweredCount(), 0);
+        QVERIFY(!prompter.hasPendingAnswers());
+        // One box names the file (the replace prompts name the folder).
+        int told = 0;
+        for (const CScriptedPrompter::Call& call : prompter.calls())
+            told += call.text.contains(file);
+        QCOMPARE(told, 1);
+        QCOMPARE(prompter.lastCall().icon, IPrompter::Icon::Warning);
+        const QString text = prompter.lastCall().text;
+        QVERIFY2(text.contains(file) && text.contains(reason), qPrintable(text));
+        QCOMPARE(TestSupport::readFile(file), bytes);
+        QCOMPARE(PageOf(file), page);
+        QVERIFY(!QFileInfo(dest + QStringLiteral("/a.jpg")).isFile());
     }
 
     // The byte counts pass 2 GB; Stop in the progress ends the run after
@@ -788,7 +894,12 @@ private slots:
         m_Frame->slotEditBatchDeleteFiles();
 
         QCOMPARE(prompter.calls().size(), 2);
-        QVERIFY(prompter.lastCall().text.contains(folder + QStringLiteral("/c.jpg\n") + folder + QStringLiteral("/a.jpg")));
+        // Each file with the system's reason.
+        const QString reason = QStringLiteral(": The trash folder ") + m_Dir->filePath(QStringLiteral("data/Trash"))
+                               + QStringLiteral(" cannot be made.");
+        QVERIFY2(prompter.lastCall().text.contains(folder + QStringLiteral("/c.jpg") + reason + QStringLiteral("\n")
+                                                   + folder + QStringLiteral("/a.jpg") + reason),
+                 qPrintable(prompter.lastCall().text));
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
         QCOMPARE(PageFiles(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));

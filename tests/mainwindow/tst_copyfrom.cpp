@@ -126,7 +126,7 @@ private slots:
         TestSupport::prompter().answerFiles({page});
 
         m_Frame->slotFolderCopyFrom();
-        QCOMPARE(TestSupport::prompter().calls().value(0).dir, book);
+        QCOMPARE(TestSupport::prompter().calls().value(0).dir, QFileInfo(book).absolutePath());
         QVERIFY(QFileInfo(companion).isDir());
         QCOMPARE(pageCount(), before);
         QVERIFY(!m_Frame->isModified());
@@ -243,6 +243,41 @@ private slots:
         QCOMPARE(calls.at(1).kind, CScriptedPrompter::Kind::Message);
         QVERIFY2(calls.at(1).text.contains(gone) && calls.at(1).text.contains(lost), qPrintable(calls.at(1).text));
         QVERIFY(!calls.at(1).text.contains(QStringLiteral("c.jpg")));
+    }
+
+    // The chooser opens on the book's folder with nothing picked. A package
+    // (the album's own) is not copied into the album's folder, and the user
+    // is told once why; a file already in that folder is not copied onto
+    // itself.
+    void aPackageIsNotCopiedIntoTheAlbum()
+    {
+        const QString book = newBook(QStringLiteral("Trip"));
+        const QString companion = m_Dir->filePath(QStringLiteral("a/Trip_opf_files"));
+        const QString inPlace = companion + QStringLiteral("/here.jpg");
+        WritePicture(inPlace);
+        const QByteArray inPlaceBytes = TestSupport::readFile(inPlace);
+        const QByteArray package = TestSupport::readFile(book);
+        QStringList files = QDir(companion).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const int before = pageCount();
+        TestSupport::prompter().answerFiles({book, inPlace, source(QStringLiteral("c.jpg"))});
+
+        m_Frame->slotFolderCopyFrom();
+        const QList<CScriptedPrompter::Call>& calls = TestSupport::prompter().calls();
+        QCOMPARE(calls.value(0).dir, m_Dir->filePath(QStringLiteral("a")));
+        files << QStringLiteral("c.jpg");
+        files.sort();
+        QCOMPARE(QDir(companion).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), files);
+        QCOMPARE(TestSupport::readFile(inPlace), inPlaceBytes);
+        QCOMPARE(TestSupport::readFile(book), package);
+        QCOMPARE(pageCount(), before + 2);
+        QCOMPARE(pageFile(before), inPlace);
+        QCOMPARE(pageFile(before + 1), companion + QStringLiteral("/c.jpg"));
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.at(1).icon, IPrompter::Icon::Warning);
+        QVERIFY2(calls.at(1).text.contains(book + QStringLiteral(": It is neither a picture nor a page file."))
+                     && !calls.at(1).text.contains(QStringLiteral("here.jpg"))
+                     && !calls.at(1).text.contains(QStringLiteral("c.jpg")),
+                 qPrintable(calls.at(1).text));
     }
 
     // A page file copied without its pictures names them where they are.

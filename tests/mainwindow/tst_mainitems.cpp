@@ -366,7 +366,9 @@ private slots:
         WritePicture(picture);
         const QString gif = m_Dir->filePath(QStringLiteral("elsewhere/d.gif"));
         QVERIFY(TestSupport::writeFile(gif, "GIF89a"));
-        TestSupport::prompter().answerFiles({picture, gif});
+        const QString broken = m_Dir->filePath(QStringLiteral("elsewhere/e.jpg"));
+        QVERIFY(TestSupport::writeFile(broken, "not a picture"));
+        TestSupport::prompter().answerFiles({picture, gif, broken});
         CpwPtk* page = pageOf(m_Frame->m_pFlipView->LeftFacePageWidget());
         const int before = page->ItemCount();
 
@@ -376,10 +378,20 @@ private slots:
         QCOMPARE(asked.kind, CScriptedPrompter::Kind::OpenFiles);
         QCOMPARE(asked.title, QStringLiteral("Insert Image Object"));
         QCOMPARE(asked.filter, itemsFilter);
-        // Both are copied, only the picture is added, from the corner.
+        // The picture is copied and added, from the corner; the GIF, which
+        // a page cannot hold, and a file that is no picture are neither
+        // copied nor added, and the user is told why once.
         const QString copy = QDir(album).filePath(QStringLiteral("c.png"));
         QVERIFY(QFileInfo::exists(copy));
-        QVERIFY(QFileInfo::exists(QDir(album).filePath(QStringLiteral("d.gif"))));
+        QVERIFY(!QFileInfo::exists(QDir(album).filePath(QStringLiteral("d.gif"))));
+        QCOMPARE(TestSupport::prompter().calls().size(), 2);
+        const CScriptedPrompter::Call told = TestSupport::prompter().lastCall();
+        QCOMPARE(told.icon, IPrompter::Icon::Warning);
+        QVERIFY(!QFileInfo::exists(QDir(album).filePath(QStringLiteral("e.jpg"))));
+        QVERIFY2(told.text.contains(gif + QStringLiteral(": A GIF picture cannot be placed on a page."))
+                     && told.text.contains(broken + QStringLiteral(": It is not a picture that can be read."))
+                     && !told.text.contains(picture),
+                 qPrintable(told.text));
         QCOMPARE(page->ItemCount(), before + 1);
         auto* added = static_cast<CImageItem*>(page->Item(before));
         QCOMPARE(added->m_Path, copy);
@@ -472,6 +484,12 @@ private slots:
         m_Frame->slotLeftPageMultiMediaObject();
 
         QCOMPARE(TestSupport::prompter().calls().at(1).kind, CScriptedPrompter::Kind::Message);
+        // Why the picture kept back placed nothing is told once.
+        QCOMPARE(TestSupport::prompter().calls().size(), 3);
+        const CScriptedPrompter::Call told = TestSupport::prompter().lastCall();
+        QCOMPARE(told.icon, IPrompter::Icon::Warning);
+        QVERIFY2(told.text.contains(clash + QStringLiteral(": A file of that name in")) && !told.text.contains(fresh),
+                 qPrintable(told.text));
         QCOMPARE(page->ItemCount(), before + 1);
         QCOMPARE(static_cast<CImageItem*>(page->Item(before))->m_Path, QDir(album).filePath(QStringLiteral("c.png")));
     }

@@ -292,8 +292,10 @@ private slots:
         QCOMPARE(UrlOf(Face(true)), file);
         QVERIFY(!m_Frame->isModified());
         const CScriptedPrompter::Call box = TestSupport::prompter().lastCall();
+        // With the system's reason.
         QCOMPARE(box.text, QStringLiteral("Cannot move the file\n '") + file
-                               + QStringLiteral("'\nto the trash. The page stays in the album."));
+                               + QStringLiteral("'\nto the trash. The page stays in the album.\nThe trash folder ")
+                               + blocked + QStringLiteral("/Trash cannot be made."));
         QCOMPARE(box.icon, IPrompter::Icon::Warning);
     }
 };
