@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QThread>
 
 #include "Kernel/FileImageServices.h"
@@ -101,6 +102,7 @@ bool CMainFrameImp::MoveFileInto(const QString& source, const QString& destinati
     const QString target = destination + QFileInfo(source).fileName();
     if (!QFileInfo(source).isFile() || SameFileOnDisk(source, target))
         return false;
+    const QScopedValueRollback<bool> moving(m_MovingFiles, true);
     if (!CpwPtk::CopyPtkFile(source, destination, false, true, askReplace))
         return false;
     // A page file is written anew (its picture references made absolute);

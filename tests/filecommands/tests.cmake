@@ -1,3 +1,3 @@
 brevado_add_test(tst_filecommands SOURCES tst_fileoperation.cpp tst_coverpage.cpp tst_newbook.cpp tst_promptsave.cpp tst_autoflip.cpp
     tst_trash.cpp tst_replaceprompts.cpp tst_saveasdialog.cpp tst_saveas.cpp tst_fileinformation.cpp
-    tst_rename.cpp tst_folders.cpp)
+    tst_rename.cpp tst_folders.cpp tst_formtext.cpp)
