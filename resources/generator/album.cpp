@@ -47,7 +47,8 @@ constexpr int kPatternSize = 800;
 // below the default front cover's gold ornament; they are centred on its axis, and so
 // is their text. The title grows downwards with room for four lines: a long name
 // neither runs into the ornament nor is cut off. Pale gold reads on the dark leather
-// and cloth of the covers. The blank lines between elements are the ones the page
+// and cloth of the covers; on a cover too light for it (a theme the user picks) the
+// page draws the gold in black or white instead (TitleColourOn). The blank lines between elements are the ones the page
 // writer leaves; covers drop them.
 QStringList CoverTemplateLines()
 {

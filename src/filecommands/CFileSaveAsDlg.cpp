@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include "Kernel/platform/FileDialogColumns.h"
 #include "Kernel/platform/IPrompter.h"
 #include "filecommands/CPreviewPicture.h"
 #include "filecommands/frmCopyFrom.h"
@@ -27,6 +28,7 @@ CFileSaveAsDlg::CFileSaveAsDlg(const QString& dirName, const QString& filter, QW
     m_FileDialog->setSizeGripEnabled(false);
     // The commands ask themselves before a file is replaced.
     m_FileDialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    FitFileDialogColumns(m_FileDialog);
     // The dialog's own size until a frame is taken in: the file dialog's.
     resize(m_FileDialog->sizeHint());
     m_FileDialog->setGeometry(rect());

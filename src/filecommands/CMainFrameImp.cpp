@@ -740,7 +740,7 @@ IFileCopyHost::ReplaceAnswer CMainFrameImp::AskCopyReplace(const QString& folder
 {
     frmCopyReplace prompt(m_MainFrame->Window(), nullptr, true);
     prompt.setFixedSize(prompt.size());
-    prompt.setProperties(folder, name, extension, several, placedByThisRun);
+    prompt.setProperties(folder, name, extension, several, placedByThisRun, m_MovingFiles);
     const int answer = prompt.exec();
     *applyToAll = prompt.chkApplyAll->isChecked();
     if (answer == 1)

@@ -447,8 +447,9 @@ public:
     std::unique_ptr<CFileSaveAsDlg> MakeSaveAsDialog(frmCopyFrom& panel, const QString& source);
     // The dialog that picks a folder to move files into, starting in folder,
     // with panel's frameMoveTo at the left of the file dialog naming files
-    // (one path a line): the base widened by 180 pixels, 10 pixels higher
-    // than the frame, centred on the main window.
+    // (one path a line): the base widened by 180 pixels (and by what the
+    // frame grew for its texts), 10 pixels higher than the frame but not
+    // lower than the base, centred on the main window.
     std::unique_ptr<CFileSaveAsDlg> MakeMoveDialog(frmCopyFrom& panel, const QString& folder,
                                                    const QString& files, QWidget* parent);
     // The geometry every save-as and move dialog starts from: null until the
@@ -475,7 +476,8 @@ public:
     // The replace prompt frmSaveReplace over the main window, for a file the
     // user chose in a save or move chooser; true for "Replace".
     static bool AskSaveReplace(QWidget* parent, const QString& path);
-    // The replace prompt frmCopyReplace, over the main window.
+    // The replace prompt frmCopyReplace, over the main window; while files
+    // are moved it asks about "the one you are moving", else "copying".
     ReplaceAnswer AskCopyReplace(const QString& folder, const QString& name, const QString& extension,
                                  bool several, bool placedByThisRun, bool* applyToAll) override;
     // What makes the copy progress window; tests put their own in.
@@ -561,6 +563,8 @@ private:
     CIndexOpf* m_pDocument = nullptr;
     CopfFileCP* m_pProvider = nullptr;
     CopfFileCP::ProgressFactory m_CopyProgressFactory;
+    // True while files are moved (their copies asked about as moves).
+    bool m_MovingFiles = false;
     // The progress window of the running copy; null between runs.
     std::unique_ptr<IFileOperationProgress> m_CopyProgress;
     void HoldFileRun();

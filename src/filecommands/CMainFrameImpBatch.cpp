@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QScopedValueRollback>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
@@ -148,6 +149,7 @@ void CMainFrameImp::impBatchMoveFiles()
     // the file is still on its way.
     frmFileOperation progress(OperationMove, n > 1 ? n : 2, total, destination, m_MainFrame->Window(), nullptr,
                               false);
+    const QScopedValueRollback<bool> moving(m_MovingFiles, true);
     bool replaceAll = false;
     qint64 bytes = 0;
     // The files this move put into the destination.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QThread>
 
 #include "Kernel/FileImageServices.h"
@@ -111,6 +112,7 @@ bool CMainFrameImp::MoveFileInto(const QString& source, const QString& destinati
         return fail(QStringLiteral("The file does not exist."));
     if (SameFileOnDisk(source, target))
         return fail(QStringLiteral("The file already lies in that folder."));
+    const QScopedValueRollback<bool> moving(m_MovingFiles, true);
     QString reason;
     if (!CpwPtk::CopyPtkFile(source, destination, false, true, askReplace, nullptr, &reason))
         return fail(reason);

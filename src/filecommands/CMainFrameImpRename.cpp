@@ -8,6 +8,7 @@
 #include "Kernel/FileImageServices.h"
 #include "Kernel/platform/IPrompter.h"
 #include "filecommands/CPreviewPicture.h"
+#include "filecommands/FormWidgets.h"
 #include "filecommands/frmRename.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CPageWidget.h"
@@ -20,29 +21,6 @@
 // into the trash (the page leaves the album).
 
 namespace {
-
-// The picture kinds the rename dialog previews, by extension as written:
-// "JPG" in capitals is not among them.
-bool renameHasPreview(const QString& extension)
-{
-    return extension == extension.toLower() && !CMainFrameImp::GetImageFormatString(extension).isEmpty();
-}
-
-// The dialog filled for the file at path.
-void renameFillForm(frmRename& dialog, const QString& path)
-{
-    const QFileInfo file(path);
-    const FileNameParts parts = SplitFileName(file.fileName());
-    dialog.lblFolder->setText(file.absolutePath());
-    dialog.lblOldFile->setText(file.fileName());
-    dialog.txtNewFile->setText(parts.baseName);
-    dialog.lblExt->setText(parts.dotted ? QLatin1Char('.') + parts.extension : QString());
-    dialog.m_OldName = parts.baseName;
-    if (parts.dotted && renameHasPreview(parts.extension))
-        dialog.DrawPixmap(dialog.picReview, CPreviewPicture(path));
-    else
-        dialog.picReview->setText(QStringLiteral("(none)"));
-}
 
 // Why the file at path could not take the name of newPath.
 QString renameRefusal(const QString& path, const QString& newPath)
@@ -86,7 +64,7 @@ void CMainFrameImp::impPageRename(const QString& path, QString& newPath, IConten
         return;
     frmRename dialog(nullptr, nullptr, true);
     dialog.setFixedSize(dialog.width(), dialog.height());
-    renameFillForm(dialog, path);
+    dialog.ShowFile(path);
     if (dialog.exec() != 1)
         return;
     const QString target = RenamedFilePath(path, dialog.txtNewFile->text());

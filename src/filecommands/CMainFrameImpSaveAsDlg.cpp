@@ -71,12 +71,16 @@ std::unique_ptr<CFileSaveAsDlg> CMainFrameImp::MakeMoveDialog(frmCopyFrom& panel
 {
     auto dialog = std::make_unique<CFileSaveAsDlg>(folder, QString(), parent, nullptr, true);
     InitializeBaseSize(dialog.get());
-    dialog->setGeometry(m_BaseSize.adjusted(0, 0, 180, 0));
+    // A frame widened for its texts (a larger desktop font) takes its extra
+    // width beside the file dialog's, not from it.
+    dialog->setGeometry(m_BaseSize.adjusted(0, 0, 180 + qMax(0, panel.frameMoveTo->width() - 360), 0));
     dialog->fileDialog()->setFileMode(QFileDialog::Directory);
     dialog->fileDialog()->setOption(QFileDialog::ShowDirsOnly, true);
-    panel.lblFileSelected->setText(files);
+    panel.ShowFilesSelected(files.split(QLatin1Char('\n')));
+    // As high as the frame, and never lower than the bare file dialog, so
+    // that its list of folders shows several rows.
     dialog->PlaceFrame(panel.frameMoveTo, Qt::Horizontal,
-                       QSize(dialog->width(), panel.frameMoveTo->height() + 10));
+                       QSize(dialog->width(), qMax(panel.frameMoveTo->height() + 10, m_BaseSize.height())));
     dialog->CenterForm(m_MainFrame ? m_MainFrame->Window() : nullptr);
     dialog->setWindowTitle(QStringLiteral("Select a folder to move files into"));
     return dialog;

@@ -14,9 +14,11 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStringList>
 #include <QToolButton>
 
 #include "filecommands/CPreviewPicture.h"
+#include "filecommands/FormWidgets.h"
 #include "filecommands/frmPreview.h"
 #include "ptkpage/CUtil.h"
 
@@ -128,9 +130,6 @@ void cfTwelvePoint(QWidget* widget, const QString& text, int room)
         font.setPointSize(font.pointSize() - 1);
     widget->setFont(font);
 }
-
-// Room a radio button leaves its text beside its round indicator.
-constexpr int cfIndicatorRoom = 28;
 
 QRadioButton* cfDepthButton(QWidget* parent, const QString& depth, const QRect& geometry)
 {
@@ -267,18 +266,56 @@ void frmCopyFrom::BuildMoveToFrame()
     rbMoveFrom = new QRadioButton(QStringLiteral("Move the picture from book"), groupAfterMoving);
     rbMoveFrom->setObjectName(QStringLiteral("rbMoveFrom"));
     rbMoveFrom->setGeometry(10, 20, 310, 22);
-    cfTwelvePoint(rbMoveFrom, rbMoveFrom->text(), rbMoveFrom->width() - cfIndicatorRoom);
 
     rbKeepPicture = new QRadioButton(QStringLiteral("Keep the pictures and link to new location of files"),
                                      groupAfterMoving);
     rbKeepPicture->setObjectName(QStringLiteral("rbKeepPicture"));
     rbKeepPicture->setGeometry(10, 43, 315, 22);
-    cfTwelvePoint(rbKeepPicture, rbKeepPicture->text(), rbKeepPicture->width() - cfIndicatorRoom);
 
     Line3 = new QFrame(frameMoveTo);
     Line3->setObjectName(QStringLiteral("Line3"));
     Line3->setGeometry(355, 0, 3, 220);
     Line3->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+
+    // Both choices in 12 points. Where the longer one needs more room than
+    // its place in the desktop's font, the frame widens for it, and the file
+    // list and the group with it.
+    int wider = 0;
+    for (QRadioButton* button : {rbMoveFrom, rbKeepPicture}) {
+        QFont font = button->font();
+        font.setPointSize(12);
+        button->setFont(font);
+        wider = qMax(wider, button->sizeHint().width() - button->width());
+    }
+    if (wider > 0) {
+        for (QWidget* widget : {static_cast<QWidget*>(rbMoveFrom), static_cast<QWidget*>(rbKeepPicture),
+                                static_cast<QWidget*>(groupAfterMoving), static_cast<QWidget*>(lblFileSelected),
+                                static_cast<QWidget*>(frameMoveTo)})
+            widget->resize(widget->width() + wider, widget->height());
+        Line3->move(Line3->x() + wider, Line3->y());
+    }
+}
+
+void frmCopyFrom::ShowFilesSelected(const QStringList& files)
+{
+    // Each path on a line of its own, shortened in the middle where it is
+    // longer than the list is wide, never broken over two lines. The lines
+    // that do not fit the list's height give way to a last line "…". The
+    // tooltip then lists every path whole.
+    const QString whole = files.join(QLatin1Char('\n'));
+    const QFontMetrics metrics(lblFileSelected->font());
+    const int room = LabelTextRoom(lblFileSelected).width();
+    QStringList lines;
+    for (const QString& file : files)
+        lines << metrics.elidedText(file, Qt::ElideMiddle, room);
+    lblFileSelected->setText(lines.join(QLatin1Char('\n')));
+    while (lines.size() > 1 && MissingHeight(lblFileSelected) > 0) {
+        lines.removeLast();
+        if (lines.size() > 1)
+            lines.last() = QStringLiteral("\u2026");
+        lblFileSelected->setText(lines.join(QLatin1Char('\n')));
+    }
+    lblFileSelected->setToolTip(lblFileSelected->text() != whole ? whole : QString());
 }
 
 void frmCopyFrom::BuildReviewFrame()

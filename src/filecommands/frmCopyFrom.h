@@ -59,6 +59,9 @@ public:
     // on; force draws it into framePageSaveAs even while that is hidden, and
     // enables its preview button.
     void DisplayPixmap(const CPreviewPicture& picture, bool force);
+    // Puts the paths of the files to be moved into lblFileSelected, a line
+    // each; what does not fit shows shortened, whole in the tooltip.
+    void ShowFilesSelected(const QStringList& files);
     // Empties the visible previews.
     void CleanPixmap();
     // Puts the picture, fitted to the label's size, into label; an unreadable

@@ -15,8 +15,6 @@
 
 namespace {
 
-const QChar Quote = QLatin1Char('"');
-
 // A yellow warning triangle with an exclamation mark, 37 x 35, on a
 // transparent ground.
 QPixmap warningTriangle()
@@ -89,6 +87,16 @@ frmCopyReplace::frmCopyReplace(QWidget* parent, const char* name, bool modal, Qt
 
     languageChange();
     resize(QSize(397, 165).expandedTo(minimumSizeHint()));
+    // A button whose word needs more room in the desktop's font widens, and
+    // what stands right of it moves over; the form grows as much.
+    for (QPushButton* button : {btnDontReplace, btnStop, btnReplace}) {
+        const int missing = MissingButtonWidth(button);
+        if (missing <= 0)
+            continue;
+        const int right = button->x() + button->width();
+        button->resize(button->width() + missing, button->height());
+        ShiftFormRightOf(this, right, missing);
+    }
 
     connect(btnDontReplace, &QPushButton::clicked, this, &frmCopyReplace::reject);
     connect(btnStop, &QPushButton::clicked, this, &frmCopyReplace::slotStop);
@@ -98,38 +106,30 @@ frmCopyReplace::frmCopyReplace(QWidget* parent, const char* name, bool modal, Qt
 frmCopyReplace::~frmCopyReplace() = default;
 
 void frmCopyReplace::setProperties(const QString& destination, const QString& name, const QString& extension,
-                                   bool showApplyAll, bool placedByThisRun)
+                                   bool showApplyAll, bool placedByThisRun, bool moving)
 {
-    const QString destinationLine = QStringLiteral("Preparing copy to ") + Quote + destination + Quote;
-    QString description = QStringLiteral("An item named ") + Quote + name + Quote
-                          + QStringLiteral(" with extension ") + Quote + QLatin1Char('.') + extension + Quote
-                          + QStringLiteral(" already exists in this location. Do you want to replace it "
-                                           "with the one you are moving?");
+    // Long names are shortened in the middle to fit the form, whole in the
+    // tooltip; the question says what the run does with the file.
+    QString description = QStringLiteral("An item named \"%1\" with extension \".%2\" already exists in this "
+                                         "location. Do you want to replace it with the one you are ")
+                          + (moving ? QStringLiteral("moving?") : QStringLiteral("copying?"));
     if (placedByThisRun)
         description += QStringLiteral(" It was put there by this same operation, so it is kept.");
-    lblDestination->setText(tr(Latin1Text(destinationLine).toUtf8().constData()));
-    lblDescription->setText(tr(Latin1Text(description).toUtf8().constData()));
+    SetTextWithNames(lblDestination, tr("Preparing copy to \"%1\""), {Latin1Text(destination)});
+    SetTextWithNames(lblDescription, tr(description.toUtf8().constData()),
+                     {Latin1Text(name), Latin1Text(extension)});
     if (!showApplyAll)
         chkApplyAll->hide();
-    if (placedByThisRun)
-        FitDescription();
+    FitDescription();
 }
 
 void frmCopyReplace::FitDescription()
 {
-    const int missing = lblDescription->heightForWidth(lblDescription->width()) - lblDescription->height();
+    const int missing = MissingHeight(lblDescription);
     if (missing <= 0)
         return;
     lblDescription->resize(lblDescription->width(), lblDescription->height() + missing);
-    for (QWidget* below : {static_cast<QWidget*>(chkApplyAll), static_cast<QWidget*>(btnDontReplace),
-                           static_cast<QWidget*>(btnStop), static_cast<QWidget*>(btnReplace)})
-        below->move(below->x(), below->y() + missing);
-    // A caller fixes the form's size before it fills the form in.
-    const QSize grown(width(), height() + missing);
-    if (minimumSize() == maximumSize())
-        setFixedSize(grown);
-    else
-        resize(grown);
+    ShiftFormBelow(this, lblDescription->geometry().bottom() - missing + 1, missing);
 }
 
 int frmCopyReplace::exec()
@@ -137,7 +137,7 @@ int frmCopyReplace::exec()
     IPrompter::FormQuestion question;
     question.icon = IPrompter::Icon::Warning;
     question.title = windowTitle();
-    question.text = lblDestination->text() + QStringLiteral("\n\n") + lblDescription->text();
+    question.text = WholeText(lblDestination) + QStringLiteral("\n\n") + WholeText(lblDescription);
     // As the buttons stand on the form, left to right.
     question.buttons = QStringList{btnDontReplace->text(), btnStop->text(), btnReplace->text()};
     question.results = QList<int>{0, -1, 1};

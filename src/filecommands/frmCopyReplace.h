@@ -28,9 +28,11 @@ public:
     // Names the destination folder (its name alone) and the existing item by
     // its name and extension; without showApplyAll "Apply to all" is hidden.
     // placedByThisRun adds that the item is one the same operation put there
-    // and is kept; the form grows to show the longer question whole.
+    // and is kept; the form grows to show a longer question whole. moving
+    // tells a move from a copy in the question. Names too long for the form
+    // show shortened in the middle, whole in the label's tooltip.
     void setProperties(const QString& destination, const QString& name, const QString& extension,
-                       bool showApplyAll, bool placedByThisRun = false);
+                       bool showApplyAll, bool placedByThisRun = false, bool moving = false);
 
     // Runs the form through the prompter, so that a test's prompter answers
     // it as the message box it describes (ticking "Apply to all" as told).
@@ -53,7 +55,8 @@ private slots:
 
 private:
     // Makes the question's label as high as its text needs, moving the row
-    // of buttons down and growing the form by as much.
+    // of buttons down and growing the form by as much; a question that fits
+    // keeps the form's size.
     void FitDescription();
 
     QPixmap m_Warning;

@@ -90,6 +90,7 @@ frmPromptSave::frmPromptSave(QWidget* parent, const char* name, bool modal, Qt::
 
     languageChange();
     resize(QSize(447, 129).expandedTo(minimumSizeHint()));
+    FitTexts();
 
     connect(btnDontSave, &QPushButton::clicked, this, &frmPromptSave::slotDontSave);
     connect(btnCancel, &QPushButton::clicked, this, &frmPromptSave::reject);
@@ -103,6 +104,26 @@ void frmPromptSave::paintEvent(QPaintEvent* event)
     QDialog::paintEvent(event);
     QPainter painter(this);
     painter.drawPixmap(promptIconLeft, promptIconTop, m_Icon);
+}
+
+void frmPromptSave::FitTexts()
+{
+    // In a larger desktop font the warning's one line may not fit its place:
+    // both texts widen, the buttons keep to the right edge and the form
+    // grows as much. The question grows downwards for its lines.
+    const int wider = MissingWidth(textLabel3);
+    if (wider > 0) {
+        for (QLabel* label : {textLabel2, textLabel3})
+            label->resize(label->width() + wider, label->height());
+        for (QPushButton* button : {btnDontSave, btnCancel, btnSave})
+            button->move(button->x() + wider, button->y());
+        resize(width() + wider, height());
+    }
+    const int higher = MissingHeight(textLabel2);
+    if (higher > 0) {
+        textLabel2->resize(textLabel2->width(), textLabel2->height() + higher);
+        ShiftFormBelow(this, textLabel2->geometry().bottom() - higher + 1, higher);
+    }
 }
 
 void frmPromptSave::slotDontSave()

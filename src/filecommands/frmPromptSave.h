@@ -44,6 +44,10 @@ protected:
 protected slots:
     virtual void languageChange();
     virtual void slotDontSave();
+
+private:
+    // Gives the texts the room they need in the desktop's font.
+    void FitTexts();
 };
 
 #endif

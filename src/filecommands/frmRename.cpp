@@ -1,5 +1,6 @@
 #include "filecommands/frmRename.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -8,7 +9,9 @@
 #include <QPushButton>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/FileImageServices.h"
 #include "Kernel/platform/IPrompter.h"
+#include "filecommands/CMainFrameImp.h"
 #include "filecommands/CPreviewPicture.h"
 #include "filecommands/FormWidgets.h"
 #include "ptkpage/CUtil.h"
@@ -49,6 +52,32 @@ frmRename::~frmRename() = default;
 QRect frmRename::HandleObjResize(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight)
 {
     return CUtil::HandleObjResize(areaWidth, areaHeight, pictureWidth, pictureHeight);
+}
+
+namespace {
+
+// The picture kinds the rename dialog previews, by extension as written:
+// "JPG" in capitals is not among them.
+bool renameHasPreview(const QString& extension)
+{
+    return extension == extension.toLower() && !CMainFrameImp::GetImageFormatString(extension).isEmpty();
+}
+
+} // namespace
+
+void frmRename::ShowFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const FileNameParts parts = SplitFileName(file.fileName());
+    SetFittedText(lblFolder, file.absolutePath());
+    SetFittedText(lblOldFile, file.fileName());
+    txtNewFile->setText(parts.baseName);
+    SetFittedText(lblExt, parts.dotted ? QLatin1Char('.') + parts.extension : QString());
+    m_OldName = parts.baseName;
+    if (parts.dotted && renameHasPreview(parts.extension))
+        DrawPixmap(picReview, CPreviewPicture(path));
+    else
+        picReview->setText(QStringLiteral("(none)"));
 }
 
 void frmRename::DrawPixmap(QLabel* label, const CPreviewPicture& picture)

@@ -33,6 +33,11 @@ public:
     // that size from the file; unscaled when it is the label's size, empty
     // when the file cannot be read.
     void DrawPixmap(QLabel* label, const CPreviewPicture& picture);
+    // Fills the form for the file at path: its folder, its name, the base
+    // name proposed (and kept in m_OldName), the extension and the preview
+    // of a picture. A folder or name longer than its place shows shortened
+    // in the middle, whole in its tooltip.
+    void ShowFile(const QString& path);
 
     QGroupBox* GroupBox2 = nullptr;
     QLabel* picReview = nullptr;

@@ -96,9 +96,14 @@ void frmSaveReplace::setFileName(const QString& path)
 {
     m_FileName = path;
     const QFileInfo file(path);
-    const QString text = QStringLiteral("The file ") + file.fileName() + QStringLiteral(" in ")
-                         + file.absolutePath() + QStringLiteral(" already exists. Replace it? ");
-    textLabel6->setText(tr(Latin1Text(text).toUtf8().constData()));
+    SetTextWithNames(textLabel6, tr("The file %1 in %2 already exists. Replace it? "),
+                     {Latin1Text(file.fileName()), Latin1Text(file.absolutePath())});
+    // A long name or folder takes more lines: the buttons move down.
+    const int missing = MissingHeight(textLabel6);
+    if (missing > 0) {
+        textLabel6->resize(textLabel6->width(), textLabel6->height() + missing);
+        ShiftFormBelow(this, textLabel6->geometry().bottom() - missing + 1, missing);
+    }
 }
 
 int frmSaveReplace::exec()
@@ -106,7 +111,7 @@ int frmSaveReplace::exec()
     IPrompter::FormQuestion question;
     question.icon = IPrompter::Icon::Question;
     question.title = windowTitle();
-    question.text = textLabel6->text();
+    question.text = WholeText(textLabel6);
     question.buttons = QStringList{btnReplace->text(), btnCancel->text()};
     question.results = QList<int>{1, 0};
     question.defaultButton = 0;

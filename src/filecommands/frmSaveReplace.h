@@ -24,7 +24,9 @@ public:
                             Qt::WindowFlags fl = Qt::WindowFlags());
     ~frmSaveReplace() override;
 
-    // "The file <name> in <absolute folder> already exists. Replace it? "
+    // "The file <name> in <absolute folder> already exists. Replace it? ";
+    // a name or folder too long for the form shows shortened in the middle
+    // (whole in the tooltip), and the form grows for more lines.
     void setFileName(const QString& path);
 
     // Runs the form through the prompter, so that a test's prompter answers

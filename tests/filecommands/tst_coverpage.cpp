@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include "annotation/RtfWriter.h"
 #include "filecommands/CoverPage.h"
@@ -13,6 +16,8 @@
 #include "ptkpage/CItem.h"
 #include "ptkpage/CpwPtk.h"
 #include "ptkpage/RtfShownText.h"
+#include "ptkpage/TitleColour.h"
+#include "ptkpage/CUtil.h"
 #include "testsupport/Files.h"
 
 using TestSupport::readFile;
@@ -200,6 +205,69 @@ private slots:
         QString expectedShown = name;
         expectedShown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QCOMPARE(RtfShownText(QStringLiteral("{\\rtf1 ") + rtf + QLatin1Char('}')), expectedShown);
+    }
+
+    // The program's own cover page over every cover it offers (the built-in
+    // one and each theme of the preferences): the album's name reads, with
+    // a contrast of 4.5 : 1 at least against the cover under it, and keeps
+    // the template's pale gold where that reads.
+    void theTitleReadsOnEveryCover_data()
+    {
+        QTest::addColumn<QString>("cover");
+        QTest::newRow("built-in") << QStringLiteral("System/FrontCover.jpg");
+        for (const char* theme : {"Default", "Beige", "Flowery", "Fur", "Metallic", "Purple", "Techno", "Wrigger"})
+            QTest::newRow(theme) << QStringLiteral("Template/cf%1.jpg").arg(QLatin1String(theme));
+    }
+
+    void theTitleReadsOnEveryCover()
+    {
+        QFETCH(QString, cover);
+        const QString runtime = TestSupport::runtimeFolder();
+        const QImage picture(runtime + QLatin1Char('/') + cover);
+        QVERIFY(!picture.isNull());
+        // The cover as the book shows it: its picture stretched over a
+        // portrait cover, the 800 x 600 page across its middle.
+        const QImage ground = picture.scaled(800, 800 * picture.height() / picture.width(), Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+
+        QFile templateFile(runtime + QStringLiteral("/System/_fdname.ptk"));
+        QVERIFY(templateFile.open(QIODevice::ReadOnly));
+        QTextStream stream(&templateFile);
+        QStringList lines;
+        CUtil::LoadFromStream(stream, lines);
+        const QString titled = path(QStringLiteral("titled.ptk"));
+        const QString bare = path(QStringLiteral("bare.ptk"));
+        QVERIFY(CUtil::SaveToFile(CoverPageLines(lines, QStringLiteral("Summer Trip")), titled));
+        QVERIFY(CUtil::SaveToFile(CoverPageLines(lines, QString()), bare));
+        const QImage withTitle = CpwPtk::GetPtkImage(titled, &ground, QSize(800, 600)).convertToFormat(QImage::Format_RGB32);
+        const QImage without = CpwPtk::GetPtkImage(bare, &ground, QSize(800, 600)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(withTitle.size(), without.size());
+
+        // The title's colour: the commonest among the pixels the name
+        // changed, the insides of its letters.
+        QHash<QRgb, int> counts;
+        QRect letters;
+        for (int y = 0; y < withTitle.height(); ++y) {
+            for (int x = 0; x < withTitle.width(); ++x) {
+                if (withTitle.pixel(x, y) == without.pixel(x, y))
+                    continue;
+                ++counts[withTitle.pixel(x, y)];
+                letters |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!counts.isEmpty());
+        QRgb title = counts.constBegin().key();
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+            if (it.value() > counts.value(title))
+                title = it.key();
+        }
+        const QColor under = MeanColour(without, letters);
+        const double contrast = ContrastRatio(QColor::fromRgb(title), under);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(QColor::fromRgb(title).name(),
+                                                                                  under.name()).arg(contrast)));
+        if (ContrastRatio(QColor::fromRgb(CoverTitleGold), under) >= 4.5)
+            QCOMPARE(QColor::fromRgb(title), QColor::fromRgb(CoverTitleGold));
     }
 
 private:

@@ -49,7 +49,12 @@ void TestPromptSave::promptForm()
     QVERIFY(!dialog.isModal());
     QVERIFY(frmPromptSave(nullptr, nullptr, true).isModal());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Prompt to save"));
-    QCOMPARE(dialog.size(), QSize(447, 129));
+    // 447 x 129, grown only by what the desktop's font needs for the texts:
+    // the labels as much wider and the question as much higher, the buttons
+    // keeping to the bottom right.
+    const int dx = dialog.width() - 447;
+    const int dy = dialog.height() - 129;
+    QVERIFY(dx >= 0 && dy >= 0);
 
     struct Expected
     {
@@ -62,12 +67,12 @@ void TestPromptSave::promptForm()
     const QFont plain = QApplication::font();
     const Expected widgets[] = {
         {"textLabel2", QStringLiteral("Do you want to save changes to this file before closing?"),
-         QRect(110, 10, 320, 41), 14, true},
-        {"textLabel3", QStringLiteral("If you don't save, your changes will be lost."), QRect(110, 55, 320, 21), 12,
-         false},
-        {"btnDontSave", QStringLiteral("Don't Save"), QRect(100, 85, 110, 33), plain.pointSize(), false},
-        {"btnCancel", QStringLiteral("Cancel"), QRect(240, 85, 100, 33), plain.pointSize(), false},
-        {"btnSave", QStringLiteral("Save"), QRect(340, 85, 90, 33), plain.pointSize(), false},
+         QRect(110, 10, 320 + dx, 41 + dy), 14, true},
+        {"textLabel3", QStringLiteral("If you don't save, your changes will be lost."),
+         QRect(110, 55 + dy, 320 + dx, 21), 12, false},
+        {"btnDontSave", QStringLiteral("Don't Save"), QRect(100 + dx, 85 + dy, 110, 33), plain.pointSize(), false},
+        {"btnCancel", QStringLiteral("Cancel"), QRect(240 + dx, 85 + dy, 100, 33), plain.pointSize(), false},
+        {"btnSave", QStringLiteral("Save"), QRect(340 + dx, 85 + dy, 90, 33), plain.pointSize(), false},
     };
     for (const Expected& expected : widgets) {
         auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(expected.name));

@@ -92,14 +92,22 @@ void TestReplacePrompts::copyReplaceForm()
     QCOMPARE(frmCopyReplace(nullptr, "named").objectName(), QStringLiteral("named"));
     QVERIFY(form.isModal());
     QCOMPARE(form.windowTitle(), QStringLiteral("Copy"));
-    QCOMPARE(form.size(), QSize(397, 165));
+    // 397 x 165; a button whose word needs more room in the desktop's font
+    // is wider by as much, and the buttons right of it and the form with it.
+    const int dDont = form.btnDontReplace->width() - 114;
+    const int dStop = form.btnStop->width() - 58;
+    const int dReplace = form.btnReplace->width() - 83;
+    QVERIFY(dDont >= 0 && dStop >= 0 && dReplace >= 0);
+    QCOMPARE(form.size(), QSize(397 + dDont + dStop + dReplace, 165));
 
     checkPlaced(form, {
                           {"chkApplyAll", QStringLiteral("Apply to all"), QRect(8, 127, 118, 24), 12, false},
                           {"lblDestination", form.lblDestination->text(), QRect(10, 10, 330, 20), 11, true},
-                          {"btnDontReplace", QStringLiteral("Don't Replace"), QRect(128, 122, 114, 33), 12, false},
-                          {"btnStop", QStringLiteral("Stop"), QRect(245, 122, 58, 33), 12, false},
-                          {"btnReplace", QStringLiteral("Replace"), QRect(306, 122, 83, 33), 12, false},
+                          {"btnDontReplace", QStringLiteral("Don't Replace"), QRect(128, 122, 114 + dDont, 33), 12,
+                           false},
+                          {"btnStop", QStringLiteral("Stop"), QRect(245 + dDont, 122, 58 + dStop, 33), 12, false},
+                          {"btnReplace", QStringLiteral("Replace"),
+                           QRect(306 + dDont + dStop, 122, 83 + dReplace, 33), 12, false},
                           {"lblDescription", form.lblDescription->text(), QRect(10, 54, 377, 62), 11, false},
                       });
     QCOMPARE(form.findChild<QCheckBox*>(QStringLiteral("chkApplyAll")), form.chkApplyAll);
@@ -141,7 +149,7 @@ void TestReplacePrompts::copyReplaceTexts_data()
     QTest::addColumn<QString>("description");
 
     const QString ending = QStringLiteral(" already exists in this location. Do you want to replace it with the one "
-                                          "you are moving?");
+                                          "you are copying?");
     QTest::newRow("photo.old.jpg into Pics")
         << "Pics" << "photo.old" << "jpg" << "Preparing copy to \"Pics\""
         << "An item named \"photo.old\" with extension \".jpg\"" + ending;
@@ -169,6 +177,13 @@ void TestReplacePrompts::copyReplaceTexts()
     form.setProperties(destination, name, extension, true);
     QCOMPARE(form.lblDestination->text(), destinationLine);
     QCOMPARE(form.lblDescription->text(), description);
+
+    // A move asks about the one the user is moving.
+    frmCopyReplace move(nullptr, nullptr, true);
+    move.setProperties(destination, name, extension, true, false, true);
+    QCOMPARE(move.lblDestination->text(), destinationLine);
+    QCOMPARE(move.lblDescription->text(),
+             description.replace(QStringLiteral("you are copying?"), QStringLiteral("you are moving?")));
 }
 
 void TestReplacePrompts::copyReplaceAnswers_data()
@@ -225,7 +240,7 @@ void TestReplacePrompts::copyReplaceNamesTheRunsOwnFile()
     frmCopyReplace form(nullptr, nullptr, true);
     form.setFixedSize(form.size());
     const QSize before = form.size();
-    form.setProperties(QStringLiteral("Pics"), QStringLiteral("x"), QStringLiteral("jpg"), true, true);
+    form.setProperties(QStringLiteral("Pics"), QStringLiteral("x"), QStringLiteral("jpg"), true, true, true);
     QCOMPARE(form.lblDestination->text(), QStringLiteral("Preparing copy to \"Pics\""));
     QCOMPARE(form.lblDescription->text(),
              QStringLiteral("An item named \"x\" with extension \".jpg\" already exists in this location. Do you "

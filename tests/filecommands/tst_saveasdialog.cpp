@@ -397,7 +397,10 @@ private slots:
         const std::unique_ptr<CFileSaveAsDlg> move =
             imp.MakeMoveDialog(movePanel, m_Dir->path(), QStringLiteral("/a/one.jpg"), &host.m_MainWindow);
         QCOMPARE(imp.m_BaseSize, base);
-        QCOMPARE(move->size(), QSize(base.width() + 180, 230));
+        // As high as the frame with 10 pixels to spare (230), or as the bare
+        // file dialog where that is higher, so that its list shows rows.
+        const int moveHeight = qMax(230, base.height());
+        QCOMPARE(move->size(), QSize(base.width() + 180 + movePanel.frameMoveTo->width() - 360, moveHeight));
         QCOMPARE(move->minimumSize(), move->maximumSize());
         QCOMPARE(move->windowTitle(), QStringLiteral("Select a folder to move files into"));
         QVERIFY((centreOf(move->geometry()) - centreOf(host.m_MainWindow.geometry())).manhattanLength() <= 1);
@@ -414,7 +417,7 @@ private slots:
         const std::unique_ptr<CFileSaveAsDlg> later =
             imp.MakeMoveDialog(laterPanel, m_Dir->path(), QStringLiteral("/a/one.jpg"), nullptr);
         QCOMPARE(imp.m_BaseSize, base);
-        QCOMPARE(later->size(), QSize(base.width() + 180, 230));
+        QCOMPARE(later->size(), QSize(base.width() + 180 + laterPanel.frameMoveTo->width() - 360, moveHeight));
         QVERIFY((centreOf(later->geometry()) - centreOf(host.m_MainWindow.geometry())).manhattanLength() <= 1);
     }
 

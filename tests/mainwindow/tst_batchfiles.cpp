@@ -465,6 +465,10 @@ private slots:
         QCOMPARE(prompter.unansweredCount(), 0);
         QVERIFY(calls.last().text.contains(QStringLiteral("An item named \"x\" with extension \".jpg\"")));
         QVERIFY2(calls.last().text.endsWith(own), qPrintable(calls.last().text));
+        // Each question names what the batch does with the file.
+        const QString verb = move ? QStringLiteral("the one you are moving?") : QStringLiteral("the one you are copying?");
+        for (const CScriptedPrompter::Call& call : calls)
+            QVERIFY2(call.text.contains(verb), qPrintable(call.text));
         if (olderClash)
             QVERIFY(!calls.first().text.contains(own));
         if (!move) {

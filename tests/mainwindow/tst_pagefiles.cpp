@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "document/CIndexOpf.h"
+#include "filecommands/FormWidgets.h"
 #include "filecommands/frmRename.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
@@ -63,7 +64,9 @@ private:
     {
         ModalDialogDriver<frmRename> driver([&](frmRename* dialog) {
             if (shown != nullptr)
-                *shown = {dialog->lblFolder->text(), dialog->lblOldFile->text(), dialog->txtNewFile->text(),
+                // A folder or name too long for its place shows shortened,
+                // whole in its tooltip.
+                *shown = {WholeText(dialog->lblFolder), WholeText(dialog->lblOldFile), dialog->txtNewFile->text(),
                           dialog->lblExt->text(),    dialog->picReview->text(),   dialog->picReview->pixmap().size()};
             if (typed.isNull()) {
                 dialog->btnCancel->click();

@@ -955,7 +955,7 @@ void TstPtkCopy::pageCopyAsksBeforeReplacing()
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().text, QStringLiteral("Preparing copy to \"dest\"\n\nAn item named \"p\" with extension "
                                                 "\".ptk\" already exists in this location. Do you want to replace "
-                                                "it with the one you are moving?"));
+                                                "it with the one you are copying?"));
     QVERIFY(calls.first().checkBox.isEmpty());
     QCOMPARE(readFile(fixture.dest + QStringLiteral("/a.jpg")), QByteArray("another a"));
     if (!copied) {

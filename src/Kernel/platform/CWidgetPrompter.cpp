@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include "Kernel/platform/FileDialogColumns.h"
+
 namespace {
 
 QMessageBox::Icon toMessageBoxIcon(IPrompter::Icon icon)
@@ -119,6 +121,7 @@ int CWidgetPrompter::form(QDialog& dialog, const FormQuestion& /*question*/, boo
 QString CWidgetPrompter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter, QString* selectedFilter)
 {
+    const CFileDialogColumnsFitter fitter;
     QString chosen = selectedFilter != nullptr ? dialogFilter(*selectedFilter) : QString();
     const QString path = QFileDialog::getOpenFileName(parent, caption, dir, dialogFilter(filter), &chosen,
                                                       kFileDialogOptions);
@@ -129,6 +132,7 @@ QString CWidgetPrompter::openFileName(QWidget* parent, const QString& caption, c
 QStringList CWidgetPrompter::openFileNames(QWidget* parent, const QString& caption, const QString& dir,
                                            const QString& filter, QString* selectedFilter)
 {
+    const CFileDialogColumnsFitter fitter;
     QString chosen = selectedFilter != nullptr ? dialogFilter(*selectedFilter) : QString();
     const QStringList paths = QFileDialog::getOpenFileNames(parent, caption, dir, dialogFilter(filter), &chosen,
                                                             kFileDialogOptions);
@@ -139,6 +143,7 @@ QStringList CWidgetPrompter::openFileNames(QWidget* parent, const QString& capti
 QString CWidgetPrompter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter, QString* selectedFilter)
 {
+    const CFileDialogColumnsFitter fitter;
     return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, kFileDialogOptions);
 }
 
@@ -160,6 +165,7 @@ QString CWidgetPrompter::savePanel(QWidget* parent, const QString& caption, cons
     // A dialog that was moved keeps its place when it is shown.
     if (options.corner)
         dialog.move(*options.corner);
+    FitFileDialogColumns(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QString path = dialog.selectedFiles().value(0);
@@ -175,6 +181,7 @@ QString CWidgetPrompter::savePanel(QWidget* parent, const QString& caption, cons
 
 QString CWidgetPrompter::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
+    const CFileDialogColumnsFitter fitter;
     return QFileDialog::getExistingDirectory(parent, caption, dir,
                                              kFileDialogOptions | QFileDialog::ShowDirsOnly);
 }
