@@ -297,6 +297,22 @@ void CIdxWidget::CommitRename()
     m_pLineEdit->hide();
 }
 
+bool CIdxWidget::FollowPageFile(IContent* content, bool rewritten)
+{
+    bool shown = false;
+    for (CIdxObject* entry : std::as_const(m_ChildList)) {
+        if (content == nullptr || entry->m_pContent != content)
+            continue;
+        if (rewritten)
+            entry->Rotate();
+        else
+            entry->Rename();
+        entry->repaint();
+        shown = true;
+    }
+    return shown;
+}
+
 int CIdxWidget::ProcessDeactive()
 {
     if (!m_pLineEdit->isVisible())
