@@ -75,8 +75,12 @@ void CMainFrameImp::impPageRename(const QString& path, QString& newPath, IConten
     newPath = target;
     // A page that is the renamed file follows it. The page a picture item
     // lies on has its own page file: it keeps it, and stays a free-form page.
-    if (content != nullptr && UrlOf(content) == path)
+    if (content != nullptr && UrlOf(content) == path) {
         LinkContentTo(content, target);
+        // Its label and its entries on the list pages show the new name.
+        if (m_pView != nullptr)
+            m_pView->PageFileChanged(content, false);
+    }
 }
 
 void CMainFrameImp::impLeftPageDelete()

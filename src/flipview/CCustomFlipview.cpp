@@ -41,6 +41,7 @@
 #include "model/CContent.h"
 #include "model/CDragFiles.h"
 #include "model/CGeometry.h"
+#include "model/CMultiPageContent.h"
 #include "model/IContent.h"
 
 QList<CCustomFlipview*> CCustomFlipview::AllFlipviews;
@@ -754,6 +755,47 @@ void CCustomFlipview::ResetContentsFrom(IContent* content)
                 refresh(main->getContent(j));
         }
     }
+}
+
+void CCustomFlipview::PageFileChanged(IContent* content, bool rewritten)
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    IContent* root = m_pOpf != nullptr ? m_pOpf->GetRootContent() : nullptr;
+    if (content == nullptr || flipdoc == nullptr || root == nullptr)
+        return;
+    // Every page renders its name label anew when it is next held or painted.
+    if (!rewritten)
+        ++flipdoc->m_FileNameVersion;
+    // The list pages list every page: each page object made so far either
+    // brings its entries up to date and is drawn again now, or, without a
+    // widget, has its picture made again (with its entries) at its next hold.
+    for (int i = 0; i < root->getContentCount(); ++i) {
+        auto* list = dynamic_cast<CMultiPageContent*>(root->getContent(i) ? root->getContent(i)->AsObject() : nullptr);
+        if (list == nullptr)
+            continue;
+        // A copy: drawing a page again may make further page objects.
+        const QList<CP*> pages = list->Pages();
+        for (CP* page : pages) {
+            if (page == nullptr)
+                continue;
+            auto* onScreen = page->m_Widget != nullptr ? qobject_cast<CPgWidget*>(page->m_Widget->m_OnScreen.data())
+                                                       : nullptr;
+            if (onScreen != nullptr) {
+                if (onScreen->FollowPageFile(content, rewritten))
+                    page->m_Widget->RefreshImage(true);
+                continue;
+            }
+            page->Lock();
+            if (page->m_Image != nullptr) {
+                page->m_Image->m_Force = 1;
+                page->m_Image->m_CopiedStatus = eNotLoadable;
+            }
+            page->UnLock();
+        }
+    }
+    // The spread on view is drawn again, with its labels as they are now.
+    if (!rewritten)
+        OnImageChange(nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -209,6 +209,11 @@ public:
     // Pages renumbered, and from c on (the whole book for null) every page
     // picture made again.
     void ResetContentsFrom(IContent* content);
+    // What the book shows of content's page file follows the file after it
+    // was renamed, or rewritten with new pixels when rewritten is set: the
+    // file-name labels, and its entry on the overview, contents and index
+    // pages, at once where they are on view, else when they are next shown.
+    void PageFileChanged(IContent* content, bool rewritten);
 
     // Image listening.
 

@@ -232,6 +232,14 @@ CPageImage* CP::HoldImage(_EUsageContext context, int unused)
     ++m_Image->m_HoldCount;
     ++m_ContainerCount;
     CPageImage* const image = m_Image;
+    // A picture loaded before the label styles or names changed is shown
+    // again without a load: its labels are brought up to date here, so that
+    // no turn or resting spread shows them as they were. A page let go has
+    // no album to draw them for.
+    if (!(m_Flags & CPF_RELEASING)) {
+        DrawPageNumber();
+        DrawPageFileName();
+    }
 
     if (m_Flags & CPF_UNLOADABLE) {
         // A page whose load found nothing is not loaded again, unless its

@@ -97,6 +97,11 @@ int CPgWidget::ProcessDeactive()
     return 0;
 }
 
+bool CPgWidget::FollowPageFile(IContent* /*content*/, bool /*rewritten*/)
+{
+    return false;
+}
+
 void CPgWidget::setGeometry(int x, int y, int w, int h)
 {
     if (m_PageWidget != nullptr)

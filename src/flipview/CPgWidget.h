@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CPageWidget;
+class IContent;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
@@ -55,6 +56,10 @@ public:
     virtual void Copy();
     // Non-zero when the widget was active and has just been deactivated.
     virtual int ProcessDeactive();
+    // Brings what the widget shows of content up to date after content's
+    // page file got a new name, or new pixels when rewritten is set; whether
+    // the widget shows content at all. The list pages fill it.
+    virtual bool FollowPageFile(IContent* content, bool rewritten);
 
     // Moves the page widget's own rectangle with this widget. QWidget's
     // setGeometry is not virtual: place the widget through a CPgWidget

@@ -32,6 +32,9 @@ public:
     int m_CountedWidth = 0;
     int m_CountedHeight = 0;
 
+    // The page objects made so far, in the order made.
+    const QList<CP*>& Pages() const { return m_Pages; }
+
 protected:
     // In the order made; one container hold on each.
     QList<CP*> m_Pages;

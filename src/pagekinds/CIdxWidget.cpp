@@ -14,6 +14,7 @@
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CustomEvents.h"
 #include "document/IAlbumWindow.h"
+#include "flipview/CCustomFlipview.h"
 #include "flipview/CPageWidget.h"
 #include "model/CBatch.h"
 #include "model/CDragFiles.h"
@@ -286,15 +287,42 @@ void CIdxWidget::CommitRename()
     // The entries may have been rebuilt since the edit began.
     CIdxObject* entry = m_ChildList.contains(m_pLineEdit->m_pObject) ? m_pLineEdit->m_pObject : nullptr;
     IContent* content = entry != nullptr ? entry->m_pContent : nullptr;
+    bool renamed = false;
     if (content != nullptr && content->Supported(QStringLiteral("IContentUrl"))) {
-        if (auto* file = dynamic_cast<IContentUrl*>(content->AsObject()))
+        if (auto* file = dynamic_cast<IContentUrl*>(content->AsObject())) {
+            const QString before = file->getUrl();
             file->Rename(text);
+            renamed = file->getUrl() != before;
+        }
+    }
+    m_pLineEdit->hide();
+    // Every page that shows the name follows it: this entry, the page's
+    // label and the entries on the other list pages.
+    auto* view = qobject_cast<CCustomFlipview*>(parentWidget());
+    if (renamed && view != nullptr) {
+        view->PageFileChanged(content, false);
+        return;
     }
     if (entry != nullptr)
         entry->Rename();
     if (m_PageWidget != nullptr)
         m_PageWidget->RefreshImage(true);
-    m_pLineEdit->hide();
+}
+
+bool CIdxWidget::FollowPageFile(IContent* content, bool rewritten)
+{
+    bool shown = false;
+    for (CIdxObject* entry : std::as_const(m_ChildList)) {
+        if (content == nullptr || entry->m_pContent != content)
+            continue;
+        if (rewritten)
+            entry->Rotate();
+        else
+            entry->Rename();
+        entry->repaint();
+        shown = true;
+    }
+    return shown;
 }
 
 int CIdxWidget::ProcessDeactive()

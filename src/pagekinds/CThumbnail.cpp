@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -46,6 +47,14 @@ bool ovContentChanged(IContent* content)
 QSize ovHeaderSize(const QString& path)
 {
     return NamedPictureSize(path);
+}
+
+// The caption as it fits into width pixels in font: a name too long for the
+// strip keeps its beginning and ends in an ellipsis, instead of being centred
+// and cut at both ends.
+QString ovCaptionText(const QString& name, const QFontMetrics& metrics, int width)
+{
+    return metrics.elidedText(name, Qt::ElideRight, qMax(0, width));
 }
 
 } // namespace
@@ -266,7 +275,8 @@ void CThumbnail::AfterCreated()
     {
         QPainter painter(&pixmap);
         painter.setFont(font);
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, name);
+        const QFontMetrics metrics(font, &pixmap);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, ovCaptionText(name, metrics, pixmap.width()));
     }
     m_CaptionImage = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
     ProcessTransparentImage(&pixmap, &m_CaptionImage);
@@ -348,8 +358,8 @@ void CThumbnail::TextTo(QPainter* painter, CFlipImage* raster, int highlight, in
         painter->setPen(QPen(text, 0, Qt::SolidLine));
         painter->fillRect(QRect(tx, ty, m_width - 2, bounds.height()), fill);
     }
-    painter->drawText(QRect(QPoint(tx, ty), QPoint(tx + m_width - 3, ty + bounds.height() - 1)), Qt::AlignCenter,
-                      name);
+    const QRect box(QPoint(tx, ty), QPoint(tx + m_width - 3, ty + bounds.height() - 1));
+    painter->drawText(box, Qt::AlignCenter, ovCaptionText(name, painter->fontMetrics(), box.width()));
     painter->setPen(saved);
 }
 
@@ -471,7 +481,9 @@ void CThumbnail::PrintToPrinter(QPainter* printer, QRect rect, double s)
     const int b = rect.bottom();
     const int c = m_CaptionHeight;
     const int th = int(c * s);
-    printer->drawText(QRect(QPoint(l + 1, t + 2), QPoint(r - 1, t + 1 + th)), Qt::AlignCenter, getName());
+    const QRect captionBox(QPoint(l + 1, t + 2), QPoint(r - 1, t + 1 + th));
+    printer->drawText(captionBox, Qt::AlignCenter,
+                      ovCaptionText(getName(), printer->fontMetrics(), captionBox.width()));
 
     // Read apart from the entry's own pictures, which a load pass may be
     // filling meanwhile, and only as large as it is printed.

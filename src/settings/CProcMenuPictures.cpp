@@ -25,8 +25,6 @@
 #include "model/CBatch.h"
 #include "model/CContent.h"
 #include "model/IContent.h"
-#include "pagekinds/CIdxObject.h"
-#include "pagekinds/CIdxWidget.h"
 
 // Rotating and resizing the picture files behind pages, one page or the
 // batch-selected pages, with the progress window of a batch.
@@ -369,21 +367,10 @@ void CProcMenu::PictureRewritten(IContent* content)
         if (page->m_Widget != nullptr)
             page->m_Widget->m_LoadStatus = eNotLoadable;
     }
-    CIndexOpf* album = AlbumWindow() != nullptr ? AlbumWindow()->AlbumDocument() : nullptr;
-    IContent* overview = album != nullptr ? album->GetThumbnailContent() : nullptr;
-    if (overview == nullptr || m_pFlipview == nullptr)
-        return;
-    for (CPageWidget* face : {m_pFlipview->LeftFacePageWidget(), m_pFlipview->RightFacePageWidget()}) {
-        auto* list = face != nullptr && face->Content() == overview ? qobject_cast<CIdxWidget*>(face->m_OnScreen.data())
-                                                                  : nullptr;
-        if (list == nullptr)
-            continue;
-        for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
-            if (entry->m_pContent == content) {
-                entry->Rotate();
-                entry->repaint();
-                break;
-            }
-        }
-    }
+    // The overview shows the picture as it now is: an entry made already
+    // reads it again at once (which clears the mark), one made later reads
+    // it instead of keeping a picture the thumbnail cache still holds of it.
+    content->SetContentChange(true);
+    if (m_pFlipview != nullptr)
+        m_pFlipview->PageFileChanged(content, true);
 }

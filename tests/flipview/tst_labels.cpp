@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QScopeGuard>
 #include <QString>
 
 #include "document/CFlipdoc.h"
@@ -257,6 +258,48 @@ private slots:
             rig.m_View.DrawPageFileName(&record, names.get(), 10, 10);
             QCOMPARE(Inked(*names->GetImage()).isEmpty(), n == 6);
             }
+    }
+
+    // A picture loaded before the label styles changed is shown again
+    // without a load: the spread prepared with it shows the new style from
+    // the first time, before any paint of the page.
+    void aPictureShownAgainTakesTheNewStyle()
+    {
+        BookRig rig(10);
+        CFlipdoc* doc = rig.Doc();
+        PinStyle(doc->m_FileName, 12);
+        PinStyle(doc->m_PageNumber, 12);
+        doc->m_FileNameVersion = 1;
+        doc->m_PageNumberVersion = 1;
+        auto* content = dynamic_cast<CContentUrl*>(rig.Main()->getContent(3));
+        QVERIFY(content);
+        content->setUrl(QStringLiteral("/album/beach.jpg"));
+        LabelledPage held(rig, 3);
+        CP* page = held.m_Page;
+        QVERIFY(page);
+        // Loaded, as a picture the book keeps in its cache.
+        page->m_Image->m_CopiedStatus = eLoaded;
+        const QImage plainName = page->m_Image->m_NameLabel;
+        const QImage plainNumber = page->m_Image->m_NumberLabel;
+        QVERIFY(!plainName.isNull() && !plainNumber.isNull());
+
+        // Preferences: the name with its extension, both with a border.
+        doc->m_FileName->m_ExtensionShown = true;
+        doc->m_FileName->m_Border = true;
+        doc->m_PageNumber->m_Border = true;
+        ++doc->m_FileNameVersion;
+        ++doc->m_PageNumberVersion;
+        const QImage name = page->DrawText(QStringLiteral("beach.jpg"), doc->m_FileName)->copy();
+        const QImage number = page->DrawText(QString::number(page->m_PageNo), doc->m_PageNumber)->copy();
+        QVERIFY(!SamePixels(name, plainName) && !SamePixels(number, plainNumber));
+
+        PreparedRecord prepared(rig.m_View, 3);
+        // The record holds the loaded picture, as the book view's drawing
+        // cache would until it lets go.
+        QVERIFY(prepared.m_Record.m_Image == page->m_Image);
+        const auto release = qScopeGuard([page] { page->ReleaseImage(); });
+        QVERIFY(SamePixels(page->m_Image->m_NameLabel, name));
+        QVERIFY(SamePixels(page->m_Image->m_NumberLabel, number));
     }
 
     void fileNameLabel_data()

@@ -4,11 +4,21 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 
+#include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "filecommands/FormWidgets.h"
 #include "filecommands/frmRename.h"
+#include "flipview/CP.h"
+#include "flipview/CPageImage.h"
 #include "model/CBatch.h"
+#include "model/CContent.h"
+#include "model/CMultiPageContent.h"
+#include "pagekinds/CIdxWidget.h"
+#include "pagekinds/CLineEdit.h"
+#include "pagekinds/CThumbnail.h"
+#include "pagekinds/CToc.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
 
@@ -80,6 +90,43 @@ private:
         else
             m_Frame->slotRightPageRename();
         return driver.seen();
+    }
+
+    // The page object of a list page (overview, contents) that lists the
+    // file, with its widget held, so that it stays made while the book shows
+    // other pages, as the book view's cache keeps it.
+    CP* HeldListPage(IContent* list, const QString& file)
+    {
+        m_Frame->m_pFlipView->ResetToContent(QString(), list, 0);
+        SettleFacePages();
+        auto* pages = dynamic_cast<CMultiPageContent*>(list->AsObject());
+        for (CP* page : pages != nullptr ? pages->Pages() : QList<CP*>()) {
+            if (ListEntry(page, file) != nullptr) {
+                page->HoldWidget();
+                return page;
+            }
+        }
+        return nullptr;
+    }
+
+    static CIdxObject* ListEntry(CP* page, const QString& file)
+    {
+        auto* list = page != nullptr && page->m_Widget != nullptr
+                         ? qobject_cast<CIdxWidget*>(page->m_Widget->m_OnScreen.data())
+                         : nullptr;
+        for (CIdxObject* entry : list != nullptr ? list->m_ChildList : QList<CIdxObject*>()) {
+            if (entry->getUrl() == file)
+                return entry;
+        }
+        return nullptr;
+    }
+
+    // The book open at the file's page; whether it lies on the left.
+    bool ShowPageOf(const QString& file)
+    {
+        m_Frame->m_pFlipView->ResetToContent(QString(), PageOf(file), 0);
+        SettleFacePages();
+        return Face(true) == PageOf(file);
     }
 
     QString TrashFiles() const { return m_Dir->filePath(QStringLiteral("data/Trash/files")); }
@@ -300,6 +347,95 @@ private slots:
                                + QStringLiteral("'\nto the trash. The page stays in the album.\nThe trash folder ")
                                + blocked + QStringLiteral("/Trash cannot be made."));
         QCOMPARE(box.icon, IPrompter::Icon::Warning);
+    }
+    // Whichever way a page's file is renamed, every name shown follows at
+    // once: the page's label, its caption on the overview and its entry on
+    // the contents page.
+    void everyNameShownFollowsARename_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Folder > Rename") << "folder";
+        QTest::newRow("in place on the contents page") << "contents";
+        QTest::newRow("the picture's menu") << "picture";
+    }
+
+    void everyNameShownFollowsARename()
+    {
+        QFETCH(QString, way);
+        const QString folder = OpenPhotos({QStringLiteral("IMG_1.jpg"), QStringLiteral("IMG_2.jpg"),
+                                           QStringLiteral("IMG_3.jpg")});
+        QVERIFY(!folder.isEmpty());
+        // On view: the rename field works only on a window that shows.
+        m_Frame->resize(1200, 860);
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+        // The book takes its size on view.
+        QTest::qWait(500);
+        SettleFacePages();
+        CIndexOpf* album = m_Frame->m_pOpf;
+        if (album->GetTocContent() == nullptr)
+            m_Frame->slotEditInsertContentsPage();
+        if (album->GetThumbnailContent() == nullptr)
+            m_Frame->slotEditInsertOverviewPage();
+        const QString file = folder + QStringLiteral("/IMG_2.jpg");
+        const QString renamed = folder + QStringLiteral("/Beach.jpg");
+        IContent* content = PageOf(file);
+        QVERIFY(content != nullptr);
+        CP* overview = HeldListPage(album->GetThumbnailContent(), file);
+        CP* contents = HeldListPage(album->GetTocContent(), file);
+        QVERIFY(overview != nullptr && contents != nullptr);
+        const auto release = qScopeGuard([overview, contents] {
+            overview->ReleaseWidget();
+            contents->ReleaseWidget();
+        });
+        auto* thumbnail = static_cast<CThumbnail*>(ListEntry(overview, file));
+        auto* line = static_cast<CToc*>(ListEntry(contents, file));
+        const QImage caption = thumbnail->m_CaptionImage;
+        const QImage entry = line->m_Picture;
+        // The page's label as its page last drew it.
+        const bool left = ShowPageOf(file);
+        CP* page = dynamic_cast<CContent*>(content->AsObject())->ExistingPage();
+        QVERIFY(page != nullptr && page->m_Image != nullptr);
+        // File names shown on the pages, as Preferences > Display sets them.
+        CFlipdoc* doc = m_Frame->BookDocument();
+        QVERIFY(doc->m_FileName != nullptr);
+        doc->m_FileName->m_Shown = true;
+        ++doc->m_FileNameVersion;
+        page->DrawPageFileName();
+        const QImage label = page->m_Image->m_NameLabel;
+        QVERIFY(!label.isNull());
+
+        if (way == QLatin1String("folder")) {
+            QVERIFY(Rename(left, QStringLiteral("Beach")));
+        } else if (way == QLatin1String("picture")) {
+            ModalDialogDriver<frmRename> driver([](frmRename* dialog) {
+                dialog->txtNewFile->setText(QStringLiteral("Beach"));
+                dialog->btnRename->click();
+            });
+            QString newPath;
+            m_Frame->SelectedFileRename(file, newPath, left);
+            QVERIFY(driver.seen());
+        } else {
+            m_Frame->m_pFlipView->ResetToContent(QString(), album->GetTocContent(), 0);
+            SettleFacePages();
+            auto* list = qobject_cast<CIdxWidget*>(contents->m_Widget->m_OnScreen.data());
+            QVERIFY(list != nullptr && list->parentWidget() == m_Frame->m_pFlipView);
+            // As the book view shows it once the page lies open.
+            list->show();
+            list->m_ContextIndex = int(list->m_ChildList.indexOf(line));
+            list->EditRename();
+            list->m_pLineEdit->setText(QStringLiteral("Beach"));
+            QCOMPARE(list->ProcessDeactive(), 1);
+        }
+        QVERIFY(QFileInfo::exists(renamed));
+        QCOMPARE(UrlOf(content), renamed);
+
+        QCOMPARE(thumbnail->m_CacheKey, renamed);
+        QVERIFY(thumbnail->m_CaptionImage != caption);
+        QVERIFY(line->m_Picture != entry);
+        // The next paint of the page draws its label with the new name.
+        page->DrawPageFileName();
+        QVERIFY(page->m_Image->m_NameLabel != label);
     }
 };
 

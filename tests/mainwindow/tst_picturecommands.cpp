@@ -8,17 +8,27 @@
 
 #include <QCheckBox>
 #include <QImageReader>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/CCache.h"
 #include "Kernel/CThumbnailCache.h"
 #include "document/CIndexOpf.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CFlipObserver.h"
+#include "flipview/CP.h"
+#include "flipview/CPrestreamer.h"
 #include "flipview/CPageWidget.h"
 #include "model/CBatch.h"
+#include "model/CMultiPageContent.h"
 #include "model/IContent.h"
+#include "pagekinds/CThumbnail.h"
+#include "pagekinds/CwOverview.h"
+#include "pagekinds/COverViewWidget.h"
 #include "settings/CProcMenu.h"
 #include "settings/CommandsNotBuilt.h"
 #include "settings/IConversionWindow.h"
@@ -184,6 +194,65 @@ private:
             dialog.PushButtonOK->click();
             return dialog.result();
         });
+    }
+
+    // The overview's page object that lists the file, with the overview
+    // page's widget made (entries of its pictures loaded) when load is set.
+    CP* overviewPageOf(const QString& name)
+    {
+        IContent* overview = m_Frame->m_pOpf->GetThumbnailContent();
+        auto* list = overview != nullptr ? dynamic_cast<CMultiPageContent*>(overview->AsObject()) : nullptr;
+        if (list == nullptr)
+            return nullptr;
+        for (CP* page : list->Pages()) {
+            if (overviewEntry(page, name) != nullptr)
+                return page;
+        }
+        return nullptr;
+    }
+
+    CThumbnail* overviewEntry(CP* page, const QString& name)
+    {
+        auto* widget = page != nullptr ? qobject_cast<CwOverview*>(page->m_Widget) : nullptr;
+        COverViewWidget* list = widget != nullptr ? widget->OverviewWidget() : nullptr;
+        for (CIdxObject* entry : list != nullptr ? list->m_ChildList : QList<CIdxObject*>()) {
+            if (entry->getUrl() == pathOf(name))
+                return static_cast<CThumbnail*>(entry);
+        }
+        return nullptr;
+    }
+
+    // Runs the overview page's load passes as its page object does, until
+    // one finds nothing left to load.
+    static void loadOverview(CP* page)
+    {
+        auto* widget = qobject_cast<CwOverview*>(page->m_Widget);
+        QVERIFY(widget != nullptr);
+        for (int pass = 0; pass < 100; ++pass) {
+            widget->BeforeLoading();
+            const _ELoadStatus status = widget->ThreadedLoad(nullptr);
+            widget->AfterLoaded();
+            if (status != ePartlyLoaded)
+                return;
+        }
+        QFAIL("the overview's passes never ended");
+    }
+
+    // Where a thumbnail shows its picture: the pixels of the picture's two
+    // colours, red left and blue right.
+    static QSize shownSize(const QImage& thumbnail)
+    {
+        QRect found;
+        for (int y = 0; y < thumbnail.height(); ++y) {
+            for (int x = 0; x < thumbnail.width(); ++x) {
+                const QRgb pixel = thumbnail.pixel(x, y);
+                const bool red = qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+                const bool blue = qBlue(pixel) > 200 && qGreen(pixel) < 60 && qRed(pixel) < 60;
+                if (red || blue)
+                    found |= QRect(x, y, 1, 1);
+            }
+        }
+        return found.size();
     }
 
     static QSize sizeOf(const QString& path) { return QImageReader(path).size(); }
@@ -469,6 +538,113 @@ private slots:
         QCOMPARE(m_Log.windows, 1);
         QCOMPARE(m_Log.afters, 3);
         QVERIFY(receiver()->Serves(QStringLiteral("DeletePage")));
+    }
+
+    // The overview shows each changed picture once the command has ended:
+    // an overview page kept meanwhile (its widget alive, as the book view's
+    // cache keeps it) at once, one made again later from the thumbnail
+    // cache after its first load; the cache keeps a picture of each file.
+    void theOverviewShowsTheChangedPicture_data()
+    {
+        QTest::addColumn<bool>("rotate");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QSize>("fit");
+        for (const bool kept : {true, false}) {
+            const char* overview = kept ? "overview kept" : "overview made again";
+            QTest::addRow("rotate one, %s", overview) << true << false << kept << QSize(54, 73);
+            QTest::addRow("rotate a batch, %s", overview) << true << true << kept << QSize(54, 73);
+            QTest::addRow("resize one, %s", overview) << false << false << kept << QSize(24, 73);
+            QTest::addRow("resize a batch, %s", overview) << false << true << kept << QSize(24, 73);
+        }
+    }
+
+    void theOverviewShowsTheChangedPicture()
+    {
+        QFETCH(bool, rotate);
+        QFETCH(bool, batch);
+        QFETCH(bool, kept);
+        QFETCH(QSize, fit);
+        const QStringList names = {QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")};
+        QVERIFY(QDir().mkpath(folder()));
+        for (const QString& name : names) {
+            QImage picture(400, 300, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            QPainter(&picture).fillRect(0, 0, 200, 300, Qt::red);
+            QVERIFY(picture.save(pathOf(name)));
+        }
+        openAlbum({});
+        IContent* overview = m_Frame->m_pOpf->GetThumbnailContent();
+        QVERIFY(overview != nullptr);
+        // The overview on view, its thumbnails loaded, then left for the
+        // last page.
+        view()->ResetToContent(QString(), overview, 0);
+        SettleFacePages();
+        CP* page = overviewPageOf(QStringLiteral("a.png"));
+        QVERIFY(page != nullptr);
+        page->HoldWidget();
+        bool held = true;
+        const auto release = qScopeGuard([&page, &held] {
+            if (held)
+                page->ReleaseWidget();
+        });
+        loadOverview(page);
+        for (const QString& name : names)
+            QCOMPARE(shownSize(*overviewEntry(page, name)->m_Thumbnail), QSize(70, 53));
+        aimAt(QStringLiteral("c.png"));
+        if (!kept) {
+            // Nothing keeps the overview page's widget: its entries go and
+            // leave their thumbnails in the cache.
+            page->ReleaseWidget();
+            held = false;
+            view()->m_pObserver->m_pWidgetCache->ReleaseItems();
+            view()->m_pPrestreamer->ClearAllCache();
+        }
+        QCOMPARE(page->m_Widget != nullptr, kept);
+
+        int asked = 0;
+        answerSize(&asked, 0, QSize(100, 300), false);
+        const QStringList changed = batch ? QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")}
+                                          : QStringList{QStringLiteral("a.png")};
+        if (batch) {
+            runOnBatch(changed, rotate ? &CProcMenu::Right90 : &CProcMenu::SizeChange);
+        } else {
+            aimAt(QStringLiteral("a.png"));
+            if (rotate)
+                receiver()->Right90();
+            else
+                receiver()->SizeChange();
+        }
+        for (const QString& name : changed)
+            QVERIFY(sizeOf(pathOf(name)) != QSize(400, 300));
+
+        if (!kept) {
+            view()->ResetToContent(QString(), overview, 0);
+            SettleFacePages();
+            page = overviewPageOf(QStringLiteral("a.png"));
+            QVERIFY(page != nullptr);
+            page->HoldWidget();
+            held = true;
+            loadOverview(page);
+        }
+        for (const QString& name : names) {
+            CThumbnail* entry = overviewEntry(page, name);
+            QVERIFY(entry != nullptr && entry->m_Thumbnail != nullptr);
+            QCOMPARE(shownSize(*entry->m_Thumbnail), changed.contains(name) ? fit : QSize(70, 53));
+        }
+        // The overview goes: every file's thumbnail waits in the cache.
+        page->ReleaseWidget();
+        held = false;
+        view()->ResetToContent(QString(), PageOf(pathOf(QStringLiteral("c.png"))), 0);
+        SettleFacePages();
+        view()->m_pObserver->m_pWidgetCache->ReleaseItems();
+        view()->m_pPrestreamer->ClearAllCache();
+        QVERIFY(page->m_Widget == nullptr);
+        for (const QString& name : names) {
+            const std::unique_ptr<QImage> parked(CThumbnailCache::getImage(pathOf(name)));
+            QVERIFY2(parked != nullptr, qPrintable(name));
+            QCOMPARE(shownSize(*parked), changed.contains(name) ? fit : QSize(70, 53));
+        }
     }
 
     void aPageThatLeavesTheAlbumDuringABatchIsPassedOver()

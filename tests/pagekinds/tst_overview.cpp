@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -38,6 +40,7 @@
 #include "model/CContentUrl.h"
 #include "model/CGeometry.h"
 #include "model/PageMediaTypes.h"
+#include "pagekinds/CGCToolTip.h"
 #include "pagekinds/CLineEdit.h"
 #include "pagekinds/COvContent.h"
 #include "pagekinds/COverViewWidget.h"
@@ -190,6 +193,7 @@ private slots:
     void captionColours_data();
     void captionColours();
     void rasterDrawingShowsNoStates();
+    void aLongNameEndsInAnEllipsis();
     void renameFieldAndDropMarker();
 
     void printing();
@@ -1056,6 +1060,48 @@ void TstOverview::rasterDrawingShowsNoStates()
     QCOMPARE(caption.pixel(1, 2) & 0xFFFFFFu, 0x808080u);
     QVERIFY(ovtBounds(caption, 0xFFFF00FFu).isEmpty());
     QVERIFY(!ovtBounds(caption, 0xFF000000u).isEmpty());
+}
+
+void TstOverview::aLongNameEndsInAnEllipsis()
+{
+    // A name far wider than the 70-pixel caption strip, and a second page
+    // named as the first's caption should read: its beginning, then "…".
+    const QString longName = QStringLiteral("Summer Trip 2024 Elephants at the lake 4K");
+    const QString shown = QFontMetrics(QFont()).elidedText(longName, Qt::ElideRight, 70);
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && longName.startsWith(shown.chopped(1)), qPrintable(shown));
+    QVERIFY(shown.size() > 1);
+    for (const QString& name : {longName, shown}) {
+        QVERIFY(ovtWritePicture(m_Dir->filePath(name + QStringLiteral(".png")), QSize(400, 300), ovtRed));
+        addNode(name + QStringLiteral(".png"));
+    }
+    m_Main->AddListener(m_Ov);
+    m_Ov->GetNumPages(500, 700);
+    QVERIFY(openPage(0) != nullptr);
+
+    // The caption pasted onto page rasters, the one drawn on screen and the
+    // printed one each show the long name as the second page's name.
+    QVERIFY(!entry(0)->m_CaptionImage.isNull());
+    QCOMPARE(entry(0)->m_CaptionImage, entry(1)->m_CaptionImage);
+    QImage screen[2];
+    QImage sheet[2];
+    for (int i : {0, 1}) {
+        screen[i] = QImage(80, 100, QImage::Format_RGB32);
+        screen[i].fill(Qt::white);
+        QPainter painter(&screen[i]);
+        entry(i)->DrawToCanvas(0, 0, nullptr, &painter);
+        sheet[i] = QImage(80, 100, QImage::Format_RGB32);
+        sheet[i].fill(Qt::white);
+        QPainter printer(&sheet[i]);
+        printer.setPen(QPen(Qt::black, 0));
+        entry(i)->PrintToPrinter(&printer, QRect(0, 0, 72, 91), 1.0);
+    }
+    QCOMPARE(screen[0].copy(0, 0, 80, 18), screen[1].copy(0, 0, 80, 18));
+    QCOMPARE(sheet[0].copy(0, 0, 80, 16), sheet[1].copy(0, 0, 80, 16));
+
+    // The whole name shows as the entry's tip.
+    COverViewWidget* list = m_Widget->OverviewWidget();
+    QVERIFY(list->tip(QPoint(entry(0)->x() + 10, entry(0)->y() + 5)).isValid());
+    QVERIFY(list->m_pToolTip->text().contains(longName));
 }
 
 void TstOverview::renameFieldAndDropMarker()
