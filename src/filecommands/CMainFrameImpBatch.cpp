@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QScopeGuard>
+#include <QWidget>
 
 #include "Kernel/CustomEvents.h"
 #include "Kernel/FileImageServices.h"
@@ -14,6 +16,7 @@
 #include "filecommands/frmCopyFrom.h"
 #include "filecommands/frmFileOperation.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
@@ -26,6 +29,18 @@ namespace {
 
 const QString batchMoveCaption = QStringLiteral("Select a folder to move files into");
 
+// The list pages lying open draw their entries' batch look from the batch
+// list: once a command has changed the list, they are drawn again.
+void batchRepaintListPages(CCustomFlipview* view)
+{
+    if (view == nullptr)
+        return;
+    for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
+        QWidget* onScreen = face != nullptr ? face->m_OnScreen.data() : nullptr;
+        if (onScreen != nullptr && onScreen->inherits("CIdxWidget"))
+            onScreen->update();
+    }
+}
 
 } // namespace
 
@@ -55,6 +70,8 @@ void CMainFrameImp::impBatchCopyFiles()
 {
     if (CBatch::m_BatchSelected.isEmpty())
         return;
+    // The batch list is emptied at the end, whatever was copied.
+    const auto repaint = qScopeGuard([this] { batchRepaintListPages(m_pView); });
     const QString folder =
         Prompter().existingDirectory(nullptr, QStringLiteral("Select a folder to copy the files into"),
                                      ChooserStartFolder());
@@ -128,6 +145,8 @@ void CMainFrameImp::impBatchMoveFiles()
     for (const QString& file : std::as_const(files))
         total += QFileInfo(file).size();
 
+    // Moved pages leave the batch list, or a Don't Replace for all empties it.
+    const auto repaint = qScopeGuard([this] { batchRepaintListPages(m_pView); });
     const FileRun run(*this);
     // One page counts two steps, so that its bar does not stand full while
     // the file is still on its way.
@@ -206,6 +225,8 @@ void CMainFrameImp::impBatchDeleteFiles()
         {QStringLiteral("Yes"), QStringLiteral("No")}, 0, -1);
     if (answer != 0)
         return;
+    // Pages whose files stay leave the batch list too.
+    const auto repaint = qScopeGuard([this] { batchRepaintListPages(m_pView); });
 
     // A file that could not go to the trash is still where its page says:
     // that page stays in the album, and the user is told once.
