@@ -269,25 +269,28 @@ private slots:
         QCOMPARE(control->m_ButtonState, 1);
 
         // Turns made otherwise while it is shown: by key, and to the last
-        // spread.
+        // spread. The control shows what the command would show once each
+        // has landed: the spread's first page.
+        // -1 while a turn is on its way.
+        const auto firstShown = [view] {
+            const CPageWidget* face = view->FirstFacePageWidget();
+            return face != nullptr ? view->GetFlipdoc()->GetPageNoOfContent(face->Content()) : -1;
+        };
         QTest::keyClick(view, Qt::Key_Left);
-        QTRY_COMPARE_WITH_TIMEOUT(landed.m_Count, 4, 10000);
-        QCOMPARE(control->lblPageNum->text(), QStringLiteral("3"));
+        QTRY_COMPARE_WITH_TIMEOUT(control->lblPageNum->text(), QStringLiteral("3"), 10000);
         QCOMPARE(control->sclbarControl->value(), 3);
+        QCOMPARE(firstShown(), 3);
         QCOMPARE(view->FlipToPage(view->m_PageCount - 1, -1, false, false), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(landed.m_Count, 5, 10000);
-        // What the command would show on this spread: its first page.
-        const int first = view->GetFlipdoc()->GetPageNoOfContent(view->FirstFacePageWidget()->Content());
-        QVERIFY(first >= view->m_PageCount - 2);
-        QCOMPARE(control->sclbarControl->value(), first);
-        QCOMPARE(control->lblPageNum->text(), QString::number(first));
-        QCOMPARE(control->m_CurrentPage, first);
+        QTRY_VERIFY_WITH_TIMEOUT(control->m_CurrentPage >= view->m_PageCount - 2, 10000);
+        QCOMPARE(control->m_CurrentPage, firstShown());
+        QCOMPARE(control->sclbarControl->value(), firstShown());
+        QCOMPARE(control->lblPageNum->text(), QString::number(firstShown()));
 
         control->btnClose->click();
         QVERIFY(!control->isVisible());
         // Reopened after a turn made otherwise, it shows the book's page.
         QCOMPARE(view->FlipToPage(5, -1, false, false), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(landed.m_Count, 6, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(firstShown(), 5, 10000);
         m_Frame->slotToolsFlippingControl();
         QCOMPARE(m_Frame->m_pImp->m_FlippingControl.data(), control);
         QVERIFY(control->isVisible());
