@@ -14,7 +14,7 @@ packages=(
     clang libclang-rt-14-dev
     # The real-input test: a virtual X display, input events and window grabs,
     # and a window manager where a scenario looks at the frames it draws.
-    xvfb xdotool imagemagick openbox x11-utils
+    xvfb xdotool imagemagick openbox
     # The Help test opens pages the way the desktop does (xdg-open, which
     # tells a file's type with file).
     xdg-utils file
