@@ -12,8 +12,9 @@ packages=(
     gstreamer1.0-plugins-good gstreamer1.0-libav
     # The fuzz targets: clang, and libFuzzer's runtime with the sanitizers'.
     clang libclang-rt-14-dev
-    # The real-input test: a virtual X display, input events and window grabs.
-    xvfb xdotool imagemagick
+    # The real-input test: a virtual X display, input events and window grabs,
+    # and a window manager where a scenario looks at the frames it draws.
+    xvfb xdotool imagemagick openbox
     # The Help test opens pages the way the desktop does (xdg-open, which
     # tells a file's type with file).
     xdg-utils file

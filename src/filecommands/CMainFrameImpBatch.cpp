@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QList>
 #include <QScopedValueRollback>
+#include <QScopeGuard>
+#include <QWidget>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
@@ -16,6 +18,7 @@
 #include "filecommands/frmCopyFrom.h"
 #include "filecommands/frmFileOperation.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CPageWidget.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
@@ -32,6 +35,19 @@ const QString batchMoveCaption = QStringLiteral("Select a folder to move files i
 QString failureLine(const QString& path, const QString& reason)
 {
     return path + QStringLiteral(": ") + reason;
+}
+
+// The list pages lying open draw their entries' batch look from the batch
+// list: once a command has changed the list, they are drawn again.
+void batchRepaintListPages(CCustomFlipview* view)
+{
+    if (view == nullptr)
+        return;
+    for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
+        QWidget* onScreen = face != nullptr ? face->m_OnScreen.data() : nullptr;
+        if (onScreen != nullptr && onScreen->inherits("CIdxWidget"))
+            onScreen->update();
+    }
 }
 
 } // namespace
@@ -62,6 +78,8 @@ void CMainFrameImp::impBatchCopyFiles()
 {
     if (CBatch::m_BatchSelected.isEmpty())
         return;
+    // The batch list is emptied at the end, whatever was copied.
+    const auto repaint = qScopeGuard([this] { batchRepaintListPages(m_pView); });
     const QString folder =
         Prompter().existingDirectory(nullptr, QStringLiteral("Select a folder to copy the files into"),
                                      ChooserStartFolder());
@@ -144,6 +162,8 @@ void CMainFrameImp::impBatchMoveFiles()
     for (const QString& file : std::as_const(files))
         total += QFileInfo(file).size();
 
+    // Moved pages leave the batch list, or a Don't Replace for all empties it.
+    const auto repaint = qScopeGuard([this] { batchRepaintListPages(m_pView); });
     const FileRun run(*this);
     // One page counts two steps, so that its bar does not stand full while
     // the file is still on its way.
@@ -237,6 +257,8 @@ void CMainFrameImp::impBatchDeleteFiles()
         {QStringLiteral("Yes"), QStringLiteral("No")}, 0, -1);
     if (answer != 0)
         return;
+    // Pages whose files stay leave the batch list too.
+    const auto repaint = qScopeGuard([this] { batchRepaintListPages(m_pView); });
 
     // A file that could not go to the trash is still where its page says:
     // that page stays in the album, and the user is told once.

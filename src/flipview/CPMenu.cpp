@@ -96,4 +96,5 @@ void CP::CreatePopupMenuItems(QMenu* menu, int flags)
     item(batch, "Batch Deselect", "BatchDeselect", 7);
     item(menu, "Auto Flipping", "AutoFlipping", 0);
     item(menu, "Exit", "Exit", 0);
+    CRepMenu::SettleSubmenuTitles(menu);
 }

@@ -1,5 +1,6 @@
 #include "flipview/CRepMenu.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAction>
@@ -99,6 +100,24 @@ void CRepMenu::ClearMenu(QMenu* menu)
     menu->clear();
     const QList<QMenu*> submenus = menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(submenus);
+}
+
+bool CRepMenu::AnyItemEnabled(const QMenu* menu)
+{
+    const QList<QAction*> items = menu->actions();
+    return std::any_of(items.cbegin(), items.cend(),
+                       [](const QAction* item) { return !item->isSeparator() && item->isEnabled(); });
+}
+
+void CRepMenu::SettleSubmenuTitles(QMenu* menu)
+{
+    for (QAction* item : menu->actions()) {
+        if (QMenu* submenu = item->menu()) {
+            SettleSubmenuTitles(submenu);
+            if (!AnyItemEnabled(submenu))
+                item->setEnabled(false);
+        }
+    }
 }
 
 CRepMenu::MenuAim CRepMenu::CurrentAim()

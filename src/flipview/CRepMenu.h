@@ -71,6 +71,12 @@ public:
     static QStringList EntryCommands(const QObject* entry);
     // Empties a menu of its items and of the submenus it made before.
     static void ClearMenu(QMenu* menu);
+    // Whether one item of menu, other than a separator, is enabled.
+    static bool AnyItemEnabled(const QMenu* menu);
+    // Disables each submenu title of a filled menu whose items are all
+    // disabled, deepest first, so that no title opens onto nothing to
+    // choose; a title whose items are all off counts as off for its parent.
+    static void SettleSubmenuTitles(QMenu* menu);
 
     // What a context menu was opened on, kept by its items: the aimed
     // content (CBatch::m_CurSelectedContent) of the moment it was built,

@@ -254,6 +254,11 @@ bool CMainFrame::AlbumMusicOn() const
     return document != nullptr && document->m_Miscellaneous != nullptr && document->m_Miscellaneous->m_BackgroundMusic;
 }
 
+bool CMainFrame::AlbumMusicShown() const
+{
+    return AlbumMusicOn() && !BookDocument()->m_Miscellaneous->m_MusicFiles.isEmpty();
+}
+
 void CMainFrame::setModified(bool modified)
 {
     // Before any album there is nothing to mark.
@@ -352,6 +357,7 @@ void CMainFrame::customEvent(QEvent* event)
         if (m_AutoFlip != 0 && m_pImp != nullptr && m_pImp->m_AutoFlip != nullptr)
             QCoreApplication::postEvent(m_pImp->m_AutoFlip, new QEvent(CustomEvent::StartAutoFlipTimer));
         setMenuToolBarState();
+        FollowFlippingControl();
         break;
     case int(CustomEvent::AfterOpen):
         if (m_pImp != nullptr)

@@ -131,6 +131,10 @@ public:
     // The open album's background-music switch; off without the album's
     // switches.
     bool AlbumMusicOn() const;
+    // Whether the album's music is on and has something to play: what button
+    // 13 and the Options item show. A switch that is on over an empty music
+    // list shows as off.
+    bool AlbumMusicShown() const;
 
     // The recent albums: an opened album comes to the top of the list and of
     // the File menu's entries, and the list is written to the settings file.
@@ -206,6 +210,9 @@ public:
     bool AskAutoFlipOptions(int& direction, int& endAction, int& interval) override;
     QWidget* MakeFlippingControl() override;
     void SetFlippingControlPage(QWidget* control, int count, int current) override;
+    // The flipping control, while it is shown, follows the page on view
+    // after a turn.
+    void FollowFlippingControl();
 
     // Editing an annotation in place.
     bool isAnnoEditable() const override;

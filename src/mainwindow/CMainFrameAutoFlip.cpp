@@ -79,9 +79,24 @@ bool CMainFrame::AskAutoFlipOptions(int& direction, int& endAction, int& interva
 
 QWidget* CMainFrame::MakeFlippingControl()
 {
-    // Modal though shown without waiting: while it floats over the window,
-    // the book turns only through it.
-    return new frmFlippingControl(this, nullptr, true);
+    // It floats over the window without holding it: the book still turns
+    // by hand and by key, and the control follows those turns.
+    return new frmFlippingControl(this, nullptr, false);
+}
+
+void CMainFrame::FollowFlippingControl()
+{
+    auto* flipping = m_pImp != nullptr ? qobject_cast<frmFlippingControl*>(m_pImp->m_FlippingControl.data()) : nullptr;
+    if (flipping == nullptr || !flipping->isVisible() || m_pFlipView == nullptr)
+        return;
+    // The page the control shows when the command opens it: the first face
+    // page's.
+    const CPageWidget* face = m_pFlipView->FirstFacePageWidget();
+    IContent* content = face != nullptr ? face->Content() : nullptr;
+    CFlipdoc* document = m_pFlipView->GetFlipdoc();
+    if (content == nullptr || document == nullptr)
+        return;
+    flipping->FollowPage(document->GetPageNoOfContent(content), m_pFlipView->m_PageCount);
 }
 
 void CMainFrame::SetFlippingControlPage(QWidget* control, int count, int current)

@@ -439,7 +439,7 @@ public:
     {
         enable("Options-Background-Music", m_AlbumInView);
         if (m_Album)
-            check("Options-Background-Music", m_Frame.AlbumMusicOn());
+            check("Options-Background-Music", m_Frame.AlbumMusicShown());
         for (const char* key : {"Options-Auto", "Options-More", "Options-Thumbnails"})
             enable(key, m_AlbumInView);
     }
@@ -484,7 +484,18 @@ private:
         }
     }
 
-    void enable(const char* key, bool on) const { menuEnable(m_Frame, menuIdOf(m_Frame, key), on); }
+    // A submenu's title is on only while one of its items is: its items are
+    // brought up to date first, as its opening would.
+    void enable(const char* key, bool on) const
+    {
+        const int id = menuIdOf(m_Frame, key);
+        const QAction* entry = m_Frame.MenuAction(id);
+        if (on && entry != nullptr && entry->menu() != nullptr) {
+            m_Frame.SetMenuState(id);
+            on = CRepMenu::AnyItemEnabled(entry->menu());
+        }
+        menuEnable(m_Frame, id, on);
+    }
     void check(const char* key, bool on) const { menuCheck(m_Frame, menuIdOf(m_Frame, key), on); }
 
     // Cut and Copy of the selected page item: the first face page, left
@@ -1012,6 +1023,16 @@ void CMainFrame::SetMenuState(int id)
                 (rules.*block.refresh)();
             else
                 rules.sidesOf(block.key, block.sides);
+            // Nothing to choose in it: its title goes off. A menu of the bar
+            // has no rule above it and comes on again with its first item;
+            // a submenu's title is its parent menu's rule to turn on.
+            if (QAction* entry = MenuAction(id); entry != nullptr && entry->menu() != nullptr) {
+                const bool any = CRepMenu::AnyItemEnabled(entry->menu());
+                if (menuBar()->actions().contains(entry))
+                    entry->setEnabled(any && EntryOffered(entry));
+                else if (!any)
+                    entry->setEnabled(false);
+            }
             return;
         }
     }

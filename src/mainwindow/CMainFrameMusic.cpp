@@ -20,8 +20,8 @@ namespace {
 
 constexpr int musicAudioButton = 13;
 
-// Button 13 shows the switch: held while on. A disabled button is enabled
-// first; a missing one is skipped.
+// Button 13 shows the music: held while it is on and has something to play.
+// A disabled button is enabled first; a missing one is skipped.
 void musicShowSwitch(CMacToolButton* button, bool on)
 {
     if (button == nullptr)
@@ -64,7 +64,7 @@ void CMainFrame::setAudioEnabled()
 {
     CMacToolButton* button = m_ToolButtonList.value(musicAudioButton);
     if (AlbumMusicOn()) {
-        musicShowSwitch(button, true);
+        musicShowSwitch(button, AlbumMusicShown());
         StartAudioPlay();
     } else {
         musicShowSwitch(button, false);
@@ -85,7 +85,7 @@ void CMainFrame::slotAudio()
             StopAudioPlay();
         } else {
             settings->m_BackgroundMusic = true;
-            musicShowSwitch(button, true);
+            musicShowSwitch(button, AlbumMusicShown());
             StartAudioPlay();
         }
     }

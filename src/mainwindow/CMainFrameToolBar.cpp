@@ -188,7 +188,7 @@ void CMainFrame::setToolBarState()
         const CMacToolButton* button = m_ToolButtonList.value(number);
         show(number, button != nullptr && button->isEnabled() ? -1 : 1, true);
     }
-    show(toolbarAudioButton, AlbumMusicOn() ? 2 : 1, true);
+    show(toolbarAudioButton, AlbumMusicShown() ? 2 : 1, true);
 
     const bool left = toolbarServesPage(*this, m_pFlipView->LeftFacePageWidget());
     for (int number : toolbarLeftPageButtons)

@@ -251,6 +251,12 @@ void CIdxWidget::contextMenuEvent(QContextMenuEvent* event)
         entry->m_pMenu = m_Popup;
         if (entry->ContextMenu(event)) {
             m_ContextIndex = i;
+            // The press that opened the menu ends here: its release goes to
+            // the menu, so it neither clicks nor starts a drag of entries
+            // when the pointer moves on after the menu has closed.
+            m_ClickPending = 0;
+            m_PressPoint = QPoint(-1, -1);
+            m_DragOrigin = QPoint(-1, -1);
             event->accept();
             return;
         }

@@ -93,4 +93,5 @@ void CIdxWidget::CreatePopupMenu(QMenu* menu)
     item(batch, "Select All", "SelectAll", true);
     item(batch, "Deselect All", "DeselectAll", true);
     menu->addMenu(batch);
+    CRepMenu::SettleSubmenuTitles(menu);
 }

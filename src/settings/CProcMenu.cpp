@@ -552,6 +552,7 @@ void CProcMenu::MovePage()
     if (IAlbumWindow* window = AlbumWindow())
         window->impBatchMoveFiles();
     CBatch::m_BatchSelected.clear();
+    RepaintFaces(true);
 }
 
 // ---------------------------------------------------------------- Batch selection

@@ -1,5 +1,9 @@
 #include "tools/frmFlippingControl.h"
 
+#include <initializer_list>
+
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -13,6 +17,9 @@
 namespace {
 
 const QSize flipPictureSize(17, 16);
+// What a window frame's title bar takes besides the title: the window's icon
+// and three buttons with their margins.
+constexpr int flipFrameRoom = 120;
 
 QPixmap flipPicture(const char* name)
 {
@@ -35,6 +42,9 @@ frmFlippingControl::frmFlippingControl(QWidget* parent, const char* name, bool m
 {
     setObjectName(QString::fromLatin1(name != nullptr ? name : "frmFlippingControl"));
     setModal(modal);
+    // A small tool window: a frame with a title and a close box only, so that
+    // the title has the frame's width to itself.
+    setWindowFlags(f | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Flipping Control"));
     m_Pictures = {flipPicture("First"), flipPicture("First2"), flipPicture("Previous"), flipPicture("Previous2"),
                   flipPicture("Next"),  flipPicture("Next2"),  flipPicture("Last"),     flipPicture("Last2")};
@@ -60,7 +70,18 @@ frmFlippingControl::frmFlippingControl(QWidget* parent, const char* name, bool m
     btnClose->setText(QStringLiteral("Close"));
     btnClose->setDefault(true);
 
-    resize(200, 70);
+    // The window frame shows the title beside the frame's own icon and
+    // buttons: the form is widened where 200 pixels leave the title no room,
+    // the page number and the bar taking the extra width.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titled = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + flipFrameRoom;
+    const int extra = qMax(0, titled - 200);
+    lblPageNum->resize(lblPageNum->width() + extra, lblPageNum->height());
+    for (QWidget* right : std::initializer_list<QWidget*>{btnNext, btnLast, btnClose})
+        right->move(right->x() + extra, right->y());
+    sclbarControl->resize(sclbarControl->width() + extra, sclbarControl->height());
+    resize(200 + extra, 70);
 
     connect(btnFirst, &QToolButton::clicked, this, &frmFlippingControl::slotFirst);
     connect(btnPrev, &QToolButton::clicked, this, &frmFlippingControl::slotPrev);
@@ -142,6 +163,20 @@ void frmFlippingControl::turnTo(int p)
     sclbarControl->setValue(p);
     m_CurrentPage = p;
     lblPageNum->setText(QString::number(p));
+    SetToolButtons();
+}
+
+void frmFlippingControl::FollowPage(int page, int count)
+{
+    sclbarControl->setMaximum(qMax(count - 1, 0));
+    const int shown = qBound(0, page, sclbarControl->maximum());
+    // Pages 2k - 1 and 2k lie open together: the one the control turned to
+    // may be either.
+    if ((m_CurrentPage + 1) / 2 != (shown + 1) / 2 || m_CurrentPage > sclbarControl->maximum()) {
+        sclbarControl->setValue(shown);
+        m_CurrentPage = shown;
+        lblPageNum->setText(QString::number(shown));
+    }
     SetToolButtons();
 }
 

@@ -32,6 +32,10 @@ public:
     // Greys the First and Previous pictures at the first page and the Next
     // and Last pictures at the last one; the buttons stay usable.
     void SetToolButtons();
+    // Follows the book after a turn made by other means (by hand, by key):
+    // page is the page now on view, count the book's pages. A page of the
+    // spread the control turned to last is left as it stands.
+    void FollowPage(int page, int count);
 
     QPushButton* btnClose = nullptr;
     QToolButton* btnFirst = nullptr;

@@ -10,8 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QHash>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QProgressBar>
+#include <QRegion>
 
 #include "document/CIndexOpf.h"
 #include "Kernel/FileImageServices.h"
@@ -97,6 +101,22 @@ public:
     QString m_Size;
     // Stop is pressed as soon as the window shows.
     bool m_PressStop = false;
+};
+
+// Keeps what the widgets it watches repaint, each by itself.
+class BatchPaintSpy : public QObject
+{
+public:
+    void Watch(QWidget* widget) { widget->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_Painted[watched] += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+    QHash<QObject*, QRegion> m_Painted;
 };
 
 } // namespace
@@ -238,6 +258,67 @@ private slots:
         QVERIFY(CBatch::m_BatchSelected.isEmpty());
         QVERIFY(!m_Frame->isModified());
         QCOMPARE(prompter.unansweredCount(), 1);
+    }
+
+    // The entries of the list pages lying open draw the batch look from the
+    // batch list: a command that empties it has them drawn again.
+    void theListPagesShowTheBatchTheCommandsLeave_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("copy") << QStringLiteral("copy");
+        QTest::newRow("move, the pages kept") << QStringLiteral("move");
+    }
+
+    void theListPagesShowTheBatchTheCommandsLeave()
+    {
+        QFETCH(QString, command);
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+        const QStringList names{"a.jpg", "b.jpg", "c.jpg"};
+        const QString folder = OpenPhotos(names);
+        ShiftClickEntries({folder + QStringLiteral("/a.jpg"), folder + QStringLiteral("/c.jpg")});
+        QCOMPARE(CBatch::m_BatchSelected.size(), 2);
+
+        // The entries of the selected pages on the spread now open.
+        BatchPaintSpy spy;
+        // An entry that a rebuilt list page replaced is drawn anew anyway.
+        QList<QPointer<CIdxObject>> marked;
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
+            auto* list = face != nullptr ? qobject_cast<CIdxWidget*>(face->m_OnScreen.data()) : nullptr;
+            if (list == nullptr)
+                continue;
+            // Laid on the book view as on a spread open for the mouse.
+            list->setParent(view);
+            list->show();
+            spy.Watch(list);
+            for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
+                if (entry->getBatchSelected())
+                    marked << entry;
+            }
+        }
+        QVERIFY(!marked.isEmpty());
+        QCoreApplication::processEvents();
+        spy.m_Painted.clear();
+
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        const QString dest = Folder(QStringLiteral("D"));
+        if (command == QLatin1String("copy")) {
+            prompter.answerDirectory(dest);
+            m_Frame->slotEditBatchCopyFilesTo();
+        } else {
+            FileDialogAnswers::answerMove(prompter, dest, true);
+            m_Frame->slotEditBatchMoveFilesTo();
+        }
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        for (const QPointer<CIdxObject>& entry : std::as_const(marked)) {
+            if (entry.isNull())
+                continue;
+            QVERIFY(!entry->getBatchSelected());
+            QVERIFY(entry->parentWidget()->isVisible());
+            QTRY_VERIFY2(spy.m_Painted.value(entry->parentWidget()).contains(entry->rect()),
+                         qPrintable(entry->getUrl()));
+        }
     }
 
     void aMoveIntoTheFirstPagesFolderIsRefused_data()

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -200,6 +201,71 @@ private slots:
         QVERIFY(tried > 0);
         offeredButNotBuilt.removeDuplicates();
         QVERIFY2(offeredButNotBuilt.isEmpty(), qPrintable(offeredButNotBuilt.join(QStringLiteral("; "))));
+    }
+
+    // Through every spread, with nothing cut or copied: a submenu's title,
+    // in the menu bar and in the context menus, is enabled only while one of
+    // its items is, so that none opens onto nothing to choose. Each menu of
+    // the bar is looked at as its opening leaves it.
+    void aSubmenuOpensOnlyOntoAnItemToChoose()
+    {
+        CRepMenu* own = CApplication::m_RepMenu;
+        OfferedProbe probe;
+        probe.m_pFlipview = m_Frame->m_pFlipView;
+        CApplication::m_RepMenu = &probe;
+        QStringList emptyButEnabled;
+        QSet<QString> titlesOff;
+        const auto look = [&](QMenu* menu, const QString& where, auto&& self) -> void {
+            for (QAction* action : menu->actions()) {
+                QMenu* submenu = action->menu();
+                if (submenu == nullptr)
+                    continue;
+                const int id = m_Frame->m_MenuActions.key(action, -1);
+                const bool enabled = action->isEnabled();
+                if (id > 0 && enabled)
+                    m_Frame->SetMenuState(id);
+                const QString place = where + QStringLiteral(" > ") + submenu->title();
+                if (enabled && !CRepMenu::AnyItemEnabled(submenu))
+                    emptyButEnabled << place;
+                if (!enabled)
+                    titlesOff.insert(place.section(QRegularExpression(QStringLiteral("(: |, )")), -1));
+                self(submenu, where + QStringLiteral(" > ") + submenu->title(), self);
+            }
+        };
+
+        // Without an album, nothing of the Flip To and Options menus can be
+        // chosen.
+        m_Frame->InitializeMenuState();
+        for (QAction* top : m_Frame->menuBar()->actions()) {
+            if (top->menu() != nullptr && top->isEnabled() && !CRepMenu::AnyItemEnabled(top->menu()))
+                emptyButEnabled << QStringLiteral("no album: ") + top->text();
+        }
+
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        const int pages = view->m_PageCount;
+        for (int page = 0; page < pages + 1; page += 2) {
+            view->ResetToPage(qMin(page, pages - 1));
+            const QString spread = QStringLiteral("spread %1: ").arg(view->m_TargetRightPage);
+            m_Frame->InitializeMenuState();
+            for (QAction* top : m_Frame->menuBar()->actions()) {
+                if (top->menu() == nullptr || !top->isEnabled())
+                    continue;
+                const int id = m_Frame->m_MenuActions.key(top, -1);
+                if (id > 0)
+                    m_Frame->SetMenuState(id);
+                look(top->menu(), spread + top->text().remove(QLatin1Char('&')), look);
+            }
+            QWidget owner;
+            for (const auto& [where, menu] : contextMenus(&owner))
+                look(menu, where, look);
+        }
+        CApplication::m_RepMenu = own;
+        emptyButEnabled.removeDuplicates();
+        QVERIFY2(emptyButEnabled.isEmpty(), qPrintable(emptyButEnabled.join(QStringLiteral("; "))));
+        // The walk met titles that had to go off.
+        for (const char* title : {"page > Edit", "page > Batch", "View > Information"})
+            QVERIFY2(titlesOff.contains(QString::fromLatin1(title)), title);
     }
 
     // Every name on the list is a command of the window or of the receiver,

@@ -3,6 +3,8 @@
 #include "testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
@@ -234,13 +236,21 @@ private slots:
         m_Frame->slotToolsFlippingControl();
         auto* control = qobject_cast<frmFlippingControl*>(m_Frame->m_pImp->m_FlippingControl.data());
         QVERIFY(control != nullptr);
-        // Shown without waiting, and while it floats the book turns only
-        // through it.
+        // Shown without waiting; while it floats the book still turns by
+        // hand and by key.
         QVERIFY(control->isVisible());
-        QVERIFY(control->isModal());
-        QCOMPARE(control->size(), QSize(200, 70));
+        QVERIFY(!control->isModal());
+        QVERIFY(!control->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!control->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        // 200 pixels wide, or wider where the window frame's title bar would
+        // cut the title.
+        QFont titleFont = control->font();
+        titleFont.setBold(true);
+        QCOMPARE(control->height(), 70);
+        QCOMPARE(control->width(),
+                 qMax(200, QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("Flipping Control")) + 120));
         const QRect window = m_Frame->geometry();
-        QCOMPARE(control->pos(), QPoint(window.x() + (window.width() - 200) / 2, window.y()));
+        QCOMPARE(control->pos(), QPoint(window.x() + (window.width() - control->width()) / 2, window.y()));
         QCOMPARE(control->sclbarControl->maximum(), view->m_PageCount - 1);
         QCOMPARE(control->sclbarControl->value(), 3);
         QCOMPARE(control->lblPageNum->text(), QStringLiteral("3"));
@@ -251,11 +261,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(landed.m_Count, 2, 10000);
         QCOMPARE(control->sclbarControl->value(), 0);
         QCOMPARE(control->m_ButtonState, 0);
+        // A page it turned to stays its page, whichever of the spread's
+        // two pages it is.
+        control->btnNext->click();
+        QTRY_COMPARE_WITH_TIMEOUT(landed.m_Count, 3, 10000);
+        QCOMPARE(control->lblPageNum->text(), QStringLiteral("2"));
+        QCOMPARE(control->m_ButtonState, 1);
+
+        // Turns made otherwise while it is shown: by key, and to the last
+        // spread. The control shows what the command would show once each
+        // has landed: the spread's first page.
+        // -1 while a turn is on its way.
+        const auto firstShown = [view] {
+            const CPageWidget* face = view->FirstFacePageWidget();
+            return face != nullptr ? view->GetFlipdoc()->GetPageNoOfContent(face->Content()) : -1;
+        };
+        QTest::keyClick(view, Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(control->lblPageNum->text(), QStringLiteral("3"), 10000);
+        QCOMPARE(control->sclbarControl->value(), 3);
+        QCOMPARE(firstShown(), 3);
+        QCOMPARE(view->FlipToPage(view->m_PageCount - 1, -1, false, false), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(control->m_CurrentPage >= view->m_PageCount - 2, 10000);
+        QCOMPARE(control->m_CurrentPage, firstShown());
+        QCOMPARE(control->sclbarControl->value(), firstShown());
+        QCOMPARE(control->lblPageNum->text(), QString::number(firstShown()));
+
         control->btnClose->click();
         QVERIFY(!control->isVisible());
         // Reopened after a turn made otherwise, it shows the book's page.
         QCOMPARE(view->FlipToPage(5, -1, false, false), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(landed.m_Count, 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(firstShown(), 5, 10000);
         m_Frame->slotToolsFlippingControl();
         QCOMPARE(m_Frame->m_pImp->m_FlippingControl.data(), control);
         QVERIFY(control->isVisible());

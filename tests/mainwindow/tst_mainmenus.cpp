@@ -547,6 +547,8 @@ private slots:
         rows("pictures", {{"View-Left Page-2-Page", true}, {"View-Right Page-Centerfold", true}}, 1);
         rows("pictures", {{"View-Left Page-Centerfold", true}, {"View-Right Page-2-Page", true}}, 0);
         rows("music on", {{"Options-Background-Music", true}}, 1);
+        // The switch on with no music to play shows as off.
+        rows("music on, nothing to play", {{"Options-Background-Music", true}}, 0);
         rows("switches turned", {{"Edit-Select Objects", true}}, 1);
         rows("switches turned", {{"Tools-Ratio", true}, {"View-Toolbar", true}}, 0);
     }
@@ -576,7 +578,9 @@ private slots:
         IContent* main = m_Frame->m_pOpf->GetMainContent();
         CFlipdoc* document = m_Frame->BookDocument();
         QVERIFY(document != nullptr && document->m_Miscellaneous != nullptr);
-        document->m_Miscellaneous->m_BackgroundMusic = scenario == QLatin1String("music on");
+        document->m_Miscellaneous->m_BackgroundMusic = scenario.startsWith(QLatin1String("music on"));
+        if (scenario == QLatin1String("music on"))
+            document->m_Miscellaneous->m_MusicFiles = {m_Dir->filePath(QStringLiteral("tune.wav"))};
 
         if (scenario == QLatin1String("overview and picture")) {
             m_Frame->m_pOpf->SetTocContent(false, 0);

@@ -72,7 +72,9 @@ private slots:
         TearDown();
     }
 
-    void musicOnWithAnEmptyListHoldsTheButtonAndStartsNoThread()
+    // With nothing to play the music shows as off, whatever the switch says;
+    // the switch still turns over, for the day the album gets music.
+    void musicOnWithAnEmptyListShowsOffAndStartsNoThread()
     {
         CMiscellaneous* settings = openAlbumWithMusic({});
         QVERIFY(settings != nullptr);
@@ -81,10 +83,17 @@ private slots:
 
         QTest::mouseClick(audioButton(), Qt::LeftButton);
         QVERIFY(settings->m_BackgroundMusic);
-        QCOMPARE(audioButton()->m_State, 2);
-        QVERIFY(action("OptionsBackgroundMusic")->isChecked());
+        QCOMPARE(audioButton()->m_State, 1);
+        QVERIFY(!action("OptionsBackgroundMusic")->isChecked());
         QVERIFY(m_Frame->m_pAudioPlay == nullptr);
         QVERIFY(!m_Frame->isModified());
+        // As an album opens with its switch on: the refresh after opening.
+        m_Frame->setMenuToolBarState();
+        QCOMPARE(audioButton()->m_State, 1);
+        QVERIFY(!action("OptionsBackgroundMusic")->isChecked());
+        m_Frame->setAudioEnabled();
+        QCOMPARE(audioButton()->m_State, 1);
+        QVERIFY(!action("OptionsBackgroundMusic")->isChecked());
 
         action("OptionsBackgroundMusic")->trigger();
         QVERIFY(!settings->m_BackgroundMusic);
@@ -92,6 +101,24 @@ private slots:
         QVERIFY(!action("OptionsBackgroundMusic")->isChecked());
         QVERIFY(m_Frame->m_pAudioPlay == nullptr);
         QVERIFY(!m_Frame->isModified());
+    }
+
+    // A folder album takes the default settings, whose music is on, and has
+    // no music of its own.
+    void aFolderAlbumWithoutMusicShowsItOff()
+    {
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        QCoreApplication::processEvents();
+        CMiscellaneous* settings = m_Frame->BookDocument()->m_Miscellaneous;
+        QVERIFY(settings != nullptr);
+        QVERIFY(settings->m_BackgroundMusic);
+        QVERIFY(settings->m_MusicFiles.isEmpty());
+        m_Frame->InitializeMenuState();
+        QCOMPARE(audioButton()->m_State, 1);
+        QVERIFY(audioButton()->isEnabled());
+        QVERIFY(action("OptionsBackgroundMusic")->isEnabled());
+        QVERIFY(!action("OptionsBackgroundMusic")->isChecked());
+        QVERIFY(m_Frame->m_pAudioPlay == nullptr);
     }
 
     void musicOnWhilePlayingStartsAgainFromTheFirstFile()

@@ -340,7 +340,7 @@ private slots:
         // The music switch and automatic flipping are built: their buttons
         // show the album's music switch and the flipping switch off.
         QVERIFY(button(13)->isEnabled());
-        QCOMPARE(button(13)->m_State, m_Frame->AlbumMusicOn() ? 2 : 1);
+        QCOMPARE(button(13)->m_State, m_Frame->AlbumMusicShown() ? 2 : 1);
         QVERIFY(button(14)->isEnabled());
         QCOMPARE(button(14)->m_State, 1);
         QVERIFY(button(15)->isEnabled());
@@ -366,6 +366,7 @@ private slots:
         row("a copied page", "copy list",                          {1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1});
         row("a cut page", "cut list",                              {1, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1});
         row("music switch on", "music",                            {1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 1, 1});
+        row("music switch on, nothing to play", "music, none",     {1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1});
         row("no miscellaneous switches", "no switches",            {1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1});
         row("enabled switch buttons held", "held switches",        {1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2});
         row("disabled switch buttons, switches on", "switches on", {1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1});
@@ -393,7 +394,9 @@ private slots:
         // A new album plays its music; the rows but one turn it off.
         CFlipdoc* document = m_Frame->BookDocument();
         QVERIFY(document != nullptr && document->m_Miscellaneous != nullptr);
-        document->m_Miscellaneous->m_BackgroundMusic = scenario == QLatin1String("music");
+        document->m_Miscellaneous->m_BackgroundMusic = scenario.startsWith(QLatin1String("music"));
+        if (scenario == QLatin1String("music"))
+            document->m_Miscellaneous->m_MusicFiles = {m_Dir->filePath(QStringLiteral("tune.wav"))};
 
         if (scenario == QLatin1String("pictures")) {
             view->ResetToPage(3);

@@ -7,6 +7,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include "Kernel/CApplication.h"
@@ -21,7 +24,7 @@
 #include "model/IContent.h"
 #include "pagekinds/CIdxObject.h"
 #include "pagekinds/CIdxWidget.h"
-#include "pagekinds/CIdxWidget.h"
+#include "pagekinds/CToc.h"
 
 // The page-command receiver the main window makes, driven as the menus drive
 // it: aimed at a face page, then its command run.
@@ -85,6 +88,83 @@ private:
         receiver()->m_pTargetPageWidget = list;
         CBatch::m_CurSelectedContent = entry;
         return list;
+    }
+
+    // The contents page's list that holds the entry of file name, lying
+    // open; that entry.
+    CIdxWidget* shownContents(const QString& name, CIdxObject*& entry)
+    {
+        for (int page = 0; page < view()->m_PageCount + 1; page += 2) {
+            view()->ResetToPage(qMin(page, view()->m_PageCount - 1));
+            SettleFacePages();
+            for (CPageWidget* face : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+                auto* list = face != nullptr ? qobject_cast<CIdxWidget*>(face->m_OnScreen.data()) : nullptr;
+                if (list == nullptr)
+                    continue;
+                for (CIdxObject* candidate : std::as_const(list->m_ChildList)) {
+                    if (qobject_cast<CToc*>(candidate) != nullptr
+                        && QFileInfo(candidate->getUrl()).fileName() == name) {
+                        entry = candidate;
+                        // Laid on the book view as on a spread open for the
+                        // mouse.
+                        list->setParent(view());
+                        list->show();
+                        return list;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Opens an entry's menu as the right button does (the press, then the
+    // context-menu event) and chooses the item at path in it ("Edit", "Cut
+    // Page"); the menu closes as a chosen item closes it.
+    static void chooseFromEntryMenu(CIdxWidget* list, CIdxObject* entry, const QStringList& path)
+    {
+        const QPoint at = entry->rect().center();
+        // Sent to the list alone: its release goes to the menu.
+        QMouseEvent press(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &press);
+        QContextMenuEvent opened(QContextMenuEvent::Mouse, at, list->mapToGlobal(at));
+        QCoreApplication::sendEvent(list, &opened);
+        QMenu* menu = App()->m_BookViewMenu;
+        QVERIFY(menu != nullptr && menu->isVisible());
+        QAction* chosen = nullptr;
+        QMenu* in = menu;
+        for (const QString& text : path) {
+            chosen = nullptr;
+            for (QAction* action : in->actions()) {
+                if (action->text() == text)
+                    chosen = action;
+            }
+            QStringList seen;
+            for (QAction* action : in->actions())
+                seen << action->text() + (action->isEnabled() ? QStringLiteral("+") : QStringLiteral("-"));
+            QVERIFY2(chosen != nullptr && chosen->isEnabled(), qPrintable(text + QStringLiteral(": ") + seen.join(QLatin1Char(' '))));
+            in = chosen->menu();
+        }
+        // The release went to the menu; choosing closes it, then runs the item.
+        menu->hide();
+        chosen->trigger();
+    }
+
+    // Whether the entry's text shows in that colour (blue or magenta, the
+    // text smoothed) rather than black.
+    static bool entryShows(CIdxWidget* list, CIdxObject* entry, QColor colour)
+    {
+        const QImage shown = list->grab(entry->rect()).toImage();
+        const bool red = colour.red() > 128;
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                if (pixel.blue() > 128 && pixel.green() < 96 && (pixel.red() > 128) == red)
+                    ++count;
+            }
+        }
+        return count > 5;
     }
 
     QStringList pageNames() const
@@ -345,6 +425,48 @@ private slots:
         QCOMPARE(m_Frame->isModified(), moves);
         QCoreApplication::processEvents();
         QCOMPARE(moved.m_Count, moves ? 1 : 0);
+    }
+
+    // A page cut or batch-selected from its contents entry's menu: the entry
+    // shows it at once, and stays so while the pointer goes on over the page
+    // (the right press that opened the menu starts no drag of entries).
+    void anEntrysMenuMarksItsEntry_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("cut") << QStringList{QStringLiteral("Edit"), QStringLiteral("Cut Page")}
+                             << QColor(Qt::magenta);
+        QTest::newRow("batch select") << QStringList{QStringLiteral("Batch"), QStringLiteral("Batch Select")}
+                                      << QColor(Qt::blue);
+    }
+
+    void anEntrysMenuMarksItsEntry()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QColor, colour);
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+        const QStringList names{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+        openPhotos(names);
+        CIdxObject* entry = nullptr;
+        CIdxWidget* list = shownContents(QStringLiteral("b.jpg"), entry);
+        QVERIFY(list != nullptr && entry != nullptr);
+        QVERIFY(!entryShows(list, entry, colour));
+
+        chooseFromEntryMenu(list, entry, path);
+        QVERIFY(CBatch::m_CutList.contains(entry->m_pContent) || CBatch::m_BatchSelected.contains(entry->m_pContent));
+        QTRY_VERIFY(entryShows(list, entry, colour));
+
+        // On over the other entries, then a click beside them.
+        const QPoint beside(list->width() / 2, list->height() - 20);
+        for (CIdxObject* other : std::as_const(list->m_ChildList))
+            QTest::mouseMove(list, other->rect().center());
+        QTest::mouseMove(list, beside);
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, beside);
+        QCoreApplication::processEvents();
+        QCOMPARE(pageNames(), names);
+        QVERIFY(CBatch::m_CutList.contains(entry->m_pContent) || CBatch::m_BatchSelected.contains(entry->m_pContent));
+        QVERIFY(entryShows(list, entry, colour));
     }
 
     void cutPagesPastedOntoACutPageFollowTheNearestUncutOne()

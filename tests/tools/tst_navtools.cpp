@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QGroupBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -155,7 +157,15 @@ private slots:
 
     void theFormAndTheFirstPage()
     {
-        QCOMPARE(m_Control->size(), QSize(200, 70));
+        // 200 wide, or more where a window frame's title bar with its icon
+        // and buttons would cut the title; every widget within.
+        QCOMPARE(m_Control->height(), 70);
+        QFont titleFont = m_Control->font();
+        titleFont.setBold(true);
+        QVERIFY(m_Control->width() >= 200);
+        QVERIFY(m_Control->width() >= QFontMetrics(titleFont).horizontalAdvance(m_Control->windowTitle()) + 120);
+        for (const QWidget* child : m_Control->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(m_Control->rect().contains(child->geometry()), qPrintable(child->objectName()));
         QCOMPARE(m_Control->windowTitle(), QStringLiteral("Flipping Control"));
         QCOMPARE(m_Control->sclbarControl->singleStep(), 2);
         QCOMPARE(m_Control->sclbarControl->pageStep(), 6);
@@ -167,6 +177,38 @@ private slots:
         QCOMPARE(m_Control->m_ButtonState, 0);
         // Never disabled: the grey pictures only tell where the book is.
         QVERIFY(m_Control->btnFirst->isEnabled() && m_Control->btnPrev->isEnabled());
+    }
+
+    // A turn made by other means while the control is shown: the page on
+    // view after it, and the book's page count then.
+    void followsTurnsMadeOtherwise_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("its own page's spread") << 2 << 1 << 40 << 2 << 1;
+        QTest::newRow("another spread") << 0 << 5 << 40 << 5 << 1;
+        QTest::newRow("the last page") << 4 << 39 << 40 << 39 << 2;
+        QTest::newRow("back to the cover") << 9 << 0 << 40 << 0 << 0;
+        QTest::newRow("pages gone") << 39 << 19 << 20 << 19 << 2;
+    }
+
+    void followsTurnsMadeOtherwise()
+    {
+        QFETCH(int, from);
+        QFETCH(int, shown);
+        QFETCH(int, count);
+        QFETCH(int, page);
+        QFETCH(int, buttons);
+        m_Control->ScrollBarOperation(from);
+        m_Control->FollowPage(shown, count);
+        QCOMPARE(m_Control->sclbarControl->maximum(), count - 1);
+        QCOMPARE(m_Control->m_CurrentPage, page);
+        QCOMPARE(m_Control->sclbarControl->value(), page);
+        QCOMPARE(m_Control->lblPageNum->text(), QString::number(page));
+        QCOMPARE(m_Control->m_ButtonState, buttons);
     }
 
     void movesStepAndStopAtTheEnds_data()
