@@ -163,7 +163,8 @@ private slots:
     }
 
     // A page placed directly under the album's root is a cover: everything
-    // that edits or selects it is disabled; "copy image" on the clipboard is
+    // that edits or selects it is disabled, and so are the titles of the
+    // submenus left with nothing to choose; "copy image" on the clipboard is
     // something to paste.
     void coverMenuDisablesEditing()
     {
@@ -176,8 +177,8 @@ private slots:
         rig.m_View.ResetToPage(0);
         OpenMenuAt(rig, rig.m_View.m_RightPageRect.center());
         QMenu* menu = rig.m_View.m_pPopupMenu;
-        QCOMPARE(Items(menu), (QStringList{"[Preview/Play]", "[Information]", "Flip To", "-", "Edit", "Print Page",
-                                           "Insert", "[Centerfold]", "Page Properties...", "-", "Batch",
+        QCOMPARE(Items(menu), (QStringList{"[Preview/Play]", "[Information]", "Flip To", "-", "[Edit]", "Print Page",
+                                           "Insert", "[Centerfold]", "Page Properties...", "-", "[Batch]",
                                            "Auto Flipping", "Exit"}));
         QCOMPARE(Items(Submenu(menu, QStringLiteral("Edit"))),
                  (QStringList{"[Cut Page]", "[Copy Page]", "[Paste]", "[Insert Page]", "[Delete Page]"}));
