@@ -90,4 +90,20 @@ lines moved
 mapfile -t moved_rows < <(contents_rows moved)
 [[ "${moved_rows[*]}" == "${rows[*]}" ]] || fail "the contents lines moved: ${moved_rows[*]}"
 
-echo "realinput ($scenario): renamed and moved on the contents page"
+# Cut the first page from its entry's menu: Edit, then Cut Page, its first
+# item. Its entry is drawn magenta until the page is pasted, also once the
+# pointer has moved on over the page.
+xdotool mousemove --window "$window" "$x" "${rows[0]}" click 3
+sleep 0.5
+xdotool key Down Down Down Down Right
+sleep 0.3
+xdotool key Return
+sleep 0.3
+xdotool mousemove --window "$window" "$x" $((height * 70 / 100))
+settle cut
+# The magenta pixels in the band of the first line, on the right page.
+magenta=$(convert "$scratch/cut.png" -crop "$((width / 2))x16+$((width / 2))+$((rows[0] - 8))" +repage \
+    -fuzz 20% -fill black +opaque magenta -fill white -opaque magenta -format '%[fx:int(mean*w*h)]' info:)
+(( magenta > 40 )) || fail "the cut entry is not drawn magenta ($magenta pixels)"
+
+echo "realinput ($scenario): renamed, moved and cut on the contents page"
