@@ -157,6 +157,8 @@ read_geometry() {
 }
 
 grab() { import -window "$window" "$scratch/$1.png"; }
+# A grab of the whole screen, for what the program shows outside its window.
+grab_screen() { import -window root "$scratch/$1.png"; }
 # Pixels that differ between two grabs.
 # Counts past a million come as 1.2e+06 and are read as whole numbers; an
 # error of compare stays text, which no comparison takes.
@@ -164,17 +166,51 @@ differ() {
     compare -metric AE "$scratch/$1.png" "$scratch/$2.png" null: 2>&1 \
         | awk '$1 ~ /^[0-9.]+(e[+-]?[0-9]+)?$/ { printf "%d\n", $1; next } { print $1 }'
 }
-# Waits for the window to settle after a change: two grabs a moment apart agree.
+# settle <name> [grab_screen]: waits for the window (or the screen) to settle
+# after a change: two grabs a moment apart agree.
 settle() {
-    local name=$1
+    local name=$1 take=${2:-grab}
     for _ in $(seq 40); do
-        grab "$name-a"
+        "$take" "$name-a"
         sleep 0.3
-        grab "$name"
+        "$take" "$name"
         [[ $(differ "$name-a" "$name") == 0 ]] && return 0
     done
     fail "the window did not come to rest ($name)"
 }
+# turn_by_hand: a press in the book's lower right corner lifts the leaf, and
+# a drag past the book's left edge lands it there.
+turn_by_hand() {
+    xdotool mousemove --window "$window" $((width * 95 / 100)) $((height * 92 / 100)) mousedown 1
+    sleep 0.3
+    for x in $((width * 3 / 4)) $((width / 2)) $((width / 4)) 20 5; do
+        xdotool mousemove --window "$window" "$x" $((height * 3 / 4))
+        sleep 0.15
+    done
+    xdotool mouseup 1
+}
+# crop <grab> <name> <geometry>: a part of a grab, as a grab of its own.
+crop() { convert "$scratch/$1.png" -crop "$3" +repage "$scratch/$2.png"; }
+# The lines of the contents page, top down: the middle of each line's dot
+# leaders in a band near the right edge of the right page, clear of the
+# heading. The book's dark surroundings give taller runs and are left out,
+# the page edges below the lines break the lines' even spacing.
+contents_rows() {
+    convert "$scratch/$1.png" -crop "8x${height}+$((width * 88 / 100))+0" +repage -colorspace Gray \
+        -threshold 50% -scale "1x${height}!" -depth 8 txt:- \
+        | awk -F'[(),: ]+' '
+            function flush() { if (count > 0 && count <= 4) marks[n++] = first + int(count / 2); count = 0 }
+            NR > 1 && $3 < 250 { if ($2 != last + 1) flush(); if (count == 0) first = $2; count++; last = $2 }
+            END {
+                flush()
+                for (i = 0; i < n; i++) {
+                    if (i >= 2 && (marks[i] - marks[i - 1] - marks[1] + marks[0]) ^ 2 > 4)
+                        break
+                    print marks[i]
+                }
+            }'
+}
+
 expect_change() { (( $(differ "$1" "$2") > 500 )) || fail "$2 shows no change after $1"; }
 expect_same() { (( $(differ "$1" "$2") < 50 )) || fail "$2 is not the picture of $1"; }
 # expect_closed <title> <what failed>: the window of that title is gone

@@ -4,27 +4,6 @@
 # after either the book still lies open at the contents.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# crop <grab> <name> <geometry>: a part of a grab, as a grab of its own.
-crop() { convert "$scratch/$1.png" -crop "$3" +repage "$scratch/$2.png"; }
-# The lines of the contents page, top down: the middle of each line's dot
-# leaders in a band near the right edge of the right page, clear of the
-# heading. The book's dark surroundings give taller runs and are left out,
-# the page edges below the lines break the lines' even spacing.
-contents_rows() {
-    convert "$scratch/$1.png" -crop "8x${height}+$((width * 88 / 100))+0" +repage -colorspace Gray \
-        -threshold 50% -scale "1x${height}!" -depth 8 txt:- \
-        | awk -F'[(),: ]+' '
-            function flush() { if (count > 0 && count <= 4) marks[n++] = first + int(count / 2); count = 0 }
-            NR > 1 && $3 < 250 { if ($2 != last + 1) flush(); if (count == 0) first = $2; count++; last = $2 }
-            END {
-                flush()
-                for (i = 0; i < n; i++) {
-                    if (i >= 2 && (marks[i] - marks[i - 1] - marks[1] + marks[0]) ^ 2 > 4)
-                        break
-                    print marks[i]
-                }
-            }'
-}
 # The band with the page numbers at the foot of the book: the same while the
 # same spread lies open.
 foot() { crop "$1" "$1-foot" "${width}x$((height * 13 / 100))+0+$((height * 80 / 100))"; }

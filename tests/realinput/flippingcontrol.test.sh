@@ -61,13 +61,7 @@ open_control control-reopened-key
 expect_same control-by-key control-reopened-key
 
 # A corner dragged by hand turns it on, the control following again.
-xdotool mousemove --window "$window" $((width * 95 / 100)) $((height * 92 / 100)) mousedown 1
-sleep 0.3
-for x in $((width * 3 / 4)) $((width / 2)) $((width / 4)) 20 5; do
-    xdotool mousemove --window "$window" "$x" $((height * 3 / 4))
-    sleep 0.15
-done
-xdotool mouseup 1
+turn_by_hand
 settle by-hand
 expect_change by-key by-hand
 grab_control control-by-hand

@@ -4,17 +4,6 @@
 # either page, covers the screen again.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-grab_screen() { import -window root "$scratch/$1.png"; }
-# The screen at rest: two grabs a moment apart agree.
-settle_screen() {
-    for _ in $(seq 40); do
-        grab_screen "$1-a"
-        sleep 0.3
-        grab_screen "$1"
-        [[ $(differ "$1-a" "$1") == 0 ]] && return 0
-    done
-    fail "the screen did not come to rest ($1)"
-}
 # preview <Down presses>: View > Preview/Play, then its Left Page (0) or
 # Right Page (1), by the keys.
 preview() {
@@ -28,28 +17,27 @@ preview() {
 
 make_album "$scratch/album" 6
 start_program "$scratch/album"
-settle opened
-settle_screen opened
+settle opened grab_screen
 # The overview and the contents have no picture of their own to show; asking
 # for them opens nothing and leaves the book as it was.
 preview 0
 sleep 1
-settle_screen overview-preview
+settle overview-preview grab_screen
 expect_same opened overview-preview
 xdotool mousemove --window "$window" $((width * 3 / 4)) $((height / 2)) click 1
 settle pictures
-settle_screen book
+settle book grab_screen
 
 for round in 1 2 3; do
     side=$(( (round + 1) % 2 ))
     preview "$side"
-    settle_screen "preview-$round"
+    settle "preview-$round" grab_screen
     expect_change book "preview-$round"
     # A click anywhere closes the viewer and gives the book back; this one
     # lies beside the program's window, where the pointer changes nothing.
     read -r screen_width screen_height < <(xdotool getdisplaygeometry)
     xdotool mousemove $((screen_width - 10)) $((screen_height - 10)) click 1
-    settle_screen "closed-$round"
+    settle "closed-$round" grab_screen
     expect_same book "closed-$round"
 done
 

@@ -23,13 +23,7 @@ expect_same spread1 forward
 
 # A press in the lower right corner lifts the leaf; dragged past the book's
 # left edge it lands there, and the next spread lies open.
-xdotool mousemove --window "$window" $((width * 95 / 100)) $((height * 92 / 100)) mousedown 1
-sleep 0.3
-for x in $((width * 3 / 4)) $((width / 2)) $((width / 4)) 20 5; do
-    xdotool mousemove --window "$window" "$x" $((height * 3 / 4))
-    sleep 0.15
-done
-xdotool mouseup 1
+turn_by_hand
 settle spread2
 expect_change spread1 spread2
 
