@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # On the contents page an entry renamed in place takes its new name at the
-# press that ends the edit, and an entry dragged onto another moves its page;
-# after either the book still lies open at the contents.
+# press that ends the edit, in the overview's caption beside it too, and an
+# entry dragged onto another moves its page; after either the book still
+# lies open at the contents. An entry cut from its menu is drawn magenta.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The band with the page numbers at the foot of the book: the same while the
@@ -9,10 +10,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 foot() { crop "$1" "$1-foot" "${width}x$((height * 13 / 100))+0+$((height * 80 / 100))"; }
 # The right half of the window across the contents lines.
 lines() { crop "$1" "$1-lines" "$((width / 2))x$((rows[11] - rows[0] + 24))+$((width / 2))+$((rows[0] - 14))"; }
+# The left page, where the overview lies.
+overview() { crop "$1" "$1-overview" "$((width / 2))x$((height * 80 / 100))+0+0"; }
 
 # A folder album opens with the overview on page 1 and the contents on
-# page 2; a click on the right page of the cover lays them open.
+# page 2; a click on the right page of the cover lays them open. The last
+# page's name is far too long for a caption.
 make_album "$scratch/album" 12
+mv "$scratch/album/p11.png" "$scratch/album/p11 Summer holiday at the lake with the elephants 4K.png"
 closed_book_defaults
 start_program "$scratch/album"
 settle cover
@@ -24,6 +29,7 @@ mapfile -t rows < <(contents_rows contents)
 x=$((width * 88 / 100))
 foot contents
 lines contents
+overview contents
 
 # Rename the fourth page (p03) from its menu: Edit, then Rename. The arrow
 # keys pass over disabled items: Edit is the fourth enabled one (after
@@ -48,6 +54,8 @@ settle renamed
     || fail "the page file was not renamed: $(ls "$scratch/album" | tr '\n' ' ')"
 foot renamed
 expect_same contents-foot renamed-foot
+overview renamed
+(( $(differ contents-overview renamed-overview) > 20 )) || fail "the overview caption does not show the new name"
 lines renamed
 (( $(differ contents-lines renamed-lines) > 20 )) || fail "the entry does not show its new name"
 
