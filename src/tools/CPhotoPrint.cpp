@@ -14,6 +14,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -102,6 +103,51 @@ QList<int> SectionNumbers(const QStringList& lines, const QString& word, int cou
     QList<int> sorted(numbers.begin(), numbers.end());
     std::sort(sorted.begin(), sorted.end());
     return sorted;
+}
+
+// The CUPS job options (pages per sheet, banners and the like) that Qt's
+// print dialog keeps in the printer's engine, under a key of Qt's own.
+const auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// A printer has somewhere to print when it is a printer queue or has a file
+// to write; without a queue Qt's printer writes PDF, and until a file is
+// chosen it has nowhere to put it.
+bool HasTarget(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat || !printer.outputFileName().isEmpty();
+}
+
+// A printer of its own for one print job, with the settings of the dialog's
+// printer. A painter that cannot begin on a printer can leave it marked as
+// printing for good (a PDF printer without a file does), and such a printer
+// takes no further settings; so the dialog's printer only holds what the
+// user chose and is never printed on, and a failed job leaves it as it was.
+std::unique_ptr<QPrinter> JobPrinter(const QPrinter& settings)
+{
+    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (settings.outputFormat() == QPrinter::NativeFormat)
+        job->setPrinterName(settings.printerName());
+    else
+        job->setOutputFormat(QPrinter::PdfFormat);
+    if (!settings.outputFileName().isEmpty())
+        job->setOutputFileName(settings.outputFileName());
+    job->setResolution(settings.resolution());
+    job->setPageLayout(settings.pageLayout());
+    job->setFullPage(settings.fullPage());
+    job->setCopyCount(settings.copyCount());
+    job->setCollateCopies(settings.collateCopies());
+    job->setColorMode(settings.colorMode());
+    job->setDuplex(settings.duplex());
+    job->setPageOrder(settings.pageOrder());
+    job->setPaperSource(settings.paperSource());
+    job->setDocName(settings.docName());
+    job->setCreator(settings.creator());
+    job->setFontEmbeddingEnabled(settings.fontEmbeddingEnabled());
+    job->setPdfVersion(settings.pdfVersion());
+    const QVariant cupsOptions = settings.printEngine()->property(kCupsOptionsKey);
+    if (cupsOptions.isValid())
+        job->printEngine()->setProperty(kCupsOptionsKey, cupsOptions);
+    return job;
 }
 
 } // namespace
@@ -515,43 +561,101 @@ void CPhotoPrint::ComboBoxlandscapeChanged(const QString& name)
     PixmapLabel1->update();
 }
 
-void CPhotoPrint::PrinterSetup()
+QRectF CPhotoPrint::PlacementOnPaper() const
 {
-    if (!m_pPrinter || !Prompter().printerSetup(this, *m_pPrinter))
+    const CPrintingImage* preview = PixmapLabel1;
+    if (!RadioButtonSingle->isChecked() || preview->m_PicWidth <= 0 || preview->m_PicHeight <= 0)
+        return QRectF();
+    const PrinterMeasures measures = Measures();
+    const QSizeF area(preview->width() - 2 * PRINTMARGINX, preview->height() - 2 * PRINTMARGINY);
+    if (area.isEmpty() || measures.printable.isEmpty())
+        return QRectF();
+    // Printer units per preview pixel, each axis by its own ratio, as the
+    // picture prints.
+    const double across = measures.printable.width() / area.width();
+    const double down = measures.printable.height() / area.height();
+    const QPointF corner((preview->m_Pos.x() - PRINTMARGINX) * across + measures.margins.x(),
+                         (preview->m_Pos.y() - PRINTMARGINY) * down + measures.margins.y());
+    const QSizeF size(preview->m_PicWidth * across, preview->m_PicHeight * down);
+    return QRectF(corner * m_MmPerUnit, size * m_MmPerUnit);
+}
+
+void CPhotoPrint::RestorePlacement(const QRectF& placement)
+{
+    const PrinterMeasures measures = Measures();
+    const QSizeF area(PixmapLabel1->width() - 2 * PRINTMARGINX, PixmapLabel1->height() - 2 * PRINTMARGINY);
+    if (placement.isEmpty() || area.isEmpty() || measures.printable.isEmpty() || !(m_MmPerUnit > 0.0))
         return;
+    // Preview pixels per printer unit on the new paper.
+    const double across = area.width() / measures.printable.width();
+    const double down = area.height() / measures.printable.height();
+    const double x = PRINTMARGINX + (placement.x() / m_MmPerUnit - measures.margins.x()) * across;
+    const double y = PRINTMARGINY + (placement.y() / m_MmPerUnit - measures.margins.y()) * down;
+    const double width = placement.width() / m_MmPerUnit * across;
+    const double height = placement.height() / m_MmPerUnit * down;
+    // A place far off the preview does not fit; rounding it is not needed.
+    const double limit = 1.0e6;
+    for (double value : {x, y, width, height}) {
+        if (!(qAbs(value) < limit))
+            return;
+    }
+    PixmapLabel1->Place(QPoint(qRound(x), qRound(y)), QSize(qRound(width), qRound(height)));
+}
+
+void CPhotoPrint::PrinterChanged(const QRectF& placement)
+{
     SetPrinterProperties();
     // Another resolution has other printer units: the labels would print at
     // the old printer's size.
     ConvertTemplatesAgain();
-    if (RadioButtonSingle->isChecked())
+    if (RadioButtonSingle->isChecked()) {
         RadioButtonSingleChanged(true);
-    else
+        // The user's placement stays where the new paper still holds it, at
+        // the same place and size on the paper; otherwise the fit stands.
+        RestorePlacement(placement);
+    } else {
         RadioButtonTemplateChanged(true);
+    }
     ResetAllValues();
+}
+
+void CPhotoPrint::PrinterSetup()
+{
+    if (!m_pPrinter)
+        return;
+    const QRectF placement = PlacementOnPaper();
+    if (!Prompter().printerSetup(this, *m_pPrinter))
+        return;
+    PrinterChanged(placement);
 }
 
 bool CPhotoPrint::PrintPage()
 {
+    const std::unique_ptr<QPrinter> job = JobPrinter(*m_pPrinter);
     // Template lengths count from the paper's corner; Qt takes full-page
     // mode only for a page not begun yet.
-    const bool labels = PixmapLabel1->m_TemplateMode != 0;
-    if (labels)
-        m_pPrinter->setFullPage(true);
+    if (PixmapLabel1->m_TemplateMode != 0)
+        job->setFullPage(true);
     QPainter painter;
-    bool printed = painter.begin(m_pPrinter);
-    if (printed) {
-        PixmapLabel1->PrintImage(&painter, true, 0);
-        printed = painter.end();
-    }
-    if (labels)
-        m_pPrinter->setFullPage(false);
-    return printed && m_pPrinter->printerState() != QPrinter::Error;
+    if (!painter.begin(job.get()))
+        return false;
+    PixmapLabel1->PrintImage(&painter, true, 0);
+    return painter.end() && job->printerState() != QPrinter::Error;
 }
 
 void CPhotoPrint::Print()
 {
     if (!m_pPrinter || !PixmapLabel1->HasPicture())
         return;
+    // A printer with nowhere to print (no printer queue, no file chosen yet)
+    // is chosen first in the print dialog, which offers "Print to File
+    // (PDF)"; cancelled, nothing is printed and the dialog stays open.
+    if (!HasTarget(*m_pPrinter)) {
+        const QRectF placement = PlacementOnPaper();
+        if (!Prompter().printDialog(this, *m_pPrinter))
+            return;
+        PrinterChanged(placement);
+    }
     if (!PrintPage()) {
         CRepMenu::ReportPrintFailure(this, *m_pPrinter);
         return;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QPageSize>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -121,6 +122,15 @@ private:
     QSize PaperMm(const PrinterMeasures& measures);
     bool PrinterIsLandscape() const;
     void ConvertTemplatesAgain();
+    // The single picture's place (top-left corner) and size on the paper, in
+    // millimetres from the paper's corner; empty when no picture is placed.
+    QRectF PlacementOnPaper() const;
+    // Puts the single picture back at a place and size from
+    // PlacementOnPaper, where they fit on the paper the printer now has.
+    void RestorePlacement(const QRectF& placement);
+    // The page values, the templates and the preview follow a printer the
+    // user has just set up; the single picture keeps placement where it fits.
+    void PrinterChanged(const QRectF& placement);
     bool PrintPage();
 
     CPrinterMetrics m_OwnMetrics;

@@ -365,6 +365,20 @@ void CPrintingImage::KeepInsideMargins()
     m_Pos = QPoint(std::max(m_Pos.x(), PRINTMARGINX), std::max(m_Pos.y(), PRINTMARGINY));
 }
 
+bool CPrintingImage::Place(QPoint pos, QSize size)
+{
+    if (!HasPicture() || size.width() < kMinimumSide || size.height() < kMinimumSide || pos.x() < PRINTMARGINX
+        || pos.y() < PRINTMARGINY || pos.x() + size.width() > width() - PRINTMARGINX
+        || pos.y() + size.height() > height() - PRINTMARGINY)
+        return false;
+    m_Pos = pos;
+    m_PicWidth = size.width();
+    m_PicHeight = size.height();
+    RebuildScaledImage();
+    update();
+    return true;
+}
+
 void CPrintingImage::Fit()
 {
     if (!HasPicture())

@@ -56,6 +56,10 @@ public:
     // A place left of or above the margins moves onto them, so the picture
     // never starts off the printable area.
     void KeepInsideMargins();
+    // Puts the single picture at pos with size, in preview pixels, when it
+    // lies inside the printable area there; false, changing nothing,
+    // otherwise.
+    bool Place(QPoint pos, QSize size);
 
     void Fit();
     void Center();

@@ -50,6 +50,13 @@ void CScriptedPrompter::answerPrinter(const QString& pdfPath, int fromPage, int 
     m_Printers.enqueue({pdfPath, true, fromPage, toPage});
 }
 
+void CScriptedPrompter::answerPrinterWithoutTarget()
+{
+    PrinterAnswer answer;
+    answer.m_WithoutTarget = true;
+    m_Printers.enqueue(answer);
+}
+
 void CScriptedPrompter::answerPrinterSetup(std::function<void(QPrinter&)> change)
 {
     m_PrinterSetups.enqueue(std::move(change));
@@ -235,6 +242,8 @@ bool CScriptedPrompter::printDialog(QWidget* parent, QPrinter& printer)
         return false;
     }
     const PrinterAnswer answer = m_Printers.dequeue();
+    if (answer.m_WithoutTarget)
+        return true;
     if (answer.m_Path.isEmpty())
         return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -59,6 +59,9 @@ public:
     // The same, with the page range the user set in the dialog (0 and 0
     // for "All", as the dialog answers it).
     void answerPrinter(const QString& pdfPath, int fromPage, int toPage);
+    // The print dialog accepted with neither a printer queue nor a file
+    // chosen: the user has nowhere to print.
+    void answerPrinterWithoutTarget();
     // The printer set-up accepted after change has set the printer up as the
     // user would (paper, orientation, resolution, a PDF file); a null change
     // cancels it.
@@ -137,6 +140,7 @@ private:
         bool m_SetsRange = false;
         int m_From = 0;
         int m_To = 0;
+        bool m_WithoutTarget = false;
     };
     QQueue<PrinterAnswer> m_Printers;
     QQueue<std::function<void(QPrinter&)>> m_PrinterSetups;

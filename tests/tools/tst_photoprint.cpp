@@ -128,6 +128,56 @@ QImage PrintedPage(CPhotoPrint& dialog)
     return page;
 }
 
+
+// The printer as Qt makes it on a machine without a printer queue: PDF
+// output with no file chosen yet.
+void LeaveWithoutTarget(QPrinter& printer)
+{
+    printer.setOutputFileName(QString());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+}
+
+// Shrinks the fitted picture by its resize handle to about half its size
+// and centres it, so that it lies where no fit would put it.
+void PlaceSmallerInTheMiddle(CPhotoPrint& dialog)
+{
+    CPrintingImage* preview = dialog.PixmapLabel1;
+    const QPoint corner = preview->m_Pos + QPoint(preview->m_PicWidth, preview->m_PicHeight);
+    Drag(preview, corner, corner - QPoint(preview->m_PicWidth / 2, preview->m_PicHeight / 2));
+    SendMouse(preview, QEvent::MouseButtonRelease, corner - QPoint(preview->m_PicWidth / 2, preview->m_PicHeight / 2));
+    dialog.PushButtonCenter->click();
+}
+
+// Where the red left half and the blue right half of a two-colour picture
+// land on the paper, in points from its corner, when the dialog prints to a
+// PDF file at the placement it now shows.
+QPair<QRectF, QRectF> PrintedHalves(CPhotoPrint& dialog, QSize picture)
+{
+    QSize size;
+    QPoint place;
+    if (!dialog.PixmapLabel1->ComputeRealPosAndSize(size, place))
+        return {};
+    const double points = 72.0 / dialog.m_pPrinter->resolution();
+    const QRectF printable = TestSupport::PdfPrintableArea();
+    const QSizeF fitted = QSizeF(picture).scaled(QSizeF(size) * points, Qt::KeepAspectRatio);
+    const QRectF whole(printable.topLeft() + QPointF(place) * points, fitted);
+    const QSizeF half(whole.width() / 2, whole.height());
+    return {QRectF(whole.topLeft(), half), QRectF(whole.topLeft() + QPointF(half.width(), 0), half)};
+}
+
+// The single picture's place (top-left) and size on the paper in
+// millimetres from the paper's corner, by the dialog's own millimetres per
+// printer unit.
+QRectF PlacementMm(CPhotoPrint& dialog)
+{
+    QSize size;
+    QPoint place;
+    if (!dialog.PixmapLabel1->ComputeRealPosAndSize(size, place))
+        return {};
+    const PrinterMeasures measures = dialog.Measures();
+    return QRectF(QPointF(place + measures.margins) * dialog.m_MmPerUnit, QSizeF(size) * dialog.m_MmPerUnit);
+}
+
 } // namespace
 
 // The photo print dialog: its paper table, the print template file, the
@@ -542,6 +592,63 @@ private slots:
         QCOMPARE(dialog->PageWidth->text(), QStringLiteral("11.70 inch (297 mm)"));
     }
 
+    // Printer Setup keeps the picture where the user placed it, at its size
+    // on the paper, when it still fits on the new paper; otherwise it is
+    // fitted anew at the margins.
+    void printerSetupKeepsThePlacement_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QSize>("printable");
+        QTest::addColumn<bool>("kept");
+        // Papers at the A4 test printer's units per millimetre, with margins
+        // of 75 units.
+        QTest::newRow("same printer") << int(QPageSize::A4) << false << QSize(2250, 3150) << true;
+        QTest::newRow("letter") << int(QPageSize::Letter) << false << QSize(2316, 2939) << true;
+        QTest::newRow("landscape A5, too low") << int(QPageSize::A5) << true << QSize(2250, 1489) << false;
+        QTest::newRow("A6, too narrow") << int(QPageSize::A6) << false << QSize(1012, 1489) << false;
+    }
+
+    void printerSetupKeepsThePlacement()
+    {
+        QFETCH(int, pageSize);
+        QFETCH(bool, landscape);
+        QFETCH(QSize, printable);
+        QFETCH(bool, kept);
+        auto dialog = Open();
+        PlaceSmallerInTheMiddle(*dialog);
+        CPrintingImage* preview = dialog->PixmapLabel1;
+        const QRectF before = PlacementMm(*dialog);
+        QVERIFY(preview->m_Pos.x() > PRINTMARGINX + 20);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerPrinterSetup([this, pageSize, landscape, printable](QPrinter& printer) {
+            printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            m_Metrics.m_Measures.pageSize = QPageSize::PageSizeId(pageSize);
+            m_Metrics.m_Measures.printable = printable;
+        });
+        dialog->PushButtonPPrintSetup->click();
+        QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::PrinterSetup);
+        preview->grab();
+        const QRectF after = PlacementMm(*dialog);
+        if (kept) {
+            // To a preview pixel (about 0.75 mm).
+            const QString moved = QStringLiteral("from (%1, %2) %3 x %4 mm to (%5, %6) %7 x %8 mm")
+                                      .arg(before.x()).arg(before.y()).arg(before.width()).arg(before.height())
+                                      .arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height());
+            QVERIFY2(qAbs(after.x() - before.x()) < 1.0 && qAbs(after.y() - before.y()) < 1.0
+                         && qAbs(after.width() - before.width()) < 1.0 && qAbs(after.height() - before.height()) < 1.0,
+                     qPrintable(moved));
+        } else {
+            // Fitted anew: at the margins, as wide or as high as the
+            // printable area.
+            QCOMPARE(preview->m_Pos, QPoint(PRINTMARGINX, PRINTMARGINY));
+            QVERIFY(preview->m_PicWidth == preview->width() - 2 * PRINTMARGINX
+                    || preview->m_PicHeight == preview->height() - 2 * PRINTMARGINY);
+        }
+        QVERIFY(preview->m_pScaledImage);
+        QCOMPARE(preview->m_pScaledImage->size(), QSize(preview->m_PicWidth, preview->m_PicHeight));
+    }
+
     // Print writes one page, the single picture at the printable area's
     // corner, and closes the dialog.
     void printsTheSinglePicture()
@@ -617,6 +724,82 @@ private slots:
         empty->PushButtonRotate->click();
         QVERIFY(!Bounds(empty->PixmapLabel1->grab().toImage(), IsBlack).isEmpty());
         m_Printer.setOutputFileName(QString());
+    }
+
+    // Without a printer queue the first Print asks for the printer through
+    // the print dialog, which offers a PDF file; the picture lands in it
+    // where it was placed.
+    void firstPrintAsksForThePrinter()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("first.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        LeaveWithoutTarget(printer);
+        const QImage picture = TwoColourPicture(QSize(600, 400));
+        CPhotoPrint dialog(nullptr, nullptr, true);
+        QImage copy = picture;
+        dialog.InitPhotoPrintDlg(&printer, &copy);
+        dialog.PixmapLabel1->grab();
+        PlaceSmallerInTheMiddle(dialog);
+        const auto halves = PrintedHalves(dialog, picture.size());
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerPrinter(pdf);
+        dialog.PushButtonPrint->click();
+        QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::Print);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
+        QString mismatch = TestSupport::PdfPictureMismatch(pdf, halves.first, IsRed);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("red half: ") + mismatch));
+        mismatch = TestSupport::PdfPictureMismatch(pdf, halves.second, IsBlue);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("blue half: ") + mismatch));
+        // Cancelled, the print dialog prints nothing and keeps the dialog open.
+        QPrinter second(QPrinter::HighResolution);
+        LeaveWithoutTarget(second);
+        CPhotoPrint cancelled(nullptr, nullptr, true);
+        cancelled.InitPhotoPrintDlg(&second, &copy);
+        prompter.reset();
+        prompter.answerPrinter(QString());
+        cancelled.PushButtonPrint->click();
+        QCOMPARE(prompter.calls().size(), 1);
+        QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+    }
+
+    // A print that cannot start (nowhere to print) is reported and leaves the
+    // printer as it was: Printer Setup then chooses a PDF file and Print
+    // writes the picture where it was placed.
+    void printRecoversAfterAFailure()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("second.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        LeaveWithoutTarget(printer);
+        const QImage picture = TwoColourPicture(QSize(600, 400));
+        CPhotoPrint dialog(nullptr, nullptr, true);
+        QImage copy = picture;
+        dialog.InitPhotoPrintDlg(&printer, &copy);
+        dialog.PixmapLabel1->grab();
+        PlaceSmallerInTheMiddle(dialog);
+        const auto halves = PrintedHalves(dialog, picture.size());
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerPrinterWithoutTarget();
+        dialog.PushButtonPrint->click();
+        QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::Message);
+        QCOMPARE(prompter.lastCall().text, QStringLiteral("Printing could not start: no printer is set up."));
+        QCOMPARE(printer.printerState(), QPrinter::Idle);
+        QVERIFY(!QFile::exists(pdf));
+        prompter.answerPrinterSetup([pdf](QPrinter& chosen) {
+            chosen.setOutputFormat(QPrinter::PdfFormat);
+            chosen.setOutputFileName(pdf);
+        });
+        dialog.PushButtonPPrintSetup->click();
+        QCOMPARE(printer.outputFileName(), pdf);
+        dialog.PushButtonPrint->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
+        QString mismatch = TestSupport::PdfPictureMismatch(pdf, halves.first, IsRed);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("red half: ") + mismatch));
+        mismatch = TestSupport::PdfPictureMismatch(pdf, halves.second, IsBlue);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("blue half: ") + mismatch));
     }
 
     // The picture menu's road: the dialog opens fixed at its size; without a
