@@ -26,6 +26,11 @@ QString GetConfigFile()
     return MadeFolder(settings + kOwnFolder) + QStringLiteral("/Config.ini");
 }
 
+QString ConfigFolderLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + kOwnFolder;
+}
+
 QString GetUserCopy(const QString& programFile)
 {
     const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

@@ -12,6 +12,9 @@
 // folder ($XDG_CONFIG_HOME, by default ~/.config). The folder is made when
 // missing; the file is not touched.
 QString GetConfigFile();
+// The folder of that file, neither checked nor made: for what only names it
+// (the key of the channel through which a second start reaches the program).
+QString ConfigFolderLocation();
 // The user's own copy of a file that the program keeps in its folder and
 // changes (the album CD options, "System/DiscwrightConfig.ini"): the file of
 // the same name in the settings folder above, since the program's folder

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QWidget>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
@@ -58,6 +60,12 @@ QStringList DocumentsToOpen(const QStringList& items)
 
 int openAppEventHandler(const CSystemEventChannel::Event& event)
 {
+    if (event.m_Received) {
+        // A later start without documents: the program already runs with its
+        // window (and album), so it comes to the front as it is.
+        BringMainWindowForward();
+        return ReadShowMaximized(event);
+    }
     QString answer;
     if (s_targets.runStartDialog && s_targets.runStartDialog(&answer)) {
         if (CApplication* application = Application())
@@ -90,6 +98,24 @@ int openDocEventHandler(const CSystemEventChannel::Event& event)
 int answerAppEventHandler(const CSystemEventChannel::Event& event)
 {
     return ReadShowMaximized(event);
+}
+
+void BringMainWindowForward()
+{
+    QWidget* window = qobject_cast<QWidget*>(MainWindow());
+    if (!window)
+        return;
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    // What waits for the user's answer comes first.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) {
+        modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+        modal->show();
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void ProcessParameter(const QString& text)

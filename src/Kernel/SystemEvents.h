@@ -10,10 +10,12 @@
 
 // The program's answers to the desktop's three requests. Start without
 // documents runs the start dialog, whose choice the main window then opens;
-// open documents has the main window open each document given; the helper
-// program's answer "showmaximized" brings the main window back. The entry
-// function installs the handlers once the main window is shown and removes
-// them after the event loop.
+// the same request from a later start (the program runs, with its window)
+// brings the main window to the front instead; open documents has the main
+// window open each document given; the helper program's answer
+// "showmaximized" brings the main window back. The entry function installs
+// the handlers once the main window is shown and removes them after the event
+// loop.
 
 class QObject;
 
@@ -38,10 +40,18 @@ constexpr int kEventNoError = 0;
 // The request carried no direct parameter.
 constexpr int kEventNoDirectParameter = -1701;
 
-// Runs the start dialog; its choice becomes the pending document and the main
-// window is told to open it, leaving the dialog ends the program. Then reads
-// the request's items for "showmaximized".
+// For the program's own start: runs the start dialog; its choice becomes the
+// pending document and the main window is told to open it, leaving the
+// dialog ends the program. For a request received from a later start: brings
+// the main window forward (BringMainWindowForward); no dialog runs. Then
+// reads the request's items for "showmaximized".
 int openAppEventHandler(const CSystemEventChannel::Event& event);
+
+// Shows the main window again in the state it had before it was minimised
+// (maximised stays maximised), raises and activates it; a modal dialog that
+// waits for an answer comes forward over it. Nothing while there is no main
+// window.
+void BringMainWindowForward();
 
 // Makes each document in turn the pending document and has the main window
 // open it before the next one, so every document given is opened once and the
@@ -57,9 +67,11 @@ int answerAppEventHandler(const CSystemEventChannel::Event& event);
 // "showmaximized" in any letter case.
 void ProcessParameter(const QString& text);
 
-// When a copy of the program already runs for this user, hands it the
-// documents named in arguments (the command line without the program) and
-// answers true: this start then ends.
+// When a copy of the program already runs for this user on this display
+// with these settings, hands it the documents named in arguments (the command
+// line without the program), or the start without documents, and answers
+// true once it has taken them: this start then ends. Answers false when no
+// copy runs or the hand-over fails: this start then opens its own window.
 bool HandToRunningProgram(const QStringList& arguments);
 
 // Installs the handlers (open documents, open application, answer), starts

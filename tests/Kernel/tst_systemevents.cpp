@@ -1,5 +1,6 @@
 #include "testsupport/TestSupport.h"
 
+#include <atomic>
 #include <functional>
 
 #include <QComboBox>
@@ -7,8 +8,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QPointer>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QThread>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -58,6 +63,20 @@ public:
     QStringList m_Opened;
     int m_EndRequests = 0;
 };
+
+// Starts the probe and serves this process's channels from the event loop
+// until it ends (a second start waits for the running program's answer);
+// answers false, with the probe ended, when it did not end within a minute.
+bool RunEntryProbeServing(QProcess& process, const QStringList& arguments, const QString& workingFolder)
+{
+    PrepareEntryProbe(process, workingFolder);
+    process.start(EntryProbePath(), arguments);
+    if (QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 60000))
+        return true;
+    process.kill();
+    process.waitForFinished(10000);
+    return false;
+}
 
 } // namespace
 
@@ -274,6 +293,78 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_Log->m_Opened, QStringList{QStringLiteral("New Book")}, kTimeoutMs);
     }
 
+    // A later start without documents finds the program running with its
+    // window: the window comes back from minimised as it was (maximised
+    // here), raised and active, and no start dialog runs over it.
+    void secondStartWithoutDocumentsBringsTheWindowForward()
+    {
+        const QString name = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/se-")
+            + QString::number(QRandomGenerator::global()->generate(), 36);
+        CSystemEventChannel running(name);
+        running.InstallEventHandler(EventId::OpenApplication, &openAppEventHandler);
+        QVERIFY2(running.Listen(), qPrintable(running.errorString()));
+        ModalDialogDriver<CSelectOpen> driver([](CSelectOpen* dialog) { dialog->reject(); }, 2000);
+        m_Frame->showMaximized();
+        m_Frame->showMinimized();
+        QVERIFY(m_Frame->isMinimized());
+
+        std::atomic<bool> taken{false};
+        QThread* start = QThread::create([&taken, name] { taken = CSystemEventChannel::HandOff(name, {}); });
+        start->start();
+        QVERIFY(QTest::qWaitFor([start] { return start->isFinished(); }, kTimeoutMs));
+        start->wait();
+        delete start;
+        QVERIFY(taken);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->isMinimized(), kTimeoutMs);
+        QVERIFY(m_Frame->isVisible());
+        QVERIFY(m_Frame->windowState() & Qt::WindowMaximized);
+        QVERIFY(TestSupport::staysTrueFor([&] { return !driver.seen() && !QApplication::activeModalWidget(); }, 300));
+        QVERIFY(m_Log->m_Opened.isEmpty());
+        QCOMPARE(m_Log->m_EndRequests, 0);
+    }
+
+    // A start whose hand-over fails goes on to open a window of its own
+    // instead of ending: the program on the socket does not answer, or has
+    // no handler for the request.
+    void secondStartWhoseHandOffFailsStartsOnItsOwn_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("no answer") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void secondStartWhoseHandOffFailsStartsOnItsOwn()
+    {
+        QFETCH(bool, answers);
+        const QString name = CSystemEventChannel::DefaultServerName();
+        QLocalServer silent;
+        CSystemEventChannel refusing(name);
+        if (answers) {
+            QVERIFY2(refusing.Listen(), qPrintable(refusing.errorString()));
+        } else {
+            QLocalServer::removeServer(name);
+            QVERIFY(silent.listen(name));
+        }
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QProcess process;
+        PrepareEntryProbe(process, folder.path());
+        process.start(EntryProbePath(), {QStringLiteral("/albums/a.opf")});
+        QByteArray errors;
+        const bool ownWindow = QTest::qWaitFor(
+            [&] {
+                errors += process.readAllStandardError();
+                return errors.contains("start-up: main window") || process.state() == QProcess::NotRunning;
+            },
+            60000);
+        process.kill();
+        process.waitForFinished(10000);
+        silent.close();
+        QVERIFY2(ownWindow && errors.contains("start-up: main window"), errors.constData());
+        QVERIFY2(errors.contains("did not take this start's request"), errors.constData());
+    }
+
     // A second start of the program, in a process of its own, hands its
     // documents to the running one over the user's socket and ends before
     // building anything.
@@ -293,7 +384,7 @@ private slots:
         QVERIFY(folder.isValid());
         QProcess process;
         const QString relative = QStringLiteral("Léto ěšč 😀.opf");
-        QVERIFY2(RunEntryProbe(process, probe, {relative, QStringLiteral("/albums/b.opf")}, folder.path()),
+        QVERIFY2(RunEntryProbeServing(process, {relative, QStringLiteral("/albums/b.opf")}, folder.path()),
                  "the second start did not end");
         const QString errors = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(errors));

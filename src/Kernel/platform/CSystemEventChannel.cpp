@@ -1,6 +1,11 @@
 #include "Kernel/platform/CSystemEventChannel.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -8,7 +13,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "Kernel/ConfigFile.h"
+
 #ifdef Q_OS_UNIX
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -17,6 +25,51 @@ namespace {
 Q_LOGGING_CATEGORY(lcEvents, "brevado.events", QtInfoMsg)
 
 constexpr int kAliveProbeMs = 500;
+
+// The program's answer to a request whose sender waits for one.
+constexpr char kTaken = 'y';
+constexpr char kRefused = 'n';
+
+// Hex digits of the digest kept in a socket's name: enough that two keys of
+// one user never meet.
+constexpr int kKeyDigits = 16;
+
+// A request whose sender waits for an answer ends with an empty field: its
+// last item's zero and one more. Items are never empty, so two zeros in a row
+// stand nowhere else.
+bool EndsAnsweredRequest(const QByteArray& data)
+{
+    return data.endsWith(QByteArrayView("\0\0", 2));
+}
+
+// The longest path a local socket may have, its ending zero left out.
+qsizetype MaxSocketPathBytes()
+{
+#ifdef Q_OS_UNIX
+    return qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
+#else
+    return 255;
+#endif
+}
+
+// The settings folder as one name for every way of writing it: links
+// resolved in the part of it that exists (the folder itself is made only once
+// the program writes its settings).
+QString SettingsFolderKey()
+{
+    const QString folder = QDir::cleanPath(ConfigFolderLocation());
+    QString existing = folder;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        return folder;
+    return QDir::cleanPath(canonical + folder.mid(existing.size()));
+}
 
 const char* IdText(CSystemEventChannel::EventId id)
 {
@@ -90,7 +143,46 @@ QString CSystemEventChannel::DefaultServerName()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    return folder + QStringLiteral("/brevado-") + UserId() + QStringLiteral(".events");
+    const QString display = DisplayName(QGuiApplication::platformName());
+    const QString settings = SettingsFolderKey();
+    QString name = ServerName(folder, UserId(), display, settings);
+    // A runtime folder too deep for a socket: the temporary folder serves.
+    if (QFile::encodeName(name).size() > MaxSocketPathBytes())
+        name = ServerName(QDir::tempPath(), UserId(), display, settings);
+    return name;
+}
+
+QString CSystemEventChannel::ServerName(const QString& folder, const QString& user, const QString& display,
+                                        const QString& settingsFolder)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const QString& part : {user, display, settingsFolder}) {
+        digest.addData(part.toUtf8());
+        digest.addData(QByteArrayView("\0", 1));
+    }
+    const QString key = QString::fromLatin1(digest.result().toHex().left(kKeyDigits));
+    return folder + QStringLiteral("/brevado-") + user + QLatin1Char('-') + key + QStringLiteral(".events");
+}
+
+QString CSystemEventChannel::DisplayName(const QString& platform)
+{
+    if (platform == QLatin1String("xcb")) {
+        QString display = qEnvironmentVariable("DISPLAY");
+        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            const qsizetype dot = display.indexOf(QLatin1Char('.'), colon);
+            if (dot >= 0)
+                display.truncate(dot);
+        }
+        return platform + QLatin1Char(' ') + display;
+    }
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+        if (display.isEmpty())
+            display = QStringLiteral("wayland-0");
+        return QStringLiteral("wayland ") + display;
+    }
+    return platform;
 }
 
 QStringList CSystemEventChannel::DocumentPaths(const QStringList& arguments)
@@ -106,23 +198,27 @@ QStringList CSystemEventChannel::DocumentPaths(const QStringList& arguments)
 
 bool CSystemEventChannel::HandOff(const QString& serverName, const QStringList& documents, int timeoutMs)
 {
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(serverName, QIODevice::WriteOnly);
+    socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    if (!documents.isEmpty()) {
-        socket.write(Encode({EventId::OpenDocuments, documents}));
-        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(timeoutMs)) {
-        }
-        if (socket.bytesToWrite() > 0)
-            qCWarning(lcEvents, "could not hand the documents to the running program: %s",
-                      qPrintable(socket.errorString()));
+    const Event request = documents.isEmpty() ? Event{EventId::OpenApplication, {}, false}
+                                              : Event{EventId::OpenDocuments, documents, false};
+    socket.write(Encode(request) + QByteArray(1, '\0'));
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(int(deadline.remainingTime()))) {
     }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    // A program is running either way; a second one must not start.
-    return true;
+    while (socket.bytesToWrite() == 0 && socket.bytesAvailable() == 0
+           && socket.waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+    const QByteArray answer = socket.read(1);
+    const QString error = socket.errorString();
+    socket.abort();
+    if (answer == QByteArray(1, kTaken))
+        return true;
+    qCWarning(lcEvents, "the running program did not take this start's request (%s); starting on its own",
+              answer.isEmpty() ? qPrintable(error) : "refused");
+    return false;
 }
 
 QByteArray CSystemEventChannel::Encode(const Event& event)
@@ -130,8 +226,9 @@ QByteArray CSystemEventChannel::Encode(const Event& event)
     QByteArray data(IdText(event.m_Id));
     data.append('\0');
     for (const QString& item : event.m_Items) {
-        // A zero would split the item in two; no path holds one.
-        if (item.contains(QChar(0)))
+        // A zero would split the item in two, and an empty field ends a
+        // request; no path holds a zero or is empty.
+        if (item.isEmpty() || item.contains(QChar(0)))
             continue;
         data.append(item.toUtf8());
         data.append('\0');
@@ -143,7 +240,9 @@ bool CSystemEventChannel::Decode(const QByteArray& data, Event* event)
 {
     if (data.isEmpty() || data.size() > kMaxRequestBytes || !data.endsWith('\0'))
         return false;
-    const QList<QByteArray> fields = data.left(data.size() - 1).split('\0');
+    // The end of a request that waits for an answer.
+    const qsizetype end = EndsAnsweredRequest(data) ? 2 : 1;
+    const QList<QByteArray> fields = data.left(data.size() - end).split('\0');
     Event decoded;
     if (!IdFromText(fields.first(), &decoded.m_Id))
         return false;
@@ -245,6 +344,12 @@ void CSystemEventChannel::OnReadyRead(QLocalSocket* socket)
         m_Requests.erase(it);
         socket->abort();
         socket->deleteLater();
+        return;
+    }
+    if (EndsAnsweredRequest(it.value())) {
+        const QByteArray data = it.value();
+        m_Requests.erase(it);
+        TakeRequest(socket, data, true);
     }
 }
 
@@ -256,9 +361,25 @@ void CSystemEventChannel::OnDisconnected(QLocalSocket* socket)
     const QByteArray data = it.value() + socket->readAll();
     m_Requests.erase(it);
     socket->deleteLater();
+    TakeRequest(socket, data, false);
+}
+
+void CSystemEventChannel::TakeRequest(QLocalSocket* socket, const QByteArray& data, bool answer)
+{
     Event event;
-    if (Decode(data, &event))
+    const bool decoded = Decode(data, &event);
+    if (answer) {
+        // Taken means a handler is there for it; the sender then ends, so a
+        // request nothing would handle leaves it to start on its own.
+        const bool taken = decoded && m_Handlers.contains(int(event.m_Id));
+        socket->write(QByteArray(1, taken ? kTaken : kRefused));
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        socket->disconnectFromServer();
+    }
+    if (decoded) {
+        event.m_Received = true;
         PostDispatch(event);
-    else if (!data.isEmpty())
+    } else if (!data.isEmpty()) {
         qCWarning(lcEvents, "ignored a malformed request");
+    }
 }
