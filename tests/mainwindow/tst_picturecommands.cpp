@@ -560,7 +560,7 @@ private slots:
             QStringLiteral("Folder-Delete-Left"),   QStringLiteral("Folder-Delete-Right"),
             QStringLiteral("Edit-Batch-Copy"),      QStringLiteral("Edit-Batch-Move"),
             QStringLiteral("Edit-Batch-Delete")};
-        const QList<void (CMainFrame::*)()> slots{
+        const QList<void (CMainFrame::*)()> commands{
             &CMainFrame::slotFileSaveAs,           &CMainFrame::slotFolderCopyFrom,
             &CMainFrame::slotLeftPageSaveAs,       &CMainFrame::slotRightPageSaveAs,
             &CMainFrame::slotLeftPageMoveTo,       &CMainFrame::slotRightPageMoveTo,
@@ -617,8 +617,8 @@ private slots:
             whileRunning = enabledItems();
             filesBefore = folderState();
             const qsizetype asked = TestSupport::prompter().calls().size();
-            for (const auto slot : slots)
-                (m_Frame->*slot)();
+            for (const auto command : commands)
+                (m_Frame->*command)();
             prompts = int(TestSupport::prompter().calls().size() - asked);
             filesAfter = folderState();
         };
