@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSaveFile>
+#include <QStringList>
 
 #include "Kernel/NamedFiles.h"
 #include "Kernel/PictureFiles.h"
@@ -109,6 +110,41 @@ QString MakeFullPath(QString path, QString base)
     }
 
     return base + path;
+}
+
+QString ResolveProgramFile(const QString& path, const QString& programFolder)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const QDir program(programFolder.isEmpty() ? QDir::currentPath() : programFolder);
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (qsizetype at = parts.size() - 2; at >= 0; --at) {
+        const QString& top = parts.at(at);
+        if (top != QLatin1String("System") && top != QLatin1String("Template"))
+            continue;
+        QStringList below;
+        bool climbs = false;
+        for (qsizetype i = at + 1; i < parts.size(); ++i) {
+            const QString& part = parts.at(i);
+            climbs = climbs || part == QLatin1String("..");
+            if (!part.isEmpty() && part != QLatin1String("."))
+                below << part;
+        }
+        if (climbs || below.isEmpty())
+            continue;
+        const QString folder = program.absoluteFilePath(top);
+        const QString candidate = folder + QLatin1Char('/') + below.join(QLatin1Char('/'));
+        const QFileInfo found(candidate);
+        if (!found.isFile())
+            continue;
+        // A link in the program's folder is followed only while it stays in
+        // that folder.
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        if (root.isEmpty() || !found.canonicalFilePath().startsWith(root + QLatin1Char('/')))
+            continue;
+        return candidate;
+    }
+    return path;
 }
 
 namespace {

@@ -24,6 +24,18 @@ QString MakeFullPath(QString path, QString base);
 // The folder path followed by "/" unless it already ends in "/" or "\".
 QString WithTrailingSeparator(const QString& folder);
 
+// A file of the program's own folder that an album names by an absolute path
+// of another copy of the program (installed under another prefix, or a build
+// folder moved). A path naming no file, one of whose folders is "System" or
+// "Template", is looked up by what follows that folder in programFolder (the
+// last such folder in the path first), and the file found there is answered.
+// The lookup never leaves programFolder's "System" or "Template" folder: a
+// path that climbs with ".." below that folder is not mapped, nor is a link
+// that leads out of it. Any other path, and one found nowhere, comes back
+// unchanged. Without programFolder the current folder, which the program
+// makes its own folder at start-up, is meant.
+QString ResolveProgramFile(const QString& path, const QString& programFolder = QString());
+
 // Copies the source file byte for byte onto the destination, creating or
 // replacing it. Answers 0 on success and -1 on any failure. The destination is
 // replaced only once every byte has been written, so a failed copy leaves it

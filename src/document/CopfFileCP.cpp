@@ -318,7 +318,7 @@ void CopfFileCP::RestoreFullPath()
             CBackground* background = flipdoc->*slot.setting;
             if (background == nullptr || background->m_PicturePath.isEmpty())
                 continue;
-            const QString full = MakeFullPath(background->m_PicturePath, m_BasePath);
+            const QString full = ResolveProgramFile(MakeFullPath(background->m_PicturePath, m_BasePath));
             background->m_PicturePath = QFileInfo::exists(full) ? full : resources + QLatin1String(slot.builtIn);
         }
     }
@@ -327,7 +327,7 @@ void CopfFileCP::RestoreFullPath()
     for (int i = 0; i < count; ++i) {
         CopfPage* page = m_OpfFile->m_Book->m_Pages.at(i);
         if (CResourceItem* background = page->m_ResourceFile) {
-            const QString full = MakeFullPath(background->m_Href, m_BasePath);
+            const QString full = ResolveProgramFile(MakeFullPath(background->m_Href, m_BasePath));
             if (QFileInfo::exists(full))
                 background->m_Href = full;
             else if (i == 0)

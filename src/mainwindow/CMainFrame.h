@@ -104,6 +104,9 @@ public:
     // by the list of commands not built yet); a submenu entry while one of
     // its items is.
     bool EntryOffered(const QObject* entry) const;
+    // Whether the receiver is rotating or resizing pictures (it lets events
+    // through between them): the file commands wait until it ends.
+    bool PictureBatchRuns() const;
     // The package the content provider holds; null while no album is open.
     COpfFile* OpenPackage() const;
     // Whether an album is open: the content provider holds a package.

@@ -268,6 +268,23 @@ bool menuWaitsForFileRun(const QString& command)
     return commands.contains(command);
 }
 
+// The window's commands on the files behind pages, which a rotation or
+// resize of pictures keeps waiting: it rewrites those files and works off the
+// batch selection meanwhile.
+bool menuWaitsForPictureBatch(const QString& command)
+{
+    static const QStringList commands{
+        QStringLiteral("slotFileSaveAs"),           QStringLiteral("slotFolderCopyFrom"),
+        QStringLiteral("slotLeftPageSaveAs"),       QStringLiteral("slotRightPageSaveAs"),
+        QStringLiteral("slotLeftPageMoveTo"),       QStringLiteral("slotRightPageMoveTo"),
+        QStringLiteral("slotLeftPageRename"),       QStringLiteral("slotRightPageRename"),
+        QStringLiteral("slotLeftPageDelete"),       QStringLiteral("slotRightPageDelete"),
+        QStringLiteral("slotEditBatchCopyFilesTo"), QStringLiteral("slotEditBatchMoveFilesTo"),
+        QStringLiteral("slotEditBatchDeleteFiles"),
+    };
+    return commands.contains(command);
+}
+
 bool menuPairOffered(const CMainFrame& frame, bool allowOnCover)
 {
     return frame.m_pFlipView != nullptr && frame.AlbumOpen() && (allowOnCover || !frame.isCoverPage());
@@ -961,6 +978,8 @@ bool CMainFrame::EntryOffered(const QObject* entry) const
     const QStringList commands = CRepMenu::EntryCommands(entry);
     if (m_pImp != nullptr && m_pImp->FileRunActive()
         && std::any_of(commands.cbegin(), commands.cend(), menuWaitsForFileRun))
+        return false;
+    if (PictureBatchRuns() && std::any_of(commands.cbegin(), commands.cend(), menuWaitsForPictureBatch))
         return false;
     return std::all_of(commands.cbegin(), commands.cend(), [receiver](const QString& command) {
         // The receiver's commands are the receiver's to vouch for; the

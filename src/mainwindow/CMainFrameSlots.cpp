@@ -209,9 +209,15 @@ void CMainFrame::slotFileSave()
         m_pImp->impFileSaveAs();
 }
 
+bool CMainFrame::PictureBatchRuns() const
+{
+    const auto* receiver = qobject_cast<const CProcMenu*>(CApplication::m_RepMenu);
+    return receiver != nullptr && receiver->ConversionRuns();
+}
+
 void CMainFrame::slotFileSaveAs()
 {
-    if (m_pImp == nullptr)
+    if (m_pImp == nullptr || PictureBatchRuns())
         return;
     HideAnnotation();
     m_pImp->impFileSaveAs();
@@ -247,55 +253,55 @@ void CMainFrame::slotFolderDelete()
 
 void CMainFrame::slotFolderCopyFrom()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impFolderCopyFrom();
 }
 
 void CMainFrame::slotLeftPageSaveAs()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impLeftPageSaveAs();
 }
 
 void CMainFrame::slotRightPageSaveAs()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impRightPageSaveAs();
 }
 
 void CMainFrame::slotLeftPageMoveTo()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impLeftPageMoveTo();
 }
 
 void CMainFrame::slotRightPageMoveTo()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impRightPageMoveTo();
 }
 
 void CMainFrame::slotLeftPageRename()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impLeftPageRename();
 }
 
 void CMainFrame::slotRightPageRename()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impRightPageRename();
 }
 
 void CMainFrame::slotLeftPageDelete()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impLeftPageDelete();
 }
 
 void CMainFrame::slotRightPageDelete()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impRightPageDelete();
 }
 
@@ -358,19 +364,19 @@ void CMainFrame::slotEditBatchSizeChange()
 
 void CMainFrame::slotEditBatchCopyFilesTo()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impBatchCopyFiles();
 }
 
 void CMainFrame::slotEditBatchMoveFilesTo()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impBatchMoveFiles();
 }
 
 void CMainFrame::slotEditBatchDeleteFiles()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impBatchDeleteFiles();
 }
 

@@ -124,6 +124,9 @@ private Q_SLOTS:
     void makeFullPath_data();
     void makeFullPath();
 
+    void programFilesOfAnotherCopyAreFoundInThisOne_data();
+    void programFilesOfAnotherCopyAreFoundInThisOne();
+
     void copyfileCopiesEveryByte_data();
     void copyfileCopiesEveryByte();
     void copyfileFailsWithoutTouchingTheDestination();
@@ -206,6 +209,57 @@ void TstServices::makeFullPath()
     QFETCH(QString, expected);
 
     QCOMPARE(MakeFullPath(path, base), expected);
+}
+
+void TstServices::programFilesOfAnotherCopyAreFoundInThisOne_data()
+{
+    // "{tmp}" stands for the test's folder, which holds the program folder
+    // "prog" and a file beside it; found is the file's path below "prog", or
+    // empty where the path must come back unchanged.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("cover theme of another prefix")
+        << QStringLiteral("/opt/old-prefix/share/brevado/Template/cfBeige.jpg") << QStringLiteral("Template/cfBeige.jpg");
+    QTest::newRow("page texture of a moved build")
+        << QStringLiteral("/home/someone/build/runtime/System/LeftPage.jpg") << QStringLiteral("System/LeftPage.jpg");
+    QTest::newRow("theme in a folder of Template")
+        << QStringLiteral("/opt/old/Template/Theme/Linen.jpg") << QStringLiteral("Template/Theme/Linen.jpg");
+    QTest::newRow("the last program folder name counts")
+        << QStringLiteral("/srv/Template/old/runtime/Template/cfBeige.jpg") << QStringLiteral("Template/cfBeige.jpg");
+    QTest::newRow("empty and dot folders") << QStringLiteral("/opt/old/System//./LeftPage.jpg")
+                                          << QStringLiteral("System/LeftPage.jpg");
+    QTest::newRow("missing here too") << QStringLiteral("/opt/old/System/Gone.jpg") << QString();
+    QTest::newRow("no program folder named") << QStringLiteral("/opt/old/Pictures/cfBeige.jpg") << QString();
+    QTest::newRow("a name like System") << QStringLiteral("/opt/old/Systems/LeftPage.jpg") << QString();
+    QTest::newRow("the folder itself") << QStringLiteral("/opt/old/System") << QString();
+    QTest::newRow("climbing out") << QStringLiteral("/opt/old/System/../../outside.jpg") << QString();
+    QTest::newRow("climbing out of Template") << QStringLiteral("/opt/old/Template/x/../../../outside.jpg") << QString();
+    QTest::newRow("a link leading out") << QStringLiteral("/opt/old/System/out.jpg") << QString();
+    QTest::newRow("an existing file") << QStringLiteral("{tmp}/outside.jpg") << QString();
+    QTest::newRow("relative and missing") << QStringLiteral("Template/Gone.jpg") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+// An album made with another copy of the program names its pictures by that
+// copy's folder: they are found in this program's folder, and nowhere else.
+void TstServices::programFilesOfAnotherCopyAreFoundInThisOne()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, found);
+
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("prog"));
+    for (const char* file : {"System/LeftPage.jpg", "Template/cfBeige.jpg", "Template/Theme/Linen.jpg"})
+        QVERIFY(writeFile(program + QLatin1Char('/') + QLatin1String(file), file));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("outside.jpg")), "outside"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside.jpg")), program + QStringLiteral("/System/out.jpg")));
+    path.replace(QStringLiteral("{tmp}"), dir.path());
+
+    const QString resolved = ResolveProgramFile(path, program);
+    QCOMPARE(resolved, found.isEmpty() ? path : program + QLatin1Char('/') + found);
+    if (!found.isEmpty())
+        QCOMPARE(readFile(resolved), found.toLatin1());
 }
 
 void TstServices::copyfileCopiesEveryByte_data()

@@ -416,6 +416,52 @@ private slots:
                                            resourceFolder() + "System/BackCover.jpg"}));
     }
 
+    // An album made with another copy of the program names that copy's
+    // cover theme and textures: they are found in this program's folder by
+    // their path below "System" or "Template", and a path that climbs out of
+    // those folders is not followed (the cover it names gets the default).
+    void openFindsTheProgramFilesOfAnotherCopy()
+    {
+        const QString old = QStringLiteral("/opt/old-prefix/share/brevado/");
+        QVERIFY(!QFileInfo::exists(old));
+        const QString outside = fileIn(m_Dir->filePath(QStringLiteral("elsewhere")), QStringLiteral("cb.jpg"), "o");
+        const QString climbing = old + QStringLiteral("System/")
+                                 + QDir(resourceFolder() + QStringLiteral("System")).relativeFilePath(outside);
+        QVERIFY(QFileInfo::exists(resourceFolder() + QStringLiteral("System/") + climbing.mid(old.size() + 7)));
+
+        const QString folder = m_Dir->filePath(QStringLiteral("album"));
+        QVERIFY(!fileIn(folder, QStringLiteral("p1.jpg"), "1").isEmpty());
+        const QString path = folder + QStringLiteral("/Trip.opf");
+        QVERIFY(writeAlbum(path, {{QStringLiteral("p1.jpg"), old + QStringLiteral("Template/Theme/Linen.jpg")}}));
+        {
+            CopfBook book;
+            CopfFile file;
+            file.m_Book = &book;
+            QVERIFY(file.Parse(path));
+            const QList<QPair<int, QString>> covers{{0, old + QStringLiteral("Template/cfBeige.jpg")}, {2, climbing}};
+            for (const auto& [page, picture] : covers) {
+                CopfPage* cover = book.m_Pages.at(page);
+                cover->m_ResourceFile = book.setResource(QStringLiteral(""), picture, kResource);
+                cover->m_Attributes[QStringLiteral("page_background")].m_Value = QStringLiteral("texture:");
+            }
+            book.setAttribute(QStringLiteral("page_background"),
+                              QStringLiteral("texture: ") + old + QStringLiteral("Template/Theme/Slate.jpg"));
+            QVERIFY(file.SaveToOpf(path));
+        }
+
+        Album album;
+        QVERIFY(album.provider->OpenOpfFile(path));
+        QStringList backgrounds;
+        for (int i = 0; i < album.provider->Count(); ++i) {
+            IContentProxy* proxy = nullptr;
+            backgrounds << album.provider->GetItem(i, proxy)->getResourceFile();
+        }
+        QCOMPARE(backgrounds, QStringList({resourceFolder() + "Template/cfBeige.jpg",
+                                           resourceFolder() + "Template/Theme/Linen.jpg",
+                                           resourceFolder() + "System/BackCover.jpg"}));
+        QCOMPARE(album.flipdoc()->m_PageBackgnd->m_PicturePath, resourceFolder() + "Template/Theme/Slate.jpg");
+    }
+
     // A package that cannot be read leaves the open album as it was.
     void failedOpenChangesNothing_data()
     {

@@ -540,6 +540,105 @@ private slots:
         QVERIFY(receiver()->Serves(QStringLiteral("DeletePage")));
     }
 
+    // The window's file commands reach the files a batch rewrites: the
+    // menus and the toolbar offer them again only once it has ended, and one
+    // run meanwhile (as a shortcut would) asks nothing and changes no file.
+    void fileCommandsWaitWhileABatchRuns()
+    {
+        const QStringList names{QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png"),
+                                QStringLiteral("d.png")};
+        QList<QPair<QString, QSize>> files;
+        for (const QString& name : names)
+            files.append({name, QSize(400, 300)});
+        openAlbum(files);
+        aimAt(QStringLiteral("b.png"));
+        const QStringList keys{
+            QStringLiteral("File-Save As"),         QStringLiteral("Folder-Copy From"),
+            QStringLiteral("Folder-Save As-Left"),  QStringLiteral("Folder-Save As-Right"),
+            QStringLiteral("Folder-Move To-Left"),  QStringLiteral("Folder-Move To-Right"),
+            QStringLiteral("Folder-Rename-Left"),   QStringLiteral("Folder-Rename-Right"),
+            QStringLiteral("Folder-Delete-Left"),   QStringLiteral("Folder-Delete-Right"),
+            QStringLiteral("Edit-Batch-Copy"),      QStringLiteral("Edit-Batch-Move"),
+            QStringLiteral("Edit-Batch-Delete")};
+        const QList<void (CMainFrame::*)()> commands{
+            &CMainFrame::slotFileSaveAs,           &CMainFrame::slotFolderCopyFrom,
+            &CMainFrame::slotLeftPageSaveAs,       &CMainFrame::slotRightPageSaveAs,
+            &CMainFrame::slotLeftPageMoveTo,       &CMainFrame::slotRightPageMoveTo,
+            &CMainFrame::slotLeftPageRename,       &CMainFrame::slotRightPageRename,
+            &CMainFrame::slotLeftPageDelete,       &CMainFrame::slotRightPageDelete,
+            &CMainFrame::slotEditBatchCopyFilesTo, &CMainFrame::slotEditBatchMoveFilesTo,
+            &CMainFrame::slotEditBatchDeleteFiles};
+        CMacToolButton* copyFrom = m_Frame->m_ToolButtonList.value(4);
+        QVERIFY(copyFrom != nullptr);
+        // The items enabled, as opening their menus finds them.
+        const auto enabledItems = [this, &keys]() {
+            m_Frame->InitializeMenuState();
+            for (const char* submenu : {"Edit-Batch", "Folder-Save As", "Folder-Move To", "Folder-Rename",
+                                        "Folder-Delete"})
+                m_Frame->SetMenuState(m_Frame->MenuId(QString::fromLatin1(submenu)));
+            QStringList enabled;
+            for (const QString& key : keys) {
+                const QAction* item = m_Frame->MenuAction(m_Frame->MenuId(key));
+                if (item != nullptr && item->isEnabled())
+                    enabled << key;
+            }
+            return enabled;
+        };
+        // The album folder's files and their bytes.
+        const auto folderState = [this]() {
+            QStringList state;
+            const QDir dir(folder());
+            for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+                state << name + QLatin1Char(' ') + QString::fromLatin1(TestSupport::readFile(dir.filePath(name)).toHex());
+            return state;
+        };
+
+        CBatch::m_BatchSelected = pagesOf(names);
+        QCOMPARE(enabledItems(), keys);
+        QVERIFY(copyFrom->isEnabled());
+
+        QStringList whileRunning{QStringLiteral("not asked")};
+        QStringList offeredWhileRunning;
+        bool buttonWhileRunning = true;
+        QStringList filesBefore;
+        QStringList filesAfter;
+        int prompts = -1;
+        m_Log.onAfter = [&](ConversionLog& log) {
+            if (log.afters != 1)
+                return;
+            // The start of the batch turned them off: a shortcut finds them
+            // off before any menu opens.
+            for (const QString& key : keys) {
+                const QAction* item = m_Frame->MenuAction(m_Frame->MenuId(key));
+                if (item == nullptr || item->isEnabled() || m_Frame->EntryOffered(item))
+                    offeredWhileRunning << key;
+            }
+            buttonWhileRunning = copyFrom->isEnabled();
+            whileRunning = enabledItems();
+            filesBefore = folderState();
+            const qsizetype asked = TestSupport::prompter().calls().size();
+            for (const auto command : commands)
+                (m_Frame->*command)();
+            prompts = int(TestSupport::prompter().calls().size() - asked);
+            filesAfter = folderState();
+        };
+        runOnBatch(names, &CProcMenu::By180);
+        QCOMPARE(m_Log.afters, 4);
+        QCOMPARE(offeredWhileRunning, QStringList());
+        QVERIFY(!buttonWhileRunning);
+        QCOMPARE(whileRunning, QStringList());
+        QCOMPARE(prompts, 0);
+        QCOMPARE(filesAfter, filesBefore);
+
+        // Once it has ended they are offered again; the batch commands by
+        // their own rule as well, with pages selected.
+        QVERIFY(copyFrom->isEnabled());
+        for (const QString& key : keys)
+            QVERIFY2(m_Frame->EntryOffered(m_Frame->MenuAction(m_Frame->MenuId(key))), qPrintable(key));
+        CBatch::m_BatchSelected = pagesOf(names);
+        QCOMPARE(enabledItems(), keys);
+    }
+
     // The overview shows each changed picture once the command has ended:
     // an overview page kept meanwhile (its widget alive, as the book view's
     // cache keeps it) at once, one made again later from the thumbnail
