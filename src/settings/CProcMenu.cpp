@@ -26,7 +26,6 @@
 #include "pagekinds/CIdxWidget.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/CpwPtk.h"
-#include "settings/CommandsNotBuilt.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ bool CProcMenu::Serves(const QString& command) const
 {
     // A rotation or resize lets events through between its pictures while
     // the batch list holds raw pages: no page command meanwhile.
-    return !m_ConversionRuns && CommandBuilt(command) && CRepMenu::Serves(command);
+    return !m_ConversionRuns && CRepMenu::Serves(command);
 }
 
 // ---------------------------------------------------------------- Aim

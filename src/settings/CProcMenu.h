@@ -36,8 +36,8 @@ public:
     // The main window; not owned.
     QWidget* m_pMainFrame = nullptr;
 
-    // A command it declares itself, once off the list of commands not built
-    // yet.
+    // Whether it carries out the command: one whose slot it declares itself,
+    // and none while a rotation or resize runs.
     bool Serves(const QString& command) const override;
 
     // Runs the preferences dialog on category (0 "Book Cover" .. 7
