@@ -9,6 +9,7 @@
 
 class CContent;
 class CIdxWidget;
+class CIndexOpf;
 class CMoreOptions;
 class CPageProperties;
 class CPageWidget;
@@ -167,9 +168,9 @@ private:
     // content onto the cut list (emptying the copy list), its entry
     // repainted.
     void AddToCutList(IContent* content);
-    // Records the place shown and turns to target (the contents page keeps
-    // only the place left).
-    void FlipToSpecial(IContent* target, bool recordTarget);
+    // Records the place shown and turns to the open album's page that pageOf
+    // picks (the contents page keeps only the place left).
+    void FlipToSpecial(IContent* (*pageOf)(CIndexOpf& album), bool recordTarget);
     // Repaints the left and the right face pages' on-screen widgets (only
     // list pages' when listsOnly).
     void RepaintFaces(bool listsOnly);
