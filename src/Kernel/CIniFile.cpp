@@ -215,7 +215,7 @@ QString keyPart(const QString& item)
 // make its rest read as a line of its own (another key, a section header).
 // So a line break is written as DLE (data link escape, U+0010) and a letter,
 // "n" for LF and "r" for CR, and a DLE as two. A backslash would be the usual
-// mark, but values written so far hold backslashes ("C:\new\album.opf",
+// mark, but values already stored hold backslashes ("C:\new\album.opf",
 // "\\server\share") and would then read back changed; no text the program
 // stores (names typed into a field, file paths) holds a control character in
 // practice, so every value written before reads as it did. Every other

@@ -119,7 +119,7 @@ public:
     virtual void slotLeftPageMultiMediaObject() {}
     virtual void slotRightPageMultiMediaObject() {}
 
-    // --- [Z3-prefs] What applying the preferences asks of the window.
+    // --- What applying the preferences asks of the window.
     // Ends the music that plays, then plays the album's list when its switch
     // is on; starts or stops the music by the album's switch.
     virtual void StartAudioPlay() {}

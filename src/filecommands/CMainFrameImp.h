@@ -28,12 +28,12 @@ class frmCopyFrom;
 class QWidget;
 
 // The main window's command implementation object: what its menu items and
-// toolbar buttons run. So far: making, opening and saving albums (books and
-// folder albums), the recent-album list in the settings file, the save step
-// before an album is left and the step after one is opened; the progress
-// and replace prompt of files copied into a folder; new annotation boxes and
-// pictures on a face page; renaming and deleting the file behind a page;
-// automatic flipping and its tools.
+// toolbar buttons run: making, opening and saving albums (books and folder
+// albums), the recent-album list in the settings file, the save step before
+// an album is left and the step after one is opened; the progress and
+// replace prompt of files copied into a folder; new annotation boxes and
+// pictures on a face page; the Folder menu's commands on the file behind a
+// page; automatic flipping and its tools. The main window makes one.
 class CMainFrameImp : public QObject, public IFileCopyHost
 {
     Q_OBJECT
@@ -337,7 +337,7 @@ public:
     // into a folder being walked is not walked again.
     static int GetNumofFiles(const QString& folder, qint64& totalBytes, bool recursive);
 
-    // --- Files behind pages, not built yet either ---
+    // --- Renaming and deleting the file behind a page (CMainFrameImpRename.cpp) ---
 
     virtual void impLeftPageRename();
     virtual void impRightPageRename();

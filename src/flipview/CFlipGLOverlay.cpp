@@ -73,6 +73,41 @@ int OverlayRound(double value)
     return static_cast<int>(std::lround(value));
 }
 
+// The overhanging cover of the stack on side, under its thickness - 1
+// sheets, between the page's inner (spine) and outer columns; top and bottom
+// are the page's rows on the raster. The right cover mirrors the left one,
+// each band taking its columns from the one nearer the spine, so that the
+// right's bands start a column further out than the left's mirror image.
+void OverlayCover(CFlipImage& raster, _ESide side, int thickness, int otherThickness, float k, int overhang,
+                  int innerColumn, int outerColumn, int top, int bottom)
+{
+    OverlayBrushScope brush(raster);
+    const int dir = side == eSideLeft ? -1 : 1;
+    const int shift = side == eSideLeft ? 0 : 1;
+    const int v = overhang;
+    const int w = static_cast<int>(std::lround(static_cast<float>(thickness - 1) * k));
+    // The cover lies under the whole stack: as many rows down as it has sheets.
+    const int t = top + thickness - 1;
+    const int b = bottom + thickness - 1;
+    const int x0 = outerColumn + dir * w;
+    const int xv = x0 + dir * v;
+    const int inner = innerColumn + dir * w;
+
+    OverlayFill(raster, kOverlayPaper, x0 + shift, t, xv + shift, b + 1);
+    OverlayFill(raster, kOverlayPaper, xv + shift, b + 1, inner + 1 - shift, b + v + 1);
+    OverlayLine(raster, kOverlayCoverOutline, xv + dir, t - v - 1, xv + dir, b + v + 1);
+    raster.LineTo(inner, b + v + 1);
+    OverlayFill(raster, kOverlayShadow, xv + dir * 3 + shift, t - v, xv + dir + shift, b + v + 3);
+    OverlayFill(raster, kOverlayShadow, xv + dir * 2 + shift, b + v + 2, inner + shift, b + v + 4);
+    OverlayLine(raster, kOverlayCoverEdge, x0, t, xv, t - v);
+    OverlayLine(raster, kOverlayCoverEdge, x0, b, xv, b + v);
+    // The other stack's cover shows at the spine.
+    if (otherThickness - 1 > 0) {
+        for (int m = 0; m <= v; ++m)
+            OverlayLine(raster, kOverlayShadow, inner - dir * m, t - v - 1 + m, inner - dir * m, t);
+    }
+}
+
 } // namespace
 
 int CFlipGL::OverlaySheetOffset(int sheet, int thickness, float k, bool sine)
@@ -136,60 +171,16 @@ void CFlipGL::DrawLeftCoverOverhang(int leftThickness, int rightThickness, float
                                     int pageLeft, int pageTop, int pageBottom)
 {
     QMutexLocker lock(&m_BackBufferLock);
-    if (!m_pRestingImage)
-        return;
-    CFlipImage& raster = *m_pRestingImage;
-    OverlayBrushScope brush(raster);
-    const int v = overhang;
-    const int w = static_cast<int>(std::lround(static_cast<float>(leftThickness - 1) * k));
-    // The cover lies under the whole stack: as many rows down as it has sheets.
-    const int t = pageTop + m_StripHeight + leftThickness - 1;
-    const int b = pageBottom + m_StripHeight + leftThickness - 1;
-    const int x0 = pageLeft - w;
-    const int xv = x0 - v;
-    const int inner = pageRight - w;
-
-    OverlayFill(raster, kOverlayPaper, xv, t, x0, b + 1);
-    OverlayFill(raster, kOverlayPaper, xv, b + 1, inner + 1, b + v + 1);
-    OverlayLine(raster, kOverlayCoverOutline, xv - 1, t - v - 1, xv - 1, b + v + 1);
-    raster.LineTo(inner, b + v + 1);
-    OverlayFill(raster, kOverlayShadow, xv - 3, t - v, xv - 1, b + v + 3);
-    OverlayFill(raster, kOverlayShadow, xv - 2, b + v + 2, inner, b + v + 4);
-    OverlayLine(raster, kOverlayCoverEdge, x0, t, xv, t - v);
-    OverlayLine(raster, kOverlayCoverEdge, x0, b, xv, b + v);
-    // The other stack's cover shows at the spine.
-    if (rightThickness - 1 > 0) {
-        for (int m = 0; m <= v; ++m)
-            OverlayLine(raster, kOverlayShadow, inner + m, t - v - 1 + m, inner + m, t);
-    }
+    if (m_pRestingImage)
+        OverlayCover(*m_pRestingImage, eSideLeft, leftThickness, rightThickness, k, overhang, pageRight, pageLeft,
+                     pageTop + m_StripHeight, pageBottom + m_StripHeight);
 }
 
 void CFlipGL::DrawRightCoverOverhang(int leftThickness, int rightThickness, float k, int overhang, int pageLeft,
                                      int pageRight, int pageTop, int pageBottom)
 {
     QMutexLocker lock(&m_BackBufferLock);
-    if (!m_pRestingImage)
-        return;
-    CFlipImage& raster = *m_pRestingImage;
-    OverlayBrushScope brush(raster);
-    const int v = overhang;
-    const int w = static_cast<int>(std::lround(static_cast<float>(rightThickness - 1) * k));
-    const int t = pageTop + m_StripHeight + rightThickness - 1;
-    const int b = pageBottom + m_StripHeight + rightThickness - 1;
-    const int x0 = pageRight + w;
-    const int xv = x0 + v;
-    const int inner = pageLeft + w;
-
-    OverlayFill(raster, kOverlayPaper, x0 + 1, t, xv + 1, b + 1);
-    OverlayFill(raster, kOverlayPaper, inner, b + 1, xv + 1, b + v + 1);
-    OverlayLine(raster, kOverlayCoverOutline, xv + 1, t - v - 1, xv + 1, b + v + 1);
-    raster.LineTo(inner, b + v + 1);
-    OverlayFill(raster, kOverlayShadow, xv + 2, t - v, xv + 4, b + v + 3);
-    OverlayFill(raster, kOverlayShadow, inner + 1, b + v + 2, xv + 3, b + v + 4);
-    OverlayLine(raster, kOverlayCoverEdge, x0, t, xv, t - v);
-    OverlayLine(raster, kOverlayCoverEdge, x0, b, xv, b + v);
-    if (leftThickness - 1 > 0) {
-        for (int m = 0; m <= v; ++m)
-            OverlayLine(raster, kOverlayShadow, inner - m, t - v - 1 + m, inner - m, t);
-    }
+    if (m_pRestingImage)
+        OverlayCover(*m_pRestingImage, eSideRight, rightThickness, leftThickness, k, overhang, pageLeft, pageRight,
+                     pageTop + m_StripHeight, pageBottom + m_StripHeight);
 }

@@ -65,8 +65,9 @@ public:
     // that carries the command out.
     static QAction* AddCommandItem(QMenu* menu, const QString& text, const char* slot, bool enabled);
     // The commands a menu item or button runs, by slot name (the receiver's,
-    // and the main window's for its own items), kept on the item so that what
-    // is offered can be held against what is built.
+    // and the main window's for its own items), kept on the item so that
+    // whether it is offered can be checked against the receiver that would
+    // run it.
     static void SetEntryCommands(QObject* entry, const QStringList& commands);
     static QStringList EntryCommands(const QObject* entry);
     // Empties a menu of its items and of the submenus it made before.

@@ -99,10 +99,9 @@ public:
     // The menu entry (an action, a submenu's or a top menu's) of an id; null
     // when none.
     QAction* MenuAction(int id) const;
-    // Whether a menu item or toolbar button may be enabled: every command it
-    // runs is built (the receiver's as the receiver held says, the window's
-    // by the list of commands not built yet); a submenu entry while one of
-    // its items is.
+    // Whether a menu item or toolbar button may be enabled: the receiver held
+    // carries out every receiver's command it runs, and no command it runs
+    // waits for a file run; a submenu entry while one of its items is.
     bool EntryOffered(const QObject* entry) const;
     // Whether the receiver is rotating or resizing pictures (it lets events
     // through between them): the file commands wait until it ends.
@@ -303,8 +302,10 @@ public slots:
     // Paste on a fixed face page; no menu item runs them.
     void slotEditLeftPaste();
     void slotEditRightPaste();
-    // "Not implemented." in a message box; no menu item runs them.
+    // "Not implemented." in a message box; no menu item runs it.
     void slotEditFind();
+    // Edit > Rotate and Size Change on the left or right face page: its
+    // pictures turned by the angle (Any: the angle asked for) or resized.
     void slotEditLeftPageRotate_90();
     void slotEditLeftPageRotate90();
     void slotEditLeftPageRotate180();

@@ -26,7 +26,6 @@
 #include "pagekinds/CPluginPageWidget.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/CPtkPgWidget.h"
-#include "settings/CommandsNotBuilt.h"
 
 namespace {
 
@@ -36,8 +35,8 @@ constexpr int menuMaxRecent = 10;
 using menuSlotPtr = void (CMainFrame::*)();
 using menuReceiverSlotPtr = void (CRepMenu::*)();
 
-// A command slot with its name, the name the list of commands not built yet
-// knows it by.
+// A command slot with its name, the name the item keeps as the command it
+// runs.
 #define MENU_SLOT(slot) &CMainFrame::slot, #slot
 #define RECEIVER_SLOT(slot) &CRepMenu::slot, #slot
 
@@ -226,7 +225,7 @@ void menuAddRows(CMainFrame& frame, QMenu* top, std::initializer_list<menuRow> r
     }
 }
 
-// An item is never enabled while a command it runs is not built, nor a
+// An item is never enabled while a command it runs is not offered, nor a
 // submenu that offers no item.
 void menuEnable(const CMainFrame& frame, int id, bool enabled)
 {
@@ -983,11 +982,10 @@ bool CMainFrame::EntryOffered(const QObject* entry) const
         return false;
     return std::all_of(commands.cbegin(), commands.cend(), [receiver](const QString& command) {
         // The receiver's commands are the receiver's to vouch for; the
-        // window's own are built unless the list names them.
+        // window's own are always offered.
         const QByteArray signature = command.toLatin1() + "()";
-        if (CRepMenu::staticMetaObject.indexOfSlot(signature.constData()) >= 0)
-            return receiver != nullptr && receiver->Serves(command);
-        return CommandBuilt(command);
+        return CRepMenu::staticMetaObject.indexOfSlot(signature.constData()) < 0
+               || (receiver != nullptr && receiver->Serves(command));
     });
 }
 

@@ -91,7 +91,7 @@ void slotsRunOnBatch(CCustomFlipview* view, void (CRepMenu::*command)())
         view->update();
 }
 
-// [Z3-prefs] Runs the receiver's preferences dialog for the book view's
+// Runs the receiver's preferences dialog for the book view's
 // album on category.
 void slotsRunPreferences(CCustomFlipview* view, int category)
 {

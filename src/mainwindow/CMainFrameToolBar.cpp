@@ -144,7 +144,7 @@ void CMainFrame::setupToolBar()
         // Nothing to copy or paste before a page has been shown.
         if (number >= 5 && number <= 7)
             button->setEnabled(false);
-        // A button is offered only once the command behind it is built.
+        // A button is offered only while the command behind it is.
         if (!EntryOffered(button)) {
             button->setEnabled(false);
             button->setToolButton(0);
@@ -158,8 +158,9 @@ void CMainFrame::setToolBarState()
     if (m_pFlipView == nullptr)
         return;
     // A state of -1 keeps the picture the button shows. A button whose
-    // command is not built is disabled and inactive whatever its rule says,
-    // rather than offering a command that does nothing.
+    // command is not offered (EntryOffered) is disabled and inactive
+    // whatever its rule says, rather than offering a command that does
+    // nothing.
     auto show = [this](int number, int state, bool enabled) {
         CMacToolButton* button = m_ToolButtonList.value(number);
         if (button == nullptr)

@@ -24,6 +24,7 @@
 #include "pagekinds/CIdxDragEnterWidget.h"
 #include "pagekinds/CIdxObject.h"
 #include "pagekinds/CLineEdit.h"
+#include "pagekinds/CToc.h"
 
 namespace {
 
@@ -106,6 +107,18 @@ void CIdxWidget::FullDraw(CFlipImage* target, QPoint at, QPainter* painter)
 {
     for (CIdxObject* entry : std::as_const(m_ChildList))
         entry->DrawToCanvas(entry->x() + at.x(), entry->y() + at.y(), target, painter);
+}
+
+void CIdxWidget::PrintLines(QPainter* painter, QRect client, double scale)
+{
+    for (CIdxObject* entry : std::as_const(m_ChildList)) {
+        auto* line = qobject_cast<CToc*>(entry);
+        if (line == nullptr)
+            continue;
+        const QRect at(int(client.left() + line->x() * scale), client.top() + int(line->y() * scale),
+                       int(line->width() * scale), int(line->height() * scale));
+        line->PrintToPrinter(painter, at, scale);
+    }
 }
 
 CIdxObject* CIdxWidget::getObjFromPos(QPoint p) const

@@ -55,6 +55,10 @@ public:
     // Draws every entry at its place, shifted by at, onto target or through
     // painter.
     virtual void FullDraw(CFlipImage* target, QPoint at, QPainter* painter);
+    // Prints the contents or index lines (CToc entries), in list order, in
+    // the painter's font: each at its place and size on screen times scale,
+    // from client's top-left corner.
+    void PrintLines(QPainter* painter, QRect client, double scale);
 
     // Fills the shared page menu for the entry that opened it.
     void CreatePopupMenu(QMenu* menu);

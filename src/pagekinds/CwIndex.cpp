@@ -10,9 +10,9 @@
 
 #include "flipview/CFlipImage.h"
 #include "model/IContent.h"
+#include "pagekinds/CIdxWidget.h"
 #include "pagekinds/CIndexContent.h"
 #include "pagekinds/CIndexWidget.h"
-#include "pagekinds/CToc.h"
 
 namespace {
 
@@ -126,16 +126,8 @@ int CwIndex::PrintOnTo(QPainter* painter, QRect page, QRect client)
     QFont lines = saved;
     lines.setPixelSize(std::max(1, int(pixels * scale)));
     painter->setFont(lines);
-    if (auto* list = qobject_cast<CIdxWidget*>(m_OnScreen.data())) {
-        for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
-            auto* line = qobject_cast<CToc*>(entry);
-            if (line == nullptr)
-                continue;
-            const QRect at(int(client.left() + line->x() * scale), client.top() + int(line->y() * scale),
-                           int(line->width() * scale), int(line->height() * scale));
-            line->PrintToPrinter(painter, at, scale);
-        }
-    }
+    if (auto* list = qobject_cast<CIdxWidget*>(m_OnScreen.data()))
+        list->PrintLines(painter, client, scale);
     painter->setFont(saved);
     return 0;
 }

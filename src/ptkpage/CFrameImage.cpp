@@ -122,6 +122,13 @@ void frameSetRingColour(QPainter& painter, const QColor& colour)
     painter.setBrush(brush);
 }
 
+// A radius of up to four widths still reads as a corner of the band; a
+// larger one becomes four widths less one.
+int frameRadiusWithin(int radius, int width)
+{
+    return radius > 4 * width ? 4 * width - 1 : radius;
+}
+
 } // namespace
 
 CFrameImage::CFrameImage()
@@ -134,59 +141,19 @@ CFrameImage::~CFrameImage()
     m_Picture = nullptr;
 }
 
-void CFrameImage::setFrameCorner(EFrameCorner corner)
-{
-    if (corner != m_Corner)
-        m_Corner = corner;
-}
-
-void CFrameImage::setFrameStyle(EFrameStyle style)
-{
-    if (style != m_Style)
-        m_Style = style;
-}
-
-void CFrameImage::setColor_High(const QColor& colour)
-{
-    if (colour != m_HighColor)
-        m_HighColor = colour;
-}
-
-void CFrameImage::setColor_Low(const QColor& colour)
-{
-    if (colour != m_LowColor)
-        m_LowColor = colour;
-}
-
-void CFrameImage::setFrameColor(const QColor& colour)
-{
-    if (colour != m_FrameColor)
-        m_FrameColor = colour;
-}
-
-void CFrameImage::setShadowColor(const QColor& colour)
-{
-    if (colour != m_ShadowColor)
-        m_ShadowColor = colour;
-}
-
 void CFrameImage::setFrameWidth(int width)
 {
     if (width == m_Width)
         return;
     m_Width = qBound(4, width, 240);
-    // A radius of up to four widths still reads as a corner of the band.
-    if (m_Radius > 4 * m_Width)
-        m_Radius = 4 * m_Width - 1;
+    m_Radius = frameRadiusWithin(m_Radius, m_Width);
 }
 
 void CFrameImage::setCornerRadius(int radius)
 {
     if (radius == m_Radius)
         return;
-    m_Radius = qBound(0, radius, 90);
-    if (m_Radius > 4 * m_Width)
-        m_Radius = 4 * m_Width - 1;
+    m_Radius = frameRadiusWithin(qBound(0, radius, 90), m_Width);
 }
 
 void CFrameImage::setPicture(CImageItem* picture)

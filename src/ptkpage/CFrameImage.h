@@ -39,13 +39,13 @@ public:
     CFrameImage();
     ~CFrameImage() override;
 
-    // Each stores its value only when it differs from the current one.
-    void setFrameCorner(EFrameCorner corner);
-    void setFrameStyle(EFrameStyle style);
-    void setColor_High(const QColor& colour);
-    void setColor_Low(const QColor& colour);
-    void setFrameColor(const QColor& colour);
-    void setShadowColor(const QColor& colour);
+    // Each stores its value; the current one again changes nothing.
+    void setFrameCorner(EFrameCorner corner) { m_Corner = corner; }
+    void setFrameStyle(EFrameStyle style) { m_Style = style; }
+    void setColor_High(const QColor& colour) { m_HighColor = colour; }
+    void setColor_Low(const QColor& colour) { m_LowColor = colour; }
+    void setFrameColor(const QColor& colour) { m_FrameColor = colour; }
+    void setShadowColor(const QColor& colour) { m_ShadowColor = colour; }
     // 4 to 240; a radius above four times the new width becomes four times
     // the width less one. Passing the current width changes nothing.
     void setFrameWidth(int width);

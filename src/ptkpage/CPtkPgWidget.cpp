@@ -487,23 +487,15 @@ void CPtkPgWidget::PasteItem()
 
 void CPtkPgWidget::SetToFront()
 {
-    CpwPtk* page = PageWidget();
-    if (page == nullptr || !m_Selected)
-        return;
-    const int key = page->ItemKey(m_Selected.data());
-    if (key < 0) {
-        MarkContentChanged();
-        return;
-    }
-    const int top = page->ItemCount() - 1;
-    if (key == top)
-        return;
-    page->InsertItemAt(page->TakeItem(key), top);
-    Redisplay(true);
-    MarkContentChanged();
+    Restack(true);
 }
 
 void CPtkPgWidget::SetToBack()
+{
+    Restack(false);
+}
+
+void CPtkPgWidget::Restack(bool toFront)
 {
     CpwPtk* page = PageWidget();
     if (page == nullptr || !m_Selected)
@@ -513,9 +505,10 @@ void CPtkPgWidget::SetToBack()
         MarkContentChanged();
         return;
     }
-    if (key == 0)
+    const int place = toFront ? page->ItemCount() - 1 : 0;
+    if (key == place)
         return;
-    page->InsertItemAt(page->TakeItem(key), 0);
+    page->InsertItemAt(page->TakeItem(key), place);
     Redisplay(true);
     MarkContentChanged();
 }

@@ -261,6 +261,9 @@ private:
     void AddStackingEntries(QMenu* menu, CItem* item);
     // The "Edit" submenu's clipboard entries.
     void AddClipboardEntries(QMenu* menu);
+    // Moves the selected item to the top of the page's stack (toFront) or
+    // to its bottom, and shows the page changed; nothing where it is already.
+    void Restack(bool toFront);
     // The selected annotation, or null.
     CAnnoItem* SelectedAnnotation() const;
     // The selected picture, or null.

@@ -26,7 +26,6 @@
 #include "pagekinds/CIdxWidget.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/CpwPtk.h"
-#include "settings/CommandsNotBuilt.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ bool CProcMenu::Serves(const QString& command) const
 {
     // A rotation or resize lets events through between its pictures while
     // the batch list holds raw pages: no page command meanwhile.
-    return !m_ConversionRuns && CommandBuilt(command) && CRepMenu::Serves(command);
+    return !m_ConversionRuns && CRepMenu::Serves(command);
 }
 
 // ---------------------------------------------------------------- Aim
@@ -207,8 +206,10 @@ void CProcMenu::Exit()
 
 // ---------------------------------------------------------------- Flip to
 
-void CProcMenu::FlipToSpecial(IContent* target, bool recordTarget)
+void CProcMenu::FlipToSpecial(IContent* (*pageOf)(CIndexOpf& album), bool recordTarget)
 {
+    CIndexOpf* album = procAlbum();
+    IContent* target = album != nullptr ? pageOf(*album) : nullptr;
     if (m_ConversionRuns)
         return;
     IAlbumWindow* window = AlbumWindow();
@@ -227,38 +228,32 @@ void CProcMenu::FlipToSpecial(IContent* target, bool recordTarget)
 
 void CProcMenu::FlipToFrontCover()
 {
-    CIndexOpf* album = procAlbum();
-    FlipToSpecial(album != nullptr ? album->GetFrontCover() : nullptr, true);
+    FlipToSpecial([](CIndexOpf& album) { return album.GetFrontCover(); }, true);
 }
 
 void CProcMenu::FlipToBackCover()
 {
-    CIndexOpf* album = procAlbum();
-    FlipToSpecial(album != nullptr ? album->GetBackCover() : nullptr, true);
+    FlipToSpecial([](CIndexOpf& album) { return album.GetBackCover(); }, true);
 }
 
 void CProcMenu::FlipToOverview()
 {
-    CIndexOpf* album = procAlbum();
-    FlipToSpecial(album != nullptr ? album->GetThumbnailContent() : nullptr, true);
+    FlipToSpecial([](CIndexOpf& album) { return album.GetThumbnailContent(); }, true);
 }
 
 void CProcMenu::FlipToContent()
 {
-    CIndexOpf* album = procAlbum();
-    FlipToSpecial(album != nullptr ? album->GetTocContent() : nullptr, false);
+    FlipToSpecial([](CIndexOpf& album) { return album.GetTocContent(); }, false);
 }
 
 void CProcMenu::FlipToFirstPage()
 {
-    CIndexOpf* album = procAlbum();
-    FlipToSpecial(album != nullptr ? album->GetMainContent() : nullptr, true);
+    FlipToSpecial([](CIndexOpf& album) { return album.GetMainContent(); }, true);
 }
 
 void CProcMenu::FlipToIndex()
 {
-    CIndexOpf* album = procAlbum();
-    FlipToSpecial(album != nullptr ? album->GetIndexContent() : nullptr, true);
+    FlipToSpecial([](CIndexOpf& album) { return album.GetIndexContent(); }, true);
 }
 
 // ---------------------------------------------------------------- Printing

@@ -9,6 +9,7 @@
 
 class CContent;
 class CIdxWidget;
+class CIndexOpf;
 class CMoreOptions;
 class CPageProperties;
 class CPageWidget;
@@ -36,8 +37,8 @@ public:
     // The main window; not owned.
     QWidget* m_pMainFrame = nullptr;
 
-    // A command it declares itself, once off the list of commands not built
-    // yet.
+    // Whether it carries out the command: one whose slot it declares itself,
+    // and none while a rotation or resize runs.
     bool Serves(const QString& command) const override;
 
     // Runs the preferences dialog on category (0 "Book Cover" .. 7
@@ -167,9 +168,9 @@ private:
     // content onto the cut list (emptying the copy list), its entry
     // repainted.
     void AddToCutList(IContent* content);
-    // Records the place shown and turns to target (the contents page keeps
-    // only the place left).
-    void FlipToSpecial(IContent* target, bool recordTarget);
+    // Records the place shown and turns to the open album's page that pageOf
+    // picks (the contents page keeps only the place left).
+    void FlipToSpecial(IContent* (*pageOf)(CIndexOpf& album), bool recordTarget);
     // Repaints the left and the right face pages' on-screen widgets (only
     // list pages' when listsOnly).
     void RepaintFaces(bool listsOnly);

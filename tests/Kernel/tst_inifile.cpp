@@ -74,6 +74,11 @@ using TestSupport::writeFile;
 
 const QString Options = QStringLiteral("Options");
 
+// The settings file where the program keeps it, relative to a home folder
+// (each test's sandbox stands for one): two folders deep, neither of which
+// is there before the first read or write.
+const QString settingsBelowHome = QStringLiteral(".config/RedurarUzove/Config.ini");
+
 QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -380,13 +385,12 @@ void TstIniFile::readingMissingFileCreatesItWithItsFolders()
     QFETCH(bool, relative);
 
     CurrentFolder inSandbox(m_sandbox->path());
-    const QString name = QStringLiteral("Library/Preferences/Brevado/settings.ini");
-    const QString file = relative ? name : path(name);
+    const QString file = relative ? settingsBelowHome : path(settingsBelowHome);
     QString result;
     QCOMPARE(CIniFile().GetPrivateProfileString(Options, QStringLiteral("k"), QStringLiteral("abc"), result, file), 3);
     QCOMPARE(result, QStringLiteral("abc"));
-    QVERIFY(QFileInfo(path(name)).isFile());
-    QCOMPARE(QFileInfo(path(name)).size(), 0);
+    QVERIFY(QFileInfo(path(settingsBelowHome)).isFile());
+    QCOMPARE(QFileInfo(path(settingsBelowHome)).size(), 0);
 
     // The other readers give their not-found answers on the new, empty file.
     const QString other = relative ? QStringLiteral("x/y.ini") : path(QStringLiteral("x/y.ini"));
@@ -598,7 +602,7 @@ void TstIniFile::writeSection()
 
 void TstIniFile::writeMakesMissingFolderPath()
 {
-    const QString file = path(QStringLiteral("Library/Preferences/Brevado/settings.ini"));
+    const QString file = path(settingsBelowHome);
     QCOMPARE(CIniFile().WritePrivateProfileString(Options, QStringLiteral("k"), QStringLiteral("v"), file), 1);
     QCOMPARE(readFile(file), QByteArray("[Options]\r\nk=v\r\n"));
 
@@ -687,7 +691,7 @@ void TstIniFile::valuesWithLineBreaksReadBackWhole()
     checkNothingElseAppears();
 
     // The private-profile calls read a value from after the last "=" of its
-    // line, and a key name from before it, as files written so far rely on:
+    // line, and a key name from before it, as files already written rely on:
     // a value holding "=" cannot come back through them, with or without a
     // line break.
     if (value.contains(QLatin1Char('=')))

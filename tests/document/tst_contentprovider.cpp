@@ -145,7 +145,9 @@ QString readText(const QString& path)
     return QString::fromUtf8(readFile(path));
 }
 
-struct PageSpec
+// A picture page that writeAlbum puts in a package: the file it shows and,
+// when not empty, its own background picture.
+struct PackagePage
 {
     QString href;
     QString background;
@@ -153,7 +155,7 @@ struct PageSpec
 
 // Writes a package of picture pages between a front and a back cover with
 // the package writer, as a saved album looks on disk.
-bool writeAlbum(const QString& path, const QList<PageSpec>& pages)
+bool writeAlbum(const QString& path, const QList<PackagePage>& pages)
 {
     CopfBook book;
     CopfFile writer;
@@ -168,7 +170,7 @@ bool writeAlbum(const QString& path, const QList<PageSpec>& pages)
         }
     };
     add(QStringLiteral(""), kPtk, QString());
-    for (const PageSpec& page : pages)
+    for (const PackagePage& page : pages)
         add(page.href, kPtk, page.background);
     add(QStringLiteral(""), kPtk, QString());
     return writer.SaveToOpf(path);

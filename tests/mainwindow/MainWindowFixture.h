@@ -237,7 +237,7 @@ protected:
     }
 
     // Lets the rules alone decide: every menu item and toolbar button is
-    // taken for one whose commands are built.
+    // taken for one whose commands are offered.
     void OfferAllCommands()
     {
         for (QAction* entry : m_Frame->findChildren<QAction*>())

@@ -24,7 +24,6 @@
 #include "pagekinds/CIdxWidget.h"
 #include "mainwindow/CMacToolButton.h"
 #include "settings/CProcMenu.h"
-#include "settings/CommandsNotBuilt.h"
 
 namespace {
 
@@ -84,15 +83,15 @@ bool offeredByProgram(const QString& command)
     return own >= CRepMenu::staticMetaObject.methodCount();
 }
 
-// Whether a command that an item runs is carried out: the receiver's once the
-// program's receiver does it itself, the window's unless the list of commands
-// not built yet names it.
-bool builtCommand(const QString& command)
+// Whether a command that an item runs is carried out: the receiver's when the
+// program's receiver does it itself, the window's when the window has a slot
+// of that name.
+bool carriedOut(const QString& command)
 {
     const QByteArray signature = QString(command + QStringLiteral("()")).toLatin1();
     if (CRepMenu::staticMetaObject.indexOfSlot(signature.constData()) >= 0)
         return offeredByProgram(command);
-    return !CommandsNotBuilt().contains(command);
+    return CMainFrame::staticMetaObject.indexOfSlot(signature.constData()) >= 0;
 }
 
 // Every item of a menu and of its submenus, each with the titles above it.
@@ -111,11 +110,10 @@ void offeredItems(QMenu* menu, const QString& path, QList<QPair<QString, QAction
 
 } // namespace
 
-// No menu offers a command whose step is not built yet: every item that can
-// be chosen in the book's context menus reaches a command that the program's
-// page-command receiver carries out, and no item of the menu bar and no
-// toolbar button that runs a command on the list of commands not built yet
-// is ever enabled.
+// No menu offers a command that does nothing: every item that can be chosen
+// in the book's context menus reaches a command that the program's
+// page-command receiver carries out, and every enabled item of the menu bar
+// and toolbar button runs a command of the receiver or of the window.
 class TestCommandsOffered : public QObject, public MainWindowFixture
 {
     Q_OBJECT
@@ -162,7 +160,7 @@ private slots:
     }
 
     // Through every spread, from the front cover to the back cover.
-    void contextMenusOfferOnlyBuiltCommands()
+    void contextMenusOfferOnlyCommandsCarriedOut()
     {
         CRepMenu* own = CApplication::m_RepMenu;
         OfferedProbe probe;
@@ -173,7 +171,7 @@ private slots:
         const int pages = view->m_PageCount;
         QVERIFY(pages > 4);
 
-        QStringList offeredButNotBuilt;
+        QStringList offeredButNotCarriedOut;
         int tried = 0;
         QSet<QString> walked;
         for (int page = 0; page < pages + 1; page += 2) {
@@ -191,7 +189,7 @@ private slots:
                     ++tried;
                     for (const QString& command : probe.m_Calls) {
                         if (!offeredByProgram(command))
-                            offeredButNotBuilt << place + QStringLiteral(": ") + command;
+                            offeredButNotCarriedOut << place + QStringLiteral(": ") + command;
                     }
                 }
             }
@@ -199,8 +197,8 @@ private slots:
         CApplication::m_RepMenu = own;
         QCOMPARE(walked, (QSet<QString>{QStringLiteral("book"), QStringLiteral("page"), QStringLiteral("list entry")}));
         QVERIFY(tried > 0);
-        offeredButNotBuilt.removeDuplicates();
-        QVERIFY2(offeredButNotBuilt.isEmpty(), qPrintable(offeredButNotBuilt.join(QStringLiteral("; "))));
+        offeredButNotCarriedOut.removeDuplicates();
+        QVERIFY2(offeredButNotCarriedOut.isEmpty(), qPrintable(offeredButNotCarriedOut.join(QStringLiteral("; "))));
     }
 
     // Through every spread, with nothing cut or copied: a submenu's title,
@@ -268,26 +266,14 @@ private slots:
             QVERIFY2(titlesOff.contains(QString::fromLatin1(title)), title);
     }
 
-    // Every name on the list is a command of the window or of the receiver,
-    // so that none of them is left enabled by a slip of the pen.
-    void theListNamesCommands()
-    {
-        for (const QString& command : CommandsNotBuilt()) {
-            const QByteArray signature = QString(command + QStringLiteral("()")).toLatin1();
-            QVERIFY2(CMainFrame::staticMetaObject.indexOfSlot(signature.constData()) >= 0
-                         || CRepMenu::staticMetaObject.indexOfSlot(signature.constData()) >= 0,
-                     qPrintable(command));
-        }
-    }
-
     // Through every spread, with each menu and submenu brought up to date
     // as it is when opened.
-    void menuBarAndToolbarOfferOnlyBuiltCommands()
+    void menuBarAndToolbarOfferOnlyCommandsCarriedOut()
     {
         QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
         CCustomFlipview* view = m_Frame->m_pFlipView;
         const int pages = view->m_PageCount;
-        QStringList offeredButNotBuilt;
+        QStringList offeredButNotCarriedOut;
         int items = 0;
         for (int page = 0; page < pages + 1; page += 2) {
             view->ResetToPage(qMin(page, pages - 1));
@@ -309,15 +295,15 @@ private slots:
                 items += commands.isEmpty() ? 0 : 1;
                 const bool enabled = entry->property("enabled").toBool();
                 for (const QString& command : commands) {
-                    if (enabled && !builtCommand(command))
-                        offeredButNotBuilt << place + QStringLiteral(": ") + command;
+                    if (enabled && !carriedOut(command))
+                        offeredButNotCarriedOut << place + QStringLiteral(": ") + command;
                 }
             }
         }
         // The menu bar's items and the sixteen buttons name their commands.
         QVERIFY(items > 16);
-        offeredButNotBuilt.removeDuplicates();
-        QVERIFY2(offeredButNotBuilt.isEmpty(), qPrintable(offeredButNotBuilt.join(QStringLiteral("; "))));
+        offeredButNotCarriedOut.removeDuplicates();
+        QVERIFY2(offeredButNotCarriedOut.isEmpty(), qPrintable(offeredButNotCarriedOut.join(QStringLiteral("; "))));
     }
 };
 

@@ -128,8 +128,8 @@ private:
         m_Frame->setToolBarState();
     }
 
-    // Offers a button as its command's step will once the command is built,
-    // so that pressing it can be tried.
+    // Offers a button whatever its rule says, so that pressing it can be
+    // tried.
     void offer(int number)
     {
         button(number)->setEnabled(true);
@@ -290,10 +290,10 @@ private slots:
         // no album to work on and show "_Inactive".
         for (int number = 1; number <= 16; ++number) {
             CMacToolButton* target = button(number);
-            const bool built = number <= 3 || number == 16;
-            QCOMPARE(target->isEnabled(), built);
-            QCOMPARE(target->m_State, built ? 1 : 0);
-            const QString key = target->m_Name + QLatin1String(built ? "_Active" : "_Inactive");
+            const bool albumless = number <= 3 || number == 16;
+            QCOMPARE(target->isEnabled(), albumless);
+            QCOMPARE(target->m_State, albumless ? 1 : 0);
+            const QString key = target->m_Name + QLatin1String(albumless ? "_Active" : "_Inactive");
             QVERIFY2(toolbarShows(target, toolbarPicture(key)), qPrintable(key));
         }
 
@@ -332,13 +332,14 @@ private slots:
             QVERIFY2(!button(number)->isEnabled(), qPrintable(button(number)->m_Name));
             QCOMPARE(button(number)->m_State, 0);
         }
-        // The page commands are built: Flip to overview is offered.
+        // The receiver carries out the page commands: Flip to overview is
+        // offered.
         QVERIFY(button(12)->isEnabled());
-        // Copy From is built: its button is offered.
+        // Copy From's button is offered.
         QVERIFY(button(4)->isEnabled());
         QCOMPARE(button(4)->m_State, 1);
-        // The music switch and automatic flipping are built: their buttons
-        // show the album's music switch and the flipping switch off.
+        // The music and automatic-flipping buttons show the album's music
+        // switch and the flipping switch off.
         QVERIFY(button(13)->isEnabled());
         QCOMPARE(button(13)->m_State, m_Frame->AlbumMusicShown() ? 2 : 1);
         QVERIFY(button(14)->isEnabled());

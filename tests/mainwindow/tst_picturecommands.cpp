@@ -30,7 +30,6 @@
 #include "pagekinds/CwOverview.h"
 #include "pagekinds/COverViewWidget.h"
 #include "settings/CProcMenu.h"
-#include "settings/CommandsNotBuilt.h"
 #include "settings/IConversionWindow.h"
 #include "tools/CDigitalLineEdit.h"
 #include "tools/CImageResize.h"
@@ -285,13 +284,10 @@ private slots:
         CThumbnailCache::Init(0);
     }
 
-    void theCommandsAreServedAndOffered()
+    void theReceiverServesTheCommands()
     {
         for (const char* command : {"Left90", "Right90", "By180", "OtherAngle", "SizeChange"})
             QVERIFY2(receiver()->Serves(QString::fromLatin1(command)), command);
-        for (const char* command : {"slotEditBatchRotate", "slotEditBatchSizeChange", "slotEditLeftPageRotate_90",
-                                    "slotEditRightPageRotateAny", "slotEditLeftPageSizeChange"})
-            QVERIFY2(CommandBuilt(QString::fromLatin1(command)), command);
     }
 
     void aQuarterTurnRewritesThePictureInItsFormat_data()
