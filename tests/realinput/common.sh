@@ -94,17 +94,17 @@ start_display() {
         3>"$number_file" >"$log" 2>&1 &
     xvfb_pid=$!
     xvfb_pids+=("$xvfb_pid")
-    local number=""
-    for _ in $(seq $((display_timeout * 20))); do
+    local number="" deadline=$((SECONDS + display_timeout)) problem="gave no display within ${display_timeout} s"
+    while (( SECONDS < deadline )); do
         # The number comes with its line end in one write: read takes it
         # only once the line is whole.
         read -r number <"$number_file" && [[ $number =~ ^[0-9]+$ ]] && break
         number=""
-        kill -0 "$xvfb_pid" 2>/dev/null || break
+        kill -0 "$xvfb_pid" 2>/dev/null || { problem="ended before it gave a display"; break; }
         sleep 0.05
     done
     if [[ -z "$number" ]]; then
-        echo "realinput ($scenario): Xvfb gave no display within ${display_timeout} s:" >&2
+        echo "realinput ($scenario): Xvfb $problem:" >&2
         tail -n 20 "$log" >&2
         end_process "$xvfb_pid"
         return 1
