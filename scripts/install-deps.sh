@@ -13,8 +13,9 @@ packages=(
     # The fuzz targets: clang, and libFuzzer's runtime with the sanitizers'.
     clang libclang-rt-14-dev
     # The real-input test: a virtual X display, input events and window grabs,
-    # and a window manager where a scenario looks at the frames it draws.
-    xvfb xdotool imagemagick openbox
+    # and a window manager where a scenario looks at the frames it draws
+    # (x11-utils: xprop, which tells when it has started).
+    xvfb xdotool imagemagick openbox x11-utils
     # The Help test opens pages the way the desktop does (xdg-open, which
     # tells a file's type with file).
     xdg-utils file

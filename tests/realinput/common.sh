@@ -1,8 +1,8 @@
 # Shared by the real-input scenarios (tests/realinput/*.test.sh): a virtual X
 # display of the scenario's own, a home folder and runtime folder of its own,
 # the program started on it, and grabs of its window compared with
-# ImageMagick. Every step has a time limit, and the display and the program
-# are ended in every case.
+# ImageMagick. Every step has a time limit, and the program, any window
+# manager and the display are ended on every way out.
 #
 # A scenario is run as: <scenario>.test.sh <brevado executable> <runtime folder>
 # and starts with:
@@ -15,65 +15,115 @@ for tool in Xvfb xdotool convert compare import; do
 done
 scenario=$(basename "$0" .test.sh)
 
+# Everything of this run lies in one temporary folder: the home folder with
+# the desktop's settings, cache and data folders, the runtime folder, the
+# grabs and the logs. A program already running for this user (another
+# scenario, another checkout's tests) would otherwise be handed the album and
+# this one would end, or read that one's settings.
 scratch=$(mktemp -d)
+export HOME="$scratch/home"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
 xvfb_pid=""
+xvfb_pids=()
 program_pid=""
+wm_pid=""
 window=""
 width=0
 height=0
+# end_process <pid>: asks the process to end, and ends it outright if it has
+# not within five seconds.
+end_process() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
 cleanup() {
     # BREVADO_REALINPUT_KEEP=<folder> keeps the grabs for a look.
     if [[ -n "${BREVADO_REALINPUT_KEEP:-}" ]]; then
         mkdir -p "$BREVADO_REALINPUT_KEEP/$scenario"
         cp "$scratch"/*.png "$BREVADO_REALINPUT_KEEP/$scenario"/ 2>/dev/null || true
     fi
-    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    # The clients first, then whatever else the scenario started, and the
+    # displays last.
+    local pid
+    [[ -n "$program_pid" ]] && end_process "$program_pid"
+    [[ -n "$wm_pid" ]] && end_process "$wm_pid"
+    for pid in $(jobs -p); do
+        [[ " ${xvfb_pids[*]} " == *" $pid "* ]] || end_process "$pid"
+    done
+    for pid in "${xvfb_pids[@]}"; do
+        end_process "$pid"
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+# A scenario ended by a signal (ctest's time limit, Ctrl+C) cleans up too.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 fail() {
     echo "realinput ($scenario): $*" >&2
     [[ -f "$scratch/program.log" ]] && tail -n 80 "$scratch/program.log" >&2
     exit 1
 }
 
-# A display of its own. A scenario may set realinput_screen (width x height x
-# depth) before sourcing this file. Its number is drawn at random from a wide
-# range, not the first free one: a server of another scenario that is ending
-# as this one starts may still remove its socket, and with it the socket of a
-# new server that took the same number. A display that takes no client is
-# started again under another number.
+# start_display: a display of its own, numbered by the server itself: Xvfb
+# takes the first number no running server holds, which the kernel hands to
+# one server only, and writes it to the descriptor -displayfd names once it
+# takes clients. DISPLAY names it from then on. A scenario that needs a
+# second display calls it again; every display it started ends with it.
+# A scenario may set realinput_screen (width x height x depth) before
+# sourcing this file.
+# The server ends with the scenario even when the scenario is killed
+# outright and cannot clean up.
+display_timeout=30
 start_display() {
-    local number=$((1000 + RANDOM % 30000))
-    [[ -e "/tmp/.X$number-lock" ]] && return 1
-    Xvfb ":$number" -screen 0 "${realinput_screen:-1280x900x24}" -nolisten tcp >/dev/null 2>&1 &
+    local number_file="$scratch/display-${#xvfb_pids[@]}" log="$scratch/xvfb-${#xvfb_pids[@]}.log"
+    local guard=()
+    command -v setpriv >/dev/null && guard=(setpriv --pdeathsig TERM)
+    : >"$number_file"
+    "${guard[@]}" Xvfb -displayfd 3 -screen 0 "${realinput_screen:-1280x900x24}" -nolisten tcp \
+        3>"$number_file" >"$log" 2>&1 &
     xvfb_pid=$!
-    local owner=""
-    for _ in $(seq 100); do
-        # Taken by another server: try another number.
-        kill -0 "$xvfb_pid" 2>/dev/null || return 1
-        owner=$( { tr -d ' ' <"/tmp/.X$number-lock"; } 2>/dev/null || true)
-        [[ -S "/tmp/.X11-unix/X$number" && -n "$owner" ]] && break
+    xvfb_pids+=("$xvfb_pid")
+    local number="" deadline=$((SECONDS + display_timeout)) problem="gave no display within ${display_timeout} s"
+    while (( SECONDS < deadline )); do
+        # The number comes with its line end in one write: read takes it
+        # only once the line is whole.
+        read -r number <"$number_file" && [[ $number =~ ^[0-9]+$ ]] && break
+        number=""
+        kill -0 "$xvfb_pid" 2>/dev/null || { problem="ended before it gave a display"; break; }
         sleep 0.05
     done
-    # Two scenarios that drew the same number both see the socket; the lock
-    # names the one server that has it, and the other tries another number.
-    [[ "$owner" == "$xvfb_pid" ]] || return 1
+    if [[ -z "$number" ]]; then
+        echo "realinput ($scenario): Xvfb $problem:" >&2
+        tail -n 20 "$log" >&2
+        end_process "$xvfb_pid"
+        return 1
+    fi
     export DISPLAY=":$number"
-    # Twice, a moment apart, that it takes a client.
-    display_answers && sleep 0.3 && display_answers
+    display_answers
 }
-display_answers() { timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; }
-# open_display: a display that takes clients, in place of any earlier one.
+# display_answers: this scenario's server still runs and takes a client. A
+# server that ended leaves its number free for another scenario's server,
+# which must not be taken for this one.
+display_answers() {
+    kill -0 "$xvfb_pid" 2>/dev/null && timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1
+}
+# open_display: a display that takes clients, in place of the scenario's
+# current one.
 open_display() {
     local attempt
-    for attempt in 1 2 3 4 5; do
-        if [[ -n "$xvfb_pid" ]]; then
-            kill "$xvfb_pid" 2>/dev/null || true
-            wait "$xvfb_pid" 2>/dev/null || true
-        fi
+    for attempt in 1 2 3; do
+        [[ -n "$xvfb_pid" ]] && end_process "$xvfb_pid"
         xvfb_pid=""
         start_display && return 0
     done
@@ -82,14 +132,25 @@ open_display() {
 open_display
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
-# A home and a runtime folder of its own: a program already running for this
-# user would otherwise be handed the album and this one would end. The
-# desktop's settings, cache and data folders lie in that home too.
-export HOME="$scratch/home"
-export XDG_RUNTIME_DIR="$scratch/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+
+# start_window_manager: a window manager on the display, for the scenarios
+# about what it does to the program's windows; it is ready once it names
+# itself on the root window.
+start_window_manager() {
+    local tool
+    for tool in openbox xprop; do
+        command -v "$tool" >/dev/null || fail "$tool is missing"
+    done
+    openbox >"$scratch/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$scratch/wm.log" >&2
+    fail "the window manager did not start"
+}
 
 # make_album <folder> <count>: a folder of small pictures in eight colours.
 make_album() {

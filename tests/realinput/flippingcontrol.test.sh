@@ -4,9 +4,7 @@
 # still turns by key and by hand, its page number following each turn as the
 # command shows it when it opens.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-command -v openbox >/dev/null || fail "openbox is missing"
-openbox >/dev/null 2>&1 &
-sleep 1
+start_window_manager
 
 make_album "$scratch/album" 12
 start_program "$scratch/album"

@@ -3,9 +3,22 @@
 # edge must each turn the book, told apart by grabs of the window.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# An album of twelve small pictures, opened as a folder album.
+# An album of twelve small pictures, opened as a folder album. A moment
+# after it shows closed, it opens at its first spread with a turn (the
+# built-in default settings); the scenario starts from that spread once the
+# left page lies in the middle of the window's left half. On a busy machine
+# the turn may begin only after the closed book has come to rest.
 make_album "$scratch/album" 12
 start_program "$scratch/album"
+opened=""
+for _ in $(seq 100); do
+    grab opening
+    opened=$(convert "$scratch/opening.png" -crop "1x1+$((width / 4))+$((height / 2))" -depth 8 txt:- \
+        | awk -F'[(),: ]+' 'NR > 1 && $3 > 200 && $4 > 200 && $5 > 200 { print "yes" }')
+    [[ -n "$opened" ]] && break
+    sleep 0.2
+done
+[[ -n "$opened" ]] || fail "the album did not open at its first spread"
 settle cover
 
 # A click on the right page turns to the first spread.
