@@ -1,4 +1,4 @@
-// Edit > Rotate's write of a 12-megapixel photograph (4000 x 3000, quality
+// Edit > Rotate's write of a 12-megapixel photograph (4032 x 3024, quality
 // 92, with an EXIF block and an ICC profile): the file turned a quarter on
 // its own data, against the `jpegtran` program turning the same file in the
 // same run, and against the former write of the turned picture at the JPEG
@@ -22,6 +22,10 @@
 #include "Kernel/PictureTurns.h"
 
 namespace {
+
+// A 12-megapixel camera's frame; both sides end on whole 16 x 16 blocks, so
+// that a quarter turn moves every block.
+QSize g_PhotoSize(4032, 3024);
 
 struct Photo
 {
@@ -169,8 +173,8 @@ void compareWithJpegtran()
     const QByteArray first = a.readAll();
     const QByteArray second = b.readAll();
     const bool samePixels = TestSupport::decodedJpeg(first) == TestSupport::decodedJpeg(second);
-    std::printf("pixels identical to jpegtran's turn: %s; bytes identical: %s\n", samePixels ? "yes" : "no",
-                first == second ? "yes" : "no");
+    std::printf("%d x %d photograph: pixels identical to jpegtran's turn: %s; bytes identical: %s\n",
+                g_PhotoSize.width(), g_PhotoSize.height(), samePixels ? "yes" : "no", first == second ? "yes" : "no");
 }
 
 } // namespace
@@ -182,6 +186,17 @@ int main(int argc, char** argv)
         return 1;
     int qtArgc = 1;
     QGuiApplication application(qtArgc, argv);
+    // --edge-blocks: a 4000 x 3000 photograph, whose 3000 rows end in half
+    // a block, so that the turn is written anew at the photograph's quality.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--edge-blocks") {
+            g_PhotoSize = QSize(4000, 3000);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -189,7 +204,7 @@ int main(int argc, char** argv)
     Photo& shared = photo();
     shared.folder = sandbox.path();
     shared.source = shared.folder + QStringLiteral("/photo.jpg");
-    shared.bytes = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(BenchSupport::kPhotoSize), 92);
+    shared.bytes = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(g_PhotoSize), 92);
     shared.jpegtran = QStandardPaths::findExecutable(QStringLiteral("jpegtran"));
     if (shared.bytes.isEmpty() || !writeBytes(shared.source, shared.bytes)) {
         std::fprintf(stderr, "bench_rotate: cannot write the photograph\n");

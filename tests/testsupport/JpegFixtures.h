@@ -102,7 +102,8 @@ inline QList<QList<int>> jpegQuantTables(const QByteArray& jpeg, bool transposed
             ++at;
             QList<int> table(64);
             for (int k = 0; k < 64 && at < segment.size(); ++k) {
-                const int value = wide ? (quint8(segment[at]) << 8) | quint8(segment.value(at + 1)) : quint8(segment[at]);
+                const int low = wide && at + 1 < segment.size() ? quint8(segment[at + 1]) : 0;
+                const int value = wide ? (quint8(segment[at]) << 8) | low : quint8(segment[at]);
                 at += wide ? 2 : 1;
                 const int natural = zigzag[k];
                 table[transposed ? (natural % 8) * 8 + natural / 8 : natural] = value;
