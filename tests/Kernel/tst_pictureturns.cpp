@@ -2,6 +2,8 @@
 #include "testsupport/JpegFixtures.h"
 #include "testsupport/TestSupport.h"
 
+#include <memory>
+
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTransform>
