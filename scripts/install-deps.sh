@@ -7,6 +7,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev libqt6multimedia6
     libgif-dev
+    # JPEG files are turned without loss by libjpeg-turbo's transform library.
+    libturbojpeg0-dev
     # Qt Multimedia plays music through GStreamer: WAV, MP3 and FLAC decoders
     # and the PulseAudio output come from the "good" set, AAC from libav.
     gstreamer1.0-plugins-good gstreamer1.0-libav
@@ -27,7 +29,8 @@ packages=(
     poppler-utils
 )
 if [[ "${BREVADO_WITH_BENCH:-0}" == 1 ]]; then
-    packages+=(libbenchmark-dev)
+    # bench_rotate measures the turn of a photograph against jpegtran's.
+    packages+=(libbenchmark-dev libjpeg-turbo-progs)
 fi
 
 missing=()

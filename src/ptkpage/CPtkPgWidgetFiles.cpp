@@ -9,6 +9,7 @@
 
 #include "Kernel/FileImageServices.h"
 #include "Kernel/NamedFiles.h"
+#include "Kernel/PictureTurns.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/IAlbumWindow.h"
 #include "ptkpage/CImageItem.h"
@@ -202,11 +203,12 @@ void CPtkPgWidget::SelectedImageRotate(int angle)
         return;
 
     std::unique_ptr<QPixmap> turned;
+    double degrees = angle;
     if (angle == 90 || angle == 180 || angle == 270) {
         turned.reset(rotateimage(&pixmap, angle, true, -1));
     } else {
         IAlbumWindow* album = AlbumWindow();
-        double degrees = 0.0;
+        degrees = 0.0;
         bool grow = true;
         int colour = 0xffffff;
         if (album == nullptr || !album->AskRotation(pixmap.toImage(), degrees, grow, colour))
@@ -218,7 +220,7 @@ void CPtkPgWidget::SelectedImageRotate(int angle)
     const QImage result = turned->toImage();
     turned.reset();
     QString reason;
-    if (!SavePictureOverFile(result, path, reason)) {
+    if (!SaveTurnedPictureOverFile(result, path, degrees, reason)) {
         filesReportUnsaved(window(), QStringLiteral("Rotate"), path, reason);
         return;
     }

@@ -14,6 +14,7 @@
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/FileImageServices.h"
 #include "Kernel/NamedFiles.h"
+#include "Kernel/PictureTurns.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CIndexOpf.h"
 #include "document/IAlbumWindow.h"
@@ -273,7 +274,7 @@ int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, dou
     if (showProgress)
         ShowConversion(pixmap.toImage(), result);
     QString reason = QStringLiteral("The picture could not be turned.");
-    if (result.isNull() || !SavePictureOverFile(result, path, reason)) {
+    if (result.isNull() || !SaveTurnedPictureOverFile(result, path, angle, reason)) {
         picturesReportUnsaved(m_pMainFrame, QStringLiteral("Rotate"), path, reason);
         return 1;
     }

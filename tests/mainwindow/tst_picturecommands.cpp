@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
+#include "testsupport/JpegFixtures.h"
 #include "testsupport/TestSupport.h"
 
 #include <functional>
@@ -488,6 +489,49 @@ private slots:
         QCOMPARE(TestSupport::readFile(pathOf(QStringLiteral("b.png"))), tiny);
         QVERIFY(!QFileInfo::exists(pathOf(QStringLiteral("b.png.bak"))));
         QVERIFY2(TestSupport::prompter().lastCall().text.contains(pathOf(QStringLiteral("b.png"))),
+                 qPrintable(TestSupport::prompter().lastCall().text));
+    }
+
+    // Edit > Rotate of a photograph: its own data turned, so its EXIF block,
+    // ICC profile, tables and size stay; the copy holds the old bytes, and
+    // four turns give back the very pixels.
+    void aJpegIsTurnedWithoutLoss()
+    {
+        const QString path = pathOf(QStringLiteral("photo.jpg"));
+        const QByteArray before = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(QSize(320, 240)), 92);
+        QVERIFY(TestSupport::writeFile(path, before));
+        openAlbum({});
+        aimAt(QStringLiteral("photo.jpg"));
+        receiver()->Right90();
+        QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), before);
+        QCOMPARE(sizeOf(path), QSize(240, 320));
+        const QByteArray after = TestSupport::readFile(path);
+        QCOMPARE(TestSupport::jpegSegments(after, 0xE1), TestSupport::jpegSegments(before, 0xE1));
+        QCOMPARE(TestSupport::jpegSegments(after, 0xE2), TestSupport::jpegSegments(before, 0xE2));
+        QCOMPARE(TestSupport::jpegQuantTables(after), TestSupport::jpegQuantTables(before, true));
+        QVERIFY2(qAbs(after.size() - before.size()) * 20 <= before.size(),
+                 qPrintable(QStringLiteral("%1 bytes from %2").arg(after.size()).arg(before.size())));
+        for (int turn = 1; turn < 4; ++turn) {
+            aimAt(QStringLiteral("photo.jpg"));
+            receiver()->Right90();
+        }
+        QCOMPARE(TestSupport::decodedJpeg(TestSupport::readFile(path)), TestSupport::decodedJpeg(before));
+    }
+
+    // A photograph whose data ends early is neither turned nor written
+    // anew: the user is told and the file stays as it was.
+    void aDamagedJpegIsReportedAndKept()
+    {
+        const QString path = pathOf(QStringLiteral("photo.jpg"));
+        const QByteArray whole = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(QSize(320, 240)), 92);
+        const QByteArray cut = whole.left(whole.size() * 2 / 3);
+        QVERIFY(TestSupport::writeFile(path, cut));
+        openAlbum({});
+        aimAt(QStringLiteral("photo.jpg"));
+        receiver()->Right90();
+        QCOMPARE(TestSupport::readFile(path), cut);
+        QCOMPARE(TestSupport::prompter().lastCall().title, QStringLiteral("Rotate"));
+        QVERIFY2(TestSupport::prompter().lastCall().text.contains(path),
                  qPrintable(TestSupport::prompter().lastCall().text));
     }
 

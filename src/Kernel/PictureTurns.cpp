@@ -1,0 +1,395 @@
+#include "Kernel/PictureTurns.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QSize>
+
+#include <turbojpeg.h>
+
+#include "Kernel/AtomicFile.h"
+#include "Kernel/NamedFiles.h"
+#include "Kernel/PictureFiles.h"
+
+namespace {
+
+// The luminance table of the JPEG standard's example (Annex K), in natural
+// order, that libjpeg scales for its quality settings.
+constexpr std::array<int, 64> kStandardLuminance = {
+    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,  //
+    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,  //
+    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,  //
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+
+// Where the k-th value of a table stored in zig-zag order goes in natural
+// order.
+constexpr std::array<int, 64> kNaturalOrder = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  //
+    12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28, //
+    35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, //
+    58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+struct QuantTable
+{
+    bool present = false;
+    bool wide = false; // 16-bit values
+    std::array<int, 64> values{};
+};
+
+// The quantisation tables of the data (up to its first scan) and the table
+// its first component uses.
+struct JpegTables
+{
+    std::array<QuantTable, 4> tables;
+    int firstComponentTable = 0;
+    bool progressive = false;
+};
+
+bool isStartOfFrame(unsigned char marker)
+{
+    // SOF0 to SOF15 less DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+void readQuantTables(const unsigned char* segment, qsizetype length, JpegTables& found)
+{
+    qsizetype at = 0;
+    while (at < length) {
+        const int precision = segment[at] >> 4;
+        const int id = segment[at] & 0x0F;
+        ++at;
+        const qsizetype size = precision == 0 ? 64 : 128;
+        if (precision > 1 || at + size > length)
+            return;
+        if (id < 4) {
+            QuantTable& table = found.tables[id];
+            table.present = true;
+            table.wide = precision == 1;
+            for (int k = 0; k < 64; ++k) {
+                const int value = precision == 0 ? segment[at + k] : (segment[at + 2 * k] << 8) | segment[at + 2 * k + 1];
+                table.values[kNaturalOrder[k]] = value;
+            }
+        }
+        at += size;
+    }
+}
+
+// Walks the markers from the start of the image to its first scan, every
+// length checked against the data.
+JpegTables readTables(const QByteArray& jpeg)
+{
+    JpegTables found;
+    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    const qsizetype size = jpeg.size();
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return found;
+    qsizetype at = 2;
+    while (at < size && data[at] == 0xFF) {
+        while (at < size && data[at] == 0xFF) // fill bytes
+            ++at;
+        if (at >= size)
+            break;
+        const unsigned char marker = data[at++];
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // no length follows
+        if (marker == 0xD9 || marker == 0xDA || at + 2 > size)
+            break;
+        const qsizetype length = (qsizetype(data[at]) << 8) | data[at + 1];
+        if (length < 2 || at + length > size)
+            break;
+        const unsigned char* segment = data + at + 2;
+        if (marker == 0xDB) {
+            readQuantTables(segment, length - 2, found);
+        } else if (isStartOfFrame(marker) && length - 2 >= 9) {
+            // Precision, height, width, component count, then the first
+            // component: its id, sampling factors and table.
+            const int table = segment[8];
+            found.firstComponentTable = table < 4 ? table : 0;
+            // SOF2 and SOF10: progressive, Huffman or arithmetic coded.
+            found.progressive = marker == 0xC2 || marker == 0xCA;
+        }
+        at += length;
+    }
+    return found;
+}
+
+// libjpeg's table for a quality: the standard table scaled as
+// jpeg_set_quality scales it.
+int scaledValue(int base, int quality, bool wide)
+{
+    const int scale = quality < 50 ? 5000 / quality : 200 - quality * 2;
+    const int value = (base * scale + 50) / 100;
+    return std::clamp(value, 1, wide ? 32767 : 255);
+}
+
+struct TjDestroy
+{
+    void operator()(void* handle) const
+    {
+        if (handle != nullptr)
+            tjDestroy(handle);
+    }
+};
+using TjHandle = std::unique_ptr<void, TjDestroy>;
+
+struct TjFree
+{
+    void operator()(unsigned char* buffer) const { tjFree(buffer); }
+};
+using TjBuffer = std::unique_ptr<unsigned char, TjFree>;
+
+// Damaged data stops a transform at the library's first warning (data that
+// ends early, a bad code) instead of filling in grey, and a progressive
+// picture with a flood of scans is refused instead of read for minutes.
+constexpr int kStrictFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+
+QString libraryReason(tjhandle handle)
+{
+    return QString::fromLocal8Bit(tjGetErrorStr2(handle));
+}
+
+QString damagedText(const QString& reason)
+{
+    return QStringLiteral("The picture's JPEG data cannot be read (") + reason + QStringLiteral(").");
+}
+
+// Whether a side of the given length ends on a whole block of blockSize.
+bool wholeBlocks(int length, int blockSize)
+{
+    return blockSize > 0 && length % blockSize == 0;
+}
+
+// Whether every block of the picture lands as a whole block after the turn:
+// the edge that becomes the new left or top one must not end in a partial
+// block.
+bool turnMovesWholeBlocks(int width, int height, int subsampling, int degrees)
+{
+    if (subsampling < 0 || subsampling >= TJ_NUMSAMP)
+        return false;
+    const int blockWidth = tjMCUWidth[subsampling];
+    const int blockHeight = tjMCUHeight[subsampling];
+    switch (degrees) {
+    case 0:
+        return true;
+    case 90:
+        return wholeBlocks(height, blockHeight);
+    case 180:
+        return wholeBlocks(width, blockWidth) && wholeBlocks(height, blockHeight);
+    case 270:
+        return wholeBlocks(width, blockWidth);
+    default:
+        return false;
+    }
+}
+
+int operationFor(int degrees)
+{
+    switch (degrees) {
+    case 90:
+        return TJXOP_ROT90;
+    case 180:
+        return TJXOP_ROT180;
+    case 270:
+        return TJXOP_ROT270;
+    default:
+        return TJXOP_NONE;
+    }
+}
+
+// The largest picture transformed: the one the toolkit still decodes, so a
+// header claiming a giant picture cannot make the library allocate its
+// coefficients.
+bool withinDecodeLimit(int width, int height)
+{
+    const int limitMiB = QImageReader::allocationLimit();
+    if (limitMiB <= 0)
+        return true;
+    const qint64 pixels = qint64(width) * height;
+    return pixels <= (qint64(limitMiB) << 20) / 4;
+}
+
+// The angle as a whole number of quarter turns in degrees (0, 90, 180, 270),
+// or -1 for any other angle.
+int quarterTurnOf(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return -1;
+    double turn = std::fmod(degrees, 360.0);
+    if (turn < 0.0)
+        turn += 360.0;
+    for (const int quarter : {0, 90, 180, 270, 360}) {
+        if (std::abs(turn - quarter) < 0.001)
+            return quarter % 360;
+    }
+    return -1;
+}
+
+} // namespace
+
+int EstimatedJpegQuality(const QByteArray& jpeg)
+{
+    const JpegTables found = readTables(jpeg);
+    const QuantTable* table = &found.tables[found.firstComponentTable];
+    if (!table->present)
+        table = &found.tables[0];
+    if (!table->present)
+        return -1;
+    int best = -1;
+    qint64 bestDistance = std::numeric_limits<qint64>::max();
+    // From the top down, so that of equally close qualities the higher wins.
+    for (int quality = 100; quality >= 1; --quality) {
+        qint64 distance = 0;
+        for (int i = 0; i < 64; ++i)
+            distance += std::abs(table->values[i] - scaledValue(kStandardLuminance[i], quality, table->wide));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = quality;
+        }
+    }
+    return best;
+}
+
+JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* turned, QString* errorText)
+{
+    turned->clear();
+    const auto fail = [errorText](const QString& reason) {
+        if (errorText != nullptr)
+            *errorText = reason;
+        return JpegTurn::Failed;
+    };
+    if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
+        return JpegTurn::NotWhole;
+    if (jpeg.isEmpty())
+        return fail(damagedText(QStringLiteral("the file is empty")));
+    const TjHandle handle(tjInitTransform());
+    if (!handle)
+        return fail(libraryReason(nullptr));
+    const auto* source = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    const auto sourceSize = static_cast<unsigned long>(jpeg.size());
+
+    int width = 0;
+    int height = 0;
+    int subsampling = -1;
+    int colourSpace = -1;
+    if (tjDecompressHeader3(handle.get(), source, sourceSize, &width, &height, &subsampling, &colourSpace) != 0) {
+        const QString reason = libraryReason(handle.get());
+        // A sampling the library cannot name: the blocks cannot be checked,
+        // and the turn is left to a new encoding.
+        if (reason.contains(QLatin1String("subsampling")))
+            return JpegTurn::NotWhole;
+        return fail(damagedText(reason));
+    }
+    if (width <= 0 || height <= 0)
+        return fail(damagedText(QStringLiteral("it holds no picture")));
+    if (!withinDecodeLimit(width, height))
+        return fail(QStringLiteral("The picture is too large to be turned."));
+    if (!turnMovesWholeBlocks(width, height, subsampling, degrees))
+        return JpegTurn::NotWhole;
+
+    // The library keeps every marker unless told otherwise; the perfect
+    // option refuses a turn that would leave partial edge blocks in place.
+    // A progressive file stays progressive: written sequentially it would
+    // grow by a tenth.
+    tjtransform transform{};
+    transform.op = operationFor(degrees);
+    transform.options = TJXOPT_PERFECT | (readTables(jpeg).progressive ? TJXOPT_PROGRESSIVE : 0);
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    const int result = tjTransform(handle.get(), source, sourceSize, 1, &output, &outputSize, &transform, kStrictFlags);
+    const TjBuffer owned(output);
+    if (result != 0) {
+        const QString reason = libraryReason(handle.get());
+        if (reason.contains(QLatin1String("not perfect")))
+            return JpegTurn::NotWhole;
+        return fail(damagedText(reason));
+    }
+    if (output == nullptr || outputSize == 0
+        || outputSize > static_cast<unsigned long>(std::numeric_limits<qsizetype>::max()))
+        return fail(QStringLiteral("The turned picture could not be made."));
+    *turned = QByteArray(reinterpret_cast<const char*>(output), qsizetype(outputSize));
+    return JpegTurn::Turned;
+}
+
+bool JpegDataIntact(const QByteArray& jpeg, QString* errorText)
+{
+    const auto fail = [errorText](const QString& reason) {
+        if (errorText != nullptr)
+            *errorText = damagedText(reason);
+        return false;
+    };
+    if (jpeg.isEmpty())
+        return fail(QStringLiteral("the file is empty"));
+    const TjHandle handle(tjInitTransform());
+    if (!handle)
+        return fail(libraryReason(nullptr));
+    const auto* source = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    const auto sourceSize = static_cast<unsigned long>(jpeg.size());
+    int width = 0;
+    int height = 0;
+    int subsampling = -1;
+    int colourSpace = -1;
+    // The header is read first, so that a giant picture is refused before
+    // its coefficients are allocated; a sampling the library cannot name
+    // still leaves the data to be read.
+    if (tjDecompressHeader3(handle.get(), source, sourceSize, &width, &height, &subsampling, &colourSpace) == 0
+        && !withinDecodeLimit(width, height))
+        return fail(QStringLiteral("the picture is too large"));
+    // Reading every coefficient without writing anything shows whether the
+    // data is whole.
+    tjtransform transform{};
+    transform.op = TJXOP_NONE;
+    transform.options = TJXOPT_NOOUTPUT;
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    const int result = tjTransform(handle.get(), source, sourceSize, 1, &output, &outputSize, &transform, kStrictFlags);
+    const TjBuffer owned(output);
+    return result == 0 || fail(libraryReason(handle.get()));
+}
+
+bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double degrees, QString& errorText)
+{
+    QByteArray bytes;
+    if (ReadNamedFile(path, NamedFileKind::Picture, &bytes) != NamedFileStatus::Ok) {
+        errorText = QStringLiteral("The picture file cannot be read.");
+        return false;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) {
+        errorText = QStringLiteral("The picture's format is not known.");
+        return false;
+    }
+    if (format != "jpeg")
+        return SavePictureFile(turned, path, QString::fromLatin1(format), -1, &errorText);
+
+    // The turned picture is the file's own turned as a whole (not cut to
+    // another canvas): the file's data can be turned instead.
+    const int quarter = quarterTurnOf(degrees);
+    const QSize own = reader.size();
+    const QSize whole = quarter % 180 == 0 ? own : own.transposed();
+    if (quarter >= 0 && own.isValid() && turned.size() == whole) {
+        QByteArray result;
+        switch (TurnJpegLosslessly(bytes, quarter, &result, &errorText)) {
+        case JpegTurn::Turned:
+            return WriteFileAtomically(path, result, &errorText);
+        case JpegTurn::Failed:
+            return false;
+        case JpegTurn::NotWhole:
+            break;
+        }
+    }
+    // Written anew: never from damaged data, and at the quality the file was
+    // written at rather than the writer's lower default.
+    if (!JpegDataIntact(bytes, &errorText))
+        return false;
+    return SavePictureFile(turned, path, QStringLiteral("jpeg"), EstimatedJpegQuality(bytes), &errorText);
+}

@@ -1,0 +1,211 @@
+#include "testsupport/Files.h"
+#include "testsupport/JpegFixtures.h"
+#include "testsupport/TestSupport.h"
+
+#include <memory>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTransform>
+
+#include "Kernel/PictureTurns.h"
+
+namespace {
+
+QImage turnedExactly(const QImage& picture, int degrees)
+{
+    return picture.transformed(QTransform().rotate(degrees));
+}
+
+} // namespace
+
+// Picture files written again after a turn: JPEGs turned on their own data
+// where their blocks allow, at their own quality otherwise, damaged ones
+// refused.
+class TstPictureTurns : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_Dir;
+
+    QString pathOf(const QString& name) const { return m_Dir->filePath(name); }
+
+    // Turns the file by degrees as the rotate commands do: the decoded
+    // picture turned, then handed over with the file.
+    bool turnFile(const QString& path, int degrees, QString* error)
+    {
+        const QImage picture = TestSupport::decodedJpeg(TestSupport::readFile(path));
+        return SaveTurnedPictureOverFile(turnedExactly(picture, degrees), path, degrees, *error);
+    }
+
+private slots:
+    void init()
+    {
+        m_Dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_Dir->isValid());
+    }
+
+    void theQualityIsReadFromTheTables_data()
+    {
+        QTest::addColumn<int>("quality");
+        for (const int quality : {5, 30, 50, 75, 92, 100})
+            QTest::addRow("%d", quality) << quality;
+    }
+
+    void theQualityIsReadFromTheTables()
+    {
+        QFETCH(int, quality);
+        const QByteArray jpeg = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(QSize(64, 48)), quality);
+        QCOMPARE(EstimatedJpegQuality(jpeg), quality);
+        QCOMPARE(EstimatedJpegQuality(jpeg.left(40)), -1);
+        QCOMPARE(EstimatedJpegQuality(QByteArray("\x89PNG\r\n\x1a\n")), -1);
+    }
+
+    // Whole blocks (4:2:0, 16 x 16) on every side: the file's data turns.
+    void aQuarterTurnKeepsMarkersTablesAndPixels_data()
+    {
+        QTest::addColumn<int>("degrees");
+        QTest::addColumn<bool>("progressive");
+        QTest::newRow("right") << 90 << false;
+        QTest::newRow("half") << 180 << false;
+        QTest::newRow("left") << 270 << false;
+        QTest::newRow("right, progressive") << 90 << true;
+    }
+
+    void aQuarterTurnKeepsMarkersTablesAndPixels()
+    {
+        QFETCH(int, degrees);
+        QFETCH(bool, progressive);
+        const QString path = pathOf(QStringLiteral("photo.jpg"));
+        const QByteArray before =
+            TestSupport::jpegWithMarkers(TestSupport::detailedPicture(QSize(320, 224)), 92, progressive);
+        QVERIFY(TestSupport::writeFile(path, before));
+        const QImage original = TestSupport::decodedJpeg(before);
+
+        QString error;
+        QVERIFY2(turnFile(path, degrees, &error), qPrintable(error));
+        const QByteArray after = TestSupport::readFile(path);
+        QCOMPARE(TestSupport::jpegSegments(after, 0xE1), TestSupport::jpegSegments(before, 0xE1));
+        QCOMPARE(TestSupport::jpegSegments(after, 0xE2), TestSupport::jpegSegments(before, 0xE2));
+        QCOMPARE(TestSupport::jpegSegments(after, 0xE2).size(), 1);
+        QCOMPARE(TestSupport::jpegSegments(after, 0xC2).size(), progressive ? 1 : 0);
+        // The same tables, transposed with the blocks by a quarter turn.
+        QCOMPARE(TestSupport::jpegQuantTables(after), TestSupport::jpegQuantTables(before, degrees != 180));
+        QVERIFY2(qAbs(after.size() - before.size()) * 20 <= before.size(),
+                 qPrintable(QStringLiteral("%1 bytes from %2").arg(after.size()).arg(before.size())));
+        // The turned blocks decode to the turned picture up to the rounding
+        // of the decoder, and turned back to exactly the original's pixels.
+        const QImage shown = TestSupport::decodedJpeg(after);
+        QCOMPARE(shown.size(), turnedExactly(original, degrees).size());
+        QVERIFY(TestSupport::largestChannelDifference(shown, turnedExactly(original, degrees)) <= 3);
+        QVERIFY2(turnFile(path, 360 - degrees, &error), qPrintable(error));
+        QCOMPARE(TestSupport::decodedJpeg(TestSupport::readFile(path)), original);
+    }
+
+    void fourQuarterTurnsGiveBackThePicture()
+    {
+        const QString path = pathOf(QStringLiteral("photo.jpg"));
+        const QByteArray before = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(QSize(256, 192)), 92);
+        QVERIFY(TestSupport::writeFile(path, before));
+        QString error;
+        for (int turn = 0; turn < 4; ++turn)
+            QVERIFY2(turnFile(path, 90, &error), qPrintable(error));
+        const QByteArray after = TestSupport::readFile(path);
+        QCOMPARE(TestSupport::decodedJpeg(after), TestSupport::decodedJpeg(before));
+        QCOMPARE(TestSupport::jpegSegments(after, 0xE1), TestSupport::jpegSegments(before, 0xE1));
+    }
+
+    // Sides that end in partial blocks, and angles other than quarter
+    // turns: written anew, at the file's own quality.
+    void aTurnThatCannotMoveWholeBlocksKeepsTheQuality_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("degrees");
+        QTest::addColumn<int>("quality");
+        QTest::newRow("90, height 190") << QSize(256, 190) << 90 << 92;
+        QTest::newRow("270, width 250") << QSize(250, 192) << 270 << 92;
+        QTest::newRow("180, width 250") << QSize(250, 192) << 180 << 60;
+        QTest::newRow("30, whole blocks") << QSize(256, 192) << 30 << 92;
+    }
+
+    void aTurnThatCannotMoveWholeBlocksKeepsTheQuality()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, degrees);
+        QFETCH(int, quality);
+        const QString path = pathOf(QStringLiteral("photo.jpg"));
+        const QByteArray before = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(size), quality);
+        QVERIFY(TestSupport::writeFile(path, before));
+        const QImage turned = turnedExactly(TestSupport::decodedJpeg(before), degrees);
+        QString error;
+        QVERIFY2(SaveTurnedPictureOverFile(turned, path, degrees, error), qPrintable(error));
+        const QByteArray after = TestSupport::readFile(path);
+        QCOMPARE(EstimatedJpegQuality(after), quality);
+        QCOMPARE(TestSupport::jpegSegments(after, 0xDB), TestSupport::jpegSegments(before, 0xDB));
+        const QImage shown = TestSupport::decodedJpeg(after);
+        QCOMPARE(shown.size(), turned.size());
+        // The red corner went where the turn took it.
+        if (degrees % 90 == 0) {
+            const int right = shown.width() - 5;
+            const int bottom = shown.height() - 5;
+            const QPoint corner = degrees == 90 ? QPoint(right, 4) : degrees == 180 ? QPoint(right, bottom) : QPoint(4, bottom);
+            const QRgb red = shown.pixel(corner);
+            QVERIFY2(qRed(red) > 180 && qGreen(red) < 80, qPrintable(QString::number(red, 16)));
+        }
+    }
+
+    // Damaged data is never turned or written anew: the file stays.
+    void aDamagedJpegIsLeftAsItWas_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("damage");
+        for (const QSize size : {QSize(256, 192), QSize(250, 190)}) {
+            const QByteArray blocks = size.width() % 16 == 0 ? "whole blocks" : "partial blocks";
+            for (const char* damage : {"cut short", "bad codes", "no scan"})
+                QTest::addRow("%s, %s", damage, blocks.constData()) << size << QString::fromLatin1(damage);
+        }
+    }
+
+    void aDamagedJpegIsLeftAsItWas()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, damage);
+        const QByteArray good = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(size), 92);
+        const qsizetype scan = good.indexOf("\xFF\xDA");
+        QVERIFY(scan > 0);
+        QByteArray damaged = good;
+        if (damage == QLatin1String("cut short")) {
+            damaged.truncate(scan + (good.size() - scan) / 2);
+        } else if (damage == QLatin1String("bad codes")) {
+            // A run of one bits longer than any Huffman code.
+            const qsizetype middle = scan + (good.size() - scan) / 2;
+            for (qsizetype i = middle; i < middle + 64; i += 2)
+                damaged.replace(i, 2, QByteArray("\xFF\x00", 2));
+        } else {
+            damaged.truncate(scan);
+        }
+        const QString path = pathOf(QStringLiteral("photo.jpg"));
+        QVERIFY(TestSupport::writeFile(path, damaged));
+        const QImage turned = turnedExactly(TestSupport::decodedJpeg(good), 90);
+        QString error;
+        QVERIFY(!SaveTurnedPictureOverFile(turned, path, 90, error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(TestSupport::readFile(path), damaged);
+        QVERIFY(!JpegDataIntact(damaged));
+    }
+
+    void otherFormatsAreWrittenAsBefore()
+    {
+        const QString path = pathOf(QStringLiteral("photo.png"));
+        const QImage picture = TestSupport::detailedPicture(QSize(40, 30));
+        QVERIFY(picture.save(path, "PNG"));
+        QString error;
+        QVERIFY2(SaveTurnedPictureOverFile(turnedExactly(picture, 90), path, 90, error), qPrintable(error));
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), turnedExactly(picture, 90));
+    }
+};
+
+BREVADO_TEST_CLASS(TstPictureTurns)
+
+#include "tst_pictureturns.moc"

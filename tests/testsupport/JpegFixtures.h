@@ -1,0 +1,148 @@
+#ifndef BREVADO_TESTS_JPEGFIXTURES_H
+#define BREVADO_TESTS_JPEGFIXTURES_H
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColorSpace>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QList>
+#include <QSize>
+
+// JPEG fixtures for the tests of turned pictures: photograph-like pictures
+// written with an EXIF block and an ICC profile, and what the tests read
+// back out of a JPEG file.
+namespace TestSupport {
+
+// A picture with detail everywhere (gradients under fixed noise), so that
+// its JPEG weighs like a photograph's; its top-left 16 x 16 corner is red,
+// to show where a turn took it.
+inline QImage detailedPicture(QSize size, quint32 seed = 1)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    quint32 state = seed;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int noise = int(state >> 27); // 0 to 31
+            if (x < 16 && y < 16)
+                line[x] = qRgb(230, 20, 20);
+            else
+                line[x] = qRgb((x * 255 / size.width() + noise) & 0xFF, (y * 255 / size.height() + 2 * noise) & 0xFF,
+                               ((x + y) * 3 + noise) & 0xFF);
+        }
+    }
+    return picture;
+}
+
+// An EXIF block (APP1) of one entry, the orientation 1, as cameras write it
+// first in their files.
+inline QByteArray exifSegment()
+{
+    static const unsigned char exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42,
+                                         0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};
+    return QByteArray(reinterpret_cast<const char*>(exif), sizeof exif);
+}
+
+// The picture as a JPEG file at the quality, with an sRGB ICC profile (APP2)
+// and the EXIF block right after the start of image; sequential or
+// progressive.
+inline QByteArray jpegWithMarkers(const QImage& picture, int quality, bool progressive = false)
+{
+    QImage tagged = picture;
+    tagged.setColorSpace(QColorSpace::SRgb);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(tagged))
+        return QByteArray();
+    return jpeg.left(2) + exifSegment() + jpeg.mid(2);
+}
+
+// Every segment (marker and contents) of the JPEG with that marker, up to
+// its first scan: 0xE1 for EXIF, 0xE2 for ICC profiles, 0xDB for the
+// quantisation tables.
+inline QList<QByteArray> jpegSegments(const QByteArray& jpeg, int marker)
+{
+    QList<QByteArray> found;
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
+        const int code = quint8(jpeg[at + 1]);
+        if (code == 0xDA || code == 0xD9)
+            break;
+        const qsizetype length = (qsizetype(quint8(jpeg[at + 2])) << 8) | quint8(jpeg[at + 3]);
+        if (code == marker)
+            found << jpeg.mid(at, length + 2);
+        at += length + 2;
+    }
+    return found;
+}
+
+// The quantisation tables of the JPEG's DQT segments, in their order, each
+// in natural (row by row) order; turned by a quarter, transposed.
+inline QList<QList<int>> jpegQuantTables(const QByteArray& jpeg, bool transposed = false)
+{
+    static const int zigzag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                   12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                   35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                   58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+    QList<QList<int>> tables;
+    for (const QByteArray& segment : jpegSegments(jpeg, 0xDB)) {
+        qsizetype at = 4;
+        while (at < segment.size()) {
+            const bool wide = (quint8(segment[at]) >> 4) != 0;
+            ++at;
+            QList<int> table(64);
+            for (int k = 0; k < 64 && at < segment.size(); ++k) {
+                const int low = wide && at + 1 < segment.size() ? quint8(segment[at + 1]) : 0;
+                const int value = wide ? (quint8(segment[at]) << 8) | low : quint8(segment[at]);
+                at += wide ? 2 : 1;
+                const int natural = zigzag[k];
+                table[transposed ? (natural % 8) * 8 + natural / 8 : natural] = value;
+            }
+            tables << table;
+        }
+    }
+    return tables;
+}
+
+inline QImage decodedJpeg(const QByteArray& jpeg)
+{
+    QByteArray copy = jpeg;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "jpeg").read().convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of one colour channel between two pictures of the
+// same size; 256 when their sizes differ.
+inline int largestChannelDifference(const QImage& first, const QImage& second)
+{
+    if (first.size() != second.size())
+        return 256;
+    const QImage a = first.convertToFormat(QImage::Format_RGB32);
+    const QImage b = second.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max({largest, std::abs(qRed(lineA[x]) - qRed(lineB[x])),
+                                std::abs(qGreen(lineA[x]) - qGreen(lineB[x])),
+                                std::abs(qBlue(lineA[x]) - qBlue(lineB[x]))});
+        }
+    }
+    return largest;
+}
+
+} // namespace TestSupport
+
+#endif
