@@ -382,8 +382,6 @@ public:
     // these limits something is stuck: it is reported and the wait given up.
     int m_LoadThreadWaitLimitMs = 30000;
     int m_CloseBookLimitMs = 30000;
-    // The turn that waits for a held leaf to land.
-    std::optional<HeldLeafTurn> m_TurnAfterHeldLeaf;
 
 protected:
     void customEvent(QEvent* event) override;
@@ -407,6 +405,8 @@ private:
         int m_Page = 0;
         int m_Speed = -1;
     };
+    // The turn that waits for a held leaf to land.
+    std::optional<HeldLeafTurn> m_TurnAfterHeldLeaf;
     // FlipToPage and FlipOnePage without the wait for a held leaf: the turns
     // a press on a held leaf adds join it.
     int TurnTo(int page, int speed, bool held, bool blocking);
