@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -149,13 +150,15 @@ bool CLoadScheduler::DoingOrHaveDoneSomething(int& count)
         QMutexLocker lock(&m_Queue.mutex());
         // From the tail: what nobody needs any more goes, except the agent the
         // busy thread is loading, and never the last one left when no agent
-        // that still needs its load has been met.
+        // that still needs its load has been met. All the drops are chosen
+        // first and taken out in one pass, so a tick that drops many loads of
+        // a long queue costs one walk and not one move of the rest per drop.
+        std::vector<ILoadAgent*> dropped;
+        dropped.reserve(size_t(m_Queue.count()));
+        std::vector<bool> drops(size_t(m_Queue.count()), false);
         bool metNeeded = false;
-        for (int i = m_Queue.count() - 1; i >= 0; --i) {
-            if (i >= m_Queue.count())
-                i = m_Queue.count() - 1;
-            if (i < 0 || (m_Queue.count() == 1 && !metNeeded))
-                break;
+        int left = m_Queue.count();
+        for (int i = m_Queue.count() - 1; i >= 0 && (left > 1 || metNeeded); --i) {
             ILoadAgent* agent = AgentAt(m_Queue, i);
             if (!agent->NoLongerNeedToLoad()) {
                 metNeeded = true;
@@ -165,7 +168,17 @@ bool CLoadScheduler::DoingOrHaveDoneSomething(int& count)
                 continue;
             if (first && !firstBusy)
                 first->m_Agent = nullptr;
-            TellAndTakeOut(i, agent, false);
+            dropped.push_back(agent);
+            drops[size_t(i)] = true;
+            --left;
+        }
+        if (!dropped.empty()) {
+            m_Queue.takeMarked(drops);
+            // Told tail first, once each is out of the queue. Every agent
+            // stays alive until it is told (the queue's hold on it goes only
+            // then), so telling one cannot delete another still to be told.
+            for (ILoadAgent* agent : dropped)
+                agent->NotifyDeQueued(false);
         }
 
         if (first && first->m_Agent) {

@@ -34,9 +34,10 @@ public:
     virtual bool IsImageListening() = 0;
     // Told right after the agent was put into the queue.
     virtual void NotifyQueued() = 0;
-    // Told right before the agent is taken out of the queue; definitely is true
-    // only from CLoadScheduler::DefinetlyDequeue. The agent may delete itself
-    // here: the queue never touches it again.
+    // Told as the agent leaves the queue: right before it is taken out, or,
+    // for the loads an idle tick drops, right after they are all taken out
+    // together. definitely is true only from CLoadScheduler::DefinetlyDequeue.
+    // The agent may delete itself here: the queue never touches it again.
     virtual void NotifyDeQueued(bool definitely) = 0;
     // Load thread: told when ThreadedLoad answered 0.
     virtual void NotifyUnloadable() = 0;

@@ -111,6 +111,9 @@ private slots:
             << QStringList{"N1-", "N2"} << QStringList{"N1"} << QStringList{"N2"};
         QTest::newRow("mixed") << QStringList{"L1", "L2-", "N1", "N2-"} << QStringList{"N2", "L2"}
                                << QStringList{"L1", "N1"};
+        QTest::newRow("every second unneeded: the rest keep their order")
+            << QStringList{"N1-", "N2", "N3-", "N4", "N5-", "N6"} << QStringList{"N5", "N3", "N1"}
+            << QStringList{"N2", "N4", "N6"};
         QTest::newRow("all needed") << QStringList{"L1", "N1"} << QStringList() << QStringList{"L1", "N1"};
     }
 

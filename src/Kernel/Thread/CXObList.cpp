@@ -54,6 +54,17 @@ QObject* CXObList::takeAt(int index)
     return m_List.takeAt(index);
 }
 
+void CXObList::takeMarked(const std::vector<bool>& marked)
+{
+    Q_ASSERT(marked.size() == size_t(m_List.size()));
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_List.size(); ++i) {
+        if (!marked[size_t(i)])
+            m_List[kept++] = m_List.at(i);
+    }
+    m_List.resize(kept);
+}
+
 bool CXObList::take(QObject* object)
 {
     const int index = indexOf(object);

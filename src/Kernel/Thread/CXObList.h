@@ -1,6 +1,8 @@
 #ifndef BREVADO_KERNEL_THREAD_CXOBLIST_H
 #define BREVADO_KERNEL_THREAD_CXOBLIST_H
 
+#include <vector>
+
 #include <QList>
 #include <QObject>
 #include <QRecursiveMutex>
@@ -36,6 +38,10 @@ public:
     // Both leave the entry alive: takeAt answers it (null outside the list).
     QObject* takeAt(int index);
     bool take(QObject* object);
+    // Takes out every entry whose index is marked, in one pass that keeps
+    // the others' order; the entries taken stay alive. marked holds one flag
+    // per entry.
+    void takeMarked(const std::vector<bool>& marked);
 
     // Deletes every entry.
     void clear();
