@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QSet>
@@ -91,7 +92,15 @@ bool carriedOut(const QString& command)
     const QByteArray signature = QString(command + QStringLiteral("()")).toLatin1();
     if (CRepMenu::staticMetaObject.indexOfSlot(signature.constData()) >= 0)
         return offeredByProgram(command);
-    return CMainFrame::staticMetaObject.indexOfSlot(signature.constData()) >= 0;
+    // A window slot may take the item's place, as a recent album's entry does.
+    const QMetaObject& window = CMainFrame::staticMetaObject;
+    const QByteArray name = command.toLatin1();
+    for (int i = 0; i < window.methodCount(); ++i) {
+        const QMetaMethod method = window.method(i);
+        if (method.methodType() == QMetaMethod::Slot && method.name() == name)
+            return true;
+    }
+    return false;
 }
 
 // Every item of a menu and of its submenus, each with the titles above it.

@@ -143,7 +143,17 @@ QString CSystemEventChannel::DefaultServerName()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    const QString display = DisplayName(QGuiApplication::platformName());
+    // A program without a window system of its own (the CD-making program
+    // handing control back) names the platform the way the album program's
+    // start chose it, so both meet on one socket.
+    QString platform = QGuiApplication::platformName();
+    if (platform.isEmpty())
+        platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+    if (platform.isEmpty() && qEnvironmentVariableIsSet("DISPLAY"))
+        platform = QStringLiteral("xcb");
+    else if (platform.isEmpty() && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        platform = QStringLiteral("wayland");
+    const QString display = DisplayName(platform);
     const QString settings = SettingsFolderKey();
     QString name = ServerName(folder, UserId(), display, settings);
     // A runtime folder too deep for a socket: the temporary folder serves.
