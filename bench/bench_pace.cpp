@@ -348,6 +348,129 @@ void BM_FillAfterTurn(benchmark::State& state)
 }
 BENCHMARK(BM_FillAfterTurn)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// What opening an album and its opening turn measured.
+struct Opening
+{
+    const char* error = nullptr;
+    // From the album's opening: the opening turn's start, the book at rest
+    // on the first spread, and that spread complete.
+    double turnStartMs = 0.0;
+    double landedMs = 0.0;
+    double completeMs = 0.0;
+    // The spread's pictures decoded back to back at their shown size.
+    double decodeMs = 0.0;
+    int decodes = 0;
+};
+
+// How long the main window lets an album just opened show its cover before
+// it turns to page 1 (its own delay; its 300 ms tick comes first).
+constexpr int kOpenBookDelayMs = 200;
+
+// A fresh album window opened on the folder (the thumbnail cache emptied), its
+// cover shown, and turned to page 1 after kOpenBookDelayMs at the album's own
+// speed, as the main window opens a book: timed from the opening until the
+// first spread is complete. Then the spread's pictures decoded back to back,
+// each as its load reads it: an overview page's thumbnails at their cells'
+// size, a picture page's photo at the page size.
+Opening OpenToFirstSpread(const QString& folder, int pictures)
+{
+    Opening opening;
+    CThumbnailCache::clear();
+    auto window = std::make_unique<BookWindow>(kViewWidth, kViewHeight);
+    BookWindow& book = *window;
+    if (!book.Visible()) {
+        opening.error = "the window did not show";
+        return opening;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    if (book.provider->OpenFolder(folder) != 1) {
+        opening.error = "the album did not open";
+        return opening;
+    }
+    book.document->SetContentProvider(book.provider.get());
+    QCoreApplication::sendPostedEvents(&book.view);
+    book.view.repaint();
+    if (book.Pictures() != pictures || book.view.m_PresentedRightPage != 0) {
+        opening.error = "the album did not open at its cover";
+        return opening;
+    }
+    BenchSupport::ServeUntil([&clock] { return clock.elapsed() >= kOpenBookDelayMs; }, kTurnLimitMs);
+    opening.turnStartMs = double(clock.nsecsElapsed()) * 1e-6;
+    if (book.view.FlipToPage(1, -1, false, false) != 1
+        || !ServeUntil([&book] { return AtRest(book); }, kTurnLimitMs)) {
+        opening.error = "the opening turn did not come to rest";
+        return opening;
+    }
+    opening.landedMs = double(clock.nsecsElapsed()) * 1e-6;
+    const int right = CCustomFlipview::SpreadPage(1);
+    QList<int> pages;
+    for (int page : {right - 1, right}) {
+        if (book.view.InPageRange(page))
+            pages.append(page);
+    }
+    const auto complete = [&book, &pages] {
+        return std::all_of(pages.begin(), pages.end(), [&book](int page) { return PageLoaded(book, page); });
+    };
+    if (!ServeUntil(complete, kLoadLimitMs)) {
+        opening.error = "the first spread did not finish loading";
+        return opening;
+    }
+    opening.completeMs = double(clock.nsecsElapsed()) * 1e-6;
+    const int first = FirstPicturePage(book);
+    const CGeometry* geometry = book.document->GetFlipdoc()->m_Geometry;
+    qint64 decode = 0;
+    for (int page : std::as_const(pages)) {
+        int count = 0;
+        if (IsPicturePage(book, page)) {
+            QElapsedTimer photo;
+            photo.start();
+            QImageReader reader(PicturePath(folder, page - first));
+            reader.setScaledSize(
+                reader.size().scaled(QSize(geometry->m_WidgetWidth, geometry->m_WidgetHeight), Qt::KeepAspectRatio));
+            const QImage picture = reader.read();
+            benchmark::DoNotOptimize(picture.constBits());
+            decode += photo.nsecsElapsed();
+            count = 1;
+        } else {
+            decode += DecodeThumbnails(book, page, &count);
+        }
+        opening.decodes += count;
+    }
+    opening.decodeMs = double(decode) * 1e-6;
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return opening;
+}
+
+QString s_SixteenFolder;
+constexpr int kSixteen = 16;
+
+// Argument 0: the album of 40 12-megapixel photos; 1: of 16 photo-like
+// pictures. The time is from the album's opening until its first spread is
+// complete after the opening turn; counters: when the turn started
+// (turn_start_ms) and came to rest (landed_ms), the spread's pictures decoded
+// back to back (decode_ms, decodes) and complete / decode (ratio).
+void BM_OpenToSpread(benchmark::State& state)
+{
+    const bool sixteen = state.range(0) == 1;
+    Opening opening;
+    for (auto _ : state) {
+        opening = sixteen ? OpenToFirstSpread(s_SixteenFolder, kSixteen) : OpenToFirstSpread(s_PhotoFolder, kPhotos);
+        if (opening.error != nullptr) {
+            state.SkipWithError(opening.error);
+            return;
+        }
+        state.SetIterationTime(opening.completeMs * 1e-3);
+    }
+    state.counters["turn_start_ms"] = opening.turnStartMs;
+    state.counters["landed_ms"] = opening.landedMs;
+    state.counters["decode_ms"] = opening.decodeMs;
+    state.counters["decodes"] = opening.decodes;
+    state.counters["ratio"] = opening.decodeMs > 0.0 ? opening.completeMs / opening.decodeMs : 0.0;
+}
+BENCHMARK(BM_OpenToSpread)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // The frame number the renderer posted last and whether it has been shown.
 std::pair<int, bool> LastFrame(CFlipGL* renderer)
 {
@@ -432,6 +555,14 @@ protected:
                 KeepSmaller(best.cpuRatio, cpuRatio);
         } else if (kind == "BM_KeyWhileLoading") {
             m_Key[index] = std::max(m_Key[index], SecondsOf(run) * 1e3);
+        } else if (kind == "BM_OpenToSpread") {
+            Best& best = m_Open[index];
+            if (KeepSmaller(best.fillMs, SecondsOf(run) * 1e3)) {
+                CounterOf(run, "decode_ms", &best.decodeMs);
+                CounterOf(run, "landed_ms", &best.turnMs);
+                CounterOf(run, "decodes", &best.decodes);
+                CounterOf(run, "ratio", &best.ratio);
+            }
         }
     }
 
@@ -447,6 +578,11 @@ protected:
         for (const auto& [index, best] : m_Fill)
             std::printf("%s: processor time while it fills %.2f times that of its decodes (lowest repetition)\n",
                         kCases[index], best.cpuRatio);
+        static const char* const kAlbums[] = {"40 photos of 12 MP", "16 photo-like pictures"};
+        for (const auto& [index, best] : m_Open)
+            std::printf("album of %s: first spread complete %.1f ms after the opening (at rest after %.0f ms); "
+                        "%d decodes back to back %.1f ms; %.2f times (goal: at most 1.2)\n",
+                        kAlbums[index], best.fillMs, best.turnMs, int(best.decodes), best.decodeMs, best.ratio);
         for (const auto& [index, ms] : m_Key)
             std::printf("key press while loading the %s: first frame after %.1f ms at most (goal: 50 ms)\n",
                         kCases[index], ms);
@@ -464,6 +600,7 @@ private:
         double cpuRatio = 0.0;
     };
     std::map<int, Best> m_Fill;
+    std::map<int, Best> m_Open;
     std::map<int, double> m_Key;
 };
 
@@ -477,7 +614,9 @@ int main(int argc, char** argv)
 
     s_SmallFolder = program.SandboxPath(QStringLiteral("Pictures"));
     s_PhotoFolder = program.SandboxPath(QStringLiteral("Photos"));
-    if (!WritePhotos(s_SmallFolder, kSmallPictures, kSmallPhotoSize) || !WritePhotos(s_PhotoFolder, kPhotos, QSize())) {
+    s_SixteenFolder = program.SandboxPath(QStringLiteral("Sixteen"));
+    if (!WritePhotos(s_SmallFolder, kSmallPictures, kSmallPhotoSize) || !WritePhotos(s_PhotoFolder, kPhotos, QSize())
+        || !WritePhotos(s_SixteenFolder, kSixteen, QSize())) {
         std::fprintf(stderr, "bench_pace: cannot write the pictures\n");
         return 1;
     }
