@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -35,6 +36,10 @@ CwOverview::~CwOverview()
     // The on-screen widget hands its entries back to this widget while it
     // goes, so it must go while this widget is whole.
     delete m_OnScreen.data();
+    {
+        QMutexLocker lock(&m_PassMutex);
+        StopReads();
+    }
     for (const SBackground& held : std::as_const(m_Backgrounds))
         held.m_Background->SafeRelease();
 }
@@ -52,6 +57,7 @@ void CwOverview::AttachEntries(QObject* owner, const QList<CThumbnail*>& entries
     m_PassOwner = owner;
     m_PassLoaded.clear();
     ++m_PassGeneration;
+    StopReads();
 }
 
 void CwOverview::DetachEntries(QObject* owner)
@@ -65,6 +71,7 @@ void CwOverview::DetachEntries(QObject* owner)
     m_PassOwner = nullptr;
     m_PassLoaded.clear();
     ++m_PassGeneration;
+    StopReads();
 }
 
 void CwOverview::BeforeLoading()
@@ -75,70 +82,115 @@ void CwOverview::BeforeLoading()
 
 namespace {
 
-// How long a pass waits for its reads; a read that takes longer is dropped
-// with the pass, and the thumbnails are read again by the next one.
+// How long a pass waits for a read; a pass that waited this long ends, and the
+// next one waits for the same read again.
 constexpr int kReadLimitMs = 30000;
 
-// One picture a pass reads, with what it read.
-struct SThumbnailRead
+} // namespace
+
+// One picture read for an entry, with what it read; shared with the worker,
+// so that it outlives a pass that stopped waiting for it.
+struct CwOverview::SThumbnailRead
 {
     int m_Index = -1;
     CThumbnail::SPictureRead m_Read;
     QImage m_Picture;
     QSize m_Original;
-};
-
-// The reads of one batch, shared with the workers so that a read outlives
-// a pass that stopped waiting for it.
-struct SReadBatch
-{
-    QList<SThumbnailRead> m_Reads;
+    // Handed to a worker; under the page's reads' mutex.
+    bool m_Started = false;
+    // Released once the picture is read.
     QSemaphore m_Done;
 };
 
-void ReadOne(SThumbnailRead* read)
+namespace {
+
+using ReadPointer = std::shared_ptr<CwOverview::SThumbnailRead>;
+
+} // namespace
+
+// The reads of one page's thumbnails, in the entries' order, shared with the
+// workers: each worker that ends a read starts the next one not yet started,
+// so the reads go on while no pass runs (during a page turn, while a closing
+// step draws) and a later pass takes what they read.
+struct CwOverview::SPageReads
+{
+    QMutex m_Mutex;
+    // The entries the reads are for (the widget's pass generation).
+    quint64 m_Generation = 0;
+    // Set once the entries went: nothing more is started.
+    bool m_Stopped = false;
+    // How many reads run at once, and how many run now.
+    int m_AtOnce = 1;
+    int m_Running = 0;
+    // Started or waiting to start; a read leaves as a pass takes it in.
+    QList<ReadPointer> m_Reads;
+};
+
+namespace {
+
+void ReadOne(CwOverview::SThumbnailRead* read)
 {
     read->m_Picture = CThumbnail::ReadFitted(read->m_Read.m_Path, read->m_Read.m_Area, &read->m_Original);
 }
 
-// Reads every picture of the batch on the pool's workers, beside one
-// another. False when the thread is hurried before they are all read (the
-// GUI thread waits for it: the reads are dropped, not waited for) or when
-// they did not finish within the limit.
-bool ReadAll(const std::shared_ptr<SReadBatch>& batch, ILoadThread* thread)
+// Starts the page's next reads on the pool's workers, up to its reads at once.
+void StartMoreReads(const std::shared_ptr<CwOverview::SPageReads>& reads)
 {
-    const int count = int(batch->m_Reads.size());
-    SThumbnailRead* const reads = batch->m_Reads.data();
-    for (int i = 0; i < count; ++i)
-        QThreadPool::globalInstance()->start([batch, read = reads + i] {
-            ReadOne(read);
-            batch->m_Done.release();
+    QMutexLocker lock(&reads->m_Mutex);
+    for (const ReadPointer& read : std::as_const(reads->m_Reads)) {
+        if (reads->m_Stopped || reads->m_Running >= reads->m_AtOnce)
+            return;
+        if (read->m_Started)
+            continue;
+        read->m_Started = true;
+        ++reads->m_Running;
+        QThreadPool::globalInstance()->start([reads, read] {
+            ReadOne(read.get());
+            read->m_Done.release();
+            {
+                QMutexLocker done(&reads->m_Mutex);
+                --reads->m_Running;
+            }
+            StartMoreReads(reads);
         });
-    return AcquireUnlessHurried(batch->m_Done, count, thread, kReadLimitMs);
+    }
 }
 
-// Starts the reads of up to count of the entries from index from on, in
-// order, and answers the index to go on from; a page file (its index into
-// pageFile) ends the batch. Under the pass mutex.
-int StartReads(const QList<CThumbnail*>& entries, int from, int count, QList<SThumbnailRead>* reads, int* pageFile)
+// The reads the entries from index from on need, in order, at most limit of
+// them, each taken from reads where one was made for the entry already (read
+// or under way); a page file (its index into pageFile) ends them. Answers the
+// index to go on from. Under the pass mutex.
+int PlanReads(const QList<CThumbnail*>& entries, int from, int limit, const QList<ReadPointer>& made,
+              QList<ReadPointer>* plan, int* pageFile)
 {
     int i = from;
-    for (; i < entries.size() && reads->size() < count; ++i) {
+    for (; i < entries.size() && plan->size() < limit; ++i) {
         CThumbnail* entry = entries.at(i);
         const bool changed = entry->m_pContent != nullptr && entry->m_pContent->GetContentChange();
         if (entry->AlreadyLoaded() && !changed)
             continue;
-        SThumbnailRead read;
-        switch (entry->StartLoad(false, &read.m_Read)) {
+        CThumbnail::SPictureRead wanted;
+        switch (entry->StartLoad(false, &wanted)) {
         case CThumbnail::eNothingToRead:
             break;
         case CThumbnail::ePageFileToRender:
             *pageFile = i;
             return i + 1;
-        case CThumbnail::ePictureToRead:
-            read.m_Index = i;
-            reads->append(std::move(read));
+        case CThumbnail::ePictureToRead: {
+            const auto same = std::find_if(made.begin(), made.end(), [i, &wanted](const ReadPointer& read) {
+                return read->m_Index == i && read->m_Read.m_Path == wanted.m_Path
+                       && read->m_Read.m_Area == wanted.m_Area && read->m_Read.m_Serial == wanted.m_Serial;
+            });
+            if (same != made.end()) {
+                plan->append(*same);
+            } else {
+                auto read = std::make_shared<CwOverview::SThumbnailRead>();
+                read->m_Index = i;
+                read->m_Read = wanted;
+                plan->append(std::move(read));
+            }
             break;
+        }
         }
     }
     return i;
@@ -146,14 +198,42 @@ int StartReads(const QList<CThumbnail*>& entries, int from, int count, QList<STh
 
 } // namespace
 
+std::shared_ptr<CwOverview::SPageReads> CwOverview::PageReads(int atOnce)
+{
+    if (m_PageReads == nullptr || m_PageReads->m_Generation != m_PassGeneration) {
+        StopReads();
+        m_PageReads = std::make_shared<SPageReads>();
+        m_PageReads->m_Generation = m_PassGeneration;
+    }
+    QMutexLocker lock(&m_PageReads->m_Mutex);
+    m_PageReads->m_AtOnce = atOnce;
+    return m_PageReads;
+}
+
+void CwOverview::StopReads()
+{
+    if (m_PageReads == nullptr)
+        return;
+    {
+        QMutexLocker lock(&m_PageReads->m_Mutex);
+        m_PageReads->m_Stopped = true;
+        m_PageReads->m_Reads.clear();
+    }
+    m_PageReads.reset();
+}
+
 _ELoadStatus CwOverview::ThreadedLoad(ILoadThread* thread)
 {
     // An unreadable picture is finished and passed over in the same pass. A
     // pass goes on with the next entries until the thread has a request
-    // waiting (without a thread to ask, after one entry).
+    // waiting (without a thread to ask, after one entry). With a thread the
+    // reads of every entry left run kReadsAtOnce at a time, and go on after
+    // the pass has ended; what a pass does not take in, the next one does.
     const int atOnce = thread != nullptr ? kReadsAtOnce : 1;
+    const int limit = thread != nullptr ? std::numeric_limits<int>::max() : 1;
     for (int from = 0;;) {
-        auto batch = std::make_shared<SReadBatch>();
+        QList<ReadPointer> plan;
+        std::shared_ptr<SPageReads> reads;
         int pageFile = -1;
         quint64 generation = 0;
         {
@@ -161,36 +241,58 @@ _ELoadStatus CwOverview::ThreadedLoad(ILoadThread* thread)
             if (!m_HasEntries)
                 return eNotLoadable;
             generation = m_PassGeneration;
-            from = StartReads(m_PassEntries, from, atOnce, &batch->m_Reads, &pageFile);
-            if (batch->m_Reads.isEmpty()) {
+            reads = PageReads(atOnce);
+            QList<ReadPointer> made;
+            {
+                QMutexLocker held(&reads->m_Mutex);
+                made = reads->m_Reads;
+            }
+            from = PlanReads(m_PassEntries, from, limit, made, &plan, &pageFile);
+            if (plan.isEmpty()) {
                 if (pageFile < 0)
                     return eLoaded;
                 // Rendered by the closing step on the GUI thread.
                 NoteLoaded(pageFile);
                 return ePartlyLoaded;
             }
+            QMutexLocker held(&reads->m_Mutex);
+            // Reads no entry needs any more are not started.
+            reads->m_Reads = plan;
         }
-        // Read without the entries, which may go meanwhile.
-        const bool read = ReadAll(batch, thread);
-        QMutexLocker lock(&m_PassMutex);
-        if (!m_HasEntries || m_PassGeneration != generation)
-            return eNotLoadable;
-        // In entry order, as one read after another would have shown them;
-        // reads dropped are read again by the next pass.
+        StartMoreReads(reads);
+        // Taken in, and shown, in the entries' order, as one read after
+        // another would have shown them.
         bool shown = false;
-        for (SThumbnailRead& each : batch->m_Reads) {
-            if (read && m_PassEntries.at(each.m_Index)->FinishLoad(each.m_Read, std::move(each.m_Picture),
-                                                                   each.m_Original)) {
-                NoteLoaded(each.m_Index);
+        for (qsizetype k = 0; k < plan.size(); ++k) {
+            const ReadPointer& read = plan.at(k);
+            // Read without the entries, which may go meanwhile. A hurried
+            // pass ends at once: the reads go on and the next pass takes them.
+            const bool done = AcquireUnlessHurried(read->m_Done, 1, thread, kReadLimitMs);
+            QMutexLocker lock(&m_PassMutex);
+            if (!m_HasEntries || m_PassGeneration != generation)
+                return eNotLoadable;
+            if (!done)
+                return ePartlyLoaded;
+            {
+                QMutexLocker held(&reads->m_Mutex);
+                reads->m_Reads.removeOne(read);
+            }
+            if (m_PassEntries.at(read->m_Index)->FinishLoad(read->m_Read, std::move(read->m_Picture),
+                                                            read->m_Original)) {
+                NoteLoaded(read->m_Index);
                 shown = true;
             }
+            const bool batchEnds = (k + 1) % atOnce == 0 || k + 1 == plan.size();
+            if (batchEnds && pageFile < 0 && shown && (thread == nullptr || thread->AnyRequestWaiting(0)))
+                return ePartlyLoaded;
+            if (batchEnds)
+                shown = false;
         }
-        if (pageFile >= 0)
+        if (pageFile >= 0) {
+            QMutexLocker lock(&m_PassMutex);
             NoteLoaded(pageFile);
-        if (pageFile >= 0 || !read)
             return ePartlyLoaded;
-        if (shown && (thread == nullptr || thread->AnyRequestWaiting(0)))
-            return ePartlyLoaded;
+        }
     }
 }
 

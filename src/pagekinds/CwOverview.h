@@ -1,6 +1,8 @@
 #ifndef BREVADO_PAGEKINDS_CWOVERVIEW_H
 #define BREVADO_PAGEKINDS_CWOVERVIEW_H
 
+#include <memory>
+
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -42,9 +44,12 @@ public:
     // Loads entries until the thread has a request waiting (one without a
     // thread): 3 when it stopped for that request (or for a page file the
     // GUI thread renders), 1 when none was left, 0 without entries to look at.
-    // With a thread, kReadsAtOnce pictures are read at once and the thread
-    // is asked after each such batch; a hurry drops the batch under way,
-    // which the next pass reads again.
+    // With a thread, the pictures of every entry left are read kReadsAtOnce
+    // at a time and taken in order, and the thread is asked after each
+    // kReadsAtOnce taken; a hurried pass ends without waiting for the reads
+    // under way. The reads go on after the pass, while no pass runs (during
+    // a page turn), and the next pass takes what they read: no picture is
+    // read twice for the same entries.
     _ELoadStatus ThreadedLoad(ILoadThread* thread) override;
     int QueueItAgain() override;
     virtual void FullDraw(CFlipImage* raster, QPoint point, QPainter* painter);
@@ -73,7 +78,18 @@ public:
     int m_RelativePage = 0;
     int m_LastLoadedIndex = 0;
 
+    // The reads of the page's thumbnails, shared with the workers that read
+    // them; made by a pass, stopped when the entries go. One read each.
+    struct SPageReads;
+    struct SThumbnailRead;
+
 private:
+    // The reads for the entries now handed over, made when there are none;
+    // under m_PassMutex.
+    std::shared_ptr<SPageReads> PageReads(int atOnce);
+    // Lets the reads go: those under way end, no more start; under
+    // m_PassMutex.
+    void StopReads();
     // Records an entry the pass loaded; under m_PassMutex.
     void NoteLoaded(int index);
 
@@ -100,6 +116,8 @@ private:
     // The entries loaded since the last closing step, which shows them.
     QList<int> m_PassLoaded;
     QList<SBackground> m_Backgrounds;
+    // Under m_PassMutex.
+    std::shared_ptr<SPageReads> m_PageReads;
 };
 
 #endif

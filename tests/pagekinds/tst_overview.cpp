@@ -10,6 +10,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QScopeGuard>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFile>
@@ -116,7 +121,7 @@ public:
     }
 
     int m_WaitingFrom = 0;
-    bool m_Hurried = false;
+    std::atomic<bool> m_Hurried{false};
     int m_Asks = 0;
 };
 
@@ -171,7 +176,7 @@ private slots:
     void loadPasses();
     void aPassGoesOnUntilARequestWaits();
     void aBatchKeepsTheEntriesOrder();
-    void aHurriedPassDropsItsReads();
+    void aHurriedPassLeavesItsReadsGoingOn();
     void withoutOnScreenWidgetNothingLoads();
     void passesRunOffTheGuiThread();
     void pagesDeletedWhileTheOverviewFills();
@@ -526,24 +531,87 @@ void TstOverview::aPassGoesOnUntilARequestWaits()
     QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
 }
 
-// A hurried pass drops the reads under way rather than wait for them: the
-// GUI thread waits for the thread. The next pass reads them again.
-void TstOverview::aHurriedPassDropsItsReads()
+namespace {
+
+// How often each picture file was read, and a read of "p000.png" held until
+// the test lets it go (or 10 s have passed), as the decode of a large photo
+// under way when a page turn begins.
+QMutex readsMutex;
+QHash<QString, int> readsPerFile;
+QSemaphore heldReadBegun;
+QSemaphore heldReadGo;
+
+void ovtCountReads(const QString& path)
 {
-    makeAlbum(CwOverview::kReadsAtOnce + 1);
-    QVERIFY(openPage(0) != nullptr);
-    OvtThread hurried(0, true);
-    QCOMPARE(m_Widget->ThreadedLoad(&hurried), ePartlyLoaded);
-    m_Widget->AfterLoaded();
-    for (int i = 0; i <= CwOverview::kReadsAtOnce; ++i) {
-        QVERIFY(!entry(i)->AlreadyLoaded());
-        QVERIFY(entry(i)->m_Thumbnail == nullptr);
+    {
+        QMutexLocker lock(&readsMutex);
+        ++readsPerFile[QFileInfo(path).fileName()];
     }
+    if (path.endsWith(QLatin1String("/p000.png"))) {
+        heldReadBegun.release();
+        heldReadGo.tryAcquire(1, 10000);
+    }
+}
+
+QHash<QString, int> ovtReadsPerFile()
+{
+    QMutexLocker lock(&readsMutex);
+    return readsPerFile;
+}
+
+} // namespace
+
+// A hurried pass (the GUI thread waits for the load thread before a turn)
+// ends at once, while a read is under way; the reads go on without a pass,
+// for every entry of the page, and the next pass takes them in: each file is
+// read once.
+void TstOverview::aHurriedPassLeavesItsReadsGoingOn()
+{
+    constexpr int kEntries = 2 * CwOverview::kReadsAtOnce + 1;
+    makeAlbum(kEntries);
+    QVERIFY(openPage(0) != nullptr);
+    {
+        QMutexLocker lock(&readsMutex);
+        readsPerFile.clear();
+    }
+    heldReadBegun.acquire(heldReadBegun.available());
+    heldReadGo.acquire(heldReadGo.available());
+    CThumbnail::s_ReadBegins = &ovtCountReads;
+    const auto release = qScopeGuard([] {
+        heldReadGo.release(100);
+        CThumbnail::s_ReadBegins = nullptr;
+    });
+
+    // Hurried once the first read has begun: the pass does not wait for it.
+    OvtThread hurried(0, false);
+    _ELoadStatus status = eNotLoadable;
+    QElapsedTimer clock;
+    std::thread loader([this, &hurried, &status] { status = m_Widget->ThreadedLoad(&hurried); });
+    QVERIFY(heldReadBegun.tryAcquire(1, 20000));
+    clock.start();
+    hurried.m_Hurried = true;
+    loader.join();
+    QVERIFY2(clock.elapsed() < 5000, "the hurried pass waited for the read under way");
+    QCOMPARE(status, ePartlyLoaded);
+    heldReadGo.release();
+
+    // Every entry's picture is read while no pass runs.
+    QElapsedTimer waited;
+    waited.start();
+    while (ovtReadsPerFile().size() < kEntries && waited.elapsed() < 20000)
+        QThread::msleep(5);
+    QCOMPARE(ovtReadsPerFile().size(), kEntries);
+    m_Widget->AfterLoaded();
+
+    // The next pass shows them all, and no file is read again.
     OvtThread free(0);
     QCOMPARE(m_Widget->ThreadedLoad(&free), eLoaded);
     m_Widget->AfterLoaded();
-    for (int i = 0; i <= CwOverview::kReadsAtOnce; ++i)
+    for (int i = 0; i < kEntries; ++i)
         QCOMPARE(ovtBounds(*entry(i)->m_Thumbnail, ovtRed), QRect(0, 10, 70, 53));
+    const QHash<QString, int> reads = ovtReadsPerFile();
+    for (auto each = reads.begin(); each != reads.end(); ++each)
+        QVERIFY2(each.value() == 1, qPrintable(QStringLiteral("%1 read %2 times").arg(each.key()).arg(each.value())));
 }
 
 // The pictures of a batch are read beside one another but taken in, and
