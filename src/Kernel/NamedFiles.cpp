@@ -252,7 +252,7 @@ qint64 wholePictureBytesAhead(QIODevice* device)
                 return 0;
             return inScan < components ? frameBytes : 0;
         }
-        if (!device->seek(device->pos() + size))
+        if (device->pos() + size > device->size() || !device->seek(device->pos() + size))
             return 0;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include <QByteArray>
 #include <QFile>
@@ -19,7 +20,14 @@
 #include "pagekinds/CThumbnail.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// AddressSanitizer's allocator interface (its header does not come with
+// every compiler's packages).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                              void (*onFree)(const volatile void*));
+int __sanitizer_get_ownership(const volatile void* block);
+size_t __sanitizer_get_allocated_size(const volatile void* block);
+}
 #endif
 
 namespace {
@@ -150,13 +158,14 @@ qint64 TstThumbnailMemory::peakOfReads(const QString& path)
     QSemaphore ready;
     QSemaphore go;
     QList<QImage> thumbnails(tmReadsAtOnce);
+    QImage* const results = thumbnails.data();
     std::unique_ptr<CPeakHeap> peak;
     for (int i = 0; i < tmReadsAtOnce; ++i)
-        pool.start([&, i] {
+        pool.start([&ready, &go, &path, slot = results + i] {
             ready.release();
             go.acquire();
             QSize original;
-            thumbnails[i] = CThumbnail::ReadFitted(path, QSize(150, 150), &original);
+            *slot = CThumbnail::ReadFitted(path, QSize(150, 150), &original);
         });
     // Every worker waits at the start line before the count begins.
     ready.acquire(tmReadsAtOnce);
@@ -166,7 +175,7 @@ qint64 TstThumbnailMemory::peakOfReads(const QString& path)
     const qint64 most = peak->ready() ? peak->peak() : -1;
     peak.reset();
     for (const QImage& thumbnail : std::as_const(thumbnails)) {
-        if (thumbnail.size() != QSize(150, 112))
+        if (thumbnail.size() != CThumbnail::FitSize(tmPhotoSize, QSize(150, 150)))
             return -2;
     }
     return most;
@@ -194,6 +203,7 @@ void TstThumbnailMemory::progressivePhotosHoldOneWholePictureAtOnce()
     QVERIFY2(progressivePeak >= 0, "the progressive photo's thumbnails were not read whole");
     const QByteArray figures = QByteArray::number(double(progressivePeak) / (1 << 20), 'f', 1) + " MiB against "
                                + QByteArray::number(double(baselinePeak) / (1 << 20), 'f', 1) + " MiB";
+    qInfo("the heap's peak over four reads at once: progressive %s baseline", figures.constData());
     QVERIFY2(progressivePeak - baselinePeak < tmMostAboveBaseline, figures.constData());
 }
 
