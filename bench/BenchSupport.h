@@ -280,8 +280,9 @@ constexpr QSize kPhotoSize(4000, 3000);
 
 // A photo-like picture of kPhotoSize: smooth gradients and a slow wave in
 // each channel, shifted by variant, and a little noise, written as a JPEG of
-// quality 90 (about 2.2 MiB). Flat pictures would decode unrealistically fast.
-inline bool WritePhoto(const QString& path, int variant)
+// quality 90 (about 2.2 MiB), progressive when asked. Flat pictures would
+// decode unrealistically fast.
+inline bool WritePhoto(const QString& path, int variant, bool progressive = false)
 {
     QImage image(kPhotoSize, QImage::Format_RGB32);
     quint32 noise = 2463534242u + quint32(variant) * 7919u;
@@ -303,6 +304,7 @@ inline bool WritePhoto(const QString& path, int variant)
     }
     QImageWriter writer(path, "jpeg");
     writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
     return writer.write(image);
 }
 

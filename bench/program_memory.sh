@@ -12,12 +12,24 @@
 # With PROGRAM_MEMORY_FILES=<n> it also lists the n mapped files with the
 # most resident pages (of at least 256 KiB each).
 #
+# With PROGRAM_MEMORY_TURNS=<n> it then turns the book forward n times with
+# the Left key (xdotool), one press every PROGRAM_MEMORY_GAP seconds (2 by
+# default), waits PROGRAM_MEMORY_GAP seconds more and prints the sizes again.
+# The first VmHWM is the peak from the start; it is set back to the resident
+# size before the turns (through /proc/<pid>/clear_refs), so the second is
+# the peak while the pages turned.
+#
 # e.g. bench/program_memory.sh build-release/runtime ~/Pictures/holiday 30
+#      PROGRAM_MEMORY_TURNS=20 bench/program_memory.sh build-release/runtime ~/Pictures/holiday 30
 set -euo pipefail
 runtime=$(cd "$1" && pwd)
 album=$(realpath "$2")
 seconds=${3:-20}
-for tool in Xvfb; do
+turns=${PROGRAM_MEMORY_TURNS:-0}
+gap=${PROGRAM_MEMORY_GAP:-2}
+tools=(Xvfb)
+[[ $turns != 0 ]] && tools+=(xdotool)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "program_memory: $tool is missing" >&2; exit 1; }
 done
 
@@ -58,7 +70,24 @@ program=$!
 pids+=("$program")
 sleep "$seconds"
 kill -0 "$program" 2>/dev/null || { echo "program_memory: the program ended" >&2; exit 1; }
-awk '/^(VmRSS|VmHWM|RssAnon|RssFile|RssShmem):/ { printf "%-9s %7.1f MiB\n", $1, $2 / 1024 }' "/proc/$program/status"
+sizes() {
+    awk '/^(VmRSS|VmHWM|RssAnon|RssFile|RssShmem):/ { printf "%-9s %7.1f MiB\n", $1, $2 / 1024 }' "/proc/$program/status"
+}
+sizes
+if [[ $turns != 0 ]]; then
+    window=$(xdotool search --onlyvisible --limit 1 --name '^Brevado( |$)') \
+        || { echo "program_memory: no window to turn" >&2; exit 1; }
+    xdotool windowfocus --sync "$window"
+    echo 5 >"/proc/$program/clear_refs"
+    for _ in $(seq "$turns"); do
+        xdotool key Left
+        sleep "$gap"
+    done
+    sleep "$gap"
+    kill -0 "$program" 2>/dev/null || { echo "program_memory: the program ended while turning" >&2; exit 1; }
+    echo "after $turns turns:"
+    sizes
+fi
 # What the file-backed pages (RssFile) are: the resident size of each mapped
 # file, the largest first.
 if [[ ${PROGRAM_MEMORY_FILES:-0} != 0 ]]; then

@@ -1,10 +1,15 @@
 #include "Kernel/NamedFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QWaitCondition>
 
 namespace {
 
@@ -147,6 +152,174 @@ CNamedPictureReader::CNamedPictureReader(const QString& path, NamedFileKind kind
         m_File.m_Name = path;
         m_Reader.setDevice(&m_File);
     }
+}
+
+namespace {
+
+// The marker segments looked at before a JPEG's first scan at most: files
+// with more are treated as decoded row by row.
+constexpr int kMostJpegSegments = 4096;
+
+// A block of 64 coefficients of two bytes each, as the decoder keeps it.
+constexpr qint64 kJpegBlockBytes = 128;
+
+bool readBytes(QIODevice* device, uchar* data, qint64 count)
+{
+    return device->read(reinterpret_cast<char*>(data), count) == count;
+}
+
+// The whole-picture coefficient buffer of a frame header's body (the
+// segment after its length), rounded as the decoder rounds each component
+// to whole sampling units; 0 when it does not add up.
+qint64 frameCoefficientBytes(const uchar* body, qint64 size, int* components)
+{
+    if (size < 6)
+        return 0;
+    const qint64 height = (body[1] << 8) | body[2];
+    const qint64 width = (body[3] << 8) | body[4];
+    const int count = body[5];
+    if (height == 0 || width == 0 || count == 0 || size < 6 + 3 * qint64(count))
+        return 0;
+    int mostH = 1;
+    int mostV = 1;
+    for (int i = 0; i < count; ++i) {
+        const int h = body[7 + 3 * i] >> 4;
+        const int v = body[7 + 3 * i] & 15;
+        if (h < 1 || h > 4 || v < 1 || v > 4)
+            return 0;
+        mostH = std::max(mostH, h);
+        mostV = std::max(mostV, v);
+    }
+    qint64 bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        const int h = body[7 + 3 * i] >> 4;
+        const int v = body[7 + 3 * i] & 15;
+        qint64 across = (width * h + 8 * mostH - 1) / (8 * mostH);
+        qint64 down = (height * v + 8 * mostV - 1) / (8 * mostV);
+        across = (across + h - 1) / h * h;
+        down = (down + v - 1) / v * v;
+        bytes += across * down * kJpegBlockBytes;
+    }
+    *components = count;
+    return bytes;
+}
+
+// JpegWholePictureBytes from the device's present position, its start.
+qint64 wholePictureBytesAhead(QIODevice* device)
+{
+    uchar mark[2];
+    if (!readBytes(device, mark, 2) || mark[0] != 0xFF || mark[1] != 0xD8)
+        return 0;
+    qint64 frameBytes = 0;
+    int components = 0;
+    for (int segment = 0; segment < kMostJpegSegments; ++segment) {
+        // A marker: 0xFF, any number of 0xFF fill bytes, then its code.
+        uchar code = 0;
+        if (!readBytes(device, &code, 1) || code != 0xFF)
+            return 0;
+        do {
+            if (!readBytes(device, &code, 1))
+                return 0;
+        } while (code == 0xFF);
+        // The markers without a segment.
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7))
+            continue;
+        if (code == 0x00 || code == 0xD8 || code == 0xD9 || !readBytes(device, mark, 2))
+            return 0;
+        const qint64 length = (mark[0] << 8) | mark[1];
+        if (length < 2)
+            return 0;
+        const qint64 size = length - 2;
+        // The frame headers: C0 to CF but for C4 (Huffman tables), C8
+        // (reserved) and CC (arithmetic conditioning).
+        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+            uchar body[6 + 3 * 255];
+            if (components != 0 || size > qint64(sizeof(body)) || !readBytes(device, body, size))
+                return 0;
+            frameBytes = frameCoefficientBytes(body, size, &components);
+            if (frameBytes == 0)
+                return 0;
+            // Progressive, with Huffman or arithmetic coding.
+            if (code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE)
+                return frameBytes;
+            continue;
+        }
+        // The first scan: one that leaves components for later scans needs
+        // the whole picture.
+        if (code == 0xDA) {
+            uchar inScan = 0;
+            if (components == 0 || !readBytes(device, &inScan, 1))
+                return 0;
+            return inScan < components ? frameBytes : 0;
+        }
+        if (device->pos() + size > device->size() || !device->seek(device->pos() + size))
+            return 0;
+    }
+    return 0;
+}
+
+// The whole-picture bytes the decodes of ReadPictureInTurn hold, under
+// wholePictureMutex.
+qint64 g_WholePictureBytesHeld = 0;
+
+QMutex& wholePictureMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QWaitCondition& wholePictureFreed()
+{
+    static QWaitCondition freed;
+    return freed;
+}
+
+// A decode's share of kWholePictureBudget, held while it lives.
+class CWholePictureShare
+{
+public:
+    explicit CWholePictureShare(qint64 bytes)
+        : m_Bytes(bytes)
+    {
+        if (m_Bytes <= 0)
+            return;
+        QMutexLocker lock(&wholePictureMutex());
+        while (g_WholePictureBytesHeld > 0 && g_WholePictureBytesHeld + m_Bytes > kWholePictureBudget)
+            wholePictureFreed().wait(&wholePictureMutex());
+        g_WholePictureBytesHeld += m_Bytes;
+    }
+    ~CWholePictureShare()
+    {
+        if (m_Bytes <= 0)
+            return;
+        QMutexLocker lock(&wholePictureMutex());
+        g_WholePictureBytesHeld -= m_Bytes;
+        wholePictureFreed().wakeAll();
+    }
+    CWholePictureShare(const CWholePictureShare&) = delete;
+    CWholePictureShare& operator=(const CWholePictureShare&) = delete;
+
+private:
+    qint64 m_Bytes;
+};
+
+} // namespace
+
+qint64 JpegWholePictureBytes(QIODevice* device)
+{
+    if (device == nullptr || !device->isReadable() || device->isSequential())
+        return 0;
+    const qint64 at = device->pos();
+    if (!device->seek(0))
+        return 0;
+    const qint64 bytes = wholePictureBytesAhead(device);
+    return device->seek(at) ? bytes : 0;
+}
+
+bool ReadPictureInTurn(QImageReader& reader, QImage* picture)
+{
+    const CWholePictureShare share(JpegWholePictureBytes(reader.device()));
+    return reader.read(picture);
 }
 
 QImage ReadNamedPicture(const QString& path, NamedFileKind kind)

@@ -99,6 +99,26 @@ private:
     QImageReader m_Reader;
 };
 
+// The bytes a JPEG's decoder holds for the whole picture while it decodes:
+// a progressive JPEG, or one whose first scan holds only some of its colour
+// components, is decoded from a buffer of every block's 64 coefficients
+// (36 MB for 12 megapixels of 4:2:0 colour), a one-scan baseline JPEG row by
+// row (0). Read from the device's start, which is left where it was; 0 for
+// any other file, a sequential device or a header that does not add up.
+qint64 JpegWholePictureBytes(QIODevice* device);
+
+// The most bytes of whole-picture buffers the decodes of ReadPictureInTurn
+// hold at once, unless a single decode needs more.
+constexpr qint64 kWholePictureBudget = qint64(48) << 20;
+
+// reader.read(picture), in turn with the other decodes that hold their
+// whole picture: a decode whose buffer (JpegWholePictureBytes) would take
+// the buffers under way past kWholePictureBudget waits until they end, so
+// that progressive photos decoded on several threads at once never hold
+// several such buffers; each buffer goes back when its decode ends. Other
+// decodes never wait. Any thread.
+bool ReadPictureInTurn(QImageReader& reader, QImage* picture);
+
 // The whole picture of the named file; null when it may not be read.
 QImage ReadNamedPicture(const QString& path, NamedFileKind kind = NamedFileKind::Picture);
 

@@ -139,8 +139,10 @@ QImage CThumbnail::ReadFitted(const QString& path, QSize area, QSize* original)
         if (!fit.isEmpty() && fit != size)
             reader.setScaledSize(fit);
     }
+    // In turn with the other reads where the file is decoded from a buffer
+    // of the whole picture (a progressive JPEG).
     QImage picture;
-    if (!reader.read(&picture))
+    if (!ReadPictureInTurn(reader, &picture))
         return QImage();
     if (original != nullptr)
         *original = size.isValid() && !size.isEmpty() ? size : picture.size();

@@ -69,6 +69,17 @@ QSize itemJpegDecodedSize(const QSize& own, const QSize& wanted)
 // each picture.
 constexpr qsizetype itemLargestKeptDecode = 16 * 1024 * 1024;
 
+// The picture of reader as it reads it, in turn with the other decodes
+// where the file is decoded from a buffer of the whole picture (a
+// progressive JPEG); null when it cannot be read.
+QImage itemReadInTurn(QImageReader& reader)
+{
+    QImage picture;
+    if (!ReadPictureInTurn(reader, &picture))
+        return QImage();
+    return picture;
+}
+
 // The picture of reader at size where the file is larger somewhere:
 // decoding straight at the drawn size lets the decoder skip the detail (JPEG
 // reduces while it decodes) instead of holding the full picture. A JPEG's
@@ -79,19 +90,19 @@ constexpr qsizetype itemLargestKeptDecode = 16 * 1024 * 1024;
 QImage itemReadAt(QImageReader& reader, const QSize& own, const QSize& size)
 {
     if (!own.isValid() || size.isEmpty() || !itemLargerSomewhere(own, size))
-        return reader.read();
+        return itemReadInTurn(reader);
     const QSize decoded = itemJpegDecodedSize(own, size);
     // Asked for exactly the reduced size, the reader must choose the same
     // reduction and then scale nothing; otherwise it reads as it reads.
     if (reader.format() != "jpeg" || reader.autoTransform() || decoded == size
         || itemJpegDecodedSize(own, decoded) != decoded) {
         reader.setScaledSize(size);
-        return reader.read();
+        return itemReadInTurn(reader);
     }
     thread_local QImage buffer;
     reader.setScaledSize(decoded);
     QImage picture;
-    if (reader.read(&buffer) && buffer.size() == decoded)
+    if (ReadPictureInTurn(reader, &buffer) && buffer.size() == decoded)
         picture = buffer.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (buffer.sizeInBytes() > itemLargestKeptDecode)
         buffer = QImage();

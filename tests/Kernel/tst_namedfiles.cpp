@@ -1,5 +1,6 @@
 #include "testsupport/TestSupport.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include "Kernel/FileImageServices.h"
 #include "Kernel/NamedFiles.h"
 #include "testsupport/Files.h"
+#include "testsupport/JpegFixtures.h"
 #include "testsupport/OddFiles.h"
 
 using TestSupport::OddFile;
@@ -113,6 +115,53 @@ private slots:
         QCOMPARE(named.reader().size(), QSize(7, 5));
         QCOMPARE(ReadNamedPicture(path).pixel(3, 2), qRgb(10, 200, 30));
         QCOMPARE(NamedPictureSize(path), QSize(7, 5));
+    }
+
+    void jpegWholePictureBytes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qint64>("bytes");
+        const QImage colour = TestSupport::detailedPicture(QSize(100, 75));
+        const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+        const QByteArray progressive = TestSupport::jpegWithMarkers(colour, 90, true);
+        // 4:2:0 colour: luma 14 x 10 blocks (whole pairs), each chroma 7 x 5;
+        // 128 bytes a block.
+        QTest::newRow("progressive colour") << progressive << qint64((14 * 10 + 2 * 7 * 5) * 128);
+        QTest::newRow("progressive grey") << TestSupport::jpegWithMarkers(grey, 90, true) << qint64(13 * 10 * 128);
+        QTest::newRow("baseline colour") << TestSupport::jpegWithMarkers(colour, 90) << qint64(0);
+        QTest::newRow("baseline grey") << TestSupport::jpegWithMarkers(grey, 90) << qint64(0);
+        QByteArray png;
+        QBuffer pngBuffer(&png);
+        pngBuffer.open(QIODevice::WriteOnly);
+        colour.save(&pngBuffer, "PNG");
+        QTest::newRow("png") << png << qint64(0);
+        QTest::newRow("cut before the frame header") << progressive.left(60) << qint64(0);
+        const int frame = int(progressive.indexOf(TestSupport::jpegSegments(progressive, 0xC2).value(0)));
+        QVERIFY(frame > 0);
+        QTest::newRow("cut inside the frame header") << progressive.left(frame + 9) << qint64(0);
+        QByteArray noComponents = progressive;
+        noComponents[frame + 9] = 0;
+        QTest::newRow("frame of no component") << noComponents << qint64(0);
+        QByteArray badSampling = progressive;
+        badSampling[frame + 11] = char(0x51);
+        QTest::newRow("sampling factor over 4") << badSampling << qint64(0);
+        QTest::newRow("only the start of image") << QByteArray("\xFF\xD8", 2) << qint64(0);
+        QTest::newRow("empty") << QByteArray() << qint64(0);
+    }
+
+    // What a JPEG decode holds for its whole picture, read from the header of
+    // a file from anyone: a header that does not add up counts as none, and
+    // the device is left where it was, for the reader that reads from it.
+    void jpegWholePictureBytes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(qint64, bytes);
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const qint64 at = qMin<qint64>(5, file.size());
+        QVERIFY(buffer.seek(at));
+        QCOMPARE(JpegWholePictureBytes(&buffer), bytes);
+        QCOMPARE(buffer.pos(), at);
     }
 
     void copiesTakeOnlyRegularFiles_data()
