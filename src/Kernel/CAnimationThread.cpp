@@ -63,6 +63,7 @@ void CAnimationThread::run()
             // takes in everything queued up to here.
             QMutexLocker lock(&m_WakeMutex);
             m_WakePending = false;
+            m_HeldWakePending = false;
         }
         // The blocking navigation whose actors this pass sees at the latest.
         const int navigation = animator->m_RunNumber.load();
@@ -76,7 +77,7 @@ void CAnimationThread::run()
             ProcessInteractiveCommands();
         if (animator->SuspendAnimation()) {
             QThread::usleep(10);
-            SuspendThread();
+            SuspendWhileHeld();
         }
         bool flag = false;
         if (animator->FrameAdvanced(flag)) {
@@ -99,9 +100,6 @@ void CAnimationThread::run()
         // queued before its number was given.
         animator->m_Done = navigation;
         SuspendThread();
-        tagWMSG message;
-        while (PeekMessage(&message, CustomEvent::ThreadMessageFirst, CustomEvent::ThreadMessageLast, true)) {
-        }
     }
     end();
     m_Finished = true;
@@ -143,6 +141,30 @@ void CAnimationThread::SuspendThread()
     }
     m_Sleeping = false;
     m_WakePending = false;
+}
+
+void CAnimationThread::WakeHeldPass()
+{
+    {
+        QMutexLocker lock(&m_WakeMutex);
+        m_HeldWakePending = true;
+    }
+    m_WakeCondition.wakeAll();
+}
+
+void CAnimationThread::SuspendWhileHeld()
+{
+    // A command posted between the pass's look at the held leaf and this
+    // sleep has left its wake-up here: the GUI thread could not yet see the
+    // thread asleep.
+    QMutexLocker lock(&m_WakeMutex);
+    while (!m_WakePending && !m_HeldWakePending && !m_Terminate) {
+        m_Sleeping = true;
+        m_WakeCondition.wait(&m_WakeMutex, QDeadlineTimer(kSleepSliceMs));
+    }
+    m_Sleeping = false;
+    m_WakePending = false;
+    m_HeldWakePending = false;
 }
 
 bool CAnimationThread::MoreNewActors()

@@ -53,6 +53,12 @@ public:
     // Called by the thread on itself: unless it is told to end, sleeps until
     // ResumeThread.
     void SuspendThread();
+    // Wakes a pass that sleeps, or is about to sleep, while a leaf is held
+    // (SuspendWhileHeld), without waking the sleep between navigations.
+    void WakeHeldPass();
+    // The thread's sleep while a held leaf waits for the pointer: ends at
+    // ResumeThread or at a WakeHeldPass given since the top of the pass.
+    void SuspendWhileHeld();
     // Whether flips wait in the animator's new-actor queue.
     bool MoreNewActors();
     // Hands every pending command message (1000 + command) to the animator.
@@ -85,6 +91,9 @@ private:
     QWaitCondition m_WakeCondition;
     // A wake-up given since the top of the current pass; guarded by m_WakeMutex.
     bool m_WakePending = false;
+    // A WakeHeldPass given since the top of the current pass; guarded by
+    // m_WakeMutex.
+    bool m_HeldWakePending = false;
     std::atomic<bool> m_Sleeping{false};
     // Set and read by the thread only, around its request.
     std::function<void()> m_GuiWork;

@@ -61,6 +61,15 @@ void CCustomAnimator::ActivateNewActorsIfAny()
 void CCustomAnimator::BeginNavigation(bool interactive)
 {
     if (interactive) {
+        // Commands posted before a turn by hand begins are not its own. They
+        // are dropped here on the GUI thread, before this turn's first: the
+        // thread, still waking from its rest, would drop those too.
+        if (m_pAnimationThread) {
+            tagWMSG message;
+            while (m_pAnimationThread->PeekMessage(&message, CustomEvent::ThreadMessageFirst,
+                                                   CustomEvent::ThreadMessageLast, true)) {
+            }
+        }
         m_Interactive = true;
         DiverToInteractiveHandlers();
     }
@@ -181,7 +190,12 @@ bool CCustomAnimator::Suspended() const
 
 void CCustomAnimator::Resume()
 {
-    if (m_pAnimationThread && m_pAnimationThread->Suspended())
+    if (!m_pAnimationThread)
+        return;
+    // Given before the thread is seen asleep, the wake-up still ends the
+    // sleep of a pass that is about to suspend with a held leaf.
+    m_pAnimationThread->WakeHeldPass();
+    if (m_pAnimationThread->Suspended())
         m_pAnimationThread->ResumeThread();
 }
 

@@ -87,7 +87,7 @@ public:
     void PostInteractiveCommand(int command, unsigned long a, unsigned long b);
     // True without a thread, and while it sleeps or is told to end.
     bool Suspended() const;
-    // Wakes a sleeping thread.
+    // Wakes a sleeping thread, and a pass about to sleep with a held leaf.
     void Resume();
     // Ends the thread and deletes it; bounded, and reported when it does not
     // end in time (the thread is then left to end by itself).

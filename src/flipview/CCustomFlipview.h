@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <QEvent>
 #include <QList>
@@ -250,9 +251,11 @@ public:
     // Turns the book to the spread of page with leaves (one per spread, or
     // one thick leaf for a long jump or a held turn); 1 when leaves started,
     // 0 when refused (outside the book, the spread already open, or the load
-    // thread stuck).
+    // thread stuck). Asked for while a leaf is held, the turn waits: the
+    // leaf is let go, and once it has landed the turn runs from there (1).
     int FlipToPage(int page, int speed, bool held, bool blocking);
-    // One spread forward (side 1) or back (side 0).
+    // One spread forward (side 1) or back (side 0); while a leaf is held,
+    // from where the book rests once the leaf has landed.
     int FlipOnePage(_ESide side, int speed, bool held);
     // The faces of leaf i of a navigation towards the spread of target.
     int LSidePageNo(int i, int target, _EFlipDir direction, int last);
@@ -394,6 +397,25 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // A turn asked for while a leaf was held.
+    struct HeldLeafTurn
+    {
+        bool m_OnePage = false;
+        _ESide m_Side = eSideRight;
+        int m_Page = 0;
+        int m_Speed = -1;
+    };
+    // The turn that waits for a held leaf to land.
+    std::optional<HeldLeafTurn> m_TurnAfterHeldLeaf;
+    // FlipToPage and FlipOnePage without the wait for a held leaf: the turns
+    // a press on a held leaf adds join it.
+    int TurnTo(int page, int speed, bool held, bool blocking);
+    int TurnOnePage(_ESide side, int speed, bool held);
+    bool HoldsLeaf();
+    // Lets the held leaf go and keeps the turn for the end of the
+    // navigation; the latest one asked for wins.
+    int TurnAfterHeldLeaf(const HeldLeafTurn& turn);
+    void RunTurnAfterHeldLeaf();
     // CloseBook (closed: then on its front cover) and ComeToRest.
     int WaitForRest(bool closed);
     // Algorithms 5 and 6 of a navigation: the book leaves its rest, and

@@ -119,6 +119,10 @@ void CFlipAnimator::ActivateNewActors(CXObList* queue)
     }
     queue->takeAt(0);
     list.insert(0, flip);
+    // A leaf that turns by itself keeps the thread awake, however long a
+    // held one was still before it.
+    if (!flip->m_Held)
+        m_IdleFrameCount = 0;
     m_pLifted = flip;
     m_LiftedSide = side;
 }

@@ -121,14 +121,16 @@ bool CFlipAnimator::MoveFlipsTo(int step)
     {
         ListsLock lists(*this);
         int position = 0;
-        if (CFlip* held = FirstHeld(m_Sequence, &position)) {
+        CFlip* held = FirstHeld(m_Sequence, &position);
+        if (held) {
             held->m_Step = step;
             held->m_Direction = position < m_LeftList.count() ? eFlipLeft : eFlipRight;
         }
         // A held leaf pulled onto a neighbour merges with it and stays held;
-        // pulled to the outer edge of a half, it lands there.
+        // pulled to the outer edge of a half, it lands there. Leaves still
+        // turning by themselves then hold nothing: the pointer is free.
         remaining = SettleFlips(landed, landedSide);
-        if (!remaining)
+        if (!remaining || (held && !FirstHeld(m_Sequence, nullptr)))
             SetHoldingFlipFlag(false);
     }
     if (landed)
@@ -141,17 +143,26 @@ void CFlipAnimator::DropFlip(_EFlipDir direction)
     // Each leaf let go falls towards the half its tip is over, whatever the
     // direction asked for.
     Q_UNUSED(direction);
+    // A held leaf still queued is let go too, or it would hold the pointer
+    // again as it starts.
+    QMutexLocker queue(&m_NewActors.mutex());
     QMutexLocker holding(&m_HoldingLock);
     if (!m_HoldingFlip)
         return;
+    const int speed = m_pView ? m_pView->m_ReleaseSpeed : 800;
+    const auto release = [speed](CFlip* flip) {
+        flip->m_Held = false;
+        flip->m_Speed = speed;
+    };
+    for (int i = 0; i < m_NewActors.count(); ++i) {
+        auto* flip = static_cast<CFlip*>(m_NewActors.at(i));
+        if (flip->m_Held)
+            release(flip);
+    }
     {
         ListsLock lists(*this);
-        const int speed = m_pView ? m_pView->m_ReleaseSpeed : 800;
-        for (int i = 0; i < m_Sequence.GetCount(); ++i) {
-            CFlip* flip = m_Sequence.Get(i);
-            flip->m_Held = false;
-            flip->m_Speed = speed;
-        }
+        for (int i = 0; i < m_Sequence.GetCount(); ++i)
+            release(m_Sequence.Get(i));
     }
     m_HoldingFlip = 0;
 }

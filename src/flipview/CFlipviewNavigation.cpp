@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QThread>
 
@@ -64,6 +65,18 @@ unsigned long CommandArgument(int value)
 } // namespace
 
 int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
+{
+    // Leaves started now would join the held one and turn wherever the
+    // pointer takes it, and the target pages would move before it lands.
+    if (!held && HoldsLeaf()) {
+        if (page < -1 || page > m_PageCount)
+            return 0;
+        return TurnAfterHeldLeaf({false, eSideRight, page, speed});
+    }
+    return TurnTo(page, speed, held, blocking);
+}
+
+int CCustomFlipview::TurnTo(int page, int speed, bool held, bool blocking)
 {
     CFlipAnimator* animator = GetFlipAnimator();
     if (page == -1)
@@ -147,8 +160,54 @@ int CCustomFlipview::FlipToPage(int page, int speed, bool held, bool blocking)
 
 int CCustomFlipview::FlipOnePage(_ESide side, int speed, bool held)
 {
+    // One spread from where the held leaf lets the book rest, not from the
+    // target it moved at once.
+    if (!held && HoldsLeaf())
+        return TurnAfterHeldLeaf({true, side, 0, speed});
+    return TurnOnePage(side, speed, held);
+}
+
+int CCustomFlipview::TurnOnePage(_ESide side, int speed, bool held)
+{
     const int target = side == eSideRight ? m_TargetRightPage + 2 : m_TargetLeftPage - 2;
-    return FlipToPage(target, speed, held, false);
+    return TurnTo(target, speed, held, false);
+}
+
+bool CCustomFlipview::HoldsLeaf()
+{
+    CFlipAnimator* animator = GetFlipAnimator();
+    return animator && animator->IsHoldingFlip();
+}
+
+int CCustomFlipview::TurnAfterHeldLeaf(const HeldLeafTurn& turn)
+{
+    // A close under way takes the book to its cover, whatever else is asked.
+    if (m_Flags & FV_CloseRequested)
+        return 0;
+    CFlipAnimator* animator = GetFlipAnimator();
+    if (!animator->m_Navigating) {
+        // No navigation to end: nothing holds the leaf any more.
+        animator->SetHoldingFlipFlag(false);
+        return turn.m_OnePage ? TurnOnePage(turn.m_Side, turn.m_Speed, false)
+                              : TurnTo(turn.m_Page, turn.m_Speed, false, false);
+    }
+    m_TurnAfterHeldLeaf = turn;
+    // The thread may sleep while the pointer is outside the view: it is woken
+    // for the drop.
+    animator->PostInteractiveCommand(3, 0, 0);
+    animator->Resume();
+    return 1;
+}
+
+void CCustomFlipview::RunTurnAfterHeldLeaf()
+{
+    if (!m_TurnAfterHeldLeaf)
+        return;
+    const HeldLeafTurn turn = *std::exchange(m_TurnAfterHeldLeaf, std::nullopt);
+    if (turn.m_OnePage)
+        FlipOnePage(turn.m_Side, turn.m_Speed, false);
+    else
+        FlipToPage(turn.m_Page, turn.m_Speed, false, false);
 }
 
 int CCustomFlipview::LSidePageNo(int i, int target, _EFlipDir direction, int last)
@@ -255,6 +314,10 @@ void CCustomFlipview::HandleAfterNavigation(QObject* animator)
     m_AtRest = 1;
     m_pFlipGL->OnDraw(nullptr);
     ReleaseIdling();
+    // A turn asked for while a leaf was held starts from this rest, once the
+    // animator has ended this navigation.
+    if (m_TurnAfterHeldLeaf)
+        QMetaObject::invokeMethod(this, [this] { RunTurnAfterHeldLeaf(); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------
@@ -273,6 +336,9 @@ int CCustomFlipview::ComeToRest()
 
 int CCustomFlipview::WaitForRest(bool closed)
 {
+    // The book stops where it is, or closes: a turn kept for a held leaf is
+    // not run.
+    m_TurnAfterHeldLeaf.reset();
     CFlipAnimator* animator = GetFlipAnimator();
     const auto atRest = [this, animator] {
         return !(animator && animator->IsHoldingFlip()) && (!animator || animator->Suspended()) && m_AtRest;
@@ -477,12 +543,12 @@ void CCustomFlipview::InteractiveMouseDown(QMouseEvent* event)
     if (animator->IsHoldingFlip()) {
         if (leftButton && !controlOrMeta) {
             // Every leaf already falls away from the pressed half: one more
-            // page turns from the other half.
+            // page turns from the other half, joining the held leaf.
             const _EFlipDir all = animator->DetermineAllFlipDir();
             if (side == eSideLeft && all == eFlipLeft)
-                FlipOnePage(eSideRight, p.y(), false);
+                TurnOnePage(eSideRight, p.y(), false);
             else if (side == eSideRight && all == eFlipRight)
-                FlipOnePage(eSideLeft, p.y(), false);
+                TurnOnePage(eSideLeft, p.y(), false);
         } else if ((event->button() == Qt::RightButton || controlOrMeta) && animator->GetNumberFlips() == 1) {
             animator->PostInteractiveCommand(6, side == eSideLeft ? 1 : 0, CommandArgument(p.y()));
         }
@@ -506,6 +572,7 @@ void CCustomFlipview::InteractiveMouseMove(QMouseEvent* event)
     CFlipAnimator* animator = GetFlipAnimator();
     if (!animator)
         return;
-    animator->Resume();
+    // Queued before the wake-up, so that the pass it wakes sees the move.
     animator->PostInteractiveCommand(2, CommandArgument(p.x()), CommandArgument(p.y()));
+    animator->Resume();
 }

@@ -307,7 +307,16 @@ public:
     }
 
     void PaintFrameChanged() override { QThread::msleep(1); }
-    bool SuspendAnimation() override { return false; }
+    bool SuspendAnimation() override
+    {
+        // With m_SleepWhileHeld, asleep while the held flip waits, as the book
+        // view's animator is while the pointer is away from the book.
+        if (!m_SleepWhileHeld || !m_Held || m_Dropped)
+            return false;
+        if (m_BeforeHeldSleep)
+            std::exchange(m_BeforeHeldSleep, nullptr)();
+        return true;
+    }
     void PaintEnd(QObject*) override {}
     void ReSize() override {}
 
@@ -321,6 +330,9 @@ public:
     std::atomic<int> m_Flying{0};
     std::atomic<bool> m_Held{false};
     std::atomic<bool> m_Dropped{false};
+    bool m_SleepWhileHeld = false;
+    // Run once on the animation thread, as it decides to sleep with a held flip.
+    std::function<void()> m_BeforeHeldSleep;
 
 private:
     struct Flip
@@ -479,14 +491,23 @@ private slots:
         tagWMSG message;
         QCOMPARE(rig.m_Thread->PeekMessage(&message, 1000, 1300, false), 1);
 
-        // Woken for a page turned by hand, the thread first drops what is left.
-        animator.m_Interactive = true;
-        rig.Queue(QStringLiteral("b"), 30);
-        rig.Turn();
-        QTRY_VERIFY_WITH_TIMEOUT(animator.Calls().contains(QStringLiteral("endnavigation 1 gui")), kTimeoutMs);
-        QCOMPARE(rig.m_Thread->PeekMessage(&message, 1000, 1300, false), 0);
         for (const QString& call : animator.Calls())
             QVERIFY2(!call.startsWith(QStringLiteral("command")), qPrintable(call));
+
+        // A turn by hand begun later drops it: only the drop posted once the
+        // turn is under way lets its held flip go.
+        CSilentAudio::Scope quiet;
+        HandTurnAnimator hand;
+        hand.Turn(30);
+        QTRY_VERIFY_WITH_TIMEOUT(hand.m_Flying == 0 && !hand.m_Interactive && hand.Suspended(), kTimeoutMs);
+        hand.PostInteractiveCommand(7, 0, 0);
+        hand.Turn(-1);
+        QVERIFY(TestSupport::staysTrueFor([&hand] { return !hand.m_Dropped; }, 200));
+        hand.PostInteractiveCommand(7, 0, 0);
+        hand.Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(hand.m_Dropped, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(hand.m_Flying == 0 && !hand.m_Interactive && hand.Suspended(), kTimeoutMs);
+        hand.TerminateAnimatorThread();
     }
 
     void flipQueuedAsTheTurnEndsKeepsItGoing()
@@ -557,6 +578,44 @@ private slots:
                  (QStringList{QStringLiteral("activate a"), QStringLiteral("land a"), QStringLiteral("paintend"),
                               QStringLiteral("activate b"), QStringLiteral("land b"), QStringLiteral("paintend")}));
         QTRY_VERIFY_WITH_TIMEOUT(rig.Done() && rig.m_Thread->Suspended(), kTimeoutMs);
+    }
+
+    // The drop of a held flip posted, and the thread woken, while the thread
+    // is on its way to sleep with the flip (so not yet seen asleep) ends that
+    // sleep: the flip lands and the navigation ends.
+    void wakeUpOnTheWayToAHeldSleepIsKept()
+    {
+        CSilentAudio::Scope quiet;
+        HandTurnAnimator animator;
+        animator.m_SleepWhileHeld = true;
+        animator.m_BeforeHeldSleep = [&animator] {
+            animator.PostInteractiveCommand(7, 0, 0);
+            animator.Resume();
+        };
+        animator.Turn(-1);
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Dropped, kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Flying == 0 && !animator.m_Interactive && animator.Suspended(),
+                                 kTimeoutMs);
+        animator.TerminateAnimatorThread();
+    }
+
+    // A command posted for a page turn by hand just begun, while the thread
+    // is still waking from its rest after the turn before, reaches the
+    // animator: the held flip is dropped each time.
+    void commandPostedAsAHandTurnBeginsIsKept()
+    {
+        CSilentAudio::Scope quiet;
+        HandTurnAnimator animator;
+        for (int round = 0; round < 20; ++round) {
+            animator.m_Dropped = false;
+            animator.Turn(-1);
+            animator.PostInteractiveCommand(7, 0, 0);
+            animator.Resume();
+            QTRY_VERIFY_WITH_TIMEOUT(animator.m_Dropped, 2000);
+            QTRY_VERIFY_WITH_TIMEOUT(animator.m_Flying == 0 && !animator.m_Interactive && animator.Suspended(),
+                                     kTimeoutMs);
+        }
+        animator.TerminateAnimatorThread();
     }
 
     // A page turn started at any moment around the end of a held flip, just

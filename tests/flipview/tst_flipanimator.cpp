@@ -506,6 +506,60 @@ private slots:
         QCOMPARE(rig.m_View.m_TargetLeftPage.load(), 3);
     }
 
+    // The held leaf lands while another still turns by itself: nothing is
+    // held any more, so the thread neither sleeps with that leaf in mid-air
+    // nor takes the next press for one on a held leaf.
+    void heldLeafLandingBesideATurningOneFreesThePointer()
+    {
+        FlipRig rig;
+        rig.Add(rig.m_Animator.m_LeftList, 100, eFlipLeft, 1200, true, 2, 3);
+        rig.Add(rig.m_Animator.m_RightList, 500, eFlipRight, 1200, false, 4, 5);
+        QVERIFY(rig.m_Animator.MoveFlipsTo(0));
+        QVERIFY(rig.m_Animator.m_LeftList.isEmpty());
+        QCOMPARE(rig.m_Animator.m_RightList.count(), 1);
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 0);
+        QMouseEvent outside(QEvent::MouseMove, QPointF(300, -40), QPointF(300, -40), Qt::NoButton, Qt::NoButton,
+                            Qt::NoModifier);
+        rig.m_View.InteractiveMouseMove(&outside);
+        QVERIFY(!rig.m_Animator.SuspendAnimation());
+    }
+
+    // A leaf that starts beside a held one kept still for long keeps the
+    // thread awake from its start, not only from its first frame.
+    void leafStartingBesideAStillHeldOneWakesTheThread()
+    {
+        FlipRig rig;
+        QMouseEvent inside(QEvent::MouseMove, QPointF(300, 150), QPointF(300, 150), Qt::NoButton, Qt::NoButton,
+                           Qt::NoModifier);
+        rig.m_View.InteractiveMouseMove(&inside);
+        rig.Add(rig.m_Animator.m_LeftList, 200, eFlipLeft, 1200, true);
+        for (int i = 0; i < 301; ++i)
+            rig.Frame(20);
+        QVERIFY(rig.m_Animator.SuspendAnimation());
+        CFlip* flip = rig.m_Animator.NewFlip(false, eFlipLeft, 0, 1200);
+        rig.m_Animator.EnqueueNewActor(flip);
+        rig.m_Animator.ActivateNewActorsIfAny();
+        QCOMPARE(rig.m_Animator.m_RightList.count(), 1);
+        QVERIFY(!rig.m_Animator.SuspendAnimation());
+    }
+
+    // A held leaf let go before it started does not hold the pointer again
+    // when it starts.
+    void dropLetsGoAHeldLeafStillQueued()
+    {
+        FlipRig rig;
+        CFlip* flip = rig.m_Animator.NewFlip(true, eFlipLeft, 0, 1200);
+        rig.m_Animator.EnqueueNewActor(flip);
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 1);
+        rig.m_Animator.InteractiveListener(3, 0, 0);
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 0);
+        rig.m_Animator.ActivateNewActorsIfAny();
+        QCOMPARE(rig.m_Animator.m_RightList.count(), 1);
+        QVERIFY(!flip->m_Held);
+        QCOMPARE(flip->m_Speed, 800);
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 0);
+    }
+
     void heldLeafPulledOverAnotherBecomesAHeldBundle()
     {
         FlipRig rig;

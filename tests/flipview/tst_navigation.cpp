@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QSemaphore>
 #include <QStringList>
@@ -326,6 +327,76 @@ private slots:
         QVERIFY(rig.m_View.IsBookClosed());
         QCOMPARE(rig.m_View.m_TargetRightPage.load(), 0);
         QCOMPARE(PreemptCount(), 0);
+    }
+
+    // A key or a command that turns the book while a leaf is held lets the
+    // leaf go first (nothing moves it here, so it falls back onto the right
+    // half) and turns from where the book then rests; meanwhile the target
+    // pages stay where the held leaf put them.
+    void turnAskedForWhileALeafIsHeld_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("right");
+        // -1: the page count.
+        QTest::newRow("Left arrow") << int(Qt::Key_Left) << 0 << 6;
+        QTest::newRow("Right arrow") << int(Qt::Key_Right) << 0 << 2;
+        QTest::newRow("first page") << 0 << 1 << 2;
+        QTest::newRow("front cover") << 0 << 0 << 0;
+        QTest::newRow("back cover") << 0 << -1 << -1;
+        QTest::newRow("the next spread") << 0 << 5 << 6;
+        QTest::newRow("the spread under it") << 0 << 4 << 4;
+    }
+
+    void turnAskedForWhileALeafIsHeld()
+    {
+        QFETCH(int, key);
+        QFETCH(int, page);
+        QFETCH(int, right);
+        BookRig rig(10);
+        rig.m_View.ResetToPage(3);
+        const QRect spread = rig.m_View.m_SpreadRect;
+        const int band = qRound(rig.m_View.m_PageHeight * 0.1);
+        QTest::mousePress(&rig.m_View, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(spread.right() - band / 2, spread.bottom() - band / 2));
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 1);
+        // The pointer keeps the leaf over the right half.
+        const QPoint over(spread.right() - rig.m_View.m_PageWidth / 3, spread.bottom() - band);
+        QMouseEvent move(QEvent::MouseMove, over, rig.m_View.mapToGlobal(over), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        rig.m_View.InteractiveMouseMove(&move);
+        if (page < 0)
+            page = rig.m_View.m_PageCount;
+        if (right < 0)
+            right = rig.m_View.SpreadPage(page);
+        if (key != 0)
+            QTest::keyPress(&rig.m_View, Qt::Key(key));
+        else
+            QCOMPARE(rig.m_View.FlipToPage(page, -1, false, false), 1);
+        QCOMPARE(rig.m_View.m_TargetLeftPage.load(), 3);
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), 6);
+        // The turn starts only once the leaf has landed: the book may rest a
+        // moment before it.
+        QVERIFY(QTest::qWaitFor(
+            [&rig, right] {
+                return rig.m_View.m_TargetRightPage.load() == right && rig.m_View.m_AtRest
+                       && rig.m_Animator.Suspended() && !rig.m_Animator.m_Navigating;
+            },
+            kBookTimeoutMs));
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 0);
+        QCOMPARE(rig.m_View.m_TargetRightPage.load(), right);
+        QCOMPARE(rig.m_View.m_TargetLeftPage.load(), right - 1);
+        QCOMPARE(rig.m_View.m_PresentedRightPage.load(), right);
+        QCOMPARE(rig.m_View.m_PresentedLeftPage.load(), right - 1);
+        QCOMPARE(PreemptCount(), 0);
+        // Outside the book the turn is refused, and the leaf stays held.
+        QTest::mousePress(&rig.m_View, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(spread.left() + band / 2, spread.bottom() - band / 2));
+        if (rig.m_Animator.IsHoldingFlip()) {
+            QCOMPARE(rig.m_View.FlipToPage(rig.m_View.m_PageCount + 1, -1, false, false), 0);
+            QCOMPARE(rig.m_Animator.IsHoldingFlip(), 1);
+        }
+        QCOMPARE(rig.m_View.CloseBook(), 1);
     }
 
     void cursorsOverTheBook()
