@@ -1,5 +1,7 @@
 #include "flipview/CCustomFlipview.h"
 
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
+#include <QTimer>
 
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
@@ -116,6 +119,21 @@ void ShareSnapshot(CPageParameters* record, QSize pageSize)
         record->m_ImageStamp = source->m_CopiedRefreshCount;
     }
     source->UnLock();
+}
+
+// For the start-up benchmark (bench/program_start.sh): with
+// BREVADO_PAINT_STAMP set, the first paint of the cover with its own picture
+// prints the time on stderr, once that paint has gone to the display.
+void StampCoverPainted()
+{
+    static bool stamped = !qEnvironmentVariableIsSet("BREVADO_PAINT_STAMP");
+    if (std::exchange(stamped, true))
+        return;
+    QTimer::singleShot(0, [] {
+        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        std::fprintf(stderr, "painted %lld\n", static_cast<long long>(now.count()));
+    });
 }
 
 } // namespace
@@ -449,6 +467,8 @@ void CCustomFlipview::Paint(QPaintEvent* event)
     DrawBook(eUsageResting, nullptr, eSideBoth);
     PictureChangedStep();
     m_pFlipGL->OnDraw(event);
+    if (CP* cover = flipdoc->GetPage(0); event && m_PresentedRightPage == 0 && cover && cover->getImageLoaded())
+        StampCoverPainted();
 }
 
 void CCustomFlipview::SetBookBackground(const QString& file, int colour, bool tiled)
