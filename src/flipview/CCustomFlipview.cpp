@@ -18,6 +18,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QTimer>
+#include <QWindow>
 
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
@@ -460,10 +461,18 @@ void CCustomFlipview::DrawBase() {}
 void CCustomFlipview::Paint(QPaintEvent* event)
 {
     CFlipdoc* flipdoc = GetFlipdoc();
-    if (!flipdoc || (m_Flags & FV_ResizePending) || m_pOpf->IsGuarded())
+    if (!flipdoc || m_pOpf->IsGuarded())
         return;
     if (CFlipAnimator* animator = GetFlipAnimator(); animator && animator->IsHoldingFlip())
         return;
+    // The window's first paint: the book is laid out at the size it is
+    // shown at, then drawn.
+    if (m_Flags & FV_ResizePending) {
+        if (AwaitingExpose())
+            return;
+        m_Flags &= ~FV_ResizePending;
+        DoResize();
+    }
     DrawBook(eUsageResting, nullptr, eSideBoth);
     PictureChangedStep();
     m_pFlipGL->OnDraw(event);
@@ -573,10 +582,21 @@ int CCustomFlipview::PrintPage(QPainter* painter, int page, QRect target)
 
 void CCustomFlipview::Resize()
 {
-    if (m_Flags & FV_ResizeAtOnce)
+    if ((m_Flags & FV_ResizeAtOnce) && !AwaitingExpose())
         DoResize();
     else
         m_Flags |= FV_ResizePending;
+}
+
+bool CCustomFlipview::AwaitingExpose() const
+{
+    // A window on its way to the screen has not got its final size yet: the
+    // window manager maximizes a window after it is mapped. Its book is laid
+    // out once, when the window is first put on the screen, not at each size
+    // it passes through.
+    const QWidget* top = window();
+    const QWindow* handle = top->windowHandle();
+    return top->isVisible() && handle && !handle->isExposed();
 }
 
 void CCustomFlipview::DoResize()
@@ -686,9 +706,14 @@ void CCustomFlipview::resizeEvent(QResizeEvent* event)
     CFlipdoc* flipdoc = GetFlipdoc();
     if (!flipdoc)
         return;
+    if (!event->spontaneous() && event->size() == event->oldSize() && (m_Flags & FV_NewContentsLaidOut))
+        return;
     IContent* shown = ContentOf(LeftFacePageWidget());
     Resize();
     flipdoc->m_WindowRect = QRect(QPoint(10, 60), QPoint(10 + width() - 1, 60 + height() - 1));
+    // Laid out later: presented then, at the size it is shown at.
+    if (m_Flags & FV_ResizePending)
+        return;
     if (shown)
         ResetToContent(QString(), shown, 0);
     else
@@ -905,7 +930,7 @@ void CCustomFlipview::OnImageChange(QObject* page)
 
 int CCustomFlipview::DoHighPriorityIdleProcessing()
 {
-    if (!(m_Flags & FV_ResizePending))
+    if (!(m_Flags & FV_ResizePending) || AwaitingExpose())
         return 0;
     m_Flags &= ~FV_ResizePending;
     DoResize();
@@ -926,8 +951,15 @@ void CCustomFlipview::OL_NewContents(CCustomOpf* document)
 {
     Q_UNUSED(document);
     ClearAllCache();
-    ResetToPage(0);
     ApplyBookBackground(false);
+    // The new album is laid out at once, by its own settings, and presented
+    // at page 0; a re-layout asked for while the old album was let go (a
+    // resize event of the same size, posted before this) then finds it done
+    // and does not lay out and draw the book a second time.
+    m_Flags |= FV_ResetAfterResize | FV_NewContentsLaidOut;
+    Resize();
+    QMetaObject::invokeMethod(
+        this, [this] { m_Flags &= ~FV_NewContentsLaidOut; }, Qt::QueuedConnection);
 }
 
 void CCustomFlipview::OL_ResetContents(CCustomOpf* document)
