@@ -465,14 +465,8 @@ void CCustomFlipview::Paint(QPaintEvent* event)
         return;
     if (CFlipAnimator* animator = GetFlipAnimator(); animator && animator->IsHoldingFlip())
         return;
-    // The window's first paint: the book is laid out at the size it is
-    // shown at, then drawn.
-    if (m_Flags & FV_ResizePending) {
-        if (AwaitingExpose())
-            return;
-        m_Flags &= ~FV_ResizePending;
-        DoResize();
-    }
+    if (m_Flags & FV_ResizePending)
+        return;
     DrawBook(eUsageResting, nullptr, eSideBoth);
     PictureChangedStep();
     m_pFlipGL->OnDraw(event);
@@ -582,10 +576,28 @@ int CCustomFlipview::PrintPage(QPainter* painter, int page, QRect target)
 
 void CCustomFlipview::Resize()
 {
-    if ((m_Flags & FV_ResizeAtOnce) && !AwaitingExpose())
+    if ((m_Flags & FV_ResizeAtOnce) && !AwaitingExpose()) {
         DoResize();
-    else
-        m_Flags |= FV_ResizePending;
+        return;
+    }
+    m_Flags |= FV_ResizePending;
+    // Laid out as the window is put on the screen, before its first paint.
+    if (QWindow* handle = window()->windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool CCustomFlipview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == window()->windowHandle()
+        && static_cast<QWindow*>(watched)->isExposed()) {
+        watched->removeEventFilter(this);
+        // The paint that follows draws the book.
+        if (m_Flags & FV_ResizePending) {
+            m_Flags &= ~FV_ResizePending;
+            DoResize();
+        }
+    }
+    return CCustomStageCtrl::eventFilter(watched, event);
 }
 
 bool CCustomFlipview::AwaitingExpose() const

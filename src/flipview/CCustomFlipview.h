@@ -175,6 +175,9 @@ public:
     // Whether the view's window is shown but not yet on the screen; its
     // size is not final until it is.
     bool AwaitingExpose() const;
+    // Lays out a book whose resize waited for the window to be put on the
+    // screen, as the window is (before it paints).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void DoResize();
     // Lays the book out for a view of w x h; outW and outH receive the size
     // the book takes.
