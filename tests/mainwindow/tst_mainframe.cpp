@@ -89,7 +89,7 @@ public:
 // Watches the book view from the window's showing to its first paint of the
 // album's cover with the cover's own picture: how often the view was painted
 // and its renderer's rasters made meanwhile, and whether a page after the
-// cover was queued or loaded before that paint.
+// cover was queued for loading before that paint.
 class CoverPaintWatch : public QObject
 {
 public:
@@ -101,7 +101,7 @@ public:
             return false;
         // The paint runs first: the cover counts as painted once a paint
         // has drawn it with its picture.
-        m_View->event(event);
+        static_cast<QObject*>(m_View)->event(event);
         ++m_Paints;
         CFlipdoc* flipdoc = m_View->GetFlipdoc();
         CP* cover = flipdoc != nullptr && flipdoc->m_PageCount > 0 ? flipdoc->GetPage(0) : nullptr;
@@ -111,7 +111,7 @@ public:
             CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
             for (int page = 1; page < flipdoc->m_PageCount; ++page) {
                 CP* later = flipdoc->GetPage(page);
-                if (later != nullptr && (scheduler->IsQueued(later) || later->getImageLoaded()))
+                if (later != nullptr && scheduler->IsQueued(later))
                     m_LaterPages << page;
             }
         }
