@@ -576,7 +576,11 @@ int CCustomFlipview::PrintPage(QPainter* painter, int page, QRect target)
 
 void CCustomFlipview::Resize()
 {
-    if ((m_Flags & FV_ResizeAtOnce) && !AwaitingExpose()) {
+    // Only a book with no pages up yet waits for its window to reach the
+    // screen: a spread already up is laid out and presented again at once,
+    // at the content it shows, with its pages' on-screen editors.
+    const bool pagesUp = LeftFacePageWidget() != nullptr || RightFacePageWidget() != nullptr;
+    if ((m_Flags & FV_ResizeAtOnce) && (pagesUp || !AwaitingExpose())) {
         DoResize();
         return;
     }
