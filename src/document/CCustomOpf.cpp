@@ -256,10 +256,15 @@ void CCustomOpf::SetContentProvider(IContentProvider* provider)
     if (provider == nullptr)
         return;
     provider->AddListener(this);
+    // The items, the covers and the special pages are all taken inside one
+    // edit bracket: the views hear of the new album once, when it is whole,
+    // and present and draw it once instead of after each step.
+    Guard();
     if (IContent* source = provider->GetContentSource())
         Guarded_SetMainContent(source);
     else if (provider->ContentsAreReady())
         CPL_NewContents(provider);
+    UnGuard(0);
     provider->setRootContent(m_RootContent);
 }
 

@@ -1,5 +1,7 @@
 #include "flipview/CCustomFlipview.h"
 
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 #include <QCoreApplication>
@@ -15,6 +17,8 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
+#include <QTimer>
+#include <QWindow>
 
 #include "Kernel/CApp.h"
 #include "Kernel/CApplication.h"
@@ -116,6 +120,21 @@ void ShareSnapshot(CPageParameters* record, QSize pageSize)
         record->m_ImageStamp = source->m_CopiedRefreshCount;
     }
     source->UnLock();
+}
+
+// For the start-up benchmark (bench/program_start.sh): with
+// BREVADO_PAINT_STAMP set, the first paint of the cover with its own picture
+// prints the time on stderr, once that paint has gone to the display.
+void StampCoverPainted()
+{
+    static bool stamped = !qEnvironmentVariableIsSet("BREVADO_PAINT_STAMP");
+    if (std::exchange(stamped, true))
+        return;
+    QTimer::singleShot(0, [] {
+        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        std::fprintf(stderr, "painted %lld\n", static_cast<long long>(now.count()));
+    });
 }
 
 } // namespace
@@ -442,13 +461,17 @@ void CCustomFlipview::DrawBase() {}
 void CCustomFlipview::Paint(QPaintEvent* event)
 {
     CFlipdoc* flipdoc = GetFlipdoc();
-    if (!flipdoc || (m_Flags & FV_ResizePending) || m_pOpf->IsGuarded())
+    if (!flipdoc || m_pOpf->IsGuarded())
         return;
     if (CFlipAnimator* animator = GetFlipAnimator(); animator && animator->IsHoldingFlip())
+        return;
+    if (m_Flags & FV_ResizePending)
         return;
     DrawBook(eUsageResting, nullptr, eSideBoth);
     PictureChangedStep();
     m_pFlipGL->OnDraw(event);
+    if (CP* cover = flipdoc->GetPage(0); event && m_PresentedRightPage == 0 && cover && cover->getImageLoaded())
+        StampCoverPainted();
 }
 
 void CCustomFlipview::SetBookBackground(const QString& file, int colour, bool tiled)
@@ -553,10 +576,43 @@ int CCustomFlipview::PrintPage(QPainter* painter, int page, QRect target)
 
 void CCustomFlipview::Resize()
 {
-    if (m_Flags & FV_ResizeAtOnce)
+    // Only a book with no pages up yet waits for its window to reach the
+    // screen: a spread already up is laid out and presented again at once,
+    // at the content it shows, with its pages' on-screen editors.
+    const bool pagesUp = LeftFacePageWidget() != nullptr || RightFacePageWidget() != nullptr;
+    if ((m_Flags & FV_ResizeAtOnce) && (pagesUp || !AwaitingExpose())) {
         DoResize();
-    else
-        m_Flags |= FV_ResizePending;
+        return;
+    }
+    m_Flags |= FV_ResizePending;
+    // Laid out as the window is put on the screen, before its first paint.
+    if (QWindow* handle = window()->windowHandle())
+        handle->installEventFilter(this);
+}
+
+bool CCustomFlipview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == window()->windowHandle()
+        && static_cast<QWindow*>(watched)->isExposed()) {
+        watched->removeEventFilter(this);
+        // The paint that follows draws the book.
+        if (m_Flags & FV_ResizePending) {
+            m_Flags &= ~FV_ResizePending;
+            DoResize();
+        }
+    }
+    return CCustomStageCtrl::eventFilter(watched, event);
+}
+
+bool CCustomFlipview::AwaitingExpose() const
+{
+    // A window on its way to the screen has not got its final size yet: the
+    // window manager maximizes a window after it is mapped. Its book is laid
+    // out once, when the window is first put on the screen, not at each size
+    // it passes through.
+    const QWidget* top = window();
+    const QWindow* handle = top->windowHandle();
+    return top->isVisible() && handle && !handle->isExposed();
 }
 
 void CCustomFlipview::DoResize()
@@ -666,9 +722,14 @@ void CCustomFlipview::resizeEvent(QResizeEvent* event)
     CFlipdoc* flipdoc = GetFlipdoc();
     if (!flipdoc)
         return;
+    if (!event->spontaneous() && event->size() == event->oldSize() && (m_Flags & FV_NewContentsLaidOut))
+        return;
     IContent* shown = ContentOf(LeftFacePageWidget());
     Resize();
     flipdoc->m_WindowRect = QRect(QPoint(10, 60), QPoint(10 + width() - 1, 60 + height() - 1));
+    // Laid out later: presented then, at the size it is shown at.
+    if (m_Flags & FV_ResizePending)
+        return;
     if (shown)
         ResetToContent(QString(), shown, 0);
     else
@@ -885,7 +946,7 @@ void CCustomFlipview::OnImageChange(QObject* page)
 
 int CCustomFlipview::DoHighPriorityIdleProcessing()
 {
-    if (!(m_Flags & FV_ResizePending))
+    if (!(m_Flags & FV_ResizePending) || AwaitingExpose())
         return 0;
     m_Flags &= ~FV_ResizePending;
     DoResize();
@@ -906,8 +967,15 @@ void CCustomFlipview::OL_NewContents(CCustomOpf* document)
 {
     Q_UNUSED(document);
     ClearAllCache();
-    ResetToPage(0);
     ApplyBookBackground(false);
+    // The new album is laid out at once, by its own settings, and presented
+    // at page 0; a re-layout asked for while the old album was let go (a
+    // resize event of the same size, posted before this) then finds it done
+    // and does not lay out and draw the book a second time.
+    m_Flags |= FV_ResetAfterResize | FV_NewContentsLaidOut;
+    Resize();
+    QMetaObject::invokeMethod(
+        this, [this] { m_Flags &= ~FV_NewContentsLaidOut; }, Qt::QueuedConnection);
 }
 
 void CCustomFlipview::OL_ResetContents(CCustomOpf* document)

@@ -93,7 +93,10 @@ public:
         FV_CloseRequested = 0x02,
         FV_ResizeAtOnce = 0x04,
         FV_ResetAfterResize = 0x08,
-        FV_ResizePending = 0x20
+        FV_ResizePending = 0x20,
+        // Set from laying out new contents until the events posted before
+        // it have been delivered.
+        FV_NewContentsLaidOut = 0x40
     };
 
     // Called back by DrawBook with the two records it prepared.
@@ -170,6 +173,12 @@ public:
 
     // Resizing.
     virtual void Resize();
+    // Whether the view's window is shown but not yet on the screen; its
+    // size is not final until it is.
+    bool AwaitingExpose() const;
+    // Lays out a book whose resize waited for the window to be put on the
+    // screen, as the window is (before it paints).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void DoResize();
     // Lays the book out for a view of w x h; outW and outH receive the size
     // the book takes.

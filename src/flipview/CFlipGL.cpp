@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMutexLocker>
@@ -137,10 +138,13 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
     {
         QMutexLocker lock(&m_BackBufferLock);
         if (m_pStripImage) {
+            const QSize before = m_pRestingImage->GetImage()->size();
             m_pStripImage->Resize(w, m_StripHeight, false);
             m_pBackgroundImage->Resize(w, h, true);
             m_pRestingImage->Resize(w, h + m_StripHeight, false);
             m_pFrameImage->Resize(w, h + m_StripHeight, false);
+            if (m_pRestingImage->GetImage()->size() != before)
+                ++m_RasterMakes;
         }
         m_FrameDrawnRect = QRect();
         m_FrameChangedRect = QRect();
@@ -159,6 +163,21 @@ void CFlipGL::SetBookBackground(QString path, int colour, bool tiled)
     CFlipImage* background = m_pBackgroundImage.get();
     RasterLocker lock(background);
     QImage* raster = background->GetImage();
+    // The same background at the same size is in the raster already (the
+    // album's opening and the resizes around it each set it): it is not read
+    // and scaled again unless its file changed.
+    const QFileInfo file(path);
+    const QString key = QStringLiteral("%1|%2|%3|%4x%5|%6|%7")
+                            .arg(path)
+                            .arg(colour)
+                            .arg(tiled ? 1 : 0)
+                            .arg(raster->width())
+                            .arg(raster->height())
+                            .arg(colour == kBackgroundPicture ? file.lastModified().toMSecsSinceEpoch() : 0)
+                            .arg(colour == kBackgroundPicture ? file.size() : 0);
+    if (key == m_BackgroundKey && raster->cacheKey() == m_BackgroundRasterKey)
+        return;
+    m_BackgroundKey.clear();
 
     if (colour == kBackgroundPicture) {
         QImage picture = ReadNamedPicture(path, NamedFileKind::Texture);
@@ -173,12 +192,14 @@ void CFlipGL::SetBookBackground(QString path, int colour, bool tiled)
                                            Qt::SmoothTransformation)
                                 .convertToFormat(QImage::Format_RGB32);
             background->Paste(&scaled, 0, 0, 0, 0, -1, -1);
+            RememberBackground(key);
         } else {
             // Refused as a brush when it cannot be read: the fill then uses
             // the raster's current brush.
             QImage* previous = background->SetBrush(&picture);
             background->FillRect(0, 0, raster->width(), raster->height());
             background->SetBrush(previous);
+            RememberBackground(key);
         }
         return;
     }
@@ -186,6 +207,13 @@ void CFlipGL::SetBookBackground(QString path, int colour, bool tiled)
     const int previous = background->SetBrush(colour);
     background->FillRect(0, 0, raster->width(), raster->height());
     background->SetBrush(previous);
+    RememberBackground(key);
+}
+
+void CFlipGL::RememberBackground(const QString& key)
+{
+    m_BackgroundKey = key;
+    m_BackgroundRasterKey = m_pBackgroundImage->GetImage()->cacheKey();
 }
 
 void CFlipGL::Clear(_ESide, bool)

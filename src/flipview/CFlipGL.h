@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRecursiveMutex>
 #include <QRect>
+#include <QString>
 #include <QWaitCondition>
 
 class CFlipForm;
@@ -213,6 +214,13 @@ public:
     std::unique_ptr<CFlipImage> m_pStripImage;
     // width x height: the book background.
     std::unique_ptr<CFlipImage> m_pBackgroundImage;
+    // How many times ChangeSize made the rasters at a new size.
+    int m_RasterMakes = 0;
+    // What the background raster holds (SetBookBackground's arguments, its
+    // size and the picture file's stamp) and the raster's pixels it was
+    // drawn into; empty while unknown.
+    QString m_BackgroundKey;
+    qint64 m_BackgroundRasterKey = 0;
     // width x (strip + height): the resting book, the strip's grab on top.
     // While pages turn it is also the base under them, which every frame
     // starts from: the book draws on it only under m_BackBufferLock (Clear
@@ -247,6 +255,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Notes what the background raster now holds (see m_BackgroundKey).
+    void RememberBackground(const QString& key);
     // Copies rect (widget coordinates) of image, starting at row rect.top() +
     // rowOffset, onto the widget: at once when the widget is painting now,
     // otherwise through an immediate repaint of that rectangle.

@@ -23,11 +23,13 @@
 #include <QTimer>
 
 #include "Kernel/CApplication.h"
+#include "Kernel/CLoadScheduler.h"
 #include "Kernel/CAudioPlay.h"
 #include "Kernel/ConfigFile.h"
 #include "Kernel/CustomEvents.h"
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
+#include "document/CFlipdoc.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
 #include "filecommands/frmNewBook.h"
@@ -35,6 +37,8 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CFlipImage.h"
+#include "flipview/CFlipGL.h"
 #include "flipview/CFlip.h"
 #include "flipview/CP.h"
 #include "flipview/CPageParameters.h"
@@ -80,6 +84,45 @@ public:
     int m_Answer = 1;
     int m_Prompts = 0;
     int m_AfterOpens = 0;
+};
+
+// Watches the book view from the window's showing to its first paint of the
+// album's cover with the cover's own picture: how often the view was painted
+// and its renderer's rasters made meanwhile, and whether a page after the
+// cover was queued for loading before that paint.
+class CoverPaintWatch : public QObject
+{
+public:
+    explicit CoverPaintWatch(CCustomFlipview* view) : m_View(view) { view->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_View || event->type() != QEvent::Paint || m_CoverPainted)
+            return false;
+        // The paint runs first: the cover counts as painted once a paint
+        // has drawn it with its picture.
+        static_cast<QObject*>(m_View)->event(event);
+        ++m_Paints;
+        CFlipdoc* flipdoc = m_View->GetFlipdoc();
+        CP* cover = flipdoc != nullptr && flipdoc->m_PageCount > 0 ? flipdoc->GetPage(0) : nullptr;
+        if (cover != nullptr && cover->getImageLoaded() && m_View->m_PresentedRightPage == 0) {
+            m_CoverPainted = true;
+            m_RasterMakes = m_View->m_pFlipGL->m_RasterMakes;
+            CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
+            for (int page = 1; page < flipdoc->m_PageCount; ++page) {
+                CP* later = flipdoc->GetPage(page);
+                if (later != nullptr && scheduler->IsQueued(later))
+                    m_LaterPages << page;
+            }
+        }
+        return true;
+    }
+
+    CCustomFlipview* m_View;
+    int m_Paints = 0;
+    int m_RasterMakes = 0;
+    bool m_CoverPainted = false;
+    QList<int> m_LaterPages;
 };
 
 } // namespace
@@ -162,6 +205,32 @@ private slots:
     // Every pixel of the window is painted, at any size, with or without an
     // album: the menu bar, the toolbar and the status bar lie on the window's
     // own background.
+    // The program's start-up with a folder on its command line: the window
+    // shown maximized, its first paint awaited, then the album opened from
+    // the pending document. The book is laid out once, at the window's
+    // final size (the rasters made then, not at the sizes the window passes
+    // through on its way to the screen), and the album's opening presents
+    // and paints it once: the cover is painted with its picture within a few
+    // paints, before any page after it is read.
+    void startShowsTheCoverAtOnce()
+    {
+        const QString folder = PictureFolder(QStringLiteral("Start"), 6);
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        const int madeBefore = view->m_pFlipGL->m_RasterMakes;
+        CoverPaintWatch watch(view);
+        m_Frame->init(App());
+        m_Frame->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+        App()->m_PendingDocument = folder;
+        QCoreApplication::postEvent(m_Frame, new QEvent(CustomEvent::OpenPendingDocument));
+        QTRY_VERIFY_WITH_TIMEOUT(watch.m_CoverPainted, 10000);
+        QCOMPARE(m_Frame->m_CurrentFile, folder);
+        QCOMPARE(view->m_pFlipGL->m_pRestingImage->GetImage()->width(), view->width());
+        QCOMPARE(watch.m_RasterMakes - madeBefore, 1);
+        QVERIFY2(watch.m_Paints <= 3, qPrintable(QString::number(watch.m_Paints)));
+        QVERIFY2(watch.m_LaterPages.isEmpty(), qPrintable(QString::number(watch.m_LaterPages.value(0))));
+    }
+
     void paintsEveryPixel_data()
     {
         QTest::addColumn<QSize>("size");

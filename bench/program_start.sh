@@ -1,0 +1,98 @@
+#!/bin/bash
+# The time from starting the program to its painted cover, as a user starts
+# it, against a bare Qt main window (bench_barewindow: a menu bar and a
+# toolbar) measured the same way in the same run: each on the same display
+# of its own at 1920 x 1080 (Xvfb, with openbox when installed so that the
+# windows are maximized), each start with a home of its own, the programs
+# taken in turns round after round. Each prints "painted <microseconds>" on
+# stderr when BREVADO_PAINT_STAMP is set: the bare window once its first
+# paint has gone to the display, the program once its cover, with the cover
+# page's own picture, has. The time counts from just before the program is
+# started. Prints each start's time, then the median, least and most of
+# each.
+#
+#   bench/program_start.sh <rounds> <album or folder> <bench_barewindow> <runtime folder>...
+#
+# e.g. bench/program_start.sh 15 ~/Pictures/holiday build-bench/bench/bench_barewindow \
+#          /tmp/old/runtime build-bench/runtime
+set -euo pipefail
+rounds=$1
+album=$(realpath "$2")
+bare=$(realpath "$3")
+shift 3
+programs=("$bare")
+for runtime in "$@"; do programs+=("$(cd "$runtime" && pwd)/brevado"); done
+command -v Xvfb >/dev/null || { echo "program_start: Xvfb is missing" >&2; exit 1; }
+
+scratch=$(mktemp -d)
+pids=()
+program=""
+cleanup() {
+    [[ -n "$program" ]] && kill "$program" 2>/dev/null
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+: >"$scratch/display"
+exec 3<>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do
+    [[ -s "$scratch/display" ]] && break
+    sleep 0.05
+done
+[[ -s "$scratch/display" ]] || { echo "program_start: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
+if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+fi
+export QT_QPA_PLATFORM=xcb BREVADO_PAINT_STAMP=1
+
+# start_once <executable>: prints the milliseconds from its start to its
+# painted stamp.
+start_once() {
+    local executable=$1 log="$scratch/log"
+    export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+    rm -rf "$HOME" "$XDG_RUNTIME_DIR"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    (cd "$(dirname "$executable")" && echo "start ${EPOCHREALTIME/./}" >&2 && exec "$executable" "$album") 2>"$log" &
+    program=$!
+    local painted=""
+    for _ in $(seq 2000); do
+        painted=$(awk '$1 == "painted" { print $2; exit }' "$log")
+        [[ -n "$painted" ]] && break
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.01
+    done
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    program=""
+    [[ -n "$painted" ]] || { echo "program_start: $executable printed no paint" >&2; tail -n 20 "$log" >&2; exit 1; }
+    local start
+    start=$(awk '$1 == "start" { print $2; exit }' "$log")
+    echo $(( (painted - start) / 1000 ))
+}
+
+declare -A times
+for round in $(seq "$rounds"); do
+    line="round $round:"
+    for executable in "${programs[@]}"; do
+        ms=$(start_once "$executable")
+        times[$executable]+="$ms "
+        line+=" $ms"
+        sleep 0.3
+    done
+    echo "$line ms"
+done
+for executable in "${programs[@]}"; do
+    # shellcheck disable=SC2086
+    printf '%s\n' ${times[$executable]} | sort -n |
+        awk -v name="$executable" '{ v[NR] = $1 } END { printf "%s: median %d ms, least %d, most %d (%d starts)\n", name, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
+done
