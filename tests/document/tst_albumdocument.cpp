@@ -319,7 +319,9 @@ private slots:
                                        QStringLiteral(""), QStringLiteral(""));
         QCOMPARE(overview->MirrorList().size(), 3);
 
-        QCOMPARE(f.view->m_Calls, QStringList({"new", "reset", "reset", "reset", "reset", "reset", "reset"}));
+        // The view hears of the new album once, when it is whole, and of
+        // the page added later once.
+        QCOMPARE(f.view->m_Calls, QStringList({"new", "reset"}));
         QCOMPARE(f.provider->m_Added, 1);
         QCOMPARE(f.provider->m_Root, f.root());
         QCOMPARE(f.document->GetStateChanges(), 0);
