@@ -42,24 +42,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-: >"$scratch/display"
-exec 3<>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-    [[ -s "$scratch/display" ]] && break
-    sleep 0.05
-done
-[[ -s "$scratch/display" ]] || { echo "program_memory: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
-if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 1
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+start_bench_display program_memory
 
-export QT_QPA_PLATFORM=xcb
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"

@@ -35,23 +35,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-: >"$scratch/display"
-exec 3<>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-    [[ -s "$scratch/display" ]] && break
-    sleep 0.05
-done
-[[ -s "$scratch/display" ]] || { echo "program_start: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
-if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 1
-fi
-export QT_QPA_PLATFORM=xcb BREVADO_PAINT_STAMP=1
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+start_bench_display program_start
+export BREVADO_PAINT_STAMP=1
 
 # start_once <executable>: prints the milliseconds from its start to its
 # painted stamp.
