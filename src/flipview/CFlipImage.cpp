@@ -2,13 +2,44 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+
+#include <sys/mman.h>
 
 #include <QPixmap>
 
 namespace {
 
 constexpr int MinSide = 5;
+
+// The size of a huge page: rasters of at least one are given memory of
+// their own, its whole huge pages asked for as such.
+constexpr qsizetype HugePage = qsizetype(2) << 20;
+
+// A raster's first write faults its memory in page by page; for a raster the
+// size of the screen that is thousands of faults, several milliseconds a
+// megabyte on a virtual machine, paid again whenever a raster is made. Large
+// rasters therefore ask for huge pages where the system offers them on
+// request; the pixels and their use are those of any other QImage.
+QImage NewRaster(int w, int h)
+{
+    const qsizetype stride = qsizetype(w) * 4;
+    if (w <= 0 || h <= 0 || stride > std::numeric_limits<int>::max()
+        || stride > std::numeric_limits<qsizetype>::max() / h || stride * h < HugePage)
+        return QImage(w, h, QImage::Format_RGB32);
+    const qsizetype bytes = stride * h;
+    void* memory = nullptr;
+    if (posix_memalign(&memory, size_t(HugePage), size_t(bytes)) != 0)
+        return QImage(w, h, QImage::Format_RGB32);
+#ifdef MADV_HUGEPAGE
+    // Only whole huge pages: the rest of the last one is not the raster's.
+    madvise(memory, size_t(bytes / HugePage * HugePage), MADV_HUGEPAGE);
+#endif
+    return QImage(static_cast<uchar*>(memory), w, h, stride, QImage::Format_RGB32,
+                  [](void* pixels) { std::free(pixels); }, memory);
+}
 
 // A sloped line's sample row multiplies two coordinate differences, each up to
 // 2^32 wide.
@@ -54,8 +85,7 @@ CFlipImage::CFlipImage()
 }
 
 CFlipImage::CFlipImage(int w, int h)
-    : m_Image(std::make_unique<QImage>(std::max(w, MinSide), std::max(h, MinSide),
-                                       QImage::Format_RGB32))
+    : m_Image(std::make_unique<QImage>(NewRaster(std::max(w, MinSide), std::max(h, MinSide))))
     , m_OwnBrushImage(std::make_unique<QImage>(1, 1, QImage::Format_RGB32))
 {
     m_Image->fill(White);
@@ -227,7 +257,7 @@ void CFlipImage::Resize(int w, int h, bool smooth)
     } else {
         // The old content is not kept; white rather than leftover memory
         // until the caller repaints.
-        *m_Image = QImage(w, h, QImage::Format_RGB32);
+        *m_Image = NewRaster(w, h);
         m_Image->fill(White);
     }
 }

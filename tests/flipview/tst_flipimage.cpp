@@ -131,6 +131,7 @@ void TstFlipImage::construction_data()
     QTest::newRow("3 x 100 is 5 x 100") << 3 << 100 << QSize(5, 100);
     QTest::newRow("negative") << -7 << 6 << QSize(5, 6);
     QTest::newRow("as asked") << 9 << 7 << QSize(9, 7);
+    QTest::newRow("the size of a screen") << 1920 << 1080 << QSize(1920, 1080);
 }
 
 void TstFlipImage::construction()
@@ -142,6 +143,10 @@ void TstFlipImage::construction()
     CFlipImage raster(w, h);
     QCOMPARE(raster.GetImage()->size(), size);
     QCOMPARE(raster.GetImage()->format(), QImage::Format_RGB32);
+    QVERIFY(allPixels(*raster.GetImage(), White));
+    // A copy written to is a picture of its own.
+    QImage copy = *raster.GetImage();
+    copy.fill(0u);
     QVERIFY(allPixels(*raster.GetImage(), White));
 
     CFlipImage plain;
@@ -533,6 +538,7 @@ void TstFlipImage::resize_data()
     QTest::newRow("larger, not smooth") << QSize(8, 6) << false << QSize(8, 6) << false;
     QTest::newRow("larger, smooth") << QSize(10, 8) << true << QSize(10, 8) << true;
     QTest::newRow("smaller than 5, smooth") << QSize(2, 9) << true << QSize(5, 9) << true;
+    QTest::newRow("to a screen, not smooth") << QSize(1920, 1080) << false << QSize(1920, 1080) << false;
 }
 
 void TstFlipImage::resize()
