@@ -42,10 +42,20 @@ await_painted() {
 
 make_album "$scratch/album" 8
 
-# The first frame: grabbed as soon as the window shows, while the album is
-# still being opened.
+# The first frame: the window is painted before the album has opened (the
+# caption names the album once it has). On a loaded machine a grab can fall
+# between the window's mapping and its first paint, so a grab still wholly
+# black is taken again while the caption names no album yet.
 launch_program "$scratch/album"
-grab first
+for _ in $(seq 600); do
+    caption=$(xdotool getwindowname "$window")
+    grab first
+    [[ $(convert "$scratch/first.png" -alpha off -format '%[fx:maxima.r + maxima.g + maxima.b]' info:) != 0 ]] \
+        && break
+    [[ $caption != *" : "* ]] || fail "the window was still unpainted with the album open ($caption)"
+    sleep 0.05
+done
+[[ $caption != *" : "* ]] || fail "the window was first painted only with the album open ($caption)"
 expect_painted first
 
 for size in "1280 800" "1920 1080"; do
