@@ -15,6 +15,7 @@
 #include <turbojpeg.h>
 
 #include "Kernel/AtomicFile.h"
+#include "Kernel/JpegMarkers.h"
 #include "Kernel/NamedFiles.h"
 #include "Kernel/PictureFiles.h"
 
@@ -81,42 +82,29 @@ void readQuantTables(const unsigned char* segment, qsizetype length, JpegTables&
     }
 }
 
-// Walks the markers from the start of the image to its first scan, every
-// length checked against the data.
+// The tables from the start of the image to its first scan.
 JpegTables readTables(const QByteArray& jpeg)
 {
     JpegTables found;
-    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
-    const qsizetype size = jpeg.size();
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    if (!buffer.open(QIODevice::ReadOnly))
         return found;
-    qsizetype at = 2;
-    while (at < size && data[at] == 0xFF) {
-        while (at < size && data[at] == 0xFF) // fill bytes
-            ++at;
-        if (at >= size)
-            break;
-        const unsigned char marker = data[at++];
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            continue; // no length follows
-        if (marker == 0xD9 || marker == 0xDA || at + 2 > size)
-            break;
-        const qsizetype length = (qsizetype(data[at]) << 8) | data[at + 1];
-        if (length < 2 || at + length > size)
-            break;
-        const unsigned char* segment = data + at + 2;
+    WalkJpegMarkers(&buffer, [&](uchar marker, qint64 size) {
         if (marker == 0xDB) {
-            readQuantTables(segment, length - 2, found);
-        } else if (isStartOfFrame(marker) && length - 2 >= 9) {
+            const QByteArray segment = buffer.read(size);
+            readQuantTables(reinterpret_cast<const unsigned char*>(segment.constData()), segment.size(), found);
+        } else if (isStartOfFrame(marker) && size >= 9) {
             // Precision, height, width, component count, then the first
             // component: its id, sampling factors and table.
-            const int table = segment[8];
+            const QByteArray segment = buffer.read(9);
+            const int table = segment.size() == 9 ? static_cast<unsigned char>(segment[8]) : 0;
             found.firstComponentTable = table < 4 ? table : 0;
             // SOF2 and SOF10: progressive, Huffman or arithmetic coded.
             found.progressive = marker == 0xC2 || marker == 0xCA;
         }
-        at += length;
-    }
+        return JpegWalkStep::Go;
+    });
     return found;
 }
 
