@@ -11,6 +11,8 @@
 #include <QMutexLocker>
 #include <QWaitCondition>
 
+#include "Kernel/JpegMarkers.h"
+
 namespace {
 
 // Bytes read at a time from a text file: it is read in steps rather than by
@@ -207,55 +209,40 @@ qint64 frameCoefficientBytes(const uchar* body, qint64 size, int* components)
 // JpegWholePictureBytes from the device's present position, its start.
 qint64 wholePictureBytesAhead(QIODevice* device)
 {
-    uchar mark[2];
-    if (!readBytes(device, mark, 2) || mark[0] != 0xFF || mark[1] != 0xD8)
-        return 0;
     qint64 frameBytes = 0;
     int components = 0;
-    for (int segment = 0; segment < kMostJpegSegments; ++segment) {
-        // A marker: 0xFF, any number of 0xFF fill bytes, then its code.
-        uchar code = 0;
-        if (!readBytes(device, &code, 1) || code != 0xFF)
-            return 0;
-        do {
-            if (!readBytes(device, &code, 1))
-                return 0;
-        } while (code == 0xFF);
-        // The markers without a segment.
-        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7))
-            continue;
-        if (code == 0x00 || code == 0xD8 || code == 0xD9 || !readBytes(device, mark, 2))
-            return 0;
-        const qint64 length = (mark[0] << 8) | mark[1];
-        if (length < 2)
-            return 0;
-        const qint64 size = length - 2;
+    int segments = 0;
+    qint64 bytes = 0;
+    WalkJpegMarkers(device, [&](uchar code, qint64 size) {
+        if (++segments > kMostJpegSegments || code == 0x00 || code == 0xD8)
+            return JpegWalkStep::Stop;
         // The frame headers: C0 to CF but for C4 (Huffman tables), C8
         // (reserved) and CC (arithmetic conditioning).
         if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
             uchar body[6 + 3 * 255];
             if (components != 0 || size > qint64(sizeof(body)) || !readBytes(device, body, size))
-                return 0;
+                return JpegWalkStep::Stop;
             frameBytes = frameCoefficientBytes(body, size, &components);
             if (frameBytes == 0)
-                return 0;
+                return JpegWalkStep::Stop;
             // Progressive, with Huffman or arithmetic coding.
-            if (code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE)
-                return frameBytes;
-            continue;
+            if (code == 0xC2 || code == 0xC6 || code == 0xCA || code == 0xCE) {
+                bytes = frameBytes;
+                return JpegWalkStep::Stop;
+            }
+            return JpegWalkStep::Go;
         }
         // The first scan: one that leaves components for later scans needs
         // the whole picture.
         if (code == 0xDA) {
             uchar inScan = 0;
-            if (components == 0 || !readBytes(device, &inScan, 1))
-                return 0;
-            return inScan < components ? frameBytes : 0;
+            if (components != 0 && readBytes(device, &inScan, 1) && inScan < components)
+                bytes = frameBytes;
+            return JpegWalkStep::Stop;
         }
-        if (device->pos() + size > device->size() || !device->seek(device->pos() + size))
-            return 0;
-    }
-    return 0;
+        return JpegWalkStep::Go;
+    });
+    return bytes;
 }
 
 // The whole-picture bytes the decodes of ReadPictureInTurn hold, under

@@ -15,6 +15,7 @@
 #include <turbojpeg.h>
 
 #include "Kernel/AtomicFile.h"
+#include "Kernel/JpegMarkers.h"
 #include "Kernel/NamedFiles.h"
 #include "Kernel/PictureFiles.h"
 
@@ -81,42 +82,29 @@ void readQuantTables(const unsigned char* segment, qsizetype length, JpegTables&
     }
 }
 
-// Walks the markers from the start of the image to its first scan, every
-// length checked against the data.
+// The tables from the start of the image to its first scan.
 JpegTables readTables(const QByteArray& jpeg)
 {
     JpegTables found;
-    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
-    const qsizetype size = jpeg.size();
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    if (!buffer.open(QIODevice::ReadOnly))
         return found;
-    qsizetype at = 2;
-    while (at < size && data[at] == 0xFF) {
-        while (at < size && data[at] == 0xFF) // fill bytes
-            ++at;
-        if (at >= size)
-            break;
-        const unsigned char marker = data[at++];
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            continue; // no length follows
-        if (marker == 0xD9 || marker == 0xDA || at + 2 > size)
-            break;
-        const qsizetype length = (qsizetype(data[at]) << 8) | data[at + 1];
-        if (length < 2 || at + length > size)
-            break;
-        const unsigned char* segment = data + at + 2;
+    WalkJpegMarkers(&buffer, [&](uchar marker, qint64 size) {
         if (marker == 0xDB) {
-            readQuantTables(segment, length - 2, found);
-        } else if (isStartOfFrame(marker) && length - 2 >= 9) {
+            const QByteArray segment = buffer.read(size);
+            readQuantTables(reinterpret_cast<const unsigned char*>(segment.constData()), segment.size(), found);
+        } else if (isStartOfFrame(marker) && size >= 9) {
             // Precision, height, width, component count, then the first
             // component: its id, sampling factors and table.
-            const int table = segment[8];
+            const QByteArray segment = buffer.read(9);
+            const int table = segment.size() == 9 ? static_cast<unsigned char>(segment[8]) : 0;
             found.firstComponentTable = table < 4 ? table : 0;
             // SOF2 and SOF10: progressive, Huffman or arithmetic coded.
             found.progressive = marker == 0xC2 || marker == 0xCA;
         }
-        at += length;
-    }
+        return JpegWalkStep::Go;
+    });
     return found;
 }
 
@@ -128,6 +116,11 @@ int scaledValue(int base, int quality, bool wide)
     const int value = (base * scale + 50) / 100;
     return std::clamp(value, 1, wide ? 32767 : 255);
 }
+
+// Damaged data stops a transform at the library's first warning (data that
+// ends early, a bad code) instead of filling in grey, and a progressive
+// picture with a flood of scans is refused instead of read for minutes.
+constexpr int kStrictFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
 
 struct TjDestroy
 {
@@ -145,10 +138,35 @@ struct TjFree
 };
 using TjBuffer = std::unique_ptr<unsigned char, TjFree>;
 
-// Damaged data stops a transform at the library's first warning (data that
-// ends early, a bad code) instead of filling in grey, and a progressive
-// picture with a flood of scans is refused instead of read for minutes.
-constexpr int kStrictFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
+// JPEG data handed to the library for a transform, with its header read:
+// the picture's size and sampling (-1 for one the library cannot name).
+struct TjSource
+{
+    explicit TjSource(const QByteArray& jpeg)
+        : handle(tjInitTransform())
+        , data(reinterpret_cast<const unsigned char*>(jpeg.constData()))
+        , size(static_cast<unsigned long>(jpeg.size()))
+    {
+        int colourSpace = -1;
+        headerRead = handle && tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colourSpace) == 0;
+    }
+
+    // The transform, strict about damaged data; output and outputSize as
+    // tjTransform takes them.
+    int Transform(tjtransform* transform, unsigned char** output, unsigned long* outputSize, int flags = 0) const
+    {
+        return tjTransform(handle.get(), data, size, 1, output, outputSize, transform, kStrictFlags | flags);
+    }
+
+    TjHandle handle;
+    const unsigned char* data;
+    unsigned long size;
+    int width = 0;
+    int height = 0;
+    int subsampling = -1;
+    bool headerRead = false;
+};
+
 
 QString libraryReason(tjhandle handle)
 {
@@ -201,6 +219,17 @@ int operationFor(int degrees)
     default:
         return TJXOP_NONE;
     }
+}
+
+// What a transform that failed means: a turn that cannot move every block
+// whole is left to a new encoding; anything else is damaged data.
+template <typename Fail>
+JpegTurn transformFailure(tjhandle handle, const Fail& fail)
+{
+    const QString reason = libraryReason(handle);
+    if (reason.contains(QLatin1String("not perfect")))
+        return JpegTurn::NotWhole;
+    return fail(damagedText(reason));
 }
 
 // The largest picture transformed: the one the toolkit still decodes, so a
@@ -268,24 +297,20 @@ JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* tur
         return JpegTurn::NotWhole;
     if (jpeg.isEmpty())
         return fail(damagedText(QStringLiteral("the file is empty")));
-    const TjHandle handle(tjInitTransform());
-    if (!handle)
+    const TjSource source(jpeg);
+    if (!source.handle)
         return fail(libraryReason(nullptr));
-    const auto* source = reinterpret_cast<const unsigned char*>(jpeg.constData());
-    const auto sourceSize = static_cast<unsigned long>(jpeg.size());
-
-    int width = 0;
-    int height = 0;
-    int subsampling = -1;
-    int colourSpace = -1;
-    if (tjDecompressHeader3(handle.get(), source, sourceSize, &width, &height, &subsampling, &colourSpace) != 0) {
-        const QString reason = libraryReason(handle.get());
+    if (!source.headerRead) {
+        const QString reason = libraryReason(source.handle.get());
         // A sampling the library cannot name: the blocks cannot be checked,
         // and the turn is left to a new encoding.
         if (reason.contains(QLatin1String("subsampling")))
             return JpegTurn::NotWhole;
         return fail(damagedText(reason));
     }
+    const int width = source.width;
+    const int height = source.height;
+    const int subsampling = source.subsampling;
     if (width <= 0 || height <= 0)
         return fail(damagedText(QStringLiteral("it holds no picture")));
     if (!withinDecodeLimit(width, height))
@@ -300,16 +325,33 @@ JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* tur
     tjtransform transform{};
     transform.op = operationFor(degrees);
     transform.options = TJXOPT_PERFECT | (readTables(jpeg).progressive ? TJXOPT_PROGRESSIVE : 0);
+
+    // The turned data is written straight into the result, sized for the
+    // largest picture the library can write (it checks that size itself), so
+    // that it is neither grown step by step nor copied: fresh memory written
+    // is much of a turn's time. Markers that overflow even that (a tiny
+    // picture with a large profile) go to the library's own growing buffer.
+    const unsigned long largest = std::max(tjBufSize(width, height, subsampling), tjBufSize(height, width, subsampling));
+    if (largest != static_cast<unsigned long>(-1) && largest <= static_cast<unsigned long>(std::numeric_limits<int>::max())) {
+        QByteArray result(qsizetype(largest), Qt::Uninitialized);
+        auto* output = reinterpret_cast<unsigned char*>(result.data());
+        unsigned long outputSize = largest;
+        if (source.Transform(&transform, &output, &outputSize, TJFLAG_NOREALLOC) == 0 && outputSize > 0
+            && outputSize <= largest) {
+            result.resize(qsizetype(outputSize));
+            *turned = std::move(result);
+            return JpegTurn::Turned;
+        }
+        if (!libraryReason(source.handle.get()).contains(QLatin1String("too small")))
+            return transformFailure(source.handle.get(), fail);
+    }
+
     unsigned char* output = nullptr;
     unsigned long outputSize = 0;
-    const int result = tjTransform(handle.get(), source, sourceSize, 1, &output, &outputSize, &transform, kStrictFlags);
+    const int result = source.Transform(&transform, &output, &outputSize);
     const TjBuffer owned(output);
-    if (result != 0) {
-        const QString reason = libraryReason(handle.get());
-        if (reason.contains(QLatin1String("not perfect")))
-            return JpegTurn::NotWhole;
-        return fail(damagedText(reason));
-    }
+    if (result != 0)
+        return transformFailure(source.handle.get(), fail);
     if (output == nullptr || outputSize == 0
         || outputSize > static_cast<unsigned long>(std::numeric_limits<qsizetype>::max()))
         return fail(QStringLiteral("The turned picture could not be made."));
@@ -326,20 +368,13 @@ bool JpegDataIntact(const QByteArray& jpeg, QString* errorText)
     };
     if (jpeg.isEmpty())
         return fail(QStringLiteral("the file is empty"));
-    const TjHandle handle(tjInitTransform());
-    if (!handle)
+    const TjSource source(jpeg);
+    if (!source.handle)
         return fail(libraryReason(nullptr));
-    const auto* source = reinterpret_cast<const unsigned char*>(jpeg.constData());
-    const auto sourceSize = static_cast<unsigned long>(jpeg.size());
-    int width = 0;
-    int height = 0;
-    int subsampling = -1;
-    int colourSpace = -1;
     // The header is read first, so that a giant picture is refused before
     // its coefficients are allocated; a sampling the library cannot name
     // still leaves the data to be read.
-    if (tjDecompressHeader3(handle.get(), source, sourceSize, &width, &height, &subsampling, &colourSpace) == 0
-        && !withinDecodeLimit(width, height))
+    if (source.headerRead && !withinDecodeLimit(source.width, source.height))
         return fail(QStringLiteral("the picture is too large"));
     // Reading every coefficient without writing anything shows whether the
     // data is whole.
@@ -348,9 +383,9 @@ bool JpegDataIntact(const QByteArray& jpeg, QString* errorText)
     transform.options = TJXOPT_NOOUTPUT;
     unsigned char* output = nullptr;
     unsigned long outputSize = 0;
-    const int result = tjTransform(handle.get(), source, sourceSize, 1, &output, &outputSize, &transform, kStrictFlags);
+    const int result = source.Transform(&transform, &output, &outputSize);
     const TjBuffer owned(output);
-    return result == 0 || fail(libraryReason(handle.get()));
+    return result == 0 || fail(libraryReason(source.handle.get()));
 }
 
 bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double degrees, QString& errorText)

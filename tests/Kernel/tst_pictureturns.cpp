@@ -67,19 +67,32 @@ private slots:
     {
         QTest::addColumn<int>("degrees");
         QTest::addColumn<bool>("progressive");
-        QTest::newRow("right") << 90 << false;
-        QTest::newRow("half") << 180 << false;
-        QTest::newRow("left") << 270 << false;
-        QTest::newRow("right, progressive") << 90 << true;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("noteBytes");
+        QTest::newRow("right") << 90 << false << QSize(320, 224) << 0;
+        QTest::newRow("half") << 180 << false << QSize(320, 224) << 0;
+        QTest::newRow("left") << 270 << false << QSize(320, 224) << 0;
+        QTest::newRow("right, progressive") << 90 << true << QSize(320, 224) << 0;
+        // Its markers outweigh any picture data of its size many times over.
+        QTest::newRow("right, a small picture under a large note") << 90 << false << QSize(32, 32) << 60000;
     }
 
     void aQuarterTurnKeepsMarkersTablesAndPixels()
     {
         QFETCH(int, degrees);
         QFETCH(bool, progressive);
+        QFETCH(QSize, size);
+        QFETCH(int, noteBytes);
         const QString path = pathOf(QStringLiteral("photo.jpg"));
-        const QByteArray before =
-            TestSupport::jpegWithMarkers(TestSupport::detailedPicture(QSize(320, 224)), 92, progressive);
+        QByteArray before = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(size), 92, progressive);
+        if (noteBytes > 0) {
+            // An application segment (APP13) of noteBytes, after the start
+            // of image.
+            const int length = noteBytes + 2;
+            before.insert(2, QByteArray("\xFF\xED") + char(length >> 8) + char(length & 0xFF)
+                                 + QByteArray(noteBytes, 'n'));
+        }
+        QCOMPARE(TestSupport::jpegSegments(before, 0xED).size(), noteBytes > 0 ? 1 : 0);
         QVERIFY(TestSupport::writeFile(path, before));
         const QImage original = TestSupport::decodedJpeg(before);
 
@@ -89,6 +102,7 @@ private slots:
         QCOMPARE(TestSupport::jpegSegments(after, 0xE1), TestSupport::jpegSegments(before, 0xE1));
         QCOMPARE(TestSupport::jpegSegments(after, 0xE2), TestSupport::jpegSegments(before, 0xE2));
         QCOMPARE(TestSupport::jpegSegments(after, 0xE2).size(), 1);
+        QCOMPARE(TestSupport::jpegSegments(after, 0xED), TestSupport::jpegSegments(before, 0xED));
         QCOMPARE(TestSupport::jpegSegments(after, 0xC2).size(), progressive ? 1 : 0);
         // The same tables, transposed with the blocks by a quarter turn.
         QCOMPARE(TestSupport::jpegQuantTables(after), TestSupport::jpegQuantTables(before, degrees != 180));

@@ -178,6 +178,41 @@ QRectF PlacementMm(CPhotoPrint& dialog)
     return QRectF(QPointF(place + measures.margins) * dialog.m_MmPerUnit, QSizeF(size) * dialog.m_MmPerUnit);
 }
 
+// A dialog on a red and blue picture, with a printer as Qt makes it without a
+// printer queue, the picture placed smaller in the middle; pdf names a file
+// in a sandbox that nothing has written yet.
+struct UnsetPrinterFixture
+{
+    explicit UnsetPrinterFixture(const QString& pdfName)
+    {
+        LeaveWithoutTarget(printer);
+        dialog.InitPhotoPrintDlg(&printer, &copy);
+        dialog.PixmapLabel1->grab();
+        PlaceSmallerInTheMiddle(dialog);
+        halves = PrintedHalves(dialog, picture.size());
+        pdf = folder.filePath(pdfName);
+    }
+
+    // What differs in the printed PDF from the picture's halves where they
+    // were placed; empty when both match.
+    QString HalvesMismatch() const
+    {
+        const QString red = TestSupport::PdfPictureMismatch(pdf, halves.first, IsRed);
+        if (!red.isEmpty())
+            return QStringLiteral("red half: ") + red;
+        const QString blue = TestSupport::PdfPictureMismatch(pdf, halves.second, IsBlue);
+        return blue.isEmpty() ? QString() : QStringLiteral("blue half: ") + blue;
+    }
+
+    QTemporaryDir folder;
+    QString pdf;
+    QPrinter printer{QPrinter::HighResolution};
+    const QImage picture = TwoColourPicture(QSize(600, 400));
+    QImage copy = picture;
+    CPhotoPrint dialog{nullptr, nullptr, true};
+    QPair<QRectF, QRectF> halves;
+};
+
 } // namespace
 
 // The photo print dialog: its paper table, the print template file, the
@@ -731,32 +766,21 @@ private slots:
     // where it was placed.
     void firstPrintAsksForThePrinter()
     {
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath(QStringLiteral("first.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        LeaveWithoutTarget(printer);
-        const QImage picture = TwoColourPicture(QSize(600, 400));
-        CPhotoPrint dialog(nullptr, nullptr, true);
-        QImage copy = picture;
-        dialog.InitPhotoPrintDlg(&printer, &copy);
-        dialog.PixmapLabel1->grab();
-        PlaceSmallerInTheMiddle(dialog);
-        const auto halves = PrintedHalves(dialog, picture.size());
+        UnsetPrinterFixture fixture(QStringLiteral("first.pdf"));
+        CPhotoPrint& dialog = fixture.dialog;
         CScriptedPrompter& prompter = TestSupport::prompter();
-        prompter.answerPrinter(pdf);
+        prompter.answerPrinter(fixture.pdf);
         dialog.PushButtonPrint->click();
         QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::Print);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
-        QString mismatch = TestSupport::PdfPictureMismatch(pdf, halves.first, IsRed);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("red half: ") + mismatch));
-        mismatch = TestSupport::PdfPictureMismatch(pdf, halves.second, IsBlue);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("blue half: ") + mismatch));
+        QCOMPARE(TestSupport::PdfPageCount(fixture.pdf), 1);
+        const QString mismatch = fixture.HalvesMismatch();
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         // Cancelled, the print dialog prints nothing and keeps the dialog open.
         QPrinter second(QPrinter::HighResolution);
         LeaveWithoutTarget(second);
         CPhotoPrint cancelled(nullptr, nullptr, true);
-        cancelled.InitPhotoPrintDlg(&second, &copy);
+        cancelled.InitPhotoPrintDlg(&second, &fixture.copy);
         prompter.reset();
         prompter.answerPrinter(QString());
         cancelled.PushButtonPrint->click();
@@ -769,37 +793,26 @@ private slots:
     // writes the picture where it was placed.
     void printRecoversAfterAFailure()
     {
-        QTemporaryDir folder;
-        const QString pdf = folder.filePath(QStringLiteral("second.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        LeaveWithoutTarget(printer);
-        const QImage picture = TwoColourPicture(QSize(600, 400));
-        CPhotoPrint dialog(nullptr, nullptr, true);
-        QImage copy = picture;
-        dialog.InitPhotoPrintDlg(&printer, &copy);
-        dialog.PixmapLabel1->grab();
-        PlaceSmallerInTheMiddle(dialog);
-        const auto halves = PrintedHalves(dialog, picture.size());
+        UnsetPrinterFixture fixture(QStringLiteral("second.pdf"));
+        CPhotoPrint& dialog = fixture.dialog;
         CScriptedPrompter& prompter = TestSupport::prompter();
         prompter.answerPrinterWithoutTarget();
         dialog.PushButtonPrint->click();
         QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::Message);
         QCOMPARE(prompter.lastCall().text, QStringLiteral("Printing could not start: no printer is set up."));
-        QCOMPARE(printer.printerState(), QPrinter::Idle);
-        QVERIFY(!QFile::exists(pdf));
-        prompter.answerPrinterSetup([pdf](QPrinter& chosen) {
+        QCOMPARE(fixture.printer.printerState(), QPrinter::Idle);
+        QVERIFY(!QFile::exists(fixture.pdf));
+        prompter.answerPrinterSetup([pdf = fixture.pdf](QPrinter& chosen) {
             chosen.setOutputFormat(QPrinter::PdfFormat);
             chosen.setOutputFileName(pdf);
         });
         dialog.PushButtonPPrintSetup->click();
-        QCOMPARE(printer.outputFileName(), pdf);
+        QCOMPARE(fixture.printer.outputFileName(), fixture.pdf);
         dialog.PushButtonPrint->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
-        QString mismatch = TestSupport::PdfPictureMismatch(pdf, halves.first, IsRed);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("red half: ") + mismatch));
-        mismatch = TestSupport::PdfPictureMismatch(pdf, halves.second, IsBlue);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("blue half: ") + mismatch));
+        QCOMPARE(TestSupport::PdfPageCount(fixture.pdf), 1);
+        const QString mismatch = fixture.HalvesMismatch();
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     // The picture menu's road: the dialog opens fixed at its size; without a
