@@ -33,26 +33,12 @@ for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "program_memory: $tool is missing" >&2; exit 1; }
 done
 
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 start_bench_display program_memory
-
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+fresh_bench_home
 
 (cd "$runtime" && exec ./brevado "$album") >"$scratch/program.log" 2>&1 &
 program=$!
-pids+=("$program")
 sleep "$seconds"
 kill -0 "$program" 2>/dev/null || { echo "program_memory: the program ended" >&2; exit 1; }
 sizes() {

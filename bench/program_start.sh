@@ -24,18 +24,7 @@ programs=("$bare")
 for runtime in "$@"; do programs+=("$(cd "$runtime" && pwd)/brevado"); done
 command -v Xvfb >/dev/null || { echo "program_start: Xvfb is missing" >&2; exit 1; }
 
-scratch=$(mktemp -d)
-pids=()
-program=""
-cleanup() {
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 start_bench_display program_start
 export BREVADO_PAINT_STAMP=1
 
@@ -43,11 +32,7 @@ export BREVADO_PAINT_STAMP=1
 # painted stamp.
 start_once() {
     local executable=$1 log="$scratch/log"
-    export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
-    export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
-    rm -rf "$HOME" "$XDG_RUNTIME_DIR"
-    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-    chmod 700 "$XDG_RUNTIME_DIR"
+    fresh_bench_home
     (cd "$(dirname "$executable")" && echo "start ${EPOCHREALTIME/./}" >&2 && exec "$executable" "$album") 2>"$log" &
     program=$!
     local painted=""
