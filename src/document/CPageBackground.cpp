@@ -32,14 +32,12 @@ QSize jpegDecodeSize(const QSize& full, const QSize& picture)
     return QSize(full.width() / divisor, full.height() / divisor);
 }
 
-} // namespace
-
-// A texture stretched to exactly size, ignoring its aspect ratio, and looking
-// like a smooth scale of the whole file; null when the file cannot be read.
-// Only the size the page needs is kept: a photo as background would otherwise
-// hold tens of megabytes for the album's lifetime. Orientation tags are not
-// applied, as loading a picture whole does not apply them either.
-QImage ReadStretchedPicture(const QString& path, const QSize& size)
+// A picture file to stretch to size, decoded no larger than needed (a JPEG
+// is reduced while it is decoded, to no less than twice size): a photo as a
+// background would otherwise be read whole for every page size. Null when
+// the file cannot be read. Orientation tags are not applied, as loading a
+// picture whole does not apply them either.
+QImage ReadPictureToStretch(const QString& path, const QSize& size)
 {
     if (path.isEmpty())
         return QImage();
@@ -51,7 +49,14 @@ QImage ReadStretchedPicture(const QString& path, const QSize& size)
         if (decoded != full)
             reader.setScaledSize(decoded);
     }
-    const QImage texture = reader.read();
+    return reader.read();
+}
+
+} // namespace
+
+QImage ReadStretchedPicture(const QString& path, const QSize& size)
+{
+    const QImage texture = ReadPictureToStretch(path, size);
     if (texture.isNull() || texture.size() == size)
         return texture;
     return texture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -111,9 +116,9 @@ BackgroundPaint CPageBackground::PaintFor(const QImage& pixels) const
         else
             paint.texture = source->convertToFormat(pixels.format());
     } else {
-        // Fitted to the picture's real size: the same as the target once
-        // the book has a size.
-        paint.texture = ReadStretchedPicture(m_ImagePath, pixels.size());
+        // Stretched to the picture's real size as it is painted: the same
+        // as the target once the book has a size.
+        paint.texture = ReadPictureToStretch(m_ImagePath, pixels.size());
         if (paint.texture.isNull())
             paint.colour = kMissingTextureFill;
         else

@@ -14,7 +14,7 @@ class CPageImage;
 inline constexpr qint32 kNoBackgroundColor = 2;
 
 // What a page background is painted with: a colour unless it is none, else
-// its texture, tiled from the origin or pasted at the origin.
+// its texture, tiled from the origin or stretched over the whole picture.
 struct BackgroundPaint
 {
     qint32 colour = kNoBackgroundColor;

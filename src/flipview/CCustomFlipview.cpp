@@ -479,13 +479,13 @@ void CCustomFlipview::SetBookBackground(const QString& file, int colour, bool ti
     m_pFlipGL->SetBookBackground(file, colour, tiled);
 }
 
-void CCustomFlipview::ApplyBookBackground(bool tiledAllowed)
+void CCustomFlipview::ApplyBookBackground()
 {
     CFlipdoc* flipdoc = GetFlipdoc();
     const CBackground* item = flipdoc ? flipdoc->m_BookBackgnd : nullptr;
     const int colour = item ? item->m_Color : kNoColour;
     const QString picture = item ? item->m_PicturePath : QString();
-    const bool tiled = tiledAllowed && item && item->m_Tiled;
+    const bool tiled = item && item->m_Tiled;
     const QString resources = QDir::currentPath() + QLatin1Char('/');
     // The built-in picture is drawn, not written into the album: the album
     // keeps no path of this installation and is not changed by a resize.
@@ -634,7 +634,7 @@ void CCustomFlipview::DoResize()
         roomAbove = parent->geometry().y() - parent->frameGeometry().y() + y();
     roomAbove += m_pOverShoot->m_Flag ? 1 : 0;
     ResizeRenderer(roomAbove);
-    ApplyBookBackground(true);
+    ApplyBookBackground();
     if (m_Flags & FV_ResetAfterResize) {
         // Presenting the book at page 0 puts the faces up already: putting
         // them up again would hold each a second time, never given back.
@@ -967,11 +967,12 @@ void CCustomFlipview::OL_NewContents(CCustomOpf* document)
 {
     Q_UNUSED(document);
     ClearAllCache();
-    ApplyBookBackground(false);
     // The new album is laid out at once, by its own settings, and presented
     // at page 0; a re-layout asked for while the old album was let go (a
     // resize event of the same size, posted before this) then finds it done
-    // and does not lay out and draw the book a second time.
+    // and does not lay out and draw the book a second time. The layout sets
+    // the album's book background too, before the book is drawn: drawing it
+    // here as well would only be drawn over.
     m_Flags |= FV_ResetAfterResize | FV_NewContentsLaidOut;
     Resize();
     QMetaObject::invokeMethod(

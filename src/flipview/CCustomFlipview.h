@@ -433,10 +433,9 @@ private:
     void HandleAfterNavigation(QObject* animator);
     // The step after a resting redraw: a changed picture is told once.
     void PictureChangedStep();
-    // The book background from the view document's setting (its tiling only
-    // when allowed); one without colour and picture is drawn with the
-    // built-in picture.
-    void ApplyBookBackground(bool tiledAllowed);
+    // The book background from the view document's setting; one without
+    // colour and picture is drawn with the built-in picture.
+    void ApplyBookBackground();
     // The content of a face page (through its widget's page object).
     static IContent* ContentOf(CPageWidget* face);
     // The page of c's first page, or of the content with url; -1 when none.

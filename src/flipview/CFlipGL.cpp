@@ -1,6 +1,7 @@
 #include "flipview/CFlipGL.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -140,7 +141,13 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
         if (m_pStripImage) {
             const QSize before = m_pRestingImage->GetImage()->size();
             m_pStripImage->Resize(w, m_StripHeight, false);
-            m_pBackgroundImage->Resize(w, h, true);
+            // Every layout draws the background again for its new size at
+            // once; scaling the old one as well would be drawn over.
+            QImage* background = m_pBackgroundImage->GetImage();
+            const QImage oldBackground = *background;
+            m_pBackgroundImage->Resize(w, h, false);
+            if (background->size() != oldBackground.size())
+                m_BackgroundBeforeResize = oldBackground;
             m_pRestingImage->Resize(w, h + m_StripHeight, false);
             m_pFrameImage->Resize(w, h + m_StripHeight, false);
             if (m_pRestingImage->GetImage()->size() != before)
@@ -163,9 +170,10 @@ void CFlipGL::SetBookBackground(QString path, int colour, bool tiled)
     CFlipImage* background = m_pBackgroundImage.get();
     RasterLocker lock(background);
     QImage* raster = background->GetImage();
-    // The same background at the same size is in the raster already (the
-    // album's opening and the resizes around it each set it): it is not read
-    // and scaled again unless its file changed.
+    const QImage beforeResize = std::exchange(m_BackgroundBeforeResize, QImage());
+    // The same background at the same size is in the raster already (each
+    // layout sets it, and an album's opening lays the book out): it is not
+    // read and scaled again unless its file changed.
     const QFileInfo file(path);
     const QString key = QStringLiteral("%1|%2|%3|%4x%5|%6|%7")
                             .arg(path)
@@ -185,13 +193,12 @@ void CFlipGL::SetBookBackground(QString path, int colour, bool tiled)
             picture = picture.convertToFormat(QImage::Format_RGB32);
         if (!tiled) {
             // A picture that cannot be read pastes nothing: the old
-            // background stays.
-            if (picture.isNull())
+            // background stays, stretched to a new size.
+            if (picture.isNull()) {
+                background->StretchFrom(beforeResize);
                 return;
-            QImage scaled = picture.scaled(raster->size(), Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation)
-                                .convertToFormat(QImage::Format_RGB32);
-            background->Paste(&scaled, 0, 0, 0, 0, -1, -1);
+            }
+            background->StretchFrom(picture);
             RememberBackground(key);
         } else {
             // Refused as a brush when it cannot be read: the fill then uses

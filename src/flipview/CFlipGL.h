@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include <QImage>
 #include <QMutex>
 #include <QObject>
 #include <QPoint>
@@ -14,7 +15,6 @@
 class CFlipForm;
 class CFlipImage;
 class QEvent;
-class QImage;
 class QMouseEvent;
 class QPaintEvent;
 class QWidget;
@@ -221,6 +221,10 @@ public:
     // drawn into; empty while unknown.
     QString m_BackgroundKey;
     qint64 m_BackgroundRasterKey = 0;
+    // The background as it was before the last new size, until the
+    // background is drawn again: stretched to the new size only when the
+    // picture to draw cannot be read.
+    QImage m_BackgroundBeforeResize;
     // width x (strip + height): the resting book, the strip's grab on top.
     // While pages turn it is also the base under them, which every frame
     // starts from: the book draws on it only under m_BackBufferLock (Clear

@@ -8,6 +8,7 @@
 
 #include <sys/mman.h>
 
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -260,6 +261,26 @@ void CFlipImage::Resize(int w, int h, bool smooth)
         *m_Image = NewRaster(w, h);
         m_Image->fill(White);
     }
+}
+
+void CFlipImage::StretchFrom(const QImage& source)
+{
+    if (source.isNull())
+        return;
+    if (source.width() <= m_Image->width() && source.height() <= m_Image->height()) {
+        // Enlarging, a smooth scale interpolates between neighbours as the
+        // painter's filtered drawing does; drawn straight into the raster,
+        // with no scaled copy in fresh memory of the raster's size between.
+        QPainter painter(m_Image.get());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(m_Image->rect(), source);
+        return;
+    }
+    // Reducing, the smooth scale averages every source pixel in, which the
+    // painter's filter does not.
+    QImage scaled = source.scaled(m_Image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Paste(&scaled, 0, 0, 0, 0, -1, -1);
 }
 
 void CFlipImage::Paste(QImage* source, int dx, int dy, int sx, int sy, int w, int h)

@@ -80,6 +80,11 @@ public:
     // size as now does nothing.
     void Resize(int w, int h, bool smooth);
 
+    // The whole raster becomes source stretched to its size, ignoring the
+    // aspect ratio, as a smooth scale draws it. A null source changes
+    // nothing.
+    void StretchFrom(const QImage& source);
+
     // Copies the source block (sx, sy, w, h) unscaled to (dx, dy); w or h of
     // -1 stands for the source's full width or height. A negative dx or dy is
     // raised to 0; the block is clipped to the raster and nothing is copied

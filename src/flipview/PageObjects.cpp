@@ -44,7 +44,7 @@ public:
             picture->FillRect(0, 0, pixels->width(), pixels->height());
             picture->SetBrush(previous);
         } else {
-            picture->Paste(&with.texture, 0, 0, 0, 0, -1, -1);
+            picture->StretchFrom(with.texture);
         }
         picture->UnLock();
     }

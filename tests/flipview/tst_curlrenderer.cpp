@@ -317,6 +317,13 @@ void TstCurlRenderer::background()
     // A picture that cannot be read keeps the old background.
     r.SetBookBackground(dir.filePath(QStringLiteral("missing.png")), 2, false);
     CURL_EXPECT_PIXEL(background, QPoint(100, 75), 0x336699, QStringLiteral("unchanged"));
+
+    // At a new size too, stretched to it.
+    r.SetBookBackground(QString(), 0x123456, false);
+    r.ChangeSize(300, 200, 150, 180, 80, 100, 0, 0, QRect());
+    QCOMPARE(background.size(), QSize(300, 200));
+    r.SetBookBackground(dir.filePath(QStringLiteral("missing.png")), 2, false);
+    CURL_EXPECT_PIXEL(background, QPoint(299, 199), 0x123456, QStringLiteral("stretched"));
 }
 
 void TstCurlRenderer::clearCopiesBackgroundUnderTheBook()

@@ -1,7 +1,9 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/Pixels.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include <QImage>
 #include <QPainter>
@@ -43,6 +45,8 @@ private Q_SLOTS:
 
     void resize_data();
     void resize();
+    void stretchFrom_data();
+    void stretchFrom();
 
     void processTransparentImage();
     void processTransparentImageOnlyWhereBothCover();
@@ -567,6 +571,52 @@ void TstFlipImage::resize()
     } else {
         QVERIFY(allPixels(*image, White));
     }
+}
+
+void TstFlipImage::stretchFrom_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("raster");
+
+    QTest::newRow("enlarged") << QSize(64, 48) << QSize(300, 200);
+    QTest::newRow("the same size") << QSize(80, 60) << QSize(80, 60);
+    QTest::newRow("reduced") << QSize(400, 300) << QSize(90, 70);
+    QTest::newRow("narrower and taller") << QSize(120, 40) << QSize(70, 90);
+}
+
+void TstFlipImage::stretchFrom()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, raster);
+
+    // Stripes and a gradient, so that a misplaced or unfiltered pixel shows.
+    QImage picture(source, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            picture.setPixel(x, y, qRgb((x / 4) % 2 ? 230 : 20, 255 * y / source.height(), 128));
+
+    CFlipImage target(raster.width(), raster.height());
+    target.StretchFrom(picture);
+    const QImage expected = picture.scaled(raster, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage* result = target.GetImage();
+    QCOMPARE(result->size(), raster);
+    QCOMPARE(result->format(), QImage::Format_RGB32);
+    int worst = 0;
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            const QRgb a = result->pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    // As a smooth scale of the picture looks, within rounding.
+    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a channel off by %1").arg(worst)));
+
+    // A null picture changes nothing.
+    const QImage before = result->copy();
+    target.StretchFrom(QImage());
+    QCOMPARE(*result, before);
 }
 
 void TstFlipImage::processTransparentImage()
