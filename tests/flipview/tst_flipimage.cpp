@@ -1,9 +1,7 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/Pixels.h"
 
-#include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 #include <QImage>
 #include <QPainter>
@@ -56,6 +54,7 @@ private Q_SLOTS:
 
 namespace {
 
+using TestSupport::largestChannelDifference;
 using TestSupport::StoredPixel;
 
 constexpr quint32 White = 0xFFFFFFFFu;
@@ -601,16 +600,8 @@ void TstFlipImage::stretchFrom()
     const QImage* result = target.GetImage();
     QCOMPARE(result->size(), raster);
     QCOMPARE(result->format(), QImage::Format_RGB32);
-    int worst = 0;
-    for (int y = 0; y < raster.height(); ++y) {
-        for (int x = 0; x < raster.width(); ++x) {
-            const QRgb a = result->pixel(x, y);
-            const QRgb b = expected.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-        }
-    }
     // As a smooth scale of the picture looks, within rounding.
+    const int worst = largestChannelDifference(*result, expected);
     QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a channel off by %1").arg(worst)));
 
     // A null picture changes nothing.

@@ -1,9 +1,6 @@
 #ifndef BREVADO_TESTS_JPEGFIXTURES_H
 #define BREVADO_TESTS_JPEGFIXTURES_H
 
-#include <algorithm>
-#include <cstdlib>
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QColorSpace>
@@ -12,6 +9,8 @@
 #include <QImageWriter>
 #include <QList>
 #include <QSize>
+
+#include "testsupport/Pixels.h"
 
 // JPEG fixtures for the tests of turned pictures: photograph-like pictures
 // written with an EXIF block and an ICC profile, and what the tests read
@@ -120,27 +119,6 @@ inline QImage decodedJpeg(const QByteArray& jpeg)
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     return QImageReader(&buffer, "jpeg").read().convertToFormat(QImage::Format_RGB32);
-}
-
-// The largest difference of one colour channel between two pictures of the
-// same size; 256 when their sizes differ.
-inline int largestChannelDifference(const QImage& first, const QImage& second)
-{
-    if (first.size() != second.size())
-        return 256;
-    const QImage a = first.convertToFormat(QImage::Format_RGB32);
-    const QImage b = second.convertToFormat(QImage::Format_RGB32);
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            largest = std::max({largest, std::abs(qRed(lineA[x]) - qRed(lineB[x])),
-                                std::abs(qGreen(lineA[x]) - qGreen(lineB[x])),
-                                std::abs(qBlue(lineA[x]) - qBlue(lineB[x]))});
-        }
-    }
-    return largest;
 }
 
 } // namespace TestSupport

@@ -1,6 +1,8 @@
 #ifndef BREVADO_TESTS_TESTSUPPORT_PIXELS_H
 #define BREVADO_TESTS_TESTSUPPORT_PIXELS_H
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <QColor>
@@ -10,6 +12,27 @@
 #include <QString>
 
 namespace TestSupport {
+
+// The largest difference of one colour channel between two pictures of the
+// same size; 256 when their sizes differ.
+inline int largestChannelDifference(const QImage& first, const QImage& second)
+{
+    if (first.size() != second.size())
+        return 256;
+    const QImage a = first.convertToFormat(QImage::Format_RGB32);
+    const QImage b = second.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max({largest, std::abs(qRed(lineA[x]) - qRed(lineB[x])),
+                                std::abs(qGreen(lineA[x]) - qGreen(lineB[x])),
+                                std::abs(qBlue(lineA[x]) - qBlue(lineB[x]))});
+        }
+    }
+    return largest;
+}
 
 // A 32-bit picture's pixel exactly as stored, top byte included:
 // QImage::pixel reports the alpha byte of an RGB32 picture as 0xFF.
