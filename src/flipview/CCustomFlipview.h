@@ -427,8 +427,8 @@ private:
     void RunTurnAfterHeldLeaf();
     // CloseBook (closed: then on its front cover) and ComeToRest.
     int WaitForRest(bool closed);
-    // Algorithms 5 and 6 of a navigation: the book leaves its rest, and
-    // comes back to it at the presented spread.
+    // Around a navigation: the book leaves its rest before it, and comes
+    // back to it at the presented spread after it.
     void HandleBeforeNavigation(QObject* animator);
     void HandleAfterNavigation(QObject* animator);
     // The step after a resting redraw: a changed picture is told once.
