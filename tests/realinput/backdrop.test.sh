@@ -40,23 +40,41 @@ await_painted() {
     done
 }
 
-make_album "$scratch/album" 8
+# first_frame: whether the window was seen wholly painted before the album
+# opened (the caption names the album once it has). A grab that is still
+# wholly black after the caption named the album fails the scenario. On a
+# loaded machine a grab can fall between the window's mapping and its first
+# paint, or while a frame is still being put on the screen: it is taken
+# again. Once the album has opened before a painted grab was taken, whether
+# an earlier frame was painted cannot be told: answers false.
+first_frame() {
+    local caption
+    for _ in $(seq 600); do
+        caption=$(xdotool getwindowname "$window")
+        grab first
+        if [[ $(convert "$scratch/first.png" -alpha off -format '%[fx:maxima.r + maxima.g + maxima.b]' info:) == 0 ]]; then
+            [[ $caption != *" : "* ]] || fail "the window was still unpainted with the album open ($caption)"
+        else
+            [[ $caption != *" : "* ]] || return 1
+            (($(black_lines first rows) == 0 && $(black_lines first columns) == 0)) && return 0
+        fi
+        sleep 0.05
+    done
+    fail "the window was never painted"
+}
 
-# The first frame: the window is painted before the album has opened (the
-# caption names the album once it has). On a loaded machine a grab can fall
-# between the window's mapping and its first paint, so a grab still wholly
-# black is taken again while the caption names no album yet.
-launch_program "$scratch/album"
-for _ in $(seq 600); do
-    caption=$(xdotool getwindowname "$window")
-    grab first
-    [[ $(convert "$scratch/first.png" -alpha off -format '%[fx:maxima.r + maxima.g + maxima.b]' info:) != 0 ]] \
-        && break
-    [[ $caption != *" : "* ]] || fail "the window was still unpainted with the album open ($caption)"
-    sleep 0.05
+# The first frame: the window is painted before the album has opened. A start
+# that cannot show it either way is made again; a program that opens the
+# album first never shows it.
+make_album "$scratch/album" 8
+for start in 1 2 3 4 5; do
+    launch_program "$scratch/album"
+    first_frame && break
+    ((start < 5)) || fail "in five starts the window was never seen painted before the album opened"
+    echo "realinput ($scenario): start $start could not tell; starting again" >&2
+    end_process "$program_pid"
+    program_pid=""
 done
-[[ $caption != *" : "* ]] || fail "the window was first painted only with the album open ($caption)"
-expect_painted first
 
 for size in "1280 800" "1920 1080"; do
     read -r w h <<<"$size"
