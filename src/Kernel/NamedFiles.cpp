@@ -12,6 +12,7 @@
 #include <QWaitCondition>
 
 #include "Kernel/JpegMarkers.h"
+#include "Kernel/PictureMemory.h"
 
 namespace {
 
@@ -306,13 +307,13 @@ qint64 JpegWholePictureBytes(QIODevice* device)
 bool ReadPictureInTurn(QImageReader& reader, QImage* picture)
 {
     const CWholePictureShare share(JpegWholePictureBytes(reader.device()));
-    return reader.read(picture);
+    return ReadLargePicture(reader, picture);
 }
 
 QImage ReadNamedPicture(const QString& path, NamedFileKind kind)
 {
     CNamedPictureReader named(path, kind);
-    return named.reader().read();
+    return ReadLargePicture(named.reader());
 }
 
 QSize NamedPictureSize(const QString& path, NamedFileKind kind)

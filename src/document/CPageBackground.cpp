@@ -8,6 +8,7 @@
 
 #include "Kernel/CImageCache.h"
 #include "Kernel/NamedFiles.h"
+#include "Kernel/PictureMemory.h"
 #include "document/CPageBackgroundMgr.h"
 #include "document/IBackgroundPictures.h"
 #include "model/CGeometry.h"
@@ -49,7 +50,7 @@ QImage ReadPictureToStretch(const QString& path, const QSize& size)
         if (decoded != full)
             reader.setScaledSize(decoded);
     }
-    return reader.read();
+    return ReadLargePicture(reader);
 }
 
 } // namespace

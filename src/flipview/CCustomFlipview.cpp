@@ -470,8 +470,24 @@ void CCustomFlipview::Paint(QPaintEvent* event)
     DrawBook(eUsageResting, nullptr, eSideBoth);
     PictureChangedStep();
     m_pFlipGL->OnDraw(event);
-    if (CP* cover = flipdoc->GetPage(0); event && m_PresentedRightPage == 0 && cover && cover->getImageLoaded())
+    if (!event || !FacesLoaded())
+        return;
+    if (m_PresentedRightPage == 0)
         StampCoverPainted();
+    m_pFlipGL->PrefaultFrameRaster();
+}
+
+bool CCustomFlipview::FacesLoaded()
+{
+    CFlipdoc* flipdoc = GetFlipdoc();
+    if (!flipdoc || m_PageCount < 1)
+        return false;
+    for (const int page : {m_PresentedLeftPage.load(), m_PresentedRightPage.load()}) {
+        CP* face = flipdoc->GetPage(page);
+        if (face && !face->getImageLoaded())
+            return false;
+    }
+    return true;
 }
 
 void CCustomFlipview::SetBookBackground(const QString& file, int colour, bool tiled)
@@ -580,7 +596,11 @@ void CCustomFlipview::Resize()
     // screen: a spread already up is laid out and presented again at once,
     // at the content it shows, with its pages' on-screen editors.
     const bool pagesUp = LeftFacePageWidget() != nullptr || RightFacePageWidget() != nullptr;
-    if ((m_Flags & FV_ResizeAtOnce) && (pagesUp || !AwaitingExpose())) {
+    const bool waitForShow = (m_Flags & FV_LayOutWhenShown) && !window()->isVisible();
+    m_Flags &= ~FV_LayOutWhenShown;
+    if ((m_Flags & FV_ResizeAtOnce) && !waitForShow && (pagesUp || !AwaitingExpose())) {
+        // A layout still waiting for the window is done with this one.
+        m_Flags &= ~FV_ResizePending;
         DoResize();
         return;
     }
@@ -588,6 +608,11 @@ void CCustomFlipview::Resize()
     // Laid out as the window is put on the screen, before its first paint.
     if (QWindow* handle = window()->windowHandle())
         handle->installEventFilter(this);
+}
+
+void CCustomFlipview::LayOutWhenShown()
+{
+    m_Flags |= FV_LayOutWhenShown;
 }
 
 bool CCustomFlipview::eventFilter(QObject* watched, QEvent* event)

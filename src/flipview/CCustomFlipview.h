@@ -96,7 +96,9 @@ public:
         FV_ResizePending = 0x20,
         // Set from laying out new contents until the events posted before
         // it have been delivered.
-        FV_NewContentsLaidOut = 0x40
+        FV_NewContentsLaidOut = 0x40,
+        // The next layout waits until the window is shown (LayOutWhenShown).
+        FV_LayOutWhenShown = 0x80
     };
 
     // Called back by DrawBook with the two records it prepared.
@@ -172,10 +174,16 @@ public:
     void SavePgWidget();
 
     // Resizing.
+    // For a view whose window is shown right after it is made: the book is
+    // laid out first at the size the window is shown at, not at the size
+    // the window has before it is shown.
+    void LayOutWhenShown();
     virtual void Resize();
     // Whether the view's window is shown but not yet on the screen; its
     // size is not final until it is.
     bool AwaitingExpose() const;
+    // Whether the album is open and the pages lying open have their pictures.
+    bool FacesLoaded();
     // Lays out a book whose resize waited for the window to be put on the
     // screen, as the window is (before it paints).
     bool eventFilter(QObject* watched, QEvent* event) override;

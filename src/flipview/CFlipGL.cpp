@@ -20,6 +20,7 @@
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CustomEvents.h"
 #include "Kernel/NamedFiles.h"
+#include "Kernel/PictureMemory.h"
 #include "flipview/CFlipForm.h"
 #include "flipview/CFlipImage.h"
 #include "flipview/CPageParameters.h"
@@ -89,6 +90,8 @@ CFlipGL::CFlipGL() = default;
 
 CFlipGL::~CFlipGL()
 {
+    if (m_FrameMemoryFaulted.valid())
+        m_FrameMemoryFaulted.wait();
     // The window goes first, while the filter it reports to is still whole.
     if (m_pCanvasWindow)
         m_pCanvasWindow->removeEventFilter(this);
@@ -149,9 +152,16 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
             if (background->size() != oldBackground.size())
                 m_BackgroundBeforeResize = oldBackground;
             m_pRestingImage->Resize(w, h + m_StripHeight, false);
-            m_pFrameImage->Resize(w, h + m_StripHeight, false);
-            if (m_pRestingImage->GetImage()->size() != before)
+            // Every frame starts from a copy of the resting raster, the
+            // first from a whole one: the frame raster is not filled, and
+            // its fresh memory is not written before the cover is shown.
+            if (m_FrameMemoryFaulted.valid())
+                m_FrameMemoryFaulted.wait();
+            m_pFrameImage->ResizeUnwritten(w, h + m_StripHeight);
+            if (m_pRestingImage->GetImage()->size() != before) {
                 ++m_RasterMakes;
+                m_FrameMemoryCold = true;
+            }
         }
         m_FrameDrawnRect = QRect();
         m_FrameChangedRect = QRect();
@@ -161,6 +171,14 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
     m_SavedCanvasRect = QRect(0, 0, w, m_StripHeight);
     if (m_pCanvasWindow)
         m_pCanvasWindow->setGeometry(m_SavedCanvasRect);
+}
+
+void CFlipGL::PrefaultFrameRaster()
+{
+    if (!m_FrameMemoryCold || !m_pFrameImage)
+        return;
+    m_FrameMemoryCold = false;
+    m_FrameMemoryFaulted = FaultInAhead(*m_pFrameImage->GetImage());
 }
 
 void CFlipGL::SetBookBackground(QString path, int colour, bool tiled)
@@ -408,9 +426,11 @@ void CFlipGL::OnDraw(QPaintEvent* e)
     CFlipForm* window = m_pCanvasWindow.get();
     const bool windowUp = window && m_Canvas == window;
     // While pages turn the frame is what the screen shows, also when it
-    // stays inside the view because the strip could not be put up.
-    const QImage* source = windowUp || m_ShowingFrames ? m_pFrameImage->GetImage()
-                                                       : m_pRestingImage->GetImage();
+    // stays inside the view because the strip could not be put up. Until a
+    // turn's first frame is shown, the screen shows the resting book (the
+    // strip's grab on top) and the frame raster holds an older frame, or
+    // nothing yet.
+    const QImage* source = m_ShowingFrames ? m_pFrameImage->GetImage() : m_pRestingImage->GetImage();
     const QRect whole(0, 0, source->width(), source->height());
     const QRect rect = e ? e->rect() : whole;
     if (windowUp)

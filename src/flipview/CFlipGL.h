@@ -1,6 +1,7 @@
 #ifndef BREVADO_FLIPVIEW_CFLIPGL_H
 #define BREVADO_FLIPVIEW_CFLIPGL_H
 
+#include <future>
 #include <memory>
 
 #include <QImage>
@@ -135,6 +136,11 @@ public:
     // and the desktop behind it can be grabbed; otherwise frames stay inside
     // the view. The widget and the flag are not used.
     void EnableFlipCanvas(QPoint viewTopLeft, QWidget* widget, bool flag);
+    // GUI thread: faults in the frame raster's memory on a thread of its own
+    // when a new size left it unwritten, so that the next turn's first frame
+    // does not pay for it. Call it once the book is on the screen: before,
+    // it would only compete with the book's first drawing.
+    void PrefaultFrameRaster();
     // GUI thread: takes the canvas window down, keeping its geometry.
     void DisableFlipCanvas();
     // GUI thread: the view is the canvas again; the view shows the resting
@@ -236,6 +242,13 @@ public:
     // drawn on it goes through this class, which records where (ClearFlips
     // restores only that, and a frame shows only what changed).
     std::unique_ptr<CFlipImage> m_pFrameImage;
+    // The frame raster was made at a new size and its memory not yet
+    // faulted in (PrefaultFrameRaster); its pixels are unwritten until the
+    // first frame copies the resting raster into it.
+    bool m_FrameMemoryCold = false;
+    // Ready once the frame raster's memory is faulted in; the raster keeps
+    // its memory until then.
+    std::future<void> m_FrameMemoryFaulted;
     // Written by the flip animator: twice the page width.
     int m_StepsPerTurn = 0;
     // Guards the resting raster's drawing, copies from it to the frame raster

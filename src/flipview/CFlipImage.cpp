@@ -2,45 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
-
-#include <sys/mman.h>
 
 #include <QPainter>
 #include <QPixmap>
 
+#include "Kernel/PictureMemory.h"
+
 namespace {
 
 constexpr int MinSide = 5;
-
-// The size of a huge page: rasters of at least one are given memory of
-// their own, its whole huge pages asked for as such.
-constexpr qsizetype HugePage = qsizetype(2) << 20;
-
-// A raster's first write faults its memory in page by page; for a raster the
-// size of the screen that is thousands of faults, several milliseconds a
-// megabyte on a virtual machine, paid again whenever a raster is made. Large
-// rasters therefore ask for huge pages where the system offers them on
-// request; the pixels and their use are those of any other QImage.
-QImage NewRaster(int w, int h)
-{
-    const qsizetype stride = qsizetype(w) * 4;
-    if (w <= 0 || h <= 0 || stride > std::numeric_limits<int>::max()
-        || stride > std::numeric_limits<qsizetype>::max() / h || stride * h < HugePage)
-        return QImage(w, h, QImage::Format_RGB32);
-    const qsizetype bytes = stride * h;
-    void* memory = nullptr;
-    if (posix_memalign(&memory, size_t(HugePage), size_t(bytes)) != 0)
-        return QImage(w, h, QImage::Format_RGB32);
-#ifdef MADV_HUGEPAGE
-    // Only whole huge pages: the rest of the last one is not the raster's.
-    madvise(memory, size_t(bytes / HugePage * HugePage), MADV_HUGEPAGE);
-#endif
-    return QImage(static_cast<uchar*>(memory), w, h, stride, QImage::Format_RGB32,
-                  [](void* pixels) { std::free(pixels); }, memory);
-}
 
 // A sloped line's sample row multiplies two coordinate differences, each up to
 // 2^32 wide.
@@ -86,7 +57,8 @@ CFlipImage::CFlipImage()
 }
 
 CFlipImage::CFlipImage(int w, int h)
-    : m_Image(std::make_unique<QImage>(NewRaster(std::max(w, MinSide), std::max(h, MinSide))))
+    : m_Image(std::make_unique<QImage>(
+          NewLargePicture(std::max(w, MinSide), std::max(h, MinSide), QImage::Format_RGB32)))
     , m_OwnBrushImage(std::make_unique<QImage>(1, 1, QImage::Format_RGB32))
 {
     m_Image->fill(White);
@@ -258,9 +230,17 @@ void CFlipImage::Resize(int w, int h, bool smooth)
     } else {
         // The old content is not kept; white rather than leftover memory
         // until the caller repaints.
-        *m_Image = NewRaster(w, h);
+        ResizeUnwritten(w, h);
         m_Image->fill(White);
     }
+}
+
+void CFlipImage::ResizeUnwritten(int w, int h)
+{
+    w = std::max(w, MinSide);
+    h = std::max(h, MinSide);
+    if (w != m_Image->width() || h != m_Image->height())
+        *m_Image = NewLargePicture(w, h, QImage::Format_RGB32);
 }
 
 void CFlipImage::StretchFrom(const QImage& source)

@@ -79,6 +79,10 @@ public:
     // the raster is white afterwards and the caller repaints it. The same
     // size as now does nothing.
     void Resize(int w, int h, bool smooth);
+    // A new size (at least 5 x 5) with the pixels left unwritten, for a
+    // raster every pixel of which is drawn before any is read: its memory is
+    // first written by that drawing, not by a white fill.
+    void ResizeUnwritten(int w, int h);
 
     // The whole raster becomes source stretched to its size, ignoring the
     // aspect ratio, as a smooth scale draws it. A null source changes

@@ -102,6 +102,9 @@ CMainFrame::CMainFrame(QApplication* application, QWidget* parent, const char* n
     m_pImp->Bind(m_pFlipView, m_pOpf, m_pContentProvider);
     WatchFlipToContents();
     BindBookView(application);
+    // The window is shown maximized once it is made: its book is first laid
+    // out at that size.
+    m_pFlipView->LayOutWhenShown();
     m_pFlipView->SetOpf(m_pOpf);
 
     m_pTimer = new QTimer(this);

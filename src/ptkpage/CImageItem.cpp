@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "Kernel/NamedFiles.h"
+#include "Kernel/PictureMemory.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/PictureDecodes.h"
 #include "ptkpage/PtkPageFolder.h"
@@ -224,7 +225,7 @@ QImage CImageItem::FullPicture() const
     if (m_Path.isEmpty() || !itemLargerSomewhere(m_FileSize, m_Picture.size()))
         return m_Picture;
     CNamedPictureReader named(itemShownFile(m_Path));
-    const QImage full = named.reader().read();
+    const QImage full = ReadLargePicture(named.reader());
     return full.isNull() ? m_Picture : full;
 }
 

@@ -15,6 +15,7 @@
 
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CustomEvents.h"
+#include "Kernel/PictureMemory.h"
 #include "document/IAlbumWindow.h"
 #include "model/IContent.h"
 #include "model/IPluginPageFactory.h"
@@ -204,7 +205,7 @@ QImage& CPtkPgWidget::BackBuffer(QSize size)
     // starts white.
     QImage& back = PageWidget()->m_PagePixmap;
     if (back.size() != size) {
-        back = QImage(size, QImage::Format_RGB32);
+        back = NewLargePicture(size.width(), size.height(), QImage::Format_RGB32);
         back.fill(Qt::white);
     }
     return back;

@@ -657,6 +657,13 @@ void TstCurlRenderer::canvasWindowOverTheStrip()
     CURL_EXPECT_PIXEL(book->Resting(), QPoint(10, 10), Toolbar, QStringLiteral("strip in the resting raster"));
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
+    // Until the turn's first frame is shown, a repaint of the view shows the
+    // resting book: the frame raster holds no frame of this turn yet.
+    r.OnDraw(nullptr);
+    QString mismatch =
+        ScreenMismatch(OnScreen(&host).copy(QRect(0, 70, 800, 500)), book->Resting(), 50, QRect(0, 0, 800, 500));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
     // A leaf past half a turn rises into the strip: its top corner at the
     // tip (column 429) lies about 40 rows above the view.
     r.SwapBackBuffer(true);
@@ -667,7 +674,7 @@ void TstCurlRenderer::canvasWindowOverTheStrip()
     QVERIFY(corner.y() < 50);
     CURL_EXPECT_PIXEL(book->Frame(), corner, LeafOuter, QStringLiteral("leaf in the strip rows"));
     SendFrameReady(r);
-    QString mismatch = ScreenMismatch(OnScreen(window), book->Frame(), 0, window->rect());
+    mismatch = ScreenMismatch(OnScreen(window), book->Frame(), 0, window->rect());
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     const QImage hostShown = OnScreen(&host);
     mismatch = ScreenMismatch(hostShown.copy(QRect(0, 70, 800, 500)), book->Frame(), 50, QRect(0, 0, 800, 500));

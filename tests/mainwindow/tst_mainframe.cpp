@@ -99,6 +99,7 @@ public:
     {
         if (watched != m_View || event->type() != QEvent::Paint || m_CoverPainted)
             return false;
+        const bool frameRasterCold = m_View->m_pFlipGL->m_FrameMemoryCold;
         // The paint runs first: the cover counts as painted once a paint
         // has drawn it with its picture.
         static_cast<QObject*>(m_View)->event(event);
@@ -108,6 +109,7 @@ public:
         if (cover != nullptr && cover->getImageLoaded() && m_View->m_PresentedRightPage == 0) {
             m_CoverPainted = true;
             m_RasterMakes = m_View->m_pFlipGL->m_RasterMakes;
+            m_FrameRasterColdUntilCover = frameRasterCold && !m_View->m_pFlipGL->m_FrameMemoryCold;
             CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
             for (int page = 1; page < flipdoc->m_PageCount; ++page) {
                 CP* later = flipdoc->GetPage(page);
@@ -121,6 +123,9 @@ public:
     CCustomFlipview* m_View;
     int m_Paints = 0;
     int m_RasterMakes = 0;
+    // The turn frames' raster was left unwritten until the cover's paint,
+    // which had its memory faulted in.
+    bool m_FrameRasterColdUntilCover = false;
     bool m_CoverPainted = false;
     QList<int> m_LaterPages;
 };
@@ -208,15 +213,17 @@ private slots:
     // The program's start-up with a folder on its command line: the window
     // shown maximized, its first paint awaited, then the album opened from
     // the pending document. The book is laid out once, at the window's
-    // final size (the rasters made then, not at the sizes the window passes
-    // through on its way to the screen), and the album's opening presents
-    // and paints it once: the cover is painted with its picture within a few
-    // paints, before any page after it is read.
+    // final size (the rasters made then, not at the size the window is made
+    // at nor at those it passes through on its way to the screen), and the
+    // album's opening presents and paints it once: the cover is painted with
+    // its picture within a few paints, before any page after it is read and
+    // before the memory of the turn frames' raster is written.
     void startShowsTheCoverAtOnce()
     {
         const QString folder = PictureFolder(QStringLiteral("Start"), 6);
         CCustomFlipview* view = m_Frame->m_pFlipView;
         const int madeBefore = view->m_pFlipGL->m_RasterMakes;
+        QCOMPARE(madeBefore, 0);
         CoverPaintWatch watch(view);
         m_Frame->init(App());
         m_Frame->showMaximized();
@@ -227,6 +234,7 @@ private slots:
         QCOMPARE(m_Frame->m_CurrentFile, folder);
         QCOMPARE(view->m_pFlipGL->m_pRestingImage->GetImage()->width(), view->width());
         QCOMPARE(watch.m_RasterMakes - madeBefore, 1);
+        QVERIFY(watch.m_FrameRasterColdUntilCover);
         QVERIFY2(watch.m_Paints <= 3, qPrintable(QString::number(watch.m_Paints)));
         QVERIFY2(watch.m_LaterPages.isEmpty(), qPrintable(QString::number(watch.m_LaterPages.value(0))));
     }

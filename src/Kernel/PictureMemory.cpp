@@ -1,0 +1,143 @@
+#include "Kernel/PictureMemory.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <QImageReader>
+
+namespace {
+
+constexpr qsizetype HugePage = qsizetype(2) << 20;
+
+// The most memory left unused at the ends of last huge pages, summed over the
+// pictures alive: enough for the pictures that show an album's first spread
+// (the screen's rasters, the page pictures, their backgrounds), small
+// beside what the program holds at rest.
+constexpr qsizetype kUnusedEndsBudget = qsizetype(4) << 20;
+std::atomic<qsizetype> s_UnusedEnds{0};
+
+// A picture's memory and what its last huge page leaves unused.
+struct LargeMemory
+{
+    void* pixels = nullptr;
+    qsizetype unusedEnd = 0;
+};
+
+void FreeLargeMemory(void* info)
+{
+    auto* memory = static_cast<LargeMemory*>(info);
+    std::free(memory->pixels);
+    s_UnusedEnds -= memory->unusedEnd;
+    delete memory;
+}
+
+// What the last huge page of a picture of that many bytes leaves unused
+// when the picture takes it whole: 0 when it does not. A last huge page
+// the picture fills at least half of is taken whole, so that all of the
+// picture lies in huge pages, while the budget of unused ends allows; a
+// smaller rest lies in ordinary pages.
+qsizetype UnusedEndFor(qsizetype bytes)
+{
+    const qsizetype rest = bytes % HugePage;
+    const qsizetype unused = rest == 0 ? 0 : HugePage - rest;
+    if (unused == 0 || unused > HugePage / 2)
+        return 0;
+    qsizetype taken = s_UnusedEnds.load();
+    do {
+        if (taken + unused > kUnusedEndsBudget)
+            return 0;
+    } while (!s_UnusedEnds.compare_exchange_weak(taken, taken + unused));
+    return unused;
+}
+
+// Whether the readers would make a picture of that size and format: the
+// bytes it takes within their allocation limit (none when it is 0).
+bool WithinReaderLimit(QSize size, QImage::Format format)
+{
+    const qint64 limitMiB = QImageReader::allocationLimit();
+    if (limitMiB <= 0)
+        return true;
+    const qint64 stride = (qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    return stride <= (limitMiB << 20) / size.height();
+}
+
+} // namespace
+
+QImage NewLargePicture(int width, int height, QImage::Format format)
+{
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (width <= 0 || height <= 0 || depth <= 0)
+        return QImage(width, height, format);
+    // Rows are whole 32-bit words, as in a QImage of its own.
+    const qsizetype stride = (qsizetype(width) * depth + 31) / 32 * 4;
+    if (stride > std::numeric_limits<int>::max() || stride > std::numeric_limits<qsizetype>::max() / height
+        || stride * height < HugePage / 2)
+        return QImage(width, height, format);
+    auto* memory = new LargeMemory;
+    memory->unusedEnd = UnusedEndFor(stride * height);
+    const qsizetype bytes = stride * height + memory->unusedEnd;
+    if (posix_memalign(&memory->pixels, size_t(HugePage), size_t(bytes)) != 0) {
+        s_UnusedEnds -= memory->unusedEnd;
+        delete memory;
+        return QImage(width, height, format);
+    }
+#ifdef MADV_HUGEPAGE
+    madvise(memory->pixels, size_t(bytes / HugePage * HugePage), MADV_HUGEPAGE);
+#endif
+    return QImage(static_cast<uchar*>(memory->pixels), width, height, stride, format, FreeLargeMemory,
+                  memory);
+}
+
+bool ReadLargePicture(QImageReader& reader, QImage* picture)
+{
+    const QSize size = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
+    const QImage::Format format = reader.imageFormat();
+    // The reader decodes into a picture of the size and format it gives,
+    // and makes one of its own otherwise. A picture over the readers'
+    // allocation limit is left to the reader, which refuses it.
+    QImage given;
+    const bool replaced = !size.isEmpty() && format != QImage::Format_Invalid
+                          && (picture->size() != size || picture->format() != format)
+                          && WithinReaderLimit(size, format);
+    if (replaced)
+        given = std::exchange(*picture, NewLargePicture(size.width(), size.height(), format));
+    if (reader.read(picture))
+        return true;
+    if (replaced)
+        *picture = given;
+    return false;
+}
+
+QImage ReadLargePicture(QImageReader& reader)
+{
+    QImage picture;
+    if (!ReadLargePicture(reader, &picture))
+        return QImage();
+    return picture;
+}
+
+std::future<void> FaultInAhead(const QImage& picture)
+{
+#ifdef MADV_POPULATE_WRITE
+    // The whole pages inside the picture: faulting a page in changes none
+    // of its bytes, whoever else writes to it meanwhile.
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(picture.constBits());
+    const std::uintptr_t begin = (first + page - 1) / page * page;
+    const std::uintptr_t end = (first + std::uintptr_t(picture.sizeInBytes())) / page * page;
+    if (end > begin) {
+        return std::async(std::launch::async, [begin, end] {
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        });
+    }
+#endif
+    std::promise<void> nothingToDo;
+    nothingToDo.set_value();
+    return nothingToDo.get_future();
+}
