@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <vector>
 
 #include <QPainter>
 #include <QPixmap>
+#include <QThread>
 
 #include "Kernel/PictureMemory.h"
 
 namespace {
 
 constexpr int MinSide = 5;
+
+// The fewest rows a thread stretches: fewer cost more to hand over than
+// they take to draw.
+constexpr int RowsPerBand = 128;
 
 // A sloped line's sample row multiplies two coordinate differences, each up to
 // 2^32 wide.
@@ -250,17 +257,40 @@ void CFlipImage::StretchFrom(const QImage& source)
     if (source.width() <= m_Image->width() && source.height() <= m_Image->height()) {
         // Enlarging, a smooth scale interpolates between neighbours as the
         // painter's filtered drawing does; drawn straight into the raster,
-        // with no scaled copy in fresh memory of the raster's size between.
-        QPainter painter(m_Image.get());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(m_Image->rect(), source);
+        // with no scaled copy in fresh memory of the raster's size between,
+        // in bands of rows on threads of their own: filtering a screen's
+        // worth of pixels takes several milliseconds.
+        uchar* pixels = m_Image->bits();
+        const int bands = std::clamp(m_Image->height() / RowsPerBand, 1, std::max(QThread::idealThreadCount(), 1));
+        std::vector<std::future<void>> others;
+        for (int band = 0; band < bands; ++band) {
+            const int from = m_Image->height() * band / bands;
+            const int end = m_Image->height() * (band + 1) / bands;
+            const auto stretch = [this, pixels, &source, from, end] { StretchRows(pixels, source, from, end); };
+            if (band + 1 < bands)
+                others.push_back(std::async(std::launch::async, stretch));
+            else
+                stretch();
+        }
+        for (std::future<void>& other : others)
+            other.wait();
         return;
     }
     // Reducing, the smooth scale averages every source pixel in, which the
     // painter's filter does not.
     QImage scaled = source.scaled(m_Image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     Paste(&scaled, 0, 0, 0, 0, -1, -1);
+}
+
+void CFlipImage::StretchRows(uchar* pixels, const QImage& source, int from, int end) const
+{
+    const qsizetype stride = m_Image->bytesPerLine();
+    QImage rows(pixels + from * stride, m_Image->width(), end - from, stride, m_Image->format());
+    QPainter painter(&rows);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(0, -from);
+    painter.drawImage(m_Image->rect(), source);
 }
 
 void CFlipImage::Paste(QImage* source, int dx, int dy, int sx, int sy, int w, int h)

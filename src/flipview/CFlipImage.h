@@ -121,6 +121,9 @@ protected:
     int m_BrushMode = BrushColour;
 
 private:
+    // Rows from .. end - 1 of the raster, whose pixels start at pixels,
+    // become those rows of source stretched to the whole raster.
+    void StretchRows(uchar* pixels, const QImage& source, int from, int end) const;
     // A vertical run in one column, both ends included, clipped to the raster.
     void FillColumn(int x, int yFrom, int yTo, unsigned value);
 

@@ -581,6 +581,7 @@ void TstFlipImage::stretchFrom_data()
     QTest::newRow("the same size") << QSize(80, 60) << QSize(80, 60);
     QTest::newRow("reduced") << QSize(400, 300) << QSize(90, 70);
     QTest::newRow("narrower and taller") << QSize(120, 40) << QSize(70, 90);
+    QTest::newRow("a screen, in bands of rows") << QSize(512, 512) << QSize(1920, 1080);
 }
 
 void TstFlipImage::stretchFrom()
@@ -603,6 +604,17 @@ void TstFlipImage::stretchFrom()
     // As a smooth scale of the picture looks, within rounding.
     const int worst = largestChannelDifference(*result, expected);
     QVERIFY2(worst <= 2, qPrintable(QStringLiteral("a channel off by %1").arg(worst)));
+    if (source.width() <= raster.width() && source.height() <= raster.height()) {
+        // Drawn in bands, it is what one filtered drawing of the whole
+        // gives, with no seam between the bands.
+        QImage whole(raster, QImage::Format_RGB32);
+        QPainter painter(&whole);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(whole.rect(), picture);
+        painter.end();
+        QCOMPARE(*result, whole);
+    }
 
     // A null picture changes nothing.
     const QImage before = result->copy();
