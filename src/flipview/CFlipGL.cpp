@@ -249,10 +249,14 @@ void CFlipGL::Clear(_ESide, bool)
     // The base under turning pages is redrawn: the next frame starts from
     // all of it.
     m_FrameAllChanged = true;
-    if (m_Canvas == m_View) {
+    {
+        // Also while the canvas window is up: a side the book is redrawn
+        // without (the front cover's left, the back cover's right) would
+        // keep the page it showed before.
         RasterLocker lock(m_pBackgroundImage.get());
         m_pRestingImage->Paste(m_pBackgroundImage->GetImage(), 0, m_StripHeight, 0, 0, -1, -1);
-    } else if (m_StripHeight > 0) {
+    }
+    if (m_Canvas != m_View && m_StripHeight > 0) {
         RasterLocker lock(m_pStripImage.get());
         m_pRestingImage->Paste(m_pStripImage->GetImage(), 0, 0, 0, 0, -1, m_StripHeight);
     }

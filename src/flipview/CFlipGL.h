@@ -92,9 +92,9 @@ public:
     // colour 2: the picture at path, scaled to the view or (tiled) laid in
     // tiles from the origin; any other value fills with that colour.
     void SetBookBackground(QString path, int colour, bool tiled);
-    // Readies the resting raster for a redraw: the background under the book
-    // while the canvas is the view, only the strip's grab while the canvas
-    // window is up. Both arguments are not used.
+    // Readies the resting raster for a redraw: the background under the
+    // book, and the strip's grab above it while the canvas window is up.
+    // Both arguments are not used.
     void Clear(_ESide side, bool flag);
     // The two resting pages (each whose drawn flag is set) with their labels
     // and outlines, into the resting raster. The side is not used.

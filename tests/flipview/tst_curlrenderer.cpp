@@ -680,6 +680,15 @@ void TstCurlRenderer::canvasWindowOverTheStrip()
     mismatch = ScreenMismatch(hostShown.copy(QRect(0, 70, 800, 500)), book->Frame(), 50, QRect(0, 0, 800, 500));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
+    // The book is redrawn at the turn's end while the window is still up:
+    // a side left without a page (the front cover's left) shows the
+    // background again, not the page it showed before, under the strip.
+    const QPoint leftPage(150, 200);
+    QVERIFY(Rgb(book->Resting(), leftPage.x(), leftPage.y()) != Background);
+    r.Clear(CurlBook::eSideBoth(), true);
+    CURL_EXPECT_PIXEL(book->Resting(), leftPage, Background, QStringLiteral("a side without a page"));
+    CURL_EXPECT_PIXEL(book->Resting(), QPoint(10, 10), Toolbar, QStringLiteral("strip still on top"));
+
     // The end of the turn: the window goes and keeps its place for the next.
     r.RestoreCanvas();
     r.DisableFlipCanvas();
