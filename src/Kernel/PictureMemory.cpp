@@ -56,6 +56,13 @@ qsizetype UnusedEndFor(qsizetype bytes)
     return unused;
 }
 
+// The bytes of one row of a picture of that width and pixel depth: whole
+// 32-bit words, as in a QImage of its own.
+qsizetype RowBytes(int width, int depth)
+{
+    return (qsizetype(width) * depth + 31) / 32 * 4;
+}
+
 // Whether the readers would make a picture of that size and format: the
 // bytes it takes within their allocation limit (none when it is 0).
 bool WithinReaderLimit(QSize size, QImage::Format format)
@@ -63,8 +70,7 @@ bool WithinReaderLimit(QSize size, QImage::Format format)
     const qint64 limitMiB = QImageReader::allocationLimit();
     if (limitMiB <= 0)
         return true;
-    const qint64 stride = (qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
-    return stride <= (limitMiB << 20) / size.height();
+    return RowBytes(size.width(), QImage::toPixelFormat(format).bitsPerPixel()) <= (limitMiB << 20) / size.height();
 }
 
 } // namespace
@@ -74,8 +80,7 @@ QImage NewLargePicture(int width, int height, QImage::Format format)
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     if (width <= 0 || height <= 0 || depth <= 0)
         return QImage(width, height, format);
-    // Rows are whole 32-bit words, as in a QImage of its own.
-    const qsizetype stride = (qsizetype(width) * depth + 31) / 32 * 4;
+    const qsizetype stride = RowBytes(width, depth);
     if (stride > std::numeric_limits<int>::max() || stride > std::numeric_limits<qsizetype>::max() / height
         || stride * height < HugePage / 2)
         return QImage(width, height, format);

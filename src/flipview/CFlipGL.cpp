@@ -160,7 +160,7 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
             m_pFrameImage->ResizeUnwritten(w, h + m_StripHeight);
             if (m_pRestingImage->GetImage()->size() != before) {
                 ++m_RasterMakes;
-                m_FrameMemoryCold = true;
+                m_FrameMemoryFaulted = std::future<void>();
             }
         }
         m_FrameDrawnRect = QRect();
@@ -175,9 +175,8 @@ void CFlipGL::ChangeSize(int w, int h, int spineX, int baseY, int pageWidth, int
 
 void CFlipGL::PrefaultFrameRaster()
 {
-    if (!m_FrameMemoryCold || !m_pFrameImage)
+    if (!m_pFrameImage || m_FrameMemoryFaulted.valid())
         return;
-    m_FrameMemoryCold = false;
     m_FrameMemoryFaulted = FaultInAhead(*m_pFrameImage->GetImage());
 }
 

@@ -242,12 +242,10 @@ public:
     // drawn on it goes through this class, which records where (ClearFlips
     // restores only that, and a frame shows only what changed).
     std::unique_ptr<CFlipImage> m_pFrameImage;
-    // The frame raster was made at a new size and its memory not yet
-    // faulted in (PrefaultFrameRaster); its pixels are unwritten until the
-    // first frame copies the resting raster into it.
-    bool m_FrameMemoryCold = false;
     // Ready once the frame raster's memory is faulted in; the raster keeps
-    // its memory until then.
+    // its memory until then. Not valid while the raster's memory has not
+    // been faulted in since it was made (PrefaultFrameRaster); its pixels
+    // are unwritten until the first frame copies the resting raster in.
     std::future<void> m_FrameMemoryFaulted;
     // Written by the flip animator: twice the page width.
     int m_StepsPerTurn = 0;

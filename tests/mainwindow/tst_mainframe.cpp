@@ -99,7 +99,7 @@ public:
     {
         if (watched != m_View || event->type() != QEvent::Paint || m_CoverPainted)
             return false;
-        const bool frameRasterCold = m_View->m_pFlipGL->m_FrameMemoryCold;
+        const bool frameRasterCold = !m_View->m_pFlipGL->m_FrameMemoryFaulted.valid();
         // The paint runs first: the cover counts as painted once a paint
         // has drawn it with its picture.
         static_cast<QObject*>(m_View)->event(event);
@@ -109,7 +109,7 @@ public:
         if (cover != nullptr && cover->getImageLoaded() && m_View->m_PresentedRightPage == 0) {
             m_CoverPainted = true;
             m_RasterMakes = m_View->m_pFlipGL->m_RasterMakes;
-            m_FrameRasterColdUntilCover = frameRasterCold && !m_View->m_pFlipGL->m_FrameMemoryCold;
+            m_FrameRasterColdUntilCover = frameRasterCold && m_View->m_pFlipGL->m_FrameMemoryFaulted.valid();
             CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
             for (int page = 1; page < flipdoc->m_PageCount; ++page) {
                 CP* later = flipdoc->GetPage(page);
