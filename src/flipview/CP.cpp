@@ -385,6 +385,37 @@ void CP::LoadWhenPossible(CGeometry* g)
     m_Image->CopyImage(g);
 }
 
+void CP::FollowFile()
+{
+    if (m_Flags & CPF_RELEASING)
+        return;
+    CScope scope(this);
+    // A page whose load found nothing is tried again: its file is new.
+    m_Flags &= ~CPF_UNLOADABLE;
+    m_UnloadableFileStamp.clear();
+    if (!m_Widget && !m_Image)
+        return;
+    // A picture kept for turns is drawn anew too, through a widget held for
+    // the while.
+    const bool temporary = !m_Widget && HoldWidget() != nullptr;
+    CPageWidget* widget = m_Widget;
+    if (widget != nullptr && widget->ReadFileNow()) {
+        widget->m_LoadStatus = eLoaded;
+        widget->RefreshImage(true);
+    } else {
+        if (widget != nullptr)
+            widget->m_LoadStatus = eNotLoadable;
+        if (m_Image != nullptr) {
+            m_Image->m_Force = 1;
+            m_Image->m_CopiedStatus = eNotLoadable;
+            if (m_ImageListeners != 0)
+                LoadWhenPossible();
+        }
+    }
+    if (temporary)
+        ReleaseWidget();
+}
+
 int CP::getImageLoaded()
 {
     if (m_Content && m_Content->Supported(QStringLiteral("CIdxContent")))

@@ -147,6 +147,13 @@ public:
     // 1 when the picture shows a loaded state or the page is a list page; the
     // picture must exist.
     int getImageLoaded();
+    // The page's file was written anew by something else than this page's
+    // widget (another page showing the same file, a command on the file):
+    // what was read of it is stale. A page holding a widget or a picture
+    // reads the file again now, its picture is drawn anew and the views
+    // listening to it are told; a page holding neither reads it when next
+    // held. GUI thread.
+    void FollowFile();
 
     // A view starts or stops listening to the picture; each listener keeps
     // one picture hold. RemoveImageListener may delete the page.

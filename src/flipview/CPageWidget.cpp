@@ -190,6 +190,11 @@ int CPageWidget::QueueItAgain()
     return 0;
 }
 
+bool CPageWidget::ReadFileNow()
+{
+    return false;
+}
+
 void CPageWidget::RefreshImage(bool force)
 {
     CP* page = m_Page;

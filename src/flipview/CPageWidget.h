@@ -114,6 +114,11 @@ public:
     virtual _ELoadStatus ThreadedLoad(ILoadThread* thread);
     // Non-zero when the page must be loaded anew.
     virtual int QueueItAgain();
+    // GUI thread: reads the page's files again at once and renders the page,
+    // because its file was written anew by something else than this widget.
+    // False for a page kind that reads only on the load thread (the base);
+    // its page is then loaded anew.
+    virtual bool ReadFileNow();
 
     // Counts a new refresh of the page picture, copies the widget into it
     // (all of it when force) and tells the page's image listeners.

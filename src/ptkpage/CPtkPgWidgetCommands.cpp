@@ -8,7 +8,9 @@
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
 #include "document/IAlbumWindow.h"
+#include "flipview/CP.h"
 #include "flipview/CRepMenu.h"
+#include "flipview/PagesOfFile.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CpwPtk.h"
@@ -196,6 +198,11 @@ void CPtkPgWidget::saveModifiedText(QWidget* editor)
     m_EditedAnno = nullptr;
     Redisplay(true);
     MarkContentChanged();
+    // A file that other pages show too is written at once, so that they
+    // follow it before anything is typed into them: two copies never hold
+    // edits of their own at the same time.
+    if (page->m_Page != nullptr && PagesShowingFile(page->m_Page->Flipdoc(), page->ContentUrl()).size() > 1)
+        PostSave();
 }
 
 void CPtkPgWidget::ClearAnnotationEditing()

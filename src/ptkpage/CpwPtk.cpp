@@ -319,6 +319,26 @@ _ELoadStatus CpwPtk::FastLoad()
     return eLoaded;
 }
 
+bool CpwPtk::ReadFileNow()
+{
+    if (ContentUrl().isEmpty())
+        return false;
+    // Edits not written yet are the latest: they stay, and are written over
+    // the file when the page is saved, which the others then follow.
+    if (m_Modified)
+        return true;
+    BeforeLoading();
+    {
+        // Held across the read, so that a load pass of this page running
+        // meanwhile swaps its items in before or after this read, never in
+        // the middle of it.
+        QMutexLocker lock(&m_ItemsLock);
+        ThreadedLoad(nullptr);
+    }
+    AfterLoaded();
+    return true;
+}
+
 void CpwPtk::RenderThroughEditor()
 {
     CPtkPgWidget* editor = Editor();

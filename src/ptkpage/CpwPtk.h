@@ -47,6 +47,9 @@ public:
     // editor.
     void AfterLoaded() override;
     _ELoadStatus FastLoad() override;
+    // Reads the page file again on the GUI thread and renders the page, as
+    // a load pass would.
+    bool ReadFileNow() override;
     // Copies the rendered page into the raster, or draws it with the
     // painter, at the point; 0 when there is nothing to draw.
     int DrawOnTo(CFlipImage* target, QPoint at, QPainter* painter) override;

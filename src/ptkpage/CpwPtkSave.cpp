@@ -11,6 +11,7 @@
 #include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
 #include "document/IAlbumWindow.h"
+#include "flipview/PagesOfFile.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
 #include "ptkpage/CItem.h"
@@ -126,6 +127,10 @@ bool CpwPtk::SavePtkFile(const QString& path)
     }
     m_ItemsFromFile = true;
     m_Modified = false;
+    // Other pages may show this file too (a pasted copy of the page): they
+    // read it again, so that none of them shows, or later writes back, what
+    // it held before.
+    PagesFollowFile(window->BookDocument(), target, m_Page);
     return true;
 }
 

@@ -5,19 +5,25 @@
 
 #include <QPointer>
 #include <QStatusBar>
+#include <QTextDocument>
 
 #include "Kernel/CApplication.h"
+#include "annotation/RtfEditField.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "filecommands/CMainFrameImp.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CP.h"
+#include "flipview/CPageImage.h"
 #include "flipview/CPageWidget.h"
 #include "flipview/CRepMenu.h"
 #include "mainwindow/CStatusWidget.h"
 #include "model/CBatch.h"
+#include "model/CContent.h"
 #include "model/CContentUrl.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
+#include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/CPtkPgWidget.h"
 #include "ptkpage/CpwPtk.h"
@@ -73,6 +79,37 @@ QString urlAt(IContent* main, int index)
     return UrlOf(main->GetContent(index));
 }
 
+CAnnoItem* annotationOf(const CpwPtk* page)
+{
+    for (int key = 0; key < page->ItemCount(); ++key) {
+        if (auto* note = qobject_cast<CAnnoItem*>(page->Item(key)))
+            return note;
+    }
+    return nullptr;
+}
+
+// The words of the page's annotation as the page holds them.
+QString annotationText(const CpwPtk* page)
+{
+    const CAnnoItem* note = annotationOf(page);
+    if (note == nullptr)
+        return QString();
+    QTextDocument text;
+    text.setHtml(note->m_DisplayText);
+    return text.toPlainText().trimmed();
+}
+
+// The page's picture as the book keeps it for drawing and turning; null
+// when it keeps none.
+QImage keptPicture(IContent* content)
+{
+    auto* node = dynamic_cast<CContent*>(content->AsObject());
+    CP* page = node != nullptr ? node->ExistingPage() : nullptr;
+    if (page == nullptr || page->m_Image == nullptr || page->m_Image->GetImage() == nullptr)
+        return QImage();
+    return page->m_Image->GetImage()->copy();
+}
+
 } // namespace
 
 // The page and view commands of the command object: a whole page copied and
@@ -113,6 +150,31 @@ private:
         CpwPtk* page = pageOf(face);
         page->ReloadPtkFile();
         return page;
+    }
+
+    // The face page with what it read of its file: read here when no load
+    // thread is left to read it (an earlier window's close ended them).
+    static CpwPtk* shown(CPageWidget* face)
+    {
+        CpwPtk* page = pageOf(face);
+        if (page != nullptr && page->ItemCount() == 0) {
+            page->m_Page->SynBeforeThreadedLoad();
+            page->m_Page->ThreadedLoad(nullptr);
+            page->m_Page->SynAfterThreadedLoad();
+        }
+        return page;
+    }
+
+    // Text typed over the page's annotation, handed to the page as the
+    // annotation editor hands it over when the edit ends.
+    void typeIntoAnnotation(CpwPtk* page, const QString& text)
+    {
+        CAnnoItem* note = annotationOf(page);
+        QVERIFY(note != nullptr && page->Editor() != nullptr);
+        page->Editor()->m_EditedAnno = note;
+        m_Frame->m_pAnnoEdit->setPlainText(text);
+        page->Editor()->saveModifiedText(m_Frame->m_pAnnoEdit);
+        QVERIFY(page->m_Modified);
     }
 
     CPageWidget* left() const { return m_Frame->m_pFlipView->LeftFacePageWidget(); }
@@ -180,6 +242,88 @@ private slots:
             QVERIFY(made != nullptr && made != dynamic_cast<CContentUrl*>(copied->AsObject()));
             QCOMPARE(made->getMediaType(), dynamic_cast<CContentUrl*>(copied->AsObject())->getMediaType());
         }
+        QVERIFY(m_Frame->isModified());
+    }
+
+    void everyPageOfAFileShowsWhatItHolds()
+    {
+        // A page of a picture and an annotation, pasted twice: the copies
+        // c1 | c2 on the spread 3 | 4, the page copied on 5 | 6 beside a.jpg.
+        const QString folder = PictureFolder(QStringLiteral("Album"));
+        const QString file = folder + QStringLiteral("/0.ptk");
+        QVERIFY(TestSupport::writeFile(
+            file, "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n<BODY>\r\n"
+                  "<IMG STYLE=\"top:20;left:20;width:300;height:200\" SRC=\"b.jpg\">\r\n"
+                  "<DIV STYLE=\"top:300;left:100;width:500;height:120;background-color:#ffff00\">\r\n<RTF>\r\n"
+                  "{\\rtf1\\ansi Start}\r\n</RTF>\r\n</DIV>\r\n</BODY>\r\n</PTK>\r\n"));
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->setModified(false);
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        view->ResetToPage(3);
+        SettleFacePages();
+        QCOMPARE(pageOf(left())->ContentUrl(), file);
+        imp()->impEditPageCopy(left());
+        for (int paste = 1; paste <= 2; ++paste) {
+            view->ResetToPage(3);
+            SettleFacePages();
+            imp()->impEditPagePaste(left());
+        }
+        IContent* main = mainContent();
+        QCOMPARE(urlAt(main, 0), file);
+        QCOMPARE(urlAt(main, 1), file);
+        QCOMPARE(urlAt(main, 2), file);
+        IContent* firstCopy = main->GetContent(0);
+        IContent* copied = main->GetContent(2);
+        QVERIFY(m_Frame->isModified());
+
+        // Both copies on view: what is typed into one is written, and the
+        // other shows it at once, on the page and in its picture.
+        view->ResetToPage(3);
+        SettleFacePages();
+        CpwPtk* c1 = shown(left());
+        CpwPtk* c2 = shown(right());
+        QVERIFY(c1 != nullptr && c2 != nullptr && c1 != c2);
+        QCOMPARE(c1->Content(), firstCopy);
+        QCOMPARE(annotationText(c2), QStringLiteral("Start"));
+        const QImage c2Before = keptPicture(c2->Content());
+        QVERIFY(!c2Before.isNull());
+        typeIntoAnnotation(c1, QStringLiteral("COPY"));
+        QCoreApplication::processEvents();
+        QVERIFY(!c1->m_Modified);
+        QByteArray bytes = TestSupport::readFile(file);
+        QVERIFY2(bytes.contains("COPY") && !bytes.contains("Start"), bytes.constData());
+        QCOMPARE(annotationText(c2), QStringLiteral("COPY"));
+        QVERIFY(!c2->m_Modified);
+        QVERIFY(keptPicture(c2->Content()) != c2Before);
+
+        // Turned away, the copies' pictures are kept for turning back; the
+        // page copied, typed into on its own spread, is written with the
+        // text it shows (the first edit with it), and the kept pictures of
+        // the copies are drawn anew.
+        view->ResetToPage(5);
+        SettleFacePages();
+        const QImage c1Before = keptPicture(firstCopy);
+        QVERIFY(!c1Before.isNull());
+        CpwPtk* page = shown(left());
+        QCOMPARE(page->Content(), copied);
+        QCOMPARE(annotationText(page), QStringLiteral("COPY"));
+        typeIntoAnnotation(page, annotationText(page) + QStringLiteral(" ORIGINAL"));
+        // Turned away: the edit is written as the page leaves the face.
+        view->ResetToPage(7);
+        SettleFacePages();
+        bytes = TestSupport::readFile(file);
+        QVERIFY2(bytes.contains("COPY ORIGINAL"), bytes.constData());
+        QVERIFY(keptPicture(firstCopy) != c1Before);
+
+        // Back on the copies: both show the last edit, with the first.
+        view->ResetToPage(3);
+        SettleFacePages();
+        QCOMPARE(annotationText(shown(left())), QStringLiteral("COPY ORIGINAL"));
+        QCOMPARE(annotationText(shown(right())), QStringLiteral("COPY ORIGINAL"));
+        QCOMPARE(TestSupport::readFile(file), bytes);
+        // The pasted pages are the album's: closing must offer the save.
         QVERIFY(m_Frame->isModified());
     }
 

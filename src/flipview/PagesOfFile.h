@@ -1,0 +1,30 @@
+#ifndef BREVADO_FLIPVIEW_PAGESOFFILE_H
+#define BREVADO_FLIPVIEW_PAGESOFFILE_H
+
+#include <QList>
+
+class CFlipdoc;
+class CP;
+class IContent;
+class QString;
+
+// One file can be shown by several pages of an album: a pasted page copy
+// shows the file of the page copied, and a picture can be a page more than
+// once. Whatever writes such a file anew (the page editor's save, a rotation
+// or a size change of a picture) calls PagesFollowFile once afterwards, so
+// that every page showing the file shows what it now holds. GUI thread.
+
+// The pages of the view document's album (covers and special pages
+// included, list pages not) whose file is file, compared as files on disk
+// (through links, "." and ".."), in album order; none for a file that does
+// not exist.
+QList<IContent*> PagesShowingFile(CFlipdoc* flipdoc, const QString& file);
+
+// Every page showing file follows it: its page object reads the file again
+// (FollowFile: at once where a widget or a picture of it is held, on screen
+// or kept for turns), its overview thumbnail is made again and the list
+// pages' entries of it follow. The page object writer, when given, wrote the
+// file from what it holds and reads nothing.
+void PagesFollowFile(CFlipdoc* flipdoc, const QString& file, const CP* writer = nullptr);
+
+#endif
