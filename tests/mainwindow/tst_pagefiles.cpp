@@ -344,7 +344,8 @@ private slots:
         }
         QVERIFY(m_Frame->isModified());
         QVERIFY(TestSupport::prompter().calls().isEmpty());
-        QVERIFY(m_Frame->m_pFlipView->ContentsOfFile(file).isEmpty());
+        for (int i = 0; i < main->GetContentCount(); ++i)
+            QVERIFY(UrlOf(main->GetContent(i)) != file);
     }
 
     void deleteAsksFirst_data()
