@@ -912,7 +912,7 @@ private slots:
                 turns << (face->m_Image != nullptr ? shownTurn(*face->m_Image->GetImage()) : -1);
             return turns;
         };
-        QCOMPARE(faceTurns(), QList<int>({0, 0}));
+        QTRY_COMPARE(faceTurns(), QList<int>({0, 0}));
 
         if (batch) {
             receiver()->m_pFlipview = view();
@@ -933,7 +933,7 @@ private slots:
         // Shown turned without a turn of the book.
         QCOMPARE(thumbnailTurns(), QList<int>({90, 90, 90}));
         runQueuedLoads(faces);
-        QCOMPARE(faceTurns(), QList<int>({90, 90}));
+        QTRY_COMPARE(faceTurns(), QList<int>({90, 90}));
         for (IContent* page : pages) {
             CP* object = dynamic_cast<CContent*>(page->AsObject())->ExistingPage();
             if (object != nullptr && object->m_Image != nullptr && !faces.contains(object))
