@@ -936,8 +936,10 @@ private slots:
         QTRY_COMPARE(faceTurns(), QList<int>({90, 90}));
         for (IContent* page : pages) {
             CP* object = dynamic_cast<CContent*>(page->AsObject())->ExistingPage();
+            // A page kept aside is made again before it is shown.
             if (object != nullptr && object->m_Image != nullptr && !faces.contains(object))
-                QVERIFY(object->m_Image->m_CopiedStatus == eNotLoadable);
+                QVERIFY(object->m_Image->m_CopiedStatus == eNotLoadable
+                        || shownTurn(*object->m_Image->GetImage()) == 90);
         }
     }
 
