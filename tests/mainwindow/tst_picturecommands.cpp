@@ -891,8 +891,9 @@ private slots:
             QList<int> turns;
             auto* widget = qobject_cast<CwOverview*>(list->m_Widget);
             for (CIdxObject* entry : widget->OverviewWidget()->m_ChildList) {
+                const QImage* shown = static_cast<CThumbnail*>(entry)->m_Thumbnail.get();
                 if (entry->getUrl() == pathOf(QStringLiteral("Aqua.jpg")))
-                    turns << shownTurn(*static_cast<CThumbnail*>(entry)->m_Thumbnail);
+                    turns << (shown != nullptr ? shownTurn(*shown) : -1);
             }
             return turns;
         };
