@@ -258,6 +258,15 @@ private:
         return found.size();
     }
 
+    // A picture red on its left half and blue on its right half.
+    static QImage halvesPicture(QSize size)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QPainter(&picture).fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+        return picture;
+    }
+
     // How far a picture red on its left half and blue on its right half is
     // turned clockwise where it is shown (0, 90, 180 or 270): where its red
     // lies from its blue. -1 when it shows neither.
@@ -762,10 +771,7 @@ private slots:
         const QStringList names = {QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")};
         QVERIFY(QDir().mkpath(folder()));
         for (const QString& name : names) {
-            QImage picture(400, 300, QImage::Format_RGB32);
-            picture.fill(Qt::blue);
-            QPainter(&picture).fillRect(0, 0, 200, 300, Qt::red);
-            QVERIFY(picture.save(pathOf(name)));
+            QVERIFY(halvesPicture(QSize(400, 300)).save(pathOf(name)));
         }
         openAlbum({});
         IContent* overview = m_Frame->m_pOpf->GetThumbnailContent();
@@ -855,9 +861,7 @@ private slots:
     void aFileShownByManyPagesIsTurnedOnce()
     {
         QFETCH(bool, batch);
-        QImage halves(320, 240, QImage::Format_RGB32);
-        halves.fill(Qt::blue);
-        QPainter(&halves).fillRect(0, 0, 160, 240, Qt::red);
+        const QImage halves = halvesPicture(QSize(320, 240));
         const QString path = pathOf(QStringLiteral("Aqua.jpg"));
         QVERIFY(QDir().mkpath(folder()));
         const QByteArray original = TestSupport::jpegWithMarkers(halves, 92);
