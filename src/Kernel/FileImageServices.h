@@ -51,6 +51,12 @@ bool SameFileContents(const QString& first, const QString& second);
 // Whether both paths lead to one existing file or folder on disk (through
 // "..", "." and links), whatever their text.
 bool SameFileOnDisk(const QString& first, const QString& second);
+// What tells one file from another whatever path names it, for comparing
+// the paths pages and items name: the file's canonical path (through "..",
+// "." and links), or for a file that is not there (renamed away, deleted)
+// its folder's canonical path and its name; a path whose folder is not
+// there either stays as given, cleaned. Empty for an empty path.
+QString CanonicalFileKey(const QString& path);
 
 // A file name as a rename splits it: the base before its last "." and the
 // extension after it. A name without "." is all base and has no extension

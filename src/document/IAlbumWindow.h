@@ -107,6 +107,10 @@ public:
     virtual void impEditPagePaste(void* /*page*/) {}
     // Renames a page's file; newPath stays empty when cancelled.
     virtual void impPageRename(const QString& /*path*/, QString& /*newPath*/, IContent* /*content*/) {}
+    // The file at oldPath was renamed to newPath by another road (a list
+    // page's entry): the album's other pages and picture items that named
+    // it follow it, as after impPageRename.
+    virtual void FileRenamed(const QString& /*oldPath*/, const QString& /*newPath*/) {}
     // Moves the batch-selected pages' files into a folder the user picks.
     virtual void impBatchMoveFiles() {}
 

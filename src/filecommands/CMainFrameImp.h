@@ -344,9 +344,13 @@ public:
     // Asks for a new base name for the file at path in the rename dialog and
     // renames it in its folder, its extension kept; another file is never
     // replaced (the user is told). newPath receives the new path only when
-    // the file got it; content, when it is the page of that very file,
-    // follows it.
+    // the file got it. Every page of the open album whose file it is
+    // follows it, and so does every picture item naming it, the page files
+    // holding them written again as a save writes them.
     virtual void impPageRename(const QString& path, QString& newPath, IContent* content);
+    // The open album after the file at oldPath was renamed to newPath: its
+    // pages of that file and the picture items naming it name newPath.
+    void FollowRenamedFile(const QString& oldPath, const QString& newPath);
     // Folder > Delete: after the confirmation the file behind the left or
     // right page goes into the trash and its page leaves the album; a file
     // the trash refuses keeps its page (the user is told), a file already

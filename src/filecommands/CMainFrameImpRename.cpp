@@ -1,6 +1,9 @@
 #include "filecommands/CMainFrameImp.h"
 
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,16 +14,29 @@
 #include "filecommands/FormWidgets.h"
 #include "filecommands/frmRename.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CP.h"
 #include "flipview/CPageWidget.h"
 #include "model/CBatch.h"
+#include "model/CContent.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
+#include "ptkpage/CpwPtk.h"
 
 // Folder > Rename and Folder > Delete: the file behind the left or right
 // page given a new base name in its folder (the page follows it), or moved
 // into the trash (the page leaves the album).
 
 namespace {
+
+// The page widget of content's page when its items are read; null
+// otherwise.
+CpwPtk* renameLoadedPage(IContent* content)
+{
+    auto* plain = content != nullptr ? dynamic_cast<CContent*>(content->AsObject()) : nullptr;
+    CP* page = plain != nullptr ? plain->ExistingPage() : nullptr;
+    auto* widget = page != nullptr ? qobject_cast<CpwPtk*>(page->m_Widget) : nullptr;
+    return widget != nullptr && widget->m_LoadStatus == eLoaded ? widget : nullptr;
+}
 
 // Why the file at path could not take the name of newPath.
 QString renameRefusal(const QString& path, const QString& newPath)
@@ -80,6 +96,45 @@ void CMainFrameImp::impPageRename(const QString& path, QString& newPath, IConten
         // Its label and its entries on the list pages show the new name.
         if (m_pView != nullptr)
             m_pView->PageFileChanged(content, false);
+    }
+    FollowRenamedFile(path, target);
+}
+
+void CMainFrameImp::FollowRenamedFile(const QString& oldPath, const QString& newPath)
+{
+    if (m_pView == nullptr)
+        return;
+    // Other pages of the file, made by a page copy or listed twice.
+    for (IContent* page : m_pView->ContentsOfFile(oldPath)) {
+        LinkContentTo(page, newPath);
+        // A picture page read already keeps its picture; a page file made of
+        // it later names the file as it is now called.
+        if (CpwPtk* widget = renameLoadedPage(page))
+            widget->RepointPictures(oldPath, newPath, false);
+        m_pView->PageFileChanged(page, false);
+    }
+    // The free-form pages holding the picture: a page read already is
+    // re-pointed and writes its file, the others' files are written anew.
+    // A file shown by several pages is written once.
+    QSet<QString> written;
+    QList<QPair<QString, QString>> unread;
+    for (IContent* page : m_pView->AlbumContents()) {
+        const QString url = UrlOf(page);
+        if (!url.endsWith(QLatin1String(".ptk"), Qt::CaseInsensitive))
+            continue;
+        const QString file = CanonicalFileKey(url);
+        CpwPtk* widget = renameLoadedPage(page);
+        if (widget != nullptr && widget->RepointPictures(oldPath, newPath, true) > 0 && !written.contains(file)) {
+            written.insert(file);
+            widget->SavePtkFile(QString());
+        }
+        unread.append({file, url});
+    }
+    for (const auto& [file, url] : std::as_const(unread)) {
+        if (!written.contains(file)) {
+            written.insert(file);
+            CpwPtk::RepointPicturesInFile(url, oldPath, newPath);
+        }
     }
 }
 

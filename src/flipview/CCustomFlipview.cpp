@@ -47,6 +47,7 @@
 #include "model/CGeometry.h"
 #include "model/CMultiPageContent.h"
 #include "model/IContent.h"
+#include "model/IContentUrl.h"
 
 QList<CCustomFlipview*> CCustomFlipview::AllFlipviews;
 
@@ -882,6 +883,72 @@ void CCustomFlipview::PageFileChanged(IContent* content, bool rewritten)
     // The spread on view is drawn again, with its labels as they are now.
     if (!rewritten)
         OnImageChange(nullptr);
+}
+
+QList<IContent*> CCustomFlipview::AlbumContents()
+{
+    QList<IContent*> contents;
+    IContent* root = m_pOpf != nullptr ? m_pOpf->GetRootContent() : nullptr;
+    IContent* main = m_pOpf != nullptr ? m_pOpf->GetMainContent() : nullptr;
+    for (int i = 0; root != nullptr && i < root->getContentCount(); ++i) {
+        IContent* child = root->getContent(i);
+        if (child == nullptr)
+            continue;
+        if (child != main) {
+            contents << child;
+            continue;
+        }
+        for (int j = 0; j < main->getContentCount(); ++j) {
+            if (IContent* page = main->getContent(j))
+                contents << page;
+        }
+    }
+    return contents;
+}
+
+QList<IContent*> CCustomFlipview::ContentsOfFile(const QString& path)
+{
+    QList<IContent*> found;
+    const QString file = CanonicalFileKey(path);
+    if (file.isEmpty())
+        return found;
+    for (IContent* content : AlbumContents()) {
+        // The same text names the same file without a look at the disk.
+        const QString url = UrlOf(content);
+        if (!url.isEmpty() && (url == path || CanonicalFileKey(url) == file))
+            found << content;
+    }
+    return found;
+}
+
+QList<IContent*> CCustomFlipview::FileRewritten(const QString& path)
+{
+    const QList<IContent*> showing = ContentsOfFile(path);
+    for (IContent* content : showing) {
+        // Read from the file again and drawn again when next needed.
+        auto* plain = dynamic_cast<CContent*>(content->AsObject());
+        if (CP* page = plain != nullptr ? plain->ExistingPage() : nullptr) {
+            page->Lock();
+            if (page->m_Image != nullptr) {
+                page->m_Image->m_Force = 1;
+                page->m_Image->m_CopiedStatus = eNotLoadable;
+            }
+            if (page->m_Widget != nullptr)
+                page->m_Widget->m_LoadStatus = eNotLoadable;
+            page->UnLock();
+        }
+        // An overview entry made later reads the file instead of keeping a
+        // picture the thumbnail cache may still hold of it.
+        content->SetContentChange(true);
+        PageFileChanged(content, true);
+    }
+    // The open spread shows the file as it now is without a turn: its pages
+    // are queued to be read again now, and drawn when they are.
+    for (CPageWidget* face : {LeftFacePageWidget(), RightFacePageWidget()}) {
+        if (face != nullptr && face->m_Page != nullptr && showing.contains(ContentOf(face)))
+            face->m_Page->LoadWhenPossible();
+    }
+    return showing;
 }
 
 // ---------------------------------------------------------------------------

@@ -232,6 +232,18 @@ public:
     // file-name labels, and its entry on the overview, contents and index
     // pages, at once where they are on view, else when they are next shown.
     void PageFileChanged(IContent* content, bool rewritten);
+    // The contents of the album in album order: the covers, the list pages
+    // and its pages.
+    QList<IContent*> AlbumContents();
+    // Those whose page file is the file at path, whatever path names it.
+    QList<IContent*> ContentsOfFile(const QString& path);
+    // The file at path was written anew (turned, resized, written over):
+    // every page that shows it as its page file reads it again, each page
+    // picture made of it is made again at its next hold, their entries on
+    // the list pages follow (as PageFileChanged with rewritten), and the
+    // face pages among them are drawn again now. The one way a change of a
+    // file on disk reaches the book; it answers those contents.
+    QList<IContent*> FileRewritten(const QString& path);
 
     // Image listening.
 

@@ -392,6 +392,7 @@ public:
     void impEditPageCopy(void* page) override;
     void impEditPagePaste(void* page) override;
     void impPageRename(const QString& path, QString& newPath, IContent* content) override;
+    void FileRenamed(const QString& oldPath, const QString& newPath) override;
     void impBatchMoveFiles() override;
     bool AskRotation(const QImage& picture, double& angle, bool& grow, int& colour) override;
     bool AskNewSize(int width, int height, int& newWidth, int& newHeight, bool& percentMode, double& percentage,

@@ -100,6 +100,12 @@ void CMainFrame::impPageRename(const QString& path, QString& newPath, IContent* 
         m_pImp->impPageRename(path, newPath, content);
 }
 
+void CMainFrame::FileRenamed(const QString& oldPath, const QString& newPath)
+{
+    if (m_pImp != nullptr)
+        m_pImp->FollowRenamedFile(oldPath, newPath);
+}
+
 void CMainFrame::impBatchMoveFiles()
 {
     if (m_pImp != nullptr)

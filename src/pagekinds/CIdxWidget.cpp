@@ -307,19 +307,25 @@ void CIdxWidget::CommitRename()
     CIdxObject* entry = m_ChildList.contains(m_pLineEdit->m_pObject) ? m_pLineEdit->m_pObject : nullptr;
     IContent* content = entry != nullptr ? entry->m_pContent : nullptr;
     bool renamed = false;
+    QString before;
+    QString after;
     if (content != nullptr && content->Supported(QStringLiteral("IContentUrl"))) {
         if (auto* file = dynamic_cast<IContentUrl*>(content->AsObject())) {
-            const QString before = file->getUrl();
+            before = file->getUrl();
             file->Rename(text);
-            renamed = file->getUrl() != before;
+            after = file->getUrl();
+            renamed = after != before;
         }
     }
     m_pLineEdit->hide();
     // Every page that shows the name follows it: this entry, the page's
-    // label and the entries on the other list pages.
+    // label and the entries on the other list pages, and the album's other
+    // pages and picture items of the file.
     auto* view = qobject_cast<CCustomFlipview*>(parentWidget());
     if (renamed && view != nullptr) {
         view->PageFileChanged(content, false);
+        if (IAlbumWindow* window = AlbumWindow())
+            window->FileRenamed(before, after);
         return;
     }
     if (entry != nullptr)

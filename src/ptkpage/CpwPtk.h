@@ -119,6 +119,16 @@ public:
     // beside the album file (the album file's folder taken as the path
     // stands); empty for no album.
     static QString AlbumPageFolder(const QString& albumPath);
+    // After the picture file at oldPath was renamed to newPath: every
+    // picture item that named it (whatever path named it) names newPath;
+    // with decode the item reads its picture from there again. Answers how
+    // many items did.
+    int RepointPictures(const QString& oldPath, const QString& newPath, bool decode);
+    // The same for the page file at pagePath as it lies on disk: read, its
+    // pictures re-pointed, and written again as SavePtkFile writes it when
+    // any was (a failure is told as a save's is). False when the page file
+    // could not be read, or not written when it had to be.
+    static bool RepointPicturesInFile(const QString& pagePath, const QString& oldPath, const QString& newPath);
 
     // --- Page files as files ---
 

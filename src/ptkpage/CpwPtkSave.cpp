@@ -1,5 +1,7 @@
 #include "ptkpage/CpwPtk.h"
 
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,12 +10,14 @@
 
 #include "Kernel/AtomicFile.h"
 #include "Kernel/CApplication.h"
+#include "Kernel/FileImageServices.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
 #include "document/IAlbumWindow.h"
 #include "flipview/PagesOfFile.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
+#include "ptkpage/CImageItem.h"
 #include "ptkpage/CItem.h"
 #include "ptkpage/CPtkPgWidget.h"
 #include "ptkpage/CUtil.h"
@@ -206,4 +210,38 @@ QString CpwPtk::GetNonExistingImageFile()
     for (int n = 1; QFileInfo::exists(candidate); ++n)
         candidate = folder + QStringLiteral("image%1.jpg").arg(n);
     return candidate;
+}
+
+int CpwPtk::RepointPictures(const QString& oldPath, const QString& newPath, bool decode)
+{
+    const QString renamed = CanonicalFileKey(oldPath);
+    int count = 0;
+    QMutexLocker lock(&m_ItemsLock);
+    for (CItem* item : std::as_const(m_Items)) {
+        if (item == nullptr || item->m_Type != CItem::eImage)
+            continue;
+        auto* picture = static_cast<CImageItem*>(item);
+        if (picture->m_Path.isEmpty() || (picture->m_Path != oldPath && CanonicalFileKey(picture->m_Path) != renamed))
+            continue;
+        if (decode)
+            picture->setImgURL(newPath);
+        else
+            picture->m_Path = newPath;
+        ++count;
+    }
+    return count;
+}
+
+bool CpwPtk::RepointPicturesInFile(const QString& pagePath, const QString& oldPath, const QString& newPath)
+{
+    // A page of its own, read without decoding its pictures: only their
+    // names change.
+    CpwPtk page(nullptr);
+    page.m_DecodeOnDraw = true;
+    page.OpenPtkFile(pagePath);
+    if (page.m_InvalidPage)
+        return false;
+    if (page.RepointPictures(oldPath, newPath, false) == 0)
+        return true;
+    return page.SavePtkFile(pagePath);
 }

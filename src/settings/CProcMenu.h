@@ -145,8 +145,9 @@ private:
                            bool cancelEndsSingle);
     // False when a dialog was cancelled: the command ends at once.
     bool WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal);
-    // The page of content and its overview entry show the rewritten file.
-    void PictureRewritten(IContent* content);
+    // Every page that shows the rewritten file at path, and their overview
+    // entries, show it as it now is.
+    void PictureRewritten(const QString& path, IContent* content);
     // Before and after in the progress window, then a pause for its Cancel.
     void ShowConversion(const QImage& before, const QImage& after);
     // Whether content still lies in the open album (the pauses of a batch

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CThumbnailCache.h"
@@ -19,12 +20,9 @@
 #include "document/CIndexOpf.h"
 #include "document/IAlbumWindow.h"
 #include "flipview/CCustomFlipview.h"
-#include "flipview/CP.h"
-#include "flipview/CPageImage.h"
 #include "flipview/CPageWidget.h"
 #include "flipview/CPgWidget.h"
 #include "model/CBatch.h"
-#include "model/CContent.h"
 #include "model/IContent.h"
 
 // Rotating and resizing the picture files behind pages, one page or the
@@ -217,6 +215,9 @@ void CProcMenu::RunPictureCommand(const std::function<int(IContent*, bool, bool)
 bool CProcMenu::WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal)
 {
     const bool showProgress = CBatch::m_BatchSelected.size() > 1;
+    // Several pages may show one file: it is worked on once, for the first
+    // of them, and every page showing it follows then.
+    QSet<QString> filesDone;
     while (!CBatch::m_BatchSelected.isEmpty()) {
         IContent* content = CBatch::m_BatchSelected.takeFirst();
         // A page let go during a pause (deleted, or its album closed) is
@@ -228,11 +229,15 @@ bool CProcMenu::WorkOffBatch(const std::function<int(IContent*, bool, bool)>& on
             Prompter().information(nullptr, g_sCaption, refusal);
             continue;
         }
+        const QString file = CanonicalFileKey(path);
+        if (!file.isEmpty() && filesDone.contains(file))
+            continue;
         const int result = one(content, !m_SettingsTaken, showProgress);
         if (result == 0)
             return false;
         if (result == -1)
             break;
+        filesDone.insert(file);
     }
     return true;
 }
@@ -282,7 +287,7 @@ int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, dou
     // The rotated picture is another picture: the cached thumbnail goes.
     CThumbnailCache::setImage(path, nullptr);
     if (InAlbum(content))
-        PictureRewritten(content);
+        PictureRewritten(path, content);
     picturesPause();
     return 1;
 }
@@ -341,7 +346,7 @@ int CProcMenu::ResizeOne(IContent* content, bool first, bool& keepAspect, bool& 
     }
     picturesPause();
     if (InAlbum(content))
-        PictureRewritten(content);
+        PictureRewritten(path, content);
     return 1;
 }
 
@@ -356,22 +361,11 @@ void CProcMenu::ShowConversion(const QImage& before, const QImage& after)
     picturesPause();
 }
 
-void CProcMenu::PictureRewritten(IContent* content)
+void CProcMenu::PictureRewritten(const QString& path, IContent* content)
 {
-    // The page is read from its file again and redrawn when next needed.
-    auto* plain = dynamic_cast<CContent*>(content->AsObject());
-    if (CP* page = plain != nullptr ? plain->ExistingPage() : nullptr) {
-        if (page->m_Image != nullptr) {
-            page->m_Image->m_Force = 1;
-            page->m_Image->m_CopiedStatus = eNotLoadable;
-        }
-        if (page->m_Widget != nullptr)
-            page->m_Widget->m_LoadStatus = eNotLoadable;
-    }
-    // The overview shows the picture as it now is: an entry made already
-    // reads it again at once (which clears the mark), one made later reads
-    // it instead of keeping a picture the thumbnail cache still holds of it.
+    // Every page showing the file (not only the one worked on) is read from
+    // it again, with its overview entries, and the open spread is redrawn.
+    if (m_pFlipview != nullptr && m_pFlipview->FileRewritten(path).contains(content))
+        return;
     content->SetContentChange(true);
-    if (m_pFlipview != nullptr)
-        m_pFlipview->PageFileChanged(content, true);
 }

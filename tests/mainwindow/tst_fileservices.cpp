@@ -132,8 +132,8 @@ private slots:
         const QString file = folder + QStringLiteral("/b.jpg");
         QCOMPARE(UrlOf(right), file);
 
-        // The right page shows the file: only a rename asked from its own
-        // editor relinks it.
+        // The right page shows the file: a rename asked from either page's
+        // editor relinks it, as it relinks every page of the file.
         const QString renamed = folder + QStringLiteral("/c.jpg");
         ModalDialogDriver<frmRename> driver([](frmRename* dialog) {
             dialog->txtNewFile->setText(QStringLiteral("c"));
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(driver.seen());
         QCOMPARE(newPath, renamed);
         QVERIFY(QFileInfo::exists(renamed));
-        QCOMPARE(UrlOf(right), left ? file : renamed);
+        QCOMPARE(UrlOf(right), renamed);
     }
 
     void theTrashKeepsWhereAFileCameFrom()

@@ -6,19 +6,25 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include "Kernel/CCache.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "filecommands/FormWidgets.h"
 #include "filecommands/frmRename.h"
+#include "flipview/CFlipObserver.h"
 #include "flipview/CP.h"
+#include "flipview/CPrestreamer.h"
 #include "flipview/CPageImage.h"
 #include "model/CBatch.h"
 #include "model/CContent.h"
+#include "model/CContentUrl.h"
 #include "model/CMultiPageContent.h"
 #include "pagekinds/CIdxWidget.h"
 #include "pagekinds/CLineEdit.h"
 #include "pagekinds/CThumbnail.h"
 #include "pagekinds/CToc.h"
+#include "ptkpage/CImageItem.h"
+#include "ptkpage/CpwPtk.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
 
@@ -251,6 +257,95 @@ private slots:
         QCOMPARE(newPath, m_Dir->filePath(QStringLiteral("shore.jpg")));
         QVERIFY(QFileInfo::exists(newPath));
         QCOMPARE(UrlOf(page), folder + QStringLiteral("/0.ptk"));
+    }
+
+    // A file shown by a page of its own, by a second page (a page copy) and
+    // by a picture item of a free-form page: renamed through Folder >
+    // Rename, every one of them names it by its new name, and the page
+    // file on disk too, whether that page was read or not.
+    void aRenameReachesEveryPageAndItemOfTheFile_data()
+    {
+        QTest::addColumn<bool>("onView");
+        QTest::newRow("free-form page on view") << true;
+        QTest::newRow("free-form page not read") << false;
+    }
+
+    void aRenameReachesEveryPageAndItemOfTheFile()
+    {
+        QFETCH(bool, onView);
+        const QString folder = m_Dir->filePath(QStringLiteral("Photos"));
+        const QString file = folder + QStringLiteral("/Aqua.jpg");
+        const QString renamed = folder + QStringLiteral("/Beach.jpg");
+        const QString pageFile = folder + QStringLiteral("/Board.ptk");
+        WritePicture(file);
+        QVERIFY(TestSupport::writeFile(pageFile, "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n"
+                                                 "{width:400;height:300}\r\n</HEAD>\r\n<BODY>\r\n"
+                                                 "<IMG STYLE=\"top:10;left:10;width:64;height:48\" "
+                                                 "SRC=\"Aqua.jpg\">\r\n</BODY>\r\n</PTK>\r\n"));
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        IContent* main = m_Frame->m_pOpf->GetMainContent();
+        // The picture's second page, after the page file.
+        const QString mediaType = dynamic_cast<CContentUrl*>(PageOf(file)->AsObject())->getMediaType();
+        m_Frame->m_pOpf->Guarded_AddContent(0, main, main->GetContentCount(), file, mediaType, QString(),
+                                            QString());
+        QCOMPARE(main->GetContentCount(), 3);
+        IContent* board = main->GetContent(1);
+        QCOMPARE(UrlOf(board), pageFile);
+        m_Frame->setModified(false);
+
+        CpwPtk* boardPage = nullptr;
+        if (onView) {
+            m_Frame->m_pFlipView->ResetToPage(3);
+            SettleFacePages();
+            QCOMPARE(Face(false), board);
+            boardPage = qobject_cast<CpwPtk*>(m_Frame->m_pFlipView->RightFacePageWidget());
+            QVERIFY(boardPage != nullptr);
+            if (boardPage->m_LoadStatus != eLoaded) {
+                // No load thread left to read it (an earlier window's close
+                // ended them): read here, as the load thread does.
+                CP* page = boardPage->m_Page;
+                page->SynBeforeThreadedLoad();
+                page->ThreadedLoad(nullptr);
+                page->SynAfterThreadedLoad();
+            }
+            QCOMPARE(boardPage->ItemCount(), 1);
+            QCOMPARE(static_cast<CImageItem*>(boardPage->Item(0))->m_Path, file);
+        } else {
+            // The second page of the picture alone on view; nothing keeps
+            // the page file's page read.
+            m_Frame->m_pFlipView->ResetToContent(QString(), main->GetContent(2), 0);
+            SettleFacePages();
+            m_Frame->m_pFlipView->m_pObserver->m_pWidgetCache->ReleaseItems();
+            m_Frame->m_pFlipView->m_pPrestreamer->ClearAllCache();
+            auto* plain = dynamic_cast<CContent*>(board->AsObject());
+            QVERIFY(plain->ExistingPage() == nullptr || plain->ExistingPage()->m_Widget == nullptr);
+        }
+        // Renamed from the picture's page on view.
+        const bool left = onView || Face(true) == main->GetContent(2);
+        QVERIFY(onView || left || Face(false) == main->GetContent(2));
+        QVERIFY(Rename(left, QStringLiteral("Beach")));
+
+        QVERIFY(QFileInfo::exists(renamed));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(UrlOf(main->GetContent(0)), renamed);
+        QCOMPARE(UrlOf(main->GetContent(2)), renamed);
+        QCOMPARE(UrlOf(board), pageFile);
+        // The page file names the picture by its new name, as a save writes
+        // it, and nothing names the old one.
+        const QByteArray written = TestSupport::readFile(pageFile);
+        QVERIFY2(written.contains("SRC=\"Beach.jpg\""), written.constData());
+        QVERIFY2(!written.contains("Aqua"), written.constData());
+        QVERIFY(written.startsWith("<!-- Version 1.0 -->\r\n<PTK>\r\n"));
+        if (boardPage != nullptr) {
+            QCOMPARE(static_cast<CImageItem*>(boardPage->Item(0))->m_Path, renamed);
+            QVERIFY(!static_cast<CImageItem*>(boardPage->Item(0))->m_Picture.isNull());
+        }
+        QVERIFY(m_Frame->isModified());
+        QVERIFY(TestSupport::prompter().calls().isEmpty());
+        for (int i = 0; i < main->GetContentCount(); ++i)
+            QVERIFY(UrlOf(main->GetContent(i)) != file);
     }
 
     void deleteAsksFirst_data()

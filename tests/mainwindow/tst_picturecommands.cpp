@@ -18,13 +18,16 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/CCache.h"
 #include "Kernel/CThumbnailCache.h"
+#include "Kernel/PictureTurns.h"
 #include "document/CIndexOpf.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFlipObserver.h"
 #include "flipview/CP.h"
 #include "flipview/CPrestreamer.h"
+#include "flipview/CPageImage.h"
 #include "flipview/CPageWidget.h"
 #include "model/CBatch.h"
+#include "model/CContentUrl.h"
 #include "model/CMultiPageContent.h"
 #include "model/IContent.h"
 #include "pagekinds/CThumbnail.h"
@@ -253,6 +256,67 @@ private:
             }
         }
         return found.size();
+    }
+
+    // A picture red on its left half and blue on its right half.
+    static QImage halvesPicture(QSize size)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QPainter(&picture).fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+        return picture;
+    }
+
+    // How far a picture red on its left half and blue on its right half is
+    // turned clockwise where it is shown (0, 90, 180 or 270): where its red
+    // lies from its blue. -1 when it shows neither.
+    static int shownTurn(const QImage& shown)
+    {
+        QPointF red;
+        QPointF blue;
+        qint64 reds = 0;
+        qint64 blues = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                if (qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60) {
+                    red += QPointF(x, y);
+                    ++reds;
+                } else if (qBlue(pixel) > 200 && qGreen(pixel) < 60 && qRed(pixel) < 60) {
+                    blue += QPointF(x, y);
+                    ++blues;
+                }
+            }
+        }
+        if (reds == 0 || blues == 0)
+            return -1;
+        const QPointF away = blue / double(blues) - red / double(reds);
+        if (qAbs(away.x()) > qAbs(away.y()))
+            return away.x() > 0 ? 0 : 180;
+        return away.y() > 0 ? 90 : 270;
+    }
+
+    // Lets the loads queued for the pages run: on the load thread while one
+    // is left, else here, as that thread runs them (an earlier window's
+    // close ended the threads). A page not queued is not read.
+    static void runQueuedLoads(const QList<CP*>& pages)
+    {
+        CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
+        const bool threads = scheduler->m_FirstThread != nullptr || scheduler->m_SecondThread != nullptr;
+        for (CP* page : pages) {
+            if (threads) {
+                QTRY_VERIFY(!scheduler->IsQueued(page));
+                continue;
+            }
+            if (!scheduler->IsQueued(page))
+                continue;
+            scheduler->DefinetlyDequeue(page);
+            page->SynBeforeThreadedLoad();
+            const _ELoadStatus status = page->ThreadedLoad(nullptr);
+            page->SynAfterThreadedLoad();
+            page->NotifyLoadEnded(true, status);
+        }
+        QCoreApplication::processEvents();
     }
 
     static QSize sizeOf(const QString& path) { return QImageReader(path).size(); }
@@ -707,10 +771,7 @@ private slots:
         const QStringList names = {QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")};
         QVERIFY(QDir().mkpath(folder()));
         for (const QString& name : names) {
-            QImage picture(400, 300, QImage::Format_RGB32);
-            picture.fill(Qt::blue);
-            QPainter(&picture).fillRect(0, 0, 200, 300, Qt::red);
-            QVERIFY(picture.save(pathOf(name)));
+            QVERIFY(halvesPicture(QSize(400, 300)).save(pathOf(name)));
         }
         openAlbum({});
         IContent* overview = m_Frame->m_pOpf->GetThumbnailContent();
@@ -783,6 +844,107 @@ private slots:
             const std::unique_ptr<QImage> parked(CThumbnailCache::getImage(pathOf(name)));
             QVERIFY2(parked != nullptr, qPrintable(name));
             QCOMPARE(shownSize(*parked), changed.contains(name) ? fit : QSize(70, 53));
+        }
+    }
+
+    // One file shown by three pages, all batch-selected and turned by 90
+    // (or one of them turned through Edit > Rotate): the file is turned
+    // once, and every page, the open spread and each overview thumbnail show
+    // it turned once, at once.
+    void aFileShownByManyPagesIsTurnedOnce_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("Edit > Batch > Rotate of all") << true;
+        QTest::newRow("Edit > Rotate of the left page") << false;
+    }
+
+    void aFileShownByManyPagesIsTurnedOnce()
+    {
+        QFETCH(bool, batch);
+        const QImage halves = halvesPicture(QSize(320, 240));
+        const QString path = pathOf(QStringLiteral("Aqua.jpg"));
+        QVERIFY(QDir().mkpath(folder()));
+        const QByteArray original = TestSupport::jpegWithMarkers(halves, 92);
+        QVERIFY(TestSupport::writeFile(path, original));
+        QByteArray once;
+        QString reason;
+        QCOMPARE(TurnJpegLosslessly(original, 90, &once, &reason), JpegTurn::Turned);
+        openAlbum({});
+        // Two more pages of the file, as pasting a copied page makes them.
+        IContent* first = PageOf(path);
+        QVERIFY(first != nullptr);
+        const QString mediaType = dynamic_cast<CContentUrl*>(first->AsObject())->getMediaType();
+        for (int copy = 0; copy < 2; ++copy)
+            m_Frame->m_pOpf->Guarded_AddContent(0, mainContent(), 0, path, mediaType, QString(), QString());
+        QList<IContent*> pages;
+        for (int i = 0; i < mainContent()->GetContentCount(); ++i)
+            pages << mainContent()->GetContent(i);
+        QCOMPARE(pages.size(), 3);
+
+        // The overview kept with its thumbnails read.
+        IContent* overview = m_Frame->m_pOpf->GetThumbnailContent();
+        QVERIFY(overview != nullptr);
+        view()->ResetToContent(QString(), overview, 0);
+        SettleFacePages();
+        CP* list = overviewPageOf(QStringLiteral("Aqua.jpg"));
+        QVERIFY(list != nullptr);
+        list->HoldWidget();
+        const auto release = qScopeGuard([list] { list->ReleaseWidget(); });
+        loadOverview(list);
+        const auto thumbnailTurns = [this, list]() {
+            QList<int> turns;
+            auto* widget = qobject_cast<CwOverview*>(list->m_Widget);
+            for (CIdxObject* entry : widget->OverviewWidget()->m_ChildList) {
+                const QImage* shown = static_cast<CThumbnail*>(entry)->m_Thumbnail.get();
+                if (entry->getUrl() == pathOf(QStringLiteral("Aqua.jpg")))
+                    turns << (shown != nullptr ? shownTurn(*shown) : -1);
+            }
+            return turns;
+        };
+        QCOMPARE(thumbnailTurns(), QList<int>({0, 0, 0}));
+
+        // The spread of two of its pages open, each showing the picture.
+        view()->ResetToContent(QString(), pages.at(1), 0);
+        QList<CP*> faces;
+        for (CPageWidget* face : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            QVERIFY(face != nullptr && UrlOf(face->Content()) == path);
+            faces << face->m_Page;
+        }
+        runQueuedLoads(faces);
+        const auto faceTurns = [&faces]() {
+            QList<int> turns;
+            for (CP* face : faces)
+                turns << (face->m_Image != nullptr ? shownTurn(*face->m_Image->GetImage()) : -1);
+            return turns;
+        };
+        QTRY_COMPARE(faceTurns(), QList<int>({0, 0}));
+
+        if (batch) {
+            receiver()->m_pFlipview = view();
+            receiver()->SelectAll();
+            QCOMPARE(CBatch::m_BatchSelected, pages);
+            int asked = 0;
+            answerRotation(&asked, 90);
+            m_Frame->slotEditBatchRotate();
+            QCOMPARE(asked, 1);
+        } else {
+            m_Frame->slotEditLeftPageRotate90();
+        }
+
+        QCOMPARE(TestSupport::readFile(path), once);
+        QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), original);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("_2.bak")));
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        // Shown turned without a turn of the book.
+        QCOMPARE(thumbnailTurns(), QList<int>({90, 90, 90}));
+        runQueuedLoads(faces);
+        QTRY_COMPARE(faceTurns(), QList<int>({90, 90}));
+        for (IContent* page : pages) {
+            CP* object = dynamic_cast<CContent*>(page->AsObject())->ExistingPage();
+            // A page kept aside is made again before it is shown.
+            if (object != nullptr && object->m_Image != nullptr && !faces.contains(object))
+                QVERIFY(object->m_Image->m_CopiedStatus == eNotLoadable
+                        || shownTurn(*object->m_Image->GetImage()) == 90);
         }
     }
 
