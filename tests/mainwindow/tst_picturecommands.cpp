@@ -2,6 +2,7 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
 #include "testsupport/JpegFixtures.h"
+#include "testsupport/ModalDialogDriver.h"
 #include "testsupport/TestSupport.h"
 
 #include <functional>
@@ -774,6 +775,8 @@ private slots:
         QList<IContent*> batchWhileRunning;
         bool closed = true;
         int prompts = -1;
+        // A command's own dialog (New Book's) would show up here.
+        ModalDialogDriver<QDialog> dialogs([](QDialog* dialog) { dialog->reject(); });
         m_Log.onAfter = [&](ConversionLog& log) {
             if (log.afters != 1)
                 return;
@@ -794,6 +797,7 @@ private slots:
         runOnBatch(names, &CProcMenu::Right90);
 
         QCOMPARE(whileRunning, QStringList());
+        QVERIFY(!dialogs.seen());
         QCOMPARE(prompts, 0);
         QVERIFY(!closed);
         QCOMPARE(QDir::cleanPath(albumWhileRunning), folder());
