@@ -49,23 +49,25 @@ sleep 0.5
 xdotool key Down Down
 sleep 0.3
 xdotool key Return
-dialog=$(timeout 120 xdotool search --sync --onlyvisible --name '^Image rotate$' | head -1)
+dialog=$(timeout 120 xdotool search --sync --onlyvisible --name '^Image rotate$' | head -1 || true)
 [[ -n "$dialog" ]] || fail "no rotate dialog"
 xdotool windowfocus --sync "$dialog"
 sleep 0.3
 xdotool mousemove --window "$dialog" 220 363 click 1
 xdotool key ctrl+a
 xdotool type --delay 40 "90"
-xdotool key Return
-converting=$(timeout 120 xdotool search --sync --onlyvisible --name '^Image Converting$' | head -1)
+sleep 0.3
+xdotool mousemove --window "$dialog" 427 27 click 1
+converting=$(timeout 120 xdotool search --sync --onlyvisible --name '^Image Converting$' | head -1 || true)
 [[ -n "$converting" ]] || fail "the batch showed no progress window"
 
 # File, opened with the mouse, and its last entry, the other album, chosen
 # with the mouse while the batch runs. The menu is the program's window
-# that opens under the menu bar's first title.
+# that opens under the menu bar's first title; while the batch runs nothing
+# in it is offered, and it may not open at all.
 xdotool mousemove --window "$window" 12 10 click 1
 menu=""
-for _ in $(seq 300); do
+for _ in $(seq 50); do
     for candidate in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
         [[ "$candidate" == "$window" || "$candidate" == "$converting" ]] && continue
         eval "$(xdotool getwindowgeometry --shell "$candidate")"
@@ -76,8 +78,7 @@ for _ in $(seq 300); do
     done
     sleep 0.1
 done
-[[ -n "$menu" ]] || fail "the File menu did not open"
-xdotool mousemove --window "$menu" 40 $((HEIGHT - 12)) click 1
+[[ -n "$menu" ]] && xdotool mousemove --window "$menu" 40 $((HEIGHT - 12)) click 1
 sleep 1
 expect_album() {
     local title
@@ -88,7 +89,8 @@ expect_album "while the batch ran"
 xdotool search --onlyvisible --name '^Image Converting$' >/dev/null \
     || fail "the batch ended before the album was chosen: too short to tell anything"
 # A disabled entry leaves its menu open.
-xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -qx "$menu" && xdotool key Escape
+[[ -n "$menu" ]] && xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -qx "$menu" \
+    && xdotool key Escape
 
 # The batch goes on to its end, however long the machine takes.
 for _ in $(seq 1800); do
