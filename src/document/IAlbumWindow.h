@@ -44,6 +44,9 @@ public:
     // Menus, toolbar and batch marks follow a change of the selection or the
     // item clipboard.
     virtual void setMenuToolBarState() {}
+    // A rotation or resize of pictures began or ended: what waits for it is
+    // turned off, or offered and carried out again.
+    virtual void PictureBatchChanged() { setMenuToolBarState(); }
 
     // --- Annotation editing and the picture file services the page editors
     // ask for. The defaults do nothing: without a main window an editor's

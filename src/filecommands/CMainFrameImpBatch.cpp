@@ -102,15 +102,22 @@ void CMainFrameImp::impBatchCopyFiles()
             QStringList problems;
             for (const QString& path : std::as_const(files)) {
                 const QFileInfo target(QDir(folder).filePath(QFileInfo(path).fileName()));
-                if (IsOneOf(target.filePath(), placed) && !SameFileOnDisk(path, target.filePath())) {
+                const bool inPlace = SameFileOnDisk(path, target.filePath());
+                const bool ours = !inPlace && IsOneOf(target.filePath(), placed);
+                // The clash is asked about here, not in the copy step, so that
+                // its "Stop" ends the whole batch as it does in a move.
+                if (ours || (!inPlace && (target.exists() || target.isSymLink()))) {
                     bool applyToAll = false;
-                    AskCopyReplace(target.dir().dirName(), target.completeBaseName(), target.suffix(), false, true,
-                                   &applyToAll);
-                    continue;
+                    const IFileCopyHost::ReplaceAnswer answer = AskCopyReplace(
+                        target.dir().dirName(), target.completeBaseName(), target.suffix(), false, ours, &applyToAll);
+                    if (answer == IFileCopyHost::Stop)
+                        break;
+                    if (ours || answer != IFileCopyHost::Replace)
+                        continue;
                 }
                 QStringList written;
                 QString reason;
-                CpwPtk::CopyPtkFile(path, folder, true, true, true, &written, &reason);
+                CpwPtk::CopyPtkFile(path, folder, true, true, false, &written, &reason);
                 placed.unite(FileIdentitiesOf(written));
                 if (!reason.isEmpty())
                     problems << failureLine(path, reason);
@@ -162,7 +169,8 @@ void CMainFrameImp::impBatchMoveFiles()
     for (const QString& file : std::as_const(files))
         total += QFileInfo(file).size();
 
-    // Moved pages leave the batch list, or a Don't Replace for all empties it.
+    // Moved pages leave the batch list; a run with Don't Replace applied to
+    // all empties it.
     const auto repaint = qScopeGuard([this] { batchRepaintListPages(m_pView); });
     const FileRun run(*this);
     // One page counts two steps, so that its bar does not stand full while
@@ -171,6 +179,7 @@ void CMainFrameImp::impBatchMoveFiles()
                               false);
     const QScopedValueRollback<bool> moving(m_MovingFiles, true);
     bool replaceAll = false;
+    bool skipAll = false;
     qint64 bytes = 0;
     // The files this move put into the destination.
     FileIdentities placed;
@@ -202,6 +211,10 @@ void CMainFrameImp::impBatchMoveFiles()
         // "Replace" applied to all, and the later file stays where it is.
         const bool ours = IsOneOf(target, placed);
         if ((ours || !replaceAll) && (targetInfo.exists() || targetInfo.isSymLink())) {
+            // "Don't Replace" applied to all passes over the later clashes
+            // only: the files that meet none are still moved.
+            if (skipAll)
+                continue;
             bool applyToAll = false;
             const IFileCopyHost::ReplaceAnswer answer =
                 AskCopyReplace(targetInfo.dir().dirName(), targetInfo.completeBaseName(), targetInfo.suffix(),
@@ -209,10 +222,8 @@ void CMainFrameImp::impBatchMoveFiles()
             if (answer == IFileCopyHost::Stop)
                 break;
             if (answer != IFileCopyHost::Replace) {
-                if (!applyToAll)
-                    continue;
-                CBatch::m_BatchSelected.clear();
-                break;
+                skipAll = skipAll || applyToAll;
+                continue;
             }
             replaceAll = replaceAll || applyToAll;
             if (ours)
@@ -242,6 +253,8 @@ void CMainFrameImp::impBatchMoveFiles()
             return;
         }
     }
+    if (skipAll)
+        CBatch::m_BatchSelected.clear();
     m_MainFrame->SetAlbumModified(true);
     tellProblems();
 }

@@ -1,5 +1,7 @@
 #include "mainwindow/CMainFrame.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -383,12 +385,32 @@ void CMainFrame::customEvent(QEvent* event)
     }
 }
 
+void CMainFrame::PictureBatchChanged()
+{
+    RunsChanged();
+    if (PictureBatchRuns())
+        return;
+    // What waited for the batch comes now, after the menus are offered
+    // again: the album asked for, then a close of the window.
+    if (std::exchange(m_OpenAfterBatch, false))
+        QCoreApplication::postEvent(this, new QEvent(CustomEvent::OpenPendingDocument));
+    if (std::exchange(m_CloseAfterBatch, false))
+        QCoreApplication::postEvent(this, new QEvent(CustomEvent::CloseMainWindow));
+}
+
 void CMainFrame::OpenPendingDocument()
 {
     if (isMinimized()) {
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         show();
         raise();
+    }
+    // A rotation or resize of pictures works on the open album between its
+    // pauses: the album asked for is opened once the batch has ended
+    // (PictureBatchChanged), the last one asked for if several were.
+    if (PictureBatchRuns()) {
+        m_OpenAfterBatch = true;
+        return;
     }
     auto* application = qobject_cast<CApplication*>(QCoreApplication::instance());
     QString pending = application != nullptr ? application->m_PendingDocument : QString();
@@ -493,6 +515,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // A file run lets events through between its files; the window stays
     // until the run ends (its progress window's Stop ends it early).
     if (m_pImp != nullptr && m_pImp->FileRunActive()) {
+        event->ignore();
+        return;
+    }
+    // So does a rotation or resize of pictures, which would otherwise stop
+    // half done with the album let go under it; the window closes once it
+    // has ended, asking about a modified album as any close does.
+    if (PictureBatchRuns()) {
+        m_CloseAfterBatch = true;
         event->ignore();
         return;
     }

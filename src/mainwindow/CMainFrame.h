@@ -77,6 +77,11 @@ public:
     // While a file run holds, the commands that would start another or let
     // the album go are not offered.
     void FileRunChanged() override;
+    // While a rotation or resize of pictures runs, the commands that would
+    // close, replace or save the album, change the files it rewrites or start
+    // another batch are not offered; an album asked for meanwhile (command
+    // line, a second start) and a close of the window wait for its end.
+    void PictureBatchChanged() override;
     QWidget* Window() override { return this; }
     QStringList RecentAlbums() const override;
     // Page and view commands: the status bar's batch marks.
@@ -431,11 +436,17 @@ public:
     // Menu id -> its entry; ids are given out from 1 as entries are filed.
     QHash<int, QAction*> m_MenuActions;
     // The items without a rule of their own (New, Open, the recent albums)
-    // turned off while a file run holds, to be offered again after it.
-    QList<QPointer<QAction>> m_WaitingForFileRun;
+    // turned off while a file run or a picture batch holds, to be offered
+    // again after it.
+    QList<QPointer<QAction>> m_WaitingForRun;
     // The toolbar buttons the album rules leave alone (New, Open, Folder,
-    // Burn) turned off while a file run holds, with the state each showed.
-    QList<QPair<QPointer<CMacToolButton>, int>> m_ButtonsWaitingForFileRun;
+    // Burn) turned off while a file run or a picture batch holds, with the
+    // state each showed.
+    QList<QPair<QPointer<CMacToolButton>, int>> m_ButtonsWaitingForRun;
+    // An album asked for (OpenPendingDocument) and a close of the window
+    // that wait for the picture batch to end.
+    bool m_OpenAfterBatch = false;
+    bool m_CloseAfterBatch = false;
     int m_FlipToIndex = -1;
     int m_JustOpened = 0;
     int m_KeepAspectRatio = 1;
@@ -451,6 +462,9 @@ private:
     void QueueKeyboardReturn(bool menuClosed);
     // Reads the text of an event 1202.
     void OpenPendingDocument();
+    // A file run or a picture batch began or ended: the entries that wait for
+    // it are turned off, or offered again.
+    void RunsChanged();
 
     // The flip history follows the album's content tree: an entry goes with
     // its page (CMainFrameHistory.cpp).

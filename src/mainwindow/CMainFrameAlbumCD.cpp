@@ -143,6 +143,8 @@ bool CMainFrame::DWRLanuchFunc(int mode, QString& path)
 
 void CMainFrame::slotCreateAlbumCD()
 {
+    if (PictureBatchRuns())
+        return;
     frmCreateAlbumCD dialog(this, nullptr, true);
     CUtil::CenterForm(&dialog, this);
     QString answer;

@@ -267,12 +267,18 @@ bool menuWaitsForFileRun(const QString& command)
     return commands.contains(command);
 }
 
-// The window's commands on the files behind pages, which a rotation or
-// resize of pictures keeps waiting: it rewrites those files and works off the
-// batch selection meanwhile.
+// The window's commands that a rotation or resize of pictures keeps waiting:
+// it rewrites the files behind pages and works off the batch selection
+// meanwhile, so neither the album (closed, replaced or saved) nor those files
+// may go from under it, and no second batch may start.
 bool menuWaitsForPictureBatch(const QString& command)
 {
     static const QStringList commands{
+        QStringLiteral("slotFileNew"),              QStringLiteral("slotFileOpen"),
+        QStringLiteral("slotFileSave"),             QStringLiteral("OpenExistedFile"),
+        QStringLiteral("slotFolderNew"),            QStringLiteral("slotFolderOpen"),
+        QStringLiteral("slotFolderDelete"),         QStringLiteral("slotEditBatchRotate"),
+        QStringLiteral("slotEditBatchSizeChange"),  QStringLiteral("slotCreateAlbumCD"),
         QStringLiteral("slotFileSaveAs"),           QStringLiteral("slotFolderCopyFrom"),
         QStringLiteral("slotLeftPageSaveAs"),       QStringLiteral("slotRightPageSaveAs"),
         QStringLiteral("slotLeftPageMoveTo"),       QStringLiteral("slotRightPageMoveTo"),
@@ -1117,7 +1123,7 @@ void CMainFrame::AddFileToMenuFileList(const QString& path)
 
 void CMainFrame::OpenExistedFile(int index)
 {
-    if (m_pImp == nullptr)
+    if (m_pImp == nullptr || PictureBatchRuns())
         return;
     const QString path = m_pImp->m_UrlList.value(index);
     if (path.isEmpty())

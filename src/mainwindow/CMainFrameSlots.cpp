@@ -178,19 +178,19 @@ void slotsNotImplemented()
 
 void CMainFrame::slotFileNew()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impFileNew();
 }
 
 void CMainFrame::slotFileOpen()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impFileOpen();
 }
 
 void CMainFrame::slotFileSave()
 {
-    if (m_pImp == nullptr)
+    if (m_pImp == nullptr || PictureBatchRuns())
         return;
     // An annotation being edited is part of what is saved: the edit ends
     // first, so that its text is in the page written.
@@ -233,13 +233,13 @@ void CMainFrame::slotFilePrint()
 
 void CMainFrame::slotFolderNew()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impFolderNew();
 }
 
 void CMainFrame::slotFolderOpen()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impFolderOpen(true, QString(), true);
 }
 
@@ -247,7 +247,7 @@ void CMainFrame::slotFolderOpen()
 // itself.
 void CMainFrame::slotFolderDelete()
 {
-    if (m_pImp != nullptr)
+    if (m_pImp != nullptr && !PictureBatchRuns())
         m_pImp->impFolderDelete();
 }
 
@@ -352,14 +352,17 @@ void CMainFrame::slotEditAllDeselect()
         m_pImp->DrawBatchSelectImage();
 }
 
+// A second batch while one runs would work off the first one's list.
 void CMainFrame::slotEditBatchRotate()
 {
-    slotsRunOnBatch(m_pFlipView, &CRepMenu::OtherAngle);
+    if (!PictureBatchRuns())
+        slotsRunOnBatch(m_pFlipView, &CRepMenu::OtherAngle);
 }
 
 void CMainFrame::slotEditBatchSizeChange()
 {
-    slotsRunOnBatch(m_pFlipView, &CRepMenu::SizeChange);
+    if (!PictureBatchRuns())
+        slotsRunOnBatch(m_pFlipView, &CRepMenu::SizeChange);
 }
 
 void CMainFrame::slotEditBatchCopyFilesTo()

@@ -212,33 +212,38 @@ void CMainFrame::setMenuToolBarState()
 
 void CMainFrame::FileRunChanged()
 {
-    if (m_pImp != nullptr && m_pImp->FileRunActive()) {
+    RunsChanged();
+}
+
+void CMainFrame::RunsChanged()
+{
+    if ((m_pImp != nullptr && m_pImp->FileRunActive()) || PictureBatchRuns()) {
         for (QAction* entry : findChildren<QAction*>()) {
             if (entry->isEnabled() && !EntryOffered(entry)) {
                 entry->setEnabled(false);
-                m_WaitingForFileRun << entry;
+                m_WaitingForRun << entry;
             }
         }
         for (CMacToolButton* button : std::as_const(m_ToolButtonList)) {
             if (button->isEnabled() && !EntryOffered(button)) {
-                m_ButtonsWaitingForFileRun << qMakePair(QPointer<CMacToolButton>(button), button->m_State);
+                m_ButtonsWaitingForRun << qMakePair(QPointer<CMacToolButton>(button), button->m_State);
                 button->setToolButton(0);
                 button->setEnabled(false);
             }
         }
     } else {
-        for (const QPointer<QAction>& entry : std::as_const(m_WaitingForFileRun)) {
+        for (const QPointer<QAction>& entry : std::as_const(m_WaitingForRun)) {
             if (!entry.isNull())
                 entry->setEnabled(EntryOffered(entry));
         }
-        m_WaitingForFileRun.clear();
-        for (const auto& [button, state] : std::as_const(m_ButtonsWaitingForFileRun)) {
+        m_WaitingForRun.clear();
+        for (const auto& [button, state] : std::as_const(m_ButtonsWaitingForRun)) {
             if (!button.isNull() && EntryOffered(button)) {
                 button->setToolButton(state);
                 button->setEnabled(true);
             }
         }
-        m_ButtonsWaitingForFileRun.clear();
+        m_ButtonsWaitingForRun.clear();
     }
     // The rules then say what they say of the entries they govern, submenus
     // included; the album's buttons follow their own.

@@ -140,11 +140,14 @@ private:
 
     // The frame Rotate and SizeChange share: the aimed page alone, or the
     // batch worked off from its head; one runs a page. refusal is the
-    // message a free-form page of a batch gets.
-    void RunPictureCommand(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal,
-                           bool cancelEndsSingle);
-    // False when a dialog was cancelled: the command ends at once.
-    bool WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal);
+    // message a free-form page of a batch gets; title the command's name,
+    // which its messages carry.
+    void RunPictureCommand(const std::function<int(IContent*, bool, bool)>& one, const QString& title,
+                           const QString& refusal, bool cancelEndsSingle);
+    // False when a dialog was cancelled: the command ends at once. A batch
+    // stopped by its progress window names the pictures it left as they were.
+    bool WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& title,
+                      const QString& refusal);
     // Every page that shows the rewritten file at path, and their overview
     // entries, show it as it now is.
     void PictureRewritten(const QString& path, IContent* content);

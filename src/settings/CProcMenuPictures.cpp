@@ -73,6 +73,14 @@ void picturesReportUnsaved(QWidget* parent, const QString& title, const QString&
                            + QStringLiteral("\nThe file is left as it was."));
 }
 
+void picturesReportStopped(QWidget* parent, const QString& title, const QStringList& left)
+{
+    if (!left.isEmpty())
+        Prompter().information(parent, title,
+                               QStringLiteral("The batch was stopped. These pictures are left as they were:\n")
+                                   + left.join(QLatin1Char('\n')));
+}
+
 // The new side of a percentage, truncated; 0 where it would not fit a
 // picture.
 int picturesScaledSide(int side, double percentage)
@@ -95,14 +103,16 @@ public:
         m_Receiver.m_SettingsTaken = false;
         if (picturesWindowFactory())
             m_Receiver.m_pImageConverting = picturesWindowFactory()();
-        m_Receiver.RefreshMenus();
+        if (IAlbumWindow* window = AlbumWindow())
+            window->PictureBatchChanged();
     }
 
     ~PictureRun()
     {
         m_Receiver.m_pImageConverting.reset();
         m_Receiver.m_ConversionRuns = false;
-        m_Receiver.RefreshMenus();
+        if (IAlbumWindow* window = AlbumWindow())
+            window->PictureBatchChanged();
     }
 
     PictureRun(const PictureRun&) = delete;
@@ -158,7 +168,7 @@ void CProcMenu::Rotate(double angle)
         [&](IContent* content, bool first, bool showProgress) {
             return RotateOne(content, angle, first, settingsAngle, grow, colour, showProgress);
         },
-        QStringLiteral("Ptk page can not be rotated."), false);
+        QStringLiteral("Rotate"), QStringLiteral("Ptk page can not be rotated."), false);
 }
 
 void CProcMenu::SizeChange()
@@ -177,11 +187,11 @@ void CProcMenu::SizeChange()
             return ResizeOne(content, first, keepAspect, newSizeMode, newWidth, newHeight, percentMode, percentage,
                              saveCopy, showProgress);
         },
-        QStringLiteral("The size of image in ptk page can not be changed."), true);
+        QStringLiteral("Size Change"), QStringLiteral("The size of image in ptk page can not be changed."), true);
 }
 
-void CProcMenu::RunPictureCommand(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal,
-                                  bool cancelEndsSingle)
+void CProcMenu::RunPictureCommand(const std::function<int(IContent*, bool, bool)>& one, const QString& title,
+                                  const QString& refusal, bool cancelEndsSingle)
 {
     const bool listTarget = IdxTarget() != nullptr;
     IContent* aimed = CBatch::m_CurSelectedContent;
@@ -198,7 +208,7 @@ void CProcMenu::RunPictureCommand(const std::function<int(IContent*, bool, bool)
             const int result = InAlbum(aimed) ? one(aimed, true, false) : 1;
             if (result == 0 && cancelEndsSingle)
                 return;
-        } else if (!WorkOffBatch(one, refusal)) {
+        } else if (!WorkOffBatch(one, title, refusal)) {
             return;
         }
     }
@@ -212,7 +222,8 @@ void CProcMenu::RunPictureCommand(const std::function<int(IContent*, bool, bool)
     CBatch::m_CurSelectedContent = nullptr;
 }
 
-bool CProcMenu::WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& refusal)
+bool CProcMenu::WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& title,
+                             const QString& refusal)
 {
     const bool showProgress = CBatch::m_BatchSelected.size() > 1;
     // Several pages may show one file: it is worked on once, for the first
@@ -235,8 +246,21 @@ bool CProcMenu::WorkOffBatch(const std::function<int(IContent*, bool, bool)>& on
         const int result = one(content, !m_SettingsTaken, showProgress);
         if (result == 0)
             return false;
-        if (result == -1)
+        if (result == -1) {
+            // The picture in hand and those still selected stay as they
+            // were; a page let go meanwhile is not named.
+            QStringList left;
+            for (IContent* page : QList<IContent*>{content} + CBatch::m_BatchSelected) {
+                const QString pageFile = InAlbum(page) ? getUrl(page) : QString();
+                if (!pageFile.isEmpty() && !left.contains(pageFile) && !filesDone.contains(CanonicalFileKey(pageFile)))
+                    left << pageFile;
+            }
+            // Told once the progress window is gone, while the commands
+            // that wait for the batch still wait.
+            m_pImageConverting.reset();
+            picturesReportStopped(m_pMainFrame, title, left);
             break;
+        }
         filesDone.insert(file);
     }
     return true;

@@ -464,6 +464,72 @@ private slots:
         QCOMPARE(selected, stillSelected);
     }
 
+    // "Don't Replace" applied to all passes over the later clashes only: the
+    // files that meet none are still moved, those that clash stay as they
+    // were on both sides.
+    void dontReplaceForAllStillMovesTheFilesWithoutAClash()
+    {
+        const QStringList all{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
+                              QStringLiteral("d.jpg")};
+        const QStringList clashing{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")};
+        const QString folder = OpenPhotos(all);
+        const QString dest = Folder(QStringLiteral("D"));
+        QHash<QString, QByteArray> bytes;
+        for (const QString& name : all)
+            bytes.insert(name, TestSupport::readFile(folder + QLatin1Char('/') + name));
+        for (const QString& name : clashing)
+            QVERIFY(TestSupport::writeFile(dest + QLatin1Char('/') + name, "older"));
+        Select(folder, all);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        FileDialogAnswers::answerMove(prompter, dest, false);
+        prompter.answerButton(QStringLiteral("Don't Replace"), true);
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        QCOMPARE(prompter.calls().mid(1).size(), 1);
+        QCOMPARE(prompter.unansweredCount(), 0);
+        for (const QString& name : all) {
+            const QString source = folder + QLatin1Char('/') + name;
+            const QByteArray there = TestSupport::readFile(dest + QLatin1Char('/') + name);
+            if (clashing.contains(name)) {
+                QCOMPARE(TestSupport::readFile(source), bytes.value(name));
+                QCOMPARE(there, QByteArray("older"));
+                QVERIFY2(PageOf(source) != nullptr, qPrintable(name));
+            } else {
+                QVERIFY2(!QFileInfo::exists(source), qPrintable(name));
+                QCOMPARE(there, bytes.value(name));
+                QCOMPARE(PageOf(source), nullptr);
+            }
+        }
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(m_Frame->isModified());
+    }
+
+    // "Stop" in the replace prompt of a batch copy ends the whole batch, as
+    // it does in a move: the files after it are not copied.
+    void stopInACopysReplacePromptEndsTheBatch()
+    {
+        const QStringList all{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
+        const QString folder = OpenPhotos(all);
+        const QString dest = Folder(QStringLiteral("D"));
+        QVERIFY(TestSupport::writeFile(dest + QStringLiteral("/b.jpg"), "older"));
+        Select(folder, all);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(dest);
+        prompter.answerButton(QStringLiteral("Stop"));
+        m_Frame->slotEditBatchCopyFilesTo();
+
+        QCOMPARE(prompter.calls().mid(1).size(), 1);
+        QCOMPARE(prompter.unansweredCount(), 0);
+        QVERIFY(prompter.lastCall().text.contains(QStringLiteral("An item named \"b\" with extension \".jpg\"")));
+        QCOMPARE(TestSupport::readFile(dest + QStringLiteral("/a.jpg")),
+                 TestSupport::readFile(folder + QStringLiteral("/a.jpg")));
+        QCOMPARE(TestSupport::readFile(dest + QStringLiteral("/b.jpg")), QByteArray("older"));
+        QVERIFY(!QFileInfo::exists(dest + QStringLiteral("/c.jpg")));
+        QCOMPARE(PageFiles(), all);
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(!m_Frame->isModified());
+    }
+
     // Two pages whose files share a name, from the folders One and Two,
     // copied or moved into D: the second meets the file this batch put
     // there. It is asked about as such (also after "Replace" applied to

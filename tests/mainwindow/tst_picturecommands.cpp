@@ -2,6 +2,7 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
 #include "testsupport/JpegFixtures.h"
+#include "testsupport/ModalDialogDriver.h"
 #include "testsupport/TestSupport.h"
 
 #include <functional>
@@ -17,6 +18,9 @@
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CCache.h"
+#include "Kernel/CustomEvents.h"
+#include "Kernel/SystemEvents.h"
+#include "Kernel/platform/CSystemEventChannel.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/PictureTurns.h"
 #include "document/CIndexOpf.h"
@@ -26,6 +30,7 @@
 #include "flipview/CPrestreamer.h"
 #include "flipview/CPageImage.h"
 #include "flipview/CPageWidget.h"
+#include "mainwindow/CMacToolButton.h"
 #include "model/CBatch.h"
 #include "model/CContentUrl.h"
 #include "model/CMultiPageContent.h"
@@ -75,6 +80,23 @@ public:
 
 private:
     ConversionLog& m_Log;
+};
+
+// Records the closes of the main window posted to it (event 1115) and keeps
+// them from closing it.
+class CloseCatcher : public QObject
+{
+public:
+    int m_Closes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != CustomEvent::CloseMainWindow)
+            return QObject::eventFilter(watched, event);
+        ++m_Closes;
+        return true;
+    }
 };
 
 } // namespace
@@ -508,6 +530,11 @@ private slots:
         QCOMPARE(sizeOf(pathOf(QStringLiteral("d.png"))), QSize(400, 300));
         QCOMPARE(CBatch::m_BatchSelected, pagesOf({QStringLiteral("d.png")}));
         QCOMPARE(m_Log.windows, 1);
+        // The user is told which pictures the stop left as they were.
+        const CScriptedPrompter::Call told = TestSupport::prompter().lastCall();
+        QCOMPARE(told.title, QStringLiteral("Rotate"));
+        QCOMPARE(told.text, QStringLiteral("The batch was stopped. These pictures are left as they were:\n")
+                                + pathOf(QStringLiteral("c.png")) + QLatin1Char('\n') + pathOf(QStringLiteral("d.png")));
     }
 
     void aSizeChangeScalesEachPicture_data()
@@ -747,6 +774,111 @@ private slots:
     // an overview page kept meanwhile (its widget alive, as the book view's
     // cache keeps it) at once, one made again later from the thumbnail
     // cache after its first load; the cache keeps a picture of each file.
+    // What would close, replace or save the album, or start a second batch,
+    // waits for a batch: its menu items and buttons are off, and run all the
+    // same (as a shortcut would) they do nothing. An album asked for by a
+    // second start and a close of the window wait too: the album opens, and
+    // the window is closed, once every picture has been turned.
+    void albumCommandsWaitForTheBatch()
+    {
+        const QStringList names{QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")};
+        QList<QPair<QString, QSize>> files;
+        for (const QString& name : names)
+            files.append({name, QSize(400, 300)});
+        openAlbum(files);
+        const QString other = m_Dir->filePath(QStringLiteral("Other"));
+        QVERIFY(QDir().mkpath(other) && markedPicture(QSize(40, 30)).save(other + QStringLiteral("/x.png")));
+        m_Frame->AddFileToMenuFileList(other + QLatin1Char('/'));
+        m_Frame->AddFileToMenuFileList(folder() + QLatin1Char('/'));
+        QAction* recent = m_Frame->MenuAction(m_Frame->m_MenuFileList.value(1, -1));
+        QVERIFY(recent != nullptr);
+        QCOMPARE(m_Frame->m_pImp->m_UrlList.value(1), other + QLatin1Char('/'));
+
+        SystemEventTargets targets;
+        targets.mainWindow = [this]() -> QObject* { return m_Frame; };
+        SetSystemEventTargets(targets);
+        const auto untarget = qScopeGuard([] { SetSystemEventTargets(SystemEventTargets()); });
+        CloseCatcher catcher;
+        m_Frame->installEventFilter(&catcher);
+
+        const QStringList entries{QStringLiteral("FileNew"),         QStringLiteral("FileOpen"),
+                                  QStringLiteral("FileSave"),        QStringLiteral("FolderNew"),
+                                  QStringLiteral("FolderOpen"),      QStringLiteral("FolderDelete"),
+                                  QStringLiteral("EditBatchRotate"), QStringLiteral("EditBatchSizeChange")};
+        const QList<void (CMainFrame::*)()> commands{
+            &CMainFrame::slotFileNew,         &CMainFrame::slotFileOpen,        &CMainFrame::slotFileSave,
+            &CMainFrame::slotFolderNew,       &CMainFrame::slotFolderOpen,      &CMainFrame::slotFolderDelete,
+            &CMainFrame::slotEditBatchRotate, &CMainFrame::slotEditBatchSizeChange};
+        // The entries enabled, and the toolbar's New, Open and Folder.
+        const auto enabled = [this, &entries, recent]() {
+            m_Frame->InitializeMenuState();
+            m_Frame->SetMenuState(m_Frame->MenuId(QStringLiteral("Edit-Batch")));
+            QStringList on;
+            for (const QString& name : entries) {
+                const auto* entry = m_Frame->findChild<QAction*>(name);
+                if (entry != nullptr && entry->isEnabled() && m_Frame->EntryOffered(entry))
+                    on << name;
+            }
+            if (recent->isEnabled() && m_Frame->EntryOffered(recent))
+                on << QStringLiteral("recent");
+            for (const int number : {1, 2, 3}) {
+                const CMacToolButton* button = m_Frame->m_ToolButtonList.value(number);
+                if (button != nullptr && button->isEnabled())
+                    on << QStringLiteral("button %1").arg(number);
+            }
+            return on;
+        };
+        const QStringList all = entries
+                                + QStringList{QStringLiteral("recent"), QStringLiteral("button 1"),
+                                              QStringLiteral("button 2"), QStringLiteral("button 3")};
+        CBatch::m_BatchSelected = pagesOf(names);
+        QCOMPARE(enabled(), all);
+
+        QStringList whileRunning{QStringLiteral("not reached")};
+        QString albumWhileRunning;
+        QList<IContent*> batchWhileRunning;
+        bool closed = true;
+        int prompts = -1;
+        // A command's own dialog (New Book's) would show up here.
+        ModalDialogDriver<QDialog> dialogs([](QDialog* dialog) { dialog->reject(); });
+        m_Log.onAfter = [&](ConversionLog& log) {
+            if (log.afters != 1)
+                return;
+            whileRunning = enabled();
+            const qsizetype asked = TestSupport::prompter().calls().size();
+            for (const auto command : commands)
+                (m_Frame->*command)();
+            recent->trigger();
+            // A second start asks for the other album; the window is closed.
+            openDocEventHandler({CSystemEventChannel::EventId::OpenDocuments, {other}, true});
+            closed = m_Frame->close();
+            // The batch's own pauses let all that through.
+            QCoreApplication::processEvents();
+            prompts = int(TestSupport::prompter().calls().size() - asked);
+            albumWhileRunning = m_Frame->AlbumPath();
+            batchWhileRunning = CBatch::m_BatchSelected;
+        };
+        runOnBatch(names, &CProcMenu::Right90);
+
+        QCOMPARE(whileRunning, QStringList());
+        QVERIFY(!dialogs.seen());
+        QCOMPARE(prompts, 0);
+        QVERIFY(!closed);
+        QCOMPARE(QDir::cleanPath(albumWhileRunning), folder());
+        QCOMPARE(batchWhileRunning, pagesOf({QStringLiteral("b.png"), QStringLiteral("c.png")}));
+        QCOMPARE(m_Log.afters, 3);
+        for (const QString& name : names)
+            QCOMPARE(sizeOf(pathOf(name)), QSize(300, 400));
+        // Then the album asked for opens, and the close comes.
+        QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(m_Frame->AlbumPath()), other, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(catcher.m_Closes, 1, 10000);
+        // The batch commands wait for a new selection now.
+        QStringList offeredAfter = all;
+        offeredAfter.removeAll(QStringLiteral("EditBatchRotate"));
+        offeredAfter.removeAll(QStringLiteral("EditBatchSizeChange"));
+        QCOMPARE(enabled(), offeredAfter);
+    }
+
     void theOverviewShowsTheChangedPicture_data()
     {
         QTest::addColumn<bool>("rotate");
