@@ -16,6 +16,7 @@
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CP.h"
 #include "flipview/CPageWidget.h"
+#include "flipview/PagesOfFile.h"
 #include "model/CBatch.h"
 #include "model/CContent.h"
 #include "model/IContent.h"
@@ -105,7 +106,7 @@ void CMainFrameImp::FollowRenamedFile(const QString& oldPath, const QString& new
     if (m_pView == nullptr)
         return;
     // Other pages of the file, made by a page copy or listed twice.
-    for (IContent* page : m_pView->ContentsOfFile(oldPath)) {
+    for (IContent* page : PagesShowingFile(m_pView->GetFlipdoc(), oldPath)) {
         LinkContentTo(page, newPath);
         // A picture page read already keeps its picture; a page file made of
         // it later names the file as it is now called.

@@ -41,13 +41,13 @@
 #include "flipview/CPageImage.h"
 #include "flipview/CPgWidget.h"
 #include "flipview/CPrestreamer.h"
+#include "flipview/PagesOfFile.h"
 #include "model/CBatch.h"
 #include "model/CContent.h"
 #include "model/CDragFiles.h"
 #include "model/CGeometry.h"
 #include "model/CMultiPageContent.h"
 #include "model/IContent.h"
-#include "model/IContentUrl.h"
 
 QList<CCustomFlipview*> CCustomFlipview::AllFlipviews;
 
@@ -906,24 +906,9 @@ QList<IContent*> CCustomFlipview::AlbumContents()
     return contents;
 }
 
-QList<IContent*> CCustomFlipview::ContentsOfFile(const QString& path)
-{
-    QList<IContent*> found;
-    const QString file = CanonicalFileKey(path);
-    if (file.isEmpty())
-        return found;
-    for (IContent* content : AlbumContents()) {
-        // The same text names the same file without a look at the disk.
-        const QString url = UrlOf(content);
-        if (!url.isEmpty() && (url == path || CanonicalFileKey(url) == file))
-            found << content;
-    }
-    return found;
-}
-
 QList<IContent*> CCustomFlipview::FileRewritten(const QString& path)
 {
-    const QList<IContent*> showing = ContentsOfFile(path);
+    const QList<IContent*> showing = PagesShowingFile(GetFlipdoc(), path);
     for (IContent* content : showing) {
         // Read from the file again and drawn again when next needed.
         auto* plain = dynamic_cast<CContent*>(content->AsObject());

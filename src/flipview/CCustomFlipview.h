@@ -235,8 +235,6 @@ public:
     // The contents of the album in album order: the covers, the list pages
     // and its pages.
     QList<IContent*> AlbumContents();
-    // Those whose page file is the file at path, whatever path names it.
-    QList<IContent*> ContentsOfFile(const QString& path);
     // The file at path was written anew (turned, resized, written over):
     // every page that shows it as its page file reads it again, each page
     // picture made of it is made again at its next hold, their entries on

@@ -1,8 +1,8 @@
 #include "flipview/PagesOfFile.h"
 
-#include <QFileInfo>
 #include <QString>
 
+#include "Kernel/FileImageServices.h"
 #include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
 #include "flipview/CCustomFlipview.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-void pagesCollect(IContent* node, const QString& canonical, QList<IContent*>& found)
+void pagesCollect(IContent* node, const QString& file, const QString& key, QList<IContent*>& found)
 {
     if (node == nullptr)
         return;
@@ -22,10 +22,11 @@ void pagesCollect(IContent* node, const QString& canonical, QList<IContent*>& fo
     if (dynamic_cast<CMultiPageContent*>(node->AsObject()) != nullptr)
         return;
     const QString url = UrlOf(node);
-    if (!url.isEmpty() && QFileInfo(url).canonicalFilePath() == canonical)
+    // The same text names the same file without a look at the disk.
+    if (!url.isEmpty() && (url == file || CanonicalFileKey(url) == key))
         found.append(node);
     for (int i = 0; i < node->GetContentCount(); ++i)
-        pagesCollect(node->GetContent(i), canonical, found);
+        pagesCollect(node->GetContent(i), file, key, found);
 }
 
 } // namespace
@@ -33,10 +34,10 @@ void pagesCollect(IContent* node, const QString& canonical, QList<IContent*>& fo
 QList<IContent*> PagesShowingFile(CFlipdoc* flipdoc, const QString& file)
 {
     QList<IContent*> found;
-    const QString canonical = QFileInfo(file).canonicalFilePath();
+    const QString key = CanonicalFileKey(file);
     IContent* root = flipdoc != nullptr && flipdoc->m_Opf != nullptr ? flipdoc->m_Opf->GetRootContent() : nullptr;
-    if (!canonical.isEmpty())
-        pagesCollect(root, canonical, found);
+    if (!key.isEmpty())
+        pagesCollect(root, file, key, found);
     return found;
 }
 

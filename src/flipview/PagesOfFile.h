@@ -16,8 +16,8 @@ class QString;
 
 // The pages of the view document's album (covers and special pages
 // included, list pages not) whose file is file, compared as files on disk
-// (through links, "." and ".."), in album order; none for a file that does
-// not exist.
+// (through links, "." and ".."; a file gone by its folder and name), in
+// album order.
 QList<IContent*> PagesShowingFile(CFlipdoc* flipdoc, const QString& file);
 
 // Every page showing file follows it: its page object reads the file again
