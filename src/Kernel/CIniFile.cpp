@@ -129,66 +129,75 @@ qsizetype sectionBodyForLookup(const QStringList& lines, const QString& section)
     return -1;
 }
 
-// The readers' entry: the first line of the section containing key + "=".
-bool lookUpValue(const QStringList& lines, const QString& section, const QString& key, QString& value)
-{
-    qsizetype i = sectionBodyForLookup(lines, section);
-    if (i < 0)
-        return false;
-    const QString pattern = key + Equals;
-    for (; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        if (line.isEmpty())
-            continue;
-        if (isHeader(line))
-            return false;
-        if (line.contains(pattern)) {
-            value = CIniFile::UnescapedValue(line.mid(line.lastIndexOf(Equals) + 1));
-            return true;
-        }
-    }
-    return false;
-}
-
-// The key of an entry line for the exact-key calls: its text before the
-// first "=", trimmed; null when the line has no "=".
-QString exactKeyOf(const QString& line)
+// The key of an entry line (or of a section write's item): its text before
+// the first "=", trimmed; null when it has no "=".
+QString keyOf(const QString& line)
 {
     const qsizetype pos = line.indexOf(Equals);
     return pos < 0 ? QString() : line.left(pos).trimmed();
 }
 
-// The line of the exact key in the section's lines from begin on, up to the
-// next header; -1 when there is none. end receives where the section ends.
-qsizetype exactEntry(const QStringList& lines, qsizetype begin, const QString& key, qsizetype& end)
+// The line of key in the section's lines from begin on, up to the next
+// header; -1 when there is none, or when the key is blank. end receives
+// where the section ends.
+qsizetype entryOf(const QStringList& lines, qsizetype begin, const QString& key, qsizetype& end)
 {
+    const QString wanted = key.trimmed();
     qsizetype found = -1;
     for (end = begin; end < lines.size() && !isHeader(lines.at(end)); ++end) {
-        if (found < 0 && !lines.at(end).isEmpty() && exactKeyOf(lines.at(end)) == key)
+        if (found < 0 && !wanted.isEmpty() && !lines.at(end).isEmpty() && keyOf(lines.at(end)) == wanted)
             found = end;
     }
     return found;
 }
 
+// The readers' entry: the line of the key in the readers' section.
+bool lookUpValue(const QStringList& lines, const QString& section, const QString& key, QString& value)
+{
+    const qsizetype begin = sectionBodyForLookup(lines, section);
+    qsizetype end = 0;
+    const qsizetype line = begin < 0 ? -1 : entryOf(lines, begin, key, end);
+    if (line < 0)
+        return false;
+    value = CIniFile::UnescapedValue(lines.at(line).mid(lines.at(line).indexOf(Equals) + 1));
+    return true;
+}
+
 // The writers' section: opened by the first line that contains "[section]"
-// anywhere, letter case ignored, and ended by the next header line. Gives
-// the range [begin, end) of the section's lines; false when not found.
-bool sectionForRewrite(const QStringList& lines, const QString& section, qsizetype& begin, qsizetype& end)
+// anywhere, letter case ignored. Gives the line after it; -1 when there is
+// none.
+qsizetype sectionBodyForRewrite(const QStringList& lines, const QString& section)
 {
     const QString pattern = QLatin1Char('[') + section + QLatin1Char(']');
-    begin = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).contains(pattern, Qt::CaseInsensitive)) {
-            begin = i + 1;
-            break;
-        }
+        if (lines.at(i).contains(pattern, Qt::CaseInsensitive))
+            return i + 1;
     }
-    if (begin < 0)
-        return false;
-    end = begin;
-    while (end < lines.size() && !isHeader(lines.at(end)))
-        ++end;
-    return true;
+    return -1;
+}
+
+// The steps of both string writers, which differ only in where they find
+// the section. A blank key is refused: no reader would ever find its line.
+int writeValue(const QString& section, const QString& key, const QString& value, const QString& file,
+               qsizetype (*sectionBody)(const QStringList&, const QString&))
+{
+    QStringList lines;
+    if (key.trimmed().isEmpty() || !readForRewrite(file, lines))
+        return 0;
+    const QString entry = key + Equals + CIniFile::EscapedValue(value);
+    const qsizetype begin = sectionBody(lines, section);
+    if (begin < 0) {
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(entry);
+    } else {
+        qsizetype end = 0;
+        const qsizetype line = entryOf(lines, begin, key, end);
+        if (line >= 0)
+            lines[line] = entry;
+        else
+            lines.insert(end, entry);
+    }
+    return writeLines(file, lines) ? 1 : 0;
 }
 
 // Cuts "k1=v1;k2=v2" into its items; the text after the last ";" is an item
@@ -200,13 +209,6 @@ QStringList splitEntries(const QString& entries)
     if (entries.startsWith(Separator))
         return {entries};
     return entries.split(Separator);
-}
-
-// "key=" of an item, or empty when the item has no "=" after its first character.
-QString keyPart(const QString& item)
-{
-    const qsizetype pos = item.indexOf(Equals);
-    return pos > 0 ? item.left(pos + 1) : QString();
 }
 
 } // namespace
@@ -267,10 +269,8 @@ int CIniFile::GetPrivateProfileString(const QString& section, const QString& key
 {
     result = defaultValue;
     QStringList lines;
-    if (!readForLookup(file, lines))
-        return int(result.size());
     QString value;
-    if (lookUpValue(lines, section, key, value))
+    if (readForLookup(file, lines) && lookUpValue(lines, section, key, value))
         result = value;
     return int(result.size());
 }
@@ -303,10 +303,9 @@ int CIniFile::GetPrivateProfileSection(const QString& section, QString& keys, co
         if (isHeader(line))
             break;
         collected = true;
-        const QString trimmed = line.trimmed();
-        const qsizetype pos = trimmed.lastIndexOf(Equals);
-        if (pos > 0)
-            names.append(trimmed.left(pos));
+        const QString name = keyOf(line);
+        if (!name.isEmpty())
+            names.append(name);
     }
     if (!collected)
         return 0;
@@ -341,27 +340,7 @@ int CIniFile::SectionExists(const QString& section, const QString& file) const
 int CIniFile::WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                         const QString& file) const
 {
-    QStringList lines;
-    if (!readForRewrite(file, lines))
-        return 0;
-
-    const QString entry = key + Equals + EscapedValue(value);
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    if (sectionForRewrite(lines, section, begin, end)) {
-        const QString pattern = key + Equals;
-        qsizetype i = begin;
-        while (i < end && !lines.at(i).contains(pattern))
-            ++i;
-        if (i < end)
-            lines[i] = entry;
-        else
-            lines.insert(end, entry);
-    } else {
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.append(entry);
-    }
-    return writeLines(file, lines) ? 1 : 0;
+    return writeValue(section, key, value, file, &sectionBodyForRewrite);
 }
 
 int CIniFile::WritePrivateProfileSection(const QString& section, const QString& entries, const QString& file) const
@@ -374,15 +353,15 @@ int CIniFile::WritePrivateProfileSection(const QString& section, const QString& 
     for (QString& item : items)
         item = EscapedValue(item);
     std::vector<bool> placed(size_t(items.size()), false);
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    const bool found = sectionForRewrite(lines, section, begin, end);
-    if (found) {
-        for (qsizetype i = begin; i < end; ++i) {
+    const qsizetype begin = sectionBodyForRewrite(lines, section);
+    qsizetype end = begin;
+    if (begin >= 0) {
+        for (; end < lines.size() && !isHeader(lines.at(end)); ++end) {
+            const QString lineKey = keyOf(lines.at(end));
             for (qsizetype j = 0; j < items.size(); ++j) {
-                const QString key = keyPart(items.at(j));
-                if (!placed[size_t(j)] && !key.isEmpty() && lines.at(i).contains(key)) {
-                    lines[i] = items.at(j);
+                const QString key = keyOf(items.at(j));
+                if (!placed[size_t(j)] && !key.isEmpty() && key == lineKey) {
+                    lines[end] = items.at(j);
                     placed[size_t(j)] = true;
                     break;
                 }
@@ -403,41 +382,10 @@ int CIniFile::WritePrivateProfileSection(const QString& section, const QString& 
     return writeLines(file, lines) ? 1 : 0;
 }
 
-int CIniFile::GetProfileValue(const QString& section, const QString& key, const QString& defaultValue,
-                              QString& result, const QString& file) const
-{
-    result = defaultValue;
-    QStringList lines;
-    if (key.trimmed().isEmpty() || !readForLookup(file, lines))
-        return int(result.size());
-    const qsizetype begin = sectionBodyForLookup(lines, section);
-    qsizetype end = 0;
-    const qsizetype line = begin < 0 ? -1 : exactEntry(lines, begin, key.trimmed(), end);
-    if (line >= 0)
-        result = UnescapedValue(lines.at(line).mid(lines.at(line).indexOf(Equals) + 1));
-    return int(result.size());
-}
-
 int CIniFile::WriteProfileValue(const QString& section, const QString& key, const QString& value,
                                 const QString& file) const
 {
-    QStringList lines;
-    if (key.trimmed().isEmpty() || !readForRewrite(file, lines))
-        return 0;
-    const QString entry = key + Equals + EscapedValue(value);
-    const qsizetype begin = sectionBodyForLookup(lines, section);
-    if (begin < 0) {
-        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines.append(entry);
-    } else {
-        qsizetype end = 0;
-        const qsizetype line = exactEntry(lines, begin, key.trimmed(), end);
-        if (line >= 0)
-            lines[line] = entry;
-        else
-            lines.insert(end, entry);
-    }
-    return writeLines(file, lines) ? 1 : 0;
+    return writeValue(section, key, value, file, &sectionBodyForLookup);
 }
 
 void CIniFile::ReadProfileToBuffer(const QString& file, QStringList& lines) const

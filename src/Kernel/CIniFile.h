@@ -13,6 +13,13 @@
 class CIniFile
 {
 public:
+    // An entry belongs to a key when the line's text before its first "=",
+    // trimmed, is the key, compared with case; its value is all that follows
+    // that "=". So a key never takes the line of another key that merely
+    // holds it ("path" and "oldpath" or "path2"), and a value may hold "="
+    // itself. The readers find a section at the first header naming it
+    // exactly.
+
     // Puts the entry's value, or the default, into result; answers its length.
     int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 QString& result, const QString& file) const;
@@ -27,22 +34,17 @@ public:
     // 1 when section occurs anywhere in the joined section names, else 0.
     int SectionExists(const QString& section, const QString& file) const;
 
-    // Both writers answer 1 when the file was rewritten and 0 when nothing
-    // was written; a file they cannot read in full is never rewritten.
+    // The writers answer 1 when the file was rewritten and 0 when nothing
+    // was written; a file they cannot read in full is never rewritten, and
+    // a blank key is never written. These two find the section at the first
+    // line holding "[section]", letter case ignored.
     int WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                   const QString& file) const;
     // entries holds "key=value" items separated by ";".
     int WritePrivateProfileSection(const QString& section, const QString& entries, const QString& file) const;
-
-    // The same as GetPrivateProfileString and WritePrivateProfileString, but
-    // a line belongs to the key only when its text before the first "=",
-    // trimmed, is the key, and its value is all that follows that "=". A key
-    // then never takes another key's line that merely contains it
-    // ("right_page_background=" for "page_background"), and a value may hold
-    // "=" itself (a path through a folder "a=b"). The section is the first
-    // header naming it exactly; a missing one is added at the end.
-    int GetProfileValue(const QString& section, const QString& key, const QString& defaultValue, QString& result,
-                        const QString& file) const;
+    // The same as WritePrivateProfileString, but into the section the readers
+    // find; a missing one is added at the end. So what it writes always
+    // reads back.
     int WriteProfileValue(const QString& section, const QString& key, const QString& value,
                           const QString& file) const;
 

@@ -86,6 +86,23 @@ NamedFileStatus CheckNamedFile(const QString& path, NamedFileKind kind)
     return statusOf(info, NamedFileCap(kind));
 }
 
+QString NamedFileProblem(const QString& path, NamedFileKind kind)
+{
+    if (path.isEmpty())
+        return qt_error_string(ENOENT);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    if (::stat(name.constData(), &info) != 0)
+        return qt_error_string(errno);
+    if (S_ISDIR(info.st_mode))
+        return qt_error_string(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return QString::fromLatin1(NamedFileStatusText(NamedFileStatus::NotRegular));
+    if (info.st_size > NamedFileCap(kind))
+        return qt_error_string(EFBIG);
+    return ::access(name.constData(), R_OK) == 0 ? QString() : qt_error_string(errno);
+}
+
 NamedFileStatus OpenNamedFile(QFile& file, const QString& path, NamedFileKind kind)
 {
     file.close();

@@ -60,6 +60,14 @@ const char* NamedFileStatusText(NamedFileStatus status);
 // links); opens nothing. For readers that open the file themselves.
 NamedFileStatus CheckNamedFile(const QString& path, NamedFileKind kind);
 
+// Why the file at path may not be read as kind, in the system's words: the
+// reason the system gives for not finding it ("No such file or directory",
+// "Too many levels of symbolic links"), "Is a directory", "not a regular
+// file" (a FIFO, a socket, a device), "File too large", or the reason it
+// refuses to let it be read; empty when it may be read. Opens nothing. For
+// messages: what is read is still checked as it is opened.
+QString NamedFileProblem(const QString& path, NamedFileKind kind);
+
 // Opens the file at path for reading into file (closed first) when it may be
 // read as kind; opened from its handle, file has no name (see CNamedFile).
 // On any other status file stays closed.

@@ -56,6 +56,21 @@ QStringList DocumentsToOpen(const QStringList& items)
     return documents;
 }
 
+// The start dialog: its choice becomes the pending document and the main
+// window is told to open it; leaving it ends the program.
+void RunStartDialog()
+{
+    QString answer;
+    if (s_targets.runStartDialog && s_targets.runStartDialog(&answer)) {
+        if (CApplication* application = Application())
+            application->m_PendingDocument = answer;
+        if (QObject* window = MainWindow())
+            QCoreApplication::postEvent(window, new QEvent(CustomEvent::OpenPendingDocument));
+    } else {
+        DeactivateProgram();
+    }
+}
+
 } // namespace
 
 int openAppEventHandler(const CSystemEventChannel::Event& event)
@@ -66,15 +81,7 @@ int openAppEventHandler(const CSystemEventChannel::Event& event)
         BringMainWindowForward();
         return ReadShowMaximized(event);
     }
-    QString answer;
-    if (s_targets.runStartDialog && s_targets.runStartDialog(&answer)) {
-        if (CApplication* application = Application())
-            application->m_PendingDocument = answer;
-        if (QObject* window = MainWindow())
-            QCoreApplication::postEvent(window, new QEvent(CustomEvent::OpenPendingDocument));
-    } else {
-        DeactivateProgram();
-    }
+    RunStartDialog();
     return ReadShowMaximized(event);
 }
 
@@ -83,15 +90,22 @@ int openDocEventHandler(const CSystemEventChannel::Event& event)
     CApplication* application = Application();
     if (!application)
         return kEventNoError;
+    bool albumShown = true;
     for (const QString& document : DocumentsToOpen(event.m_Items)) {
         application->m_PendingDocument = document;
         // Delivered at once, so the main window opens this document before the
-        // next one replaces it as the pending document.
+        // next one replaces it as the pending document. The window tells each
+        // one that cannot be opened, and answers whether it shows an album.
         if (QObject* window = MainWindow()) {
             QEvent open(CustomEvent::OpenPendingDocument);
             QCoreApplication::sendEvent(window, &open);
+            albumShown = open.isAccepted();
         }
     }
+    // None of them opened, and the window has no album from before: it is
+    // not left empty, the start dialog offers what to open.
+    if (!albumShown)
+        RunStartDialog();
     return kEventNoError;
 }
 

@@ -24,7 +24,8 @@ class QObject;
 struct SystemEventTargets
 {
     // The window that opens the pending document (event 1118); null while
-    // there is none.
+    // there is none. Sent the event, it accepts it when it shows an album
+    // afterwards.
     std::function<QObject*()> mainWindow;
     // Brings the main window back maximised and focused; nothing while
     // there is none.
@@ -56,7 +57,9 @@ void BringMainWindowForward();
 // Makes each document in turn the pending document and has the main window
 // open it before the next one, so every document given is opened once and the
 // last one stays open. A path named twice is opened at its last place only;
-// empty and relative items are no documents and are skipped. Always answers
+// empty and relative items are no documents and are skipped. When afterwards
+// the window shows no album (none could be opened, and it had none), the
+// start dialog runs as for a start without documents. Always answers
 // kEventNoError.
 int openDocEventHandler(const CSystemEventChannel::Event& event);
 

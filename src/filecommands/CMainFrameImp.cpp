@@ -14,6 +14,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/ConfigFile.h"
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/CIniFile.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
@@ -127,20 +128,25 @@ void CMainFrameImp::Initialize()
 void CMainFrameImp::WriteConfigUrls()
 {
     // One entry per position, so that each line keeps its place. A path the
-    // section cannot hold as it is (";" joins the entries, a value is read
-    // after the line's last "=", a line break would start a new line) is
-    // written empty, which reading skips, rather than letting it add keys.
+    // section cannot hold as it is (";" joins the entries, a line break would
+    // start a new line) is written empty, which reading skips, rather than
+    // letting it add keys. An "=" is held: a value is all after the first.
     QStringList entries;
     for (int i = 0; i < m_UrlList.size(); ++i) {
         const QString& path = m_UrlList.at(i);
-        const bool writable = !path.contains(QLatin1Char(';')) && !path.contains(QLatin1Char('='))
-                              && !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+        const bool writable = !path.contains(QLatin1Char(';')) && !path.contains(QLatin1Char('\n'))
+                              && !path.contains(QLatin1Char('\r'));
         entries << QStringLiteral("url%1=%2").arg(i + 1).arg(writable ? path : QString());
     }
     CIniFile().WritePrivateProfileSection(impRecentSection, entries.join(QLatin1Char(';')), GetConfigFile());
 }
 
 // ---------------------------------------------------------------- shared steps
+
+bool CMainFrameImp::NamesPackage(const QString& path)
+{
+    return path.endsWith(QLatin1String(".opf"), Qt::CaseInsensitive);
+}
 
 bool CMainFrameImp::LeaveAlbum()
 {
@@ -337,15 +343,23 @@ bool CMainFrameImp::OpenExistedFile(int index, const QString& path)
     const QString target = path.isEmpty() ? m_UrlList.value(index) : path;
     if (target.isEmpty())
         return false;
-    if (!QFileInfo::exists(target)) {
-        Prompter().message(nullptr, IPrompter::Icon::Information, g_sCaption,
+    // A folder opens as a folder album, unless its name makes it a package:
+    // a folder album writes its cover page and its package into its folder.
+    const bool folder = QFileInfo(target).isDir() && !NamesPackage(target);
+    const QString problem = folder ? QString() : NamedFileProblem(target, NamedFileKind::Package);
+    if (!problem.isEmpty()) {
+        // Before the open album is left: it stays as it was.
+        const bool missing = !QFileInfo::exists(target);
+        Prompter().message(nullptr, missing ? IPrompter::Icon::Information : IPrompter::Icon::Warning, g_sCaption,
                            target
-                               + QStringLiteral("does not exist.\nPlease check the path to make sure it was "
-                                                "typed correctly."),
+                               + (missing ? QStringLiteral("does not exist.\nPlease check the path to make sure it "
+                                                           "was typed correctly.")
+                                          : QStringLiteral(" cannot be opened as an album."))
+                               + QStringLiteral("\n(%1)").arg(problem),
                            {QStringLiteral("OK")}, 0, 0);
         return false;
     }
-    if (QFileInfo(target).isDir())
+    if (folder)
         return impFolderOpen(false, target, false);
     if (!LeaveAlbum() || !ReadPackage(target))
         return false;
@@ -382,8 +396,7 @@ void CMainFrameImp::impFileSaveAs()
     if (!CUtil::CheckLegalFilename(m_MainFrame->Window(), fileName))
         return;
     // A name that already ends in ".opf", in any case, keeps its name.
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || fileName.mid(dot + 1).compare(QLatin1String("opf"), Qt::CaseInsensitive) != 0)
+    if (!NamesPackage(fileName))
         path += QStringLiteral(".opf");
     if (QFileInfo::exists(path) && !AskSaveReplace(m_MainFrame->Window(), path))
         return;

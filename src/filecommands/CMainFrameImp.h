@@ -179,9 +179,13 @@ public:
     // with "Complete").
     virtual void impFileSaveAs();
     // Opens the album at path, or recent album index when path is empty: a
-    // folder as a folder album, any other file as a package. False when
-    // nothing was opened.
+    // folder as a folder album, any other file as a package. A path that
+    // cannot be opened (nothing there, a link loop, a FIFO or a device, a
+    // folder named as a package) is told with the system's reason, and the
+    // open album stays. False when nothing was opened.
     bool OpenExistedFile(int index, const QString& path = QString());
+    // Whether path names an album package (ends in ".opf", in any case).
+    static bool NamesPackage(const QString& path);
 
     // --- Folder albums ---
 

@@ -356,6 +356,9 @@ void CMainFrame::customEvent(QEvent* event)
     switch (int(event->type())) {
     case int(CustomEvent::OpenPendingDocument):
         OpenPendingDocument();
+        // Sent, the event comes back accepted only when the window now shows
+        // an album: the sender then knows whether anything is open.
+        event->setAccepted(!m_CurrentFile.isEmpty());
         break;
     case int(CustomEvent::NavigationEnded):
         // A landed turn arms automatic flipping's next step.
@@ -423,10 +426,11 @@ void CMainFrame::OpenPendingDocument()
         pending = MakeFullPath(QStringLiteral("Ruv Ezirudo/ruvezirudo.opf"), QDir::currentPath());
     if (pending.isEmpty() || m_pImp == nullptr)
         return;
+    // Whatever cannot be opened is told there, with its reason.
     const QFileInfo target(QDir::current(), pending);
-    if (target.isDir())
+    if (target.isDir() && !CMainFrameImp::NamesPackage(target.filePath()))
         m_pImp->impFolderOpen(false, target.filePath(), true);
-    else if (target.isFile() && m_pImp->OpenExistedFile(0, target.filePath()))
+    else if (m_pImp->OpenExistedFile(0, target.filePath()))
         AddToRecent(target.filePath());
 }
 

@@ -32,7 +32,7 @@ namespace {
 QString storedOption(const QString& key, const QString& file)
 {
     QString value;
-    CIniFile().GetProfileValue(QString::fromLatin1(s_asOptionsSection), key, QString(), value, file);
+    CIniFile().GetPrivateProfileString(QString::fromLatin1(s_asOptionsSection), key, QString(), value, file);
     return value;
 }
 

@@ -227,10 +227,22 @@ void TstIniFile::readString_data()
     const QString k = QStringLiteral("k");
     QTest::newRow("plain entry, CR LF") << QByteArray("[Options]\r\nk=v\r\n") << Options << k << "v";
     QTest::newRow("LF only, empty lines skipped") << QByteArray("\n[Options]\n\n\nk=v\n") << Options << k << "v";
-    QTest::newRow("key found by containment")
+    QTest::newRow("a key ending in the key is another key")
         << QByteArray("[Typed URLs]\r\nmyurl1=a\r\n") << QStringLiteral("Typed URLs") << QStringLiteral("url1")
-        << "a";
-    QTest::newRow("value after the last =") << QByteArray("[Options]\nk=a=b\n") << Options << k << "b";
+        << def;
+    QTest::newRow("value after the first =") << QByteArray("[Options]\nk=a=b\n") << Options << k << "a=b";
+    QTest::newRow("value ==") << QByteArray("[Options]\r\nk===\r\n") << Options << k << "==";
+    QTest::newRow("value starting with =") << QByteArray("[Options]\r\nk==b\r\n") << Options << k << "=b";
+    QTest::newRow("another key's entry inside a value")
+        << QByteArray("[Options]\r\nj=/a/k=/b\r\nk=/c\r\n") << Options << k << "/c";
+    const QByteArray paths("[Options]\r\noldpath=/o\r\npath2=/2\r\npath=/p=q\r\n");
+    QTest::newRow("path, not oldpath or path2") << paths << Options << QStringLiteral("path") << "/p=q";
+    QTest::newRow("path2, not path") << paths << Options << QStringLiteral("path2") << "/2";
+    QTest::newRow("oldpath, not path") << paths << Options << QStringLiteral("oldpath") << "/o";
+    QTest::newRow("a key starting with the key is another key")
+        << QByteArray("[Options]\r\npath2=/2\r\n") << Options << QStringLiteral("path") << def;
+    QTest::newRow("blanks around =") << QByteArray("[Options]\r\n k \t= v\r\n") << Options << k << " v";
+    QTest::newRow("blank key finds nothing") << QByteArray("[Options]\r\n=v\r\n") << Options << " " << def;
     QTest::newRow("first matching line wins") << QByteArray("[Options]\nk=1\nk=2\n") << Options << k << "1";
     QTest::newRow("empty value") << QByteArray("[Options]\nk=\n") << Options << k << "";
     QTest::newRow("missing key") << QByteArray("[Options]\nj=1\n") << Options << k << def;
@@ -281,7 +293,8 @@ void TstIniFile::readInt_data()
     QTest::newRow("empty value gives the default") << QByteArray("[Options]\nk=\n") << 5;
     QTest::newRow("missing key gives the default") << QByteArray("[Options]\nj=1\n") << 5;
     QTest::newRow("not a number reads as 0") << QByteArray("[Options]\nk=abc\n") << 0;
-    QTest::newRow("value after the last =") << QByteArray("[Options]\nk=1=2\n") << 2;
+    QTest::newRow("value after the first = is no number") << QByteArray("[Options]\nk=1=2\n") << 0;
+    QTest::newRow("a longer key is another key") << QByteArray("[Options]\nkk=3\nk2=4\n") << 5;
 }
 
 void TstIniFile::readInt()
@@ -305,8 +318,8 @@ void TstIniFile::readSection_data()
         << QByteArray("[Typed URLs]\r\nurl1=/a\r\nurl2=/b\r\n[Options]\r\nk=1\r\n") << "url1;url2" << 9;
     QTest::newRow("section runs to the end, empty lines skipped")
         << QByteArray("[Options]\n[Typed URLs]\n\nurl1=/a\n\nurl2=/b") << "url1;url2" << 9;
-    QTest::newRow("lines trimmed, name before the last =")
-        << QByteArray("[Typed URLs]\n  k=a=b  \n") << "k=a" << 3;
+    QTest::newRow("name before the first =, trimmed")
+        << QByteArray("[Typed URLs]\n  k=a=b  \n url2 =/c==\n") << "k;url2" << 6;
     QTest::newRow("lines without a key give nothing")
         << QByteArray("[Typed URLs]\n=x\nplain\nurl1=/a\n") << "url1" << 4;
     QTest::newRow("only lines without a key: emptied")
@@ -465,9 +478,20 @@ void TstIniFile::writeString_data()
         << QByteArray("[Options]\r\nk=new\r\n[Other]\r\nk=2\r\n");
     QTest::newRow("key above every header left alone") << QByteArray("k=top\r\n[Options]\r\n") << Options << k
                                                        << v << QByteArray("k=top\r\n[Options]\r\nk=new\r\n");
-    QTest::newRow("entry found by containment") << QByteArray("[Typed URLs]\r\nmyurl1=a\r\n")
-                                                << QStringLiteral("Typed URLs") << QStringLiteral("url1") << "b"
-                                                << QByteArray("[Typed URLs]\r\nurl1=b\r\n");
+    QTest::newRow("a key ending in the key left alone")
+        << QByteArray("[Typed URLs]\r\nmyurl1=a\r\n") << QStringLiteral("Typed URLs") << QStringLiteral("url1")
+        << "b" << QByteArray("[Typed URLs]\r\nmyurl1=a\r\nurl1=b\r\n");
+    QTest::newRow("oldpath and path2 left alone")
+        << QByteArray("[Options]\r\noldpath=/o\r\npath2=/2\r\npath=/p\r\n") << Options
+        << QStringLiteral("path") << "/n=1"
+        << QByteArray("[Options]\r\noldpath=/o\r\npath2=/2\r\npath=/n=1\r\n");
+    QTest::newRow("another key's entry inside a value left alone")
+        << QByteArray("[Options]\r\nj=/a/k=/b\r\n") << Options << k << v
+        << QByteArray("[Options]\r\nj=/a/k=/b\r\nk=new\r\n");
+    QTest::newRow("value holding = and ==") << QByteArray("[Options]\r\nk=old\r\n") << Options << k
+                                            << "first=second==" << QByteArray("[Options]\r\nk=first=second==\r\n");
+    QTest::newRow("blanks around = replaced") << QByteArray("[Options]\r\n k = old\r\n") << Options << k << v
+                                              << QByteArray("[Options]\r\nk=new\r\n");
     QTest::newRow("key compared with case") << QByteArray("[Options]\r\nK=1\r\n") << Options << k << v
                                             << QByteArray("[Options]\r\nK=1\r\nk=new\r\n");
     QTest::newRow("capital header updated") << QByteArray("[OPTIONS]\r\nk=old\r\n") << Options << k << v
@@ -506,10 +530,18 @@ void TstIniFile::writeString()
     QVERIFY(writeFile(file, content));
     QCOMPARE(CIniFile().WritePrivateProfileString(section, key, value, file), 1);
     QCOMPARE(readFile(file), expected);
+    // Where the readers find the section the writer wrote into, the value
+    // reads back whole.
+    if (!("\r\n" + expected).contains("\r\n[" + section.toUtf8() + "]\r\n"))
+        return;
+    QString result;
+    CIniFile().GetPrivateProfileString(section, key, QStringLiteral("dflt"), result, file);
+    QCOMPARE(result, value);
 }
 
-// The exact-key calls: a line is the key's when its text before the first
-// "=", trimmed, is the key; its value is everything after that "=".
+// The writer into the readers' own section: a line is the key's when its
+// text before the first "=", trimmed, is the key; its value is everything
+// after that "=".
 void TstIniFile::exactKeys_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -546,11 +578,15 @@ void TstIniFile::exactKeys()
     const QString file = path(QStringLiteral("settings.ini"));
     QVERIFY(writeFile(file, content));
     QString result;
-    QCOMPARE(CIniFile().GetProfileValue(Options, key, QStringLiteral("dflt"), result, file), int(read.size()));
+    QCOMPARE(CIniFile().GetPrivateProfileString(Options, key, QStringLiteral("dflt"), result, file),
+             int(read.size()));
     QCOMPARE(result, read);
     QCOMPARE(CIniFile().WriteProfileValue(Options, key, QStringLiteral("new"), file), 1);
     QCOMPARE(readFile(file), written);
+    // A blank key is written by no writer: no reader would find it.
     QCOMPARE(CIniFile().WriteProfileValue(Options, QStringLiteral(" "), QStringLiteral("x"), file), 0);
+    QCOMPARE(CIniFile().WritePrivateProfileString(Options, QString(), QStringLiteral("x"), file), 0);
+    QCOMPARE(readFile(file), written);
 }
 
 void TstIniFile::writeSection_data()
@@ -586,6 +622,15 @@ void TstIniFile::writeSection_data()
                                                  << QByteArray("[Options]\r\n[Typed URLs]\r\n");
     QTest::newRow("no entries, section kept") << QByteArray("[Typed URLs]\r\nurl1=/a\r\n") << ""
                                               << QByteArray("[Typed URLs]\r\nurl1=/a\r\n");
+    QTest::newRow("a key ending in an entry's key left alone")
+        << QByteArray("[Typed URLs]\r\nmyurl1=/m\r\nurl1=/a\r\n") << "url1=/x"
+        << QByteArray("[Typed URLs]\r\nmyurl1=/m\r\nurl1=/x\r\n");
+    QTest::newRow("an entry's key inside a value left alone")
+        << QByteArray("[Typed URLs]\r\nurl1=/a/url2=/b\r\nurl2=/c\r\n") << "url2=/y"
+        << QByteArray("[Typed URLs]\r\nurl1=/a/url2=/b\r\nurl2=/y\r\n");
+    QTest::newRow("values holding =, blanks around =")
+        << QByteArray("[Typed URLs]\r\n url1 = /a\r\nurl2=/b\r\n") << "url1=/x=y;url2=/==/"
+        << QByteArray("[Typed URLs]\r\nurl1=/x=y\r\nurl2=/==/\r\n");
 }
 
 void TstIniFile::writeSection()
@@ -614,7 +659,8 @@ void TstIniFile::writeMakesMissingFolderPath()
 void TstIniFile::recentListRoundTrip()
 {
     const QString file = path(QStringLiteral("settings.ini"));
-    const QStringList albums{QStringLiteral("/home/me/Summer.opf"), QStringLiteral(u"/home/me/Åre album.opf")};
+    const QStringList albums{QStringLiteral("/home/me/Summer.opf"), QStringLiteral(u"/home/me/Åre album.opf"),
+                             QStringLiteral("/home/me/first=second/url1=x.opf"), QStringLiteral("/a==b/url2=.opf")};
     QVERIFY(writeFile(file, "[Options]\r\npage_number=yes\r\n"));
 
     QStringList entries;
@@ -625,9 +671,12 @@ void TstIniFile::recentListRoundTrip()
              1);
 
     QString keys;
-    QCOMPARE(CIniFile().GetPrivateProfileSection(QStringLiteral("Typed URLs"), keys, file), 9);
+    QCOMPARE(readFile(file), "[Options]\r\npage_number=yes\r\n[Typed URLs]\r\n" + entries.join("\r\n").toUtf8()
+                                 + "\r\n");
+    QCOMPARE(CIniFile().GetPrivateProfileSection(QStringLiteral("Typed URLs"), keys, file), 19);
     const QStringList names = keys.split(QLatin1Char(';'));
-    QCOMPARE(names, (QStringList{QStringLiteral("url1"), QStringLiteral("url2")}));
+    QCOMPARE(names, (QStringList{QStringLiteral("url1"), QStringLiteral("url2"), QStringLiteral("url3"),
+                                 QStringLiteral("url4")}));
     for (int i = 0; i < names.size(); ++i) {
         QString value;
         CIniFile().GetPrivateProfileString(QStringLiteral("Typed URLs"), names.at(i), QString(), value, file);
@@ -658,6 +707,7 @@ void TstIniFile::valuesWithLineBreaksReadBackWhole_data()
                                        << QByteArray("C:\\new\\rabbit\\album.opf");
     QTest::newRow("backslash before a break") << QStringLiteral("C:\\\nx") << QByteArray("C:\\\x10nx");
     QTest::newRow("the escape mark itself") << QStringLiteral("a\x10nb\x10") << QByteArray("a\x10\x10nb\x10\x10");
+    QTest::newRow("= and == around a break") << QStringLiteral("a=b\nc==d") << QByteArray("a=b\x10nc==d");
 }
 
 void TstIniFile::valuesWithLineBreaksReadBackWhole()
@@ -670,32 +720,26 @@ void TstIniFile::valuesWithLineBreaksReadBackWhole()
     const QByteArray after = "[Options]\r\nother=1\r\ntitle=" + written + "\r\n[Other]\r\nkey=kept\r\n";
     const auto checkNothingElseAppears = [&] {
         QString missing;
-        CIniFile().GetProfileValue(Options, QStringLiteral("key"), QStringLiteral("none"), missing, file);
+        CIniFile().GetPrivateProfileString(Options, QStringLiteral("key"), QStringLiteral("none"), missing, file);
         QCOMPARE(missing, QStringLiteral("none"));
         QString names;
         CIniFile().GetPrivateProfileSectionNames(names, file);
         QCOMPARE(names, QStringLiteral("Options;Other"));
         QString other;
-        CIniFile().GetProfileValue(QStringLiteral("Other"), QStringLiteral("key"), QString(), other, file);
+        CIniFile().GetPrivateProfileString(QStringLiteral("Other"), QStringLiteral("key"), QString(), other, file);
         QCOMPARE(other, QStringLiteral("kept"));
     };
 
-    // The exact-key pair, which the default album settings use.
+    // The writer the default album settings use.
     QVERIFY(writeFile(file, before));
     QCOMPARE(CIniFile().WriteProfileValue(Options, QStringLiteral("title"), value, file), 1);
     QCOMPARE(readFile(file), after);
     QString result;
-    QCOMPARE(CIniFile().GetProfileValue(Options, QStringLiteral("title"), QString(), result, file),
+    QCOMPARE(CIniFile().GetPrivateProfileString(Options, QStringLiteral("title"), QString(), result, file),
              int(value.size()));
     QCOMPARE(result, value);
     checkNothingElseAppears();
 
-    // The private-profile calls read a value from after the last "=" of its
-    // line, and a key name from before it, as files already written rely on:
-    // a value holding "=" cannot come back through them, with or without a
-    // line break.
-    if (value.contains(QLatin1Char('=')))
-        return;
     QString keys;
     QCOMPARE(CIniFile().GetPrivateProfileSection(Options, keys, file), 11);
     QCOMPARE(keys, QStringLiteral("other;title"));

@@ -97,7 +97,7 @@ bool isHeaderLine(const QString& line)
 
 // A fixed entry, one into the first header's section spelt in capitals, and
 // one for each entry line of the file with a new value: the value the file
-// gives after its last "=", with a character added.
+// gives after its first "=", with a character added.
 QList<Write> writesFor(const QStringList& lines)
 {
     QList<Write> writes{{QStringLiteral("Options"), QStringLiteral("page_number"), QStringLiteral("yes")}};
@@ -117,7 +117,7 @@ QList<Write> writesFor(const QStringList& lines)
         if (equals < 0)
             continue;
         writes.append(
-            {section, line.left(equals), line.mid(line.lastIndexOf(QLatin1Char('=')) + 1) + QLatin1Char('2')});
+            {section, line.left(equals), line.mid(equals + 1) + QLatin1Char('2')});
     }
     return writes;
 }
@@ -129,13 +129,12 @@ bool isOneLine(const Write& write)
     return !write.section.contains(lf) && !write.key.contains(lf);
 }
 
-// What the format can hold: a value without "=" (a value is read from after
-// the last one), an entry that does not look like a header, and a section
-// name without blanks at its ends (the readers trim the name asked for).
+// What the format can hold: an entry that does not look like a header, and
+// a section name without blanks at its ends (the readers trim the name asked
+// for). A value may hold "=": it is all after the first.
 bool isHoldable(const Write& write)
 {
-    return isOneLine(write) && !write.value.contains(QLatin1Char('=')) && !isHeaderLine(write.line())
-           && write.section == write.section.trimmed();
+    return isOneLine(write) && !isHeaderLine(write.line()) && write.section == write.section.trimmed();
 }
 
 // The writers open a section at the first line holding "[section]" in any
@@ -199,6 +198,13 @@ void checkReaders(const QString& file, const QList<Write>& writes)
 void checkStringWrite(const QString& file, const Write& write)
 {
     const QStringList before = linesOf(file);
+    if (write.key.trimmed().isEmpty()) {
+        const QByteArray bytes = readBytes(file);
+        require(Ini.WritePrivateProfileString(write.section, write.key, write.value, file) == 0
+                    && readBytes(file) == bytes,
+                "a blank key is not written");
+        return;
+    }
     require(Ini.WritePrivateProfileString(write.section, write.key, write.value, file) == 1,
             "a readable file is rewritten");
     if (!isOneLine(write))

@@ -155,7 +155,9 @@ private slots:
         QVERIFY(!m_Frame->m_pImp->OpenExistedFile(0, missing));
         const CScriptedPrompter::Call call = TestSupport::prompter().lastCall();
         QCOMPARE(call.kind, CScriptedPrompter::Kind::Message);
-        QCOMPARE(call.text, missing + "does not exist.\nPlease check the path to make sure it was typed correctly.");
+        QCOMPARE(call.text, missing
+                                + "does not exist.\nPlease check the path to make sure it was typed correctly."
+                                  "\n(No such file or directory)");
         QVERIFY(m_Frame->m_CurrentFile.isEmpty());
     }
 

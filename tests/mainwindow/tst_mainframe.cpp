@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QList>
 #include <QMutexLocker>
@@ -27,6 +28,7 @@
 #include "Kernel/CAudioPlay.h"
 #include "Kernel/ConfigFile.h"
 #include "Kernel/CustomEvents.h"
+#include "Kernel/SystemEvents.h"
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
 #include "document/CFlipdoc.h"
@@ -47,6 +49,10 @@
 #include "mainwindow/CMainFrame.h"
 #include "model/OpfPackageFile.h"
 #include "ptkpage/CpwPtk.h"
+#include "tools/CSelectOpen.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +135,62 @@ public:
     bool m_CoverPainted = false;
     QList<int> m_LaterPages;
 };
+
+// Keeps the program from ending when the start dialog is left: counts the
+// requests to end (event 1115) instead.
+class EndRequestCatcher : public QObject
+{
+public:
+    EndRequestCatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EndRequestCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (int(event->type()) != int(CustomEvent::EndProgram) || watched != QCoreApplication::instance())
+            return false;
+        ++m_Count;
+        return true;
+    }
+
+    int m_Count = 0;
+};
+
+// Every entry below folder, with each regular file's bytes (a FIFO is not
+// read: that would wait for a writer).
+QStringList TreeOf(const QString& folder)
+{
+    QStringList tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const bool regular = it.fileInfo().isFile() && !it.fileInfo().isSymLink();
+        tree << path + QLatin1Char(' ') + QString::fromLatin1(regular ? TestSupport::readFile(path).toHex() : "-");
+    }
+    tree.sort();
+    return tree;
+}
+
+// A path in folder that cannot be opened as an album, made as kind says.
+QString UnopenableAlbum(const QString& folder, const QString& kind)
+{
+    const QString path = folder + QLatin1Char('/') + kind + QStringLiteral(".opf");
+    const QByteArray name = QFile::encodeName(path);
+    bool made = true;
+    if (kind == QLatin1String("fifo")) {
+        made = ::mkfifo(name.constData(), 0600) == 0;
+    } else if (kind == QLatin1String("device")) {
+        return QStringLiteral("/dev/null");
+    } else if (kind == QLatin1String("dangling")) {
+        made = ::symlink("nowhere.opf", name.constData()) == 0;
+    } else if (kind == QLatin1String("loop")) {
+        made = ::symlink("loop.opf", name.constData()) == 0;
+    } else if (kind == QLatin1String("folder")) {
+        // A folder of pictures, which a folder album would write into.
+        MainWindowFixture::WritePicture(path + QStringLiteral("/a.jpg"));
+    }
+    return made ? path : QString();
+}
 
 } // namespace
 
@@ -513,6 +575,110 @@ private slots:
         // Read back, the list holds what could be kept, in its order.
         remakeWithSettings(settings.mid(settings.indexOf("\r\n") + 2));
         QCOMPARE(m_Frame->m_pImp->m_UrlList, QStringList{QStringLiteral("/fine.opf")});
+    }
+
+    // The recent albums keep a path holding "=" whole: written, then read
+    // by a window made anew.
+    void aRecentAlbumHoldingEqualsReadsBackWhole()
+    {
+        const QStringList added{QStringLiteral("/albums/first=second.opf"), QStringLiteral("/a==b/url1=x.opf"),
+                                QStringLiteral("/albums/path2=/oldpath=.opf")};
+        for (const QString& path : added)
+            m_Frame->AddFileToMenuFileList(path);
+        const QStringList recent{added.at(2), added.at(1), added.at(0)};
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, recent);
+        QCOMPARE(TestSupport::readFile(GetConfigFile()),
+                 QByteArray("[Typed URLs]\r\nurl1=/albums/path2=/oldpath=.opf\r\nurl2=/a==b/url1=x.opf\r\n"
+                            "url3=/albums/first=second.opf\r\n"));
+
+        delete m_Frame;
+        m_Frame = new CMainFrame(App());
+        mainFrame = m_Frame;
+        QCOMPARE(m_Frame->m_pImp->m_UrlList, recent);
+        QCOMPARE(recentLabels(),
+                 QStringList({"1.  " + recent.at(0), "2.  " + recent.at(1), "3.  " + recent.at(2)}));
+    }
+
+    // An album named on the command line or by a second start that cannot be
+    // opened is told with the system's reason; with nothing opened the start
+    // dialog follows, and a folder named as a package is left as it was.
+    void anAlbumThatCannotBeOpenedIsToldWithItsReason_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("received");
+        QTest::newRow("missing") << "missing" << "No such file or directory" << false;
+        QTest::newRow("FIFO") << "fifo" << "not a regular file" << false;
+        QTest::newRow("device") << "device" << "not a regular file" << false;
+        QTest::newRow("dangling link") << "dangling" << "No such file or directory" << false;
+        QTest::newRow("link loop") << "loop" << "Too many levels of symbolic links" << false;
+        QTest::newRow("folder named x.opf") << "folder" << "Is a directory" << false;
+        QTest::newRow("second start, FIFO") << "fifo" << "not a regular file" << true;
+        QTest::newRow("second start, folder named x.opf") << "folder" << "Is a directory" << true;
+    }
+
+    void anAlbumThatCannotBeOpenedIsToldWithItsReason()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(bool, received);
+        const QString path = UnopenableAlbum(m_Dir->path(), kind);
+        QVERIFY(!path.isEmpty());
+        const QStringList before = TreeOf(m_Dir->path());
+
+        EndRequestCatcher ends;
+        ModalDialogDriver<CSelectOpen> startDialog([](CSelectOpen* dialog) { dialog->reject(); });
+        QCOMPARE(openDocEventHandler({CSystemEventChannel::EventId::OpenDocuments, {path}, received}), kEventNoError);
+
+        const QList<CScriptedPrompter::Call> calls = TestSupport::prompter().calls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().kind, CScriptedPrompter::Kind::Message);
+        QVERIFY2(calls.first().text.startsWith(path) && calls.first().text.contains(reason),
+                 qPrintable(calls.first().text));
+        QVERIFY(m_Frame->m_CurrentFile.isEmpty());
+        QVERIFY(m_Frame->m_pImp->m_UrlList.isEmpty());
+        // The window shows nothing: the start dialog offers what to open, and
+        // leaving it ends the program.
+        QVERIFY(startDialog.seen());
+        QTRY_COMPARE_WITH_TIMEOUT(ends.m_Count, 1, 5000);
+        QCOMPARE(TreeOf(m_Dir->path()), before);
+    }
+
+    // Of several albums, each one that cannot be opened is told, those that
+    // can open, and the window left with an album shows no start dialog.
+    void ofSeveralAlbumsEachFailureIsToldAndTheOthersOpen_data()
+    {
+        QTest::addColumn<bool>("received");
+        QTest::addColumn<bool>("albumBefore");
+        QTest::newRow("command line: bad, good, bad") << false << false;
+        QTest::newRow("second start over an open album") << true << true;
+    }
+
+    void ofSeveralAlbumsEachFailureIsToldAndTheOthersOpen()
+    {
+        QFETCH(bool, received);
+        QFETCH(bool, albumBefore);
+        const QString before = PictureFolder(QStringLiteral("Before"));
+        if (albumBefore) {
+            QVERIFY(m_Frame->OpenAlbum(before));
+            TestSupport::prompter().reset();
+        }
+        const QString fifo = UnopenableAlbum(m_Dir->path(), QStringLiteral("fifo"));
+        const QString folder = UnopenableAlbum(m_Dir->path(), QStringLiteral("folder"));
+        const QString good = albumBefore ? QString() : PictureFolder(QStringLiteral("Good"));
+        const QStringList paths = albumBefore ? QStringList{fifo, folder} : QStringList{fifo, good, folder};
+
+        EndRequestCatcher ends;
+        ModalDialogDriver<CSelectOpen> startDialog([](CSelectOpen* dialog) { dialog->reject(); }, 2000);
+        QCOMPARE(openDocEventHandler({CSystemEventChannel::EventId::OpenDocuments, paths, received}), kEventNoError);
+
+        const QList<CScriptedPrompter::Call> calls = TestSupport::prompter().calls();
+        QCOMPARE(calls.size(), 2);
+        QVERIFY2(calls.at(0).text.startsWith(fifo), qPrintable(calls.at(0).text));
+        QVERIFY2(calls.at(1).text.startsWith(folder), qPrintable(calls.at(1).text));
+        QCOMPARE(m_Frame->m_CurrentFile, albumBefore ? before : good);
+        QVERIFY(!startDialog.seen());
+        QCOMPARE(ends.m_Count, 0);
     }
 
     void aModifiedFolderAlbumIsSavedUnasked()

@@ -191,7 +191,7 @@ void TestDefaultSet::keysAreExact()
 
     QVERIFY(m_Set->getValue(QStringLiteral("page_background"))->SaveToIniFile("Options", "page_background"));
     QString right;
-    CIniFile().GetProfileValue("Options", "right_page_background", QString(), right, GetConfigFile());
+    CIniFile().GetPrivateProfileString("Options", "right_page_background", QString(), right, GetConfigFile());
     QCOMPARE(right, QStringLiteral("color: -65536"));
     QVERIFY(TestSupport::readFile(GetConfigFile()).contains("\r\npage_background=tiled:no texture: "));
     QDir(cwd() + QStringLiteral("/a=b")).removeRecursively();
