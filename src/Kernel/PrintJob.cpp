@@ -130,7 +130,8 @@ void CPrintJob::SetProgressDelay(int milliseconds)
 bool CPrintJob::Begin(QPainter& painter)
 {
     m_Error.clear();
-    m_Target = m_Printer.outputFormat() == QPrinter::PdfFormat ? m_Printer.outputFileName() : QString();
+    m_Chosen = m_Printer.outputFormat() == QPrinter::PdfFormat ? m_Printer.outputFileName() : QString();
+    m_Target = m_Chosen;
     if (!m_Target.isEmpty()) {
         // A link stays a link: what it leads to is replaced.
         const QFileInfo target(m_Target);
@@ -233,9 +234,9 @@ void CPrintJob::Discard()
     }
     // The printer names the file the user chose again, for the next job and
     // for the messages.
-    if (!m_Target.isEmpty() && m_Printer.printerState() != QPrinter::Active) {
-        m_Printer.setOutputFileName(m_Target);
-        m_Target.clear();
+    if (!m_Chosen.isEmpty() && m_Printer.printerState() != QPrinter::Active) {
+        m_Printer.setOutputFileName(m_Chosen);
+        m_Chosen.clear();
     }
     if (m_Busy) {
         m_Busy = false;
@@ -259,9 +260,9 @@ bool CPrintJob::IsWholePdf(const QString& path)
     [&] {
         if (!text.startsWith("%PDF-"))
             return;
-        // The end: "startxref", the table's place, "%%EOF".
+        // The end: "startxref", the table's place, "%%EOF" and its line end.
         const qsizetype tail = text.lastIndexOf("startxref");
-        if (tail < 0 || text.indexOf("%%EOF", tail) < 0 || tail < text.size() - 64)
+        if (tail < 0 || tail < text.size() - 64 || !(text.endsWith("%%EOF\n") || text.endsWith("%%EOF\r\n")))
             return;
         qsizetype at = tail + 9;
         while (at < text.size() && (text.at(at) == '\r' || text.at(at) == '\n' || text.at(at) == ' '))

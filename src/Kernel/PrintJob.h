@@ -82,7 +82,9 @@ private:
     QPrinter& m_Printer;
     int m_Pages = 0;
     int m_Done = 0;
-    // The file the user chose, and the temporary file printed into.
+    // The file the user chose, the file it names (what a link leads to) and
+    // the temporary file printed into.
+    QString m_Chosen;
     QString m_Target;
     QString m_Temporary;
     QString m_Error;

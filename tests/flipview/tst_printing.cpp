@@ -1,3 +1,4 @@
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"
@@ -6,11 +7,10 @@
 #include <cstring>
 #include <memory>
 
-#include <unistd.h>
-
 #include <QCursor>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QList>
 #include <QMap>
@@ -211,8 +211,6 @@ private slots:
         QFETCH(PrintTrouble, trouble);
         QFETCH(bool, fileBefore);
         QFETCH(int, error);
-        if (trouble == PrintTrouble::ReadOnlyFolder && geteuid() == 0)
-            QSKIP("The super user writes into any folder.");
         BookRig rig(10);
         QTemporaryDir folder;
         QString pdf = folder.filePath(QStringLiteral("pages.pdf"));
@@ -224,6 +222,10 @@ private slots:
             QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("locked")),
                                           QFile::ReadOwner | QFile::ExeOwner));
             pdf = folder.filePath(QStringLiteral("locked/pages.pdf"));
+            if (QFile probe(pdf); probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QSKIP("Here any folder can be written to (root with its override rights).");
+            }
             break;
         case PrintTrouble::FolderIsAFile:
             QVERIFY(TestSupport::writeFile(folder.filePath(QStringLiteral("plain")), "plain"));
@@ -297,6 +299,16 @@ private slots:
         QCOMPARE(QFile::permissions(fresh), QFile::permissions(plain));
         QCOMPARE(FolderSnapshot(folder.path()).keys(),
                  (QStringList{QStringLiteral("fresh.pdf"), QStringLiteral("pages.pdf"), QStringLiteral("plain")}));
+        // A print through a link replaces what the link leads to.
+        const QString link = folder.filePath(QStringLiteral("link.pdf"));
+        QVERIFY(QFile::link(plain, link));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(link);
+        QVERIFY(receiver.PriPrintPage(2, 3, printer, 500, 700, origin));
+        QCOMPARE(printer.outputFileName(), link);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(PdfPageCount(plain), 2);
         // Cut short anywhere, the file is no longer whole.
         const QByteArray whole = TestSupport::readFile(pdf);
         const QString cut = folder.filePath(QStringLiteral("cut.pdf"));

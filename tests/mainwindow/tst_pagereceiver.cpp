@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/FileDialogAnswers.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"

@@ -1,4 +1,5 @@
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "testsupport/PdfPages.h"
