@@ -25,6 +25,7 @@
 #include "Kernel/CImageCache.h"
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
+#include "Kernel/PrintJob.h"
 #include "Kernel/SystemEvents.h"
 #include "Kernel/platform/CSystemEventChannel.h"
 #include "Kernel/platform/IPrompter.h"
@@ -42,6 +43,7 @@
 #include "settings/CMacAttributeSet.h"
 #include "settings/CProcMenu.h"
 #include "tools/CImageConverting.h"
+#include "tools/CPrintProgress.h"
 #include "tools/CPhotoPrint.h"
 #include "tools/CSelectOpen.h"
 
@@ -207,6 +209,9 @@ void RegisterProgramServices()
         dialog.setFixedSize(dialog.width(), dialog.height());
         dialog.exec();
     });
+
+    // The progress window of a print that runs longer than a moment.
+    CPrintJob::SetProgressFactory([]() -> std::unique_ptr<IPrintProgress> { return std::make_unique<CPrintProgress>(); });
 
     // The progress window of a batch of pictures rotated or resized.
     CProcMenu::SetConversionWindowFactory(

@@ -18,6 +18,7 @@
 
 #include "Kernel/CApplication.h"
 #include "Kernel/NamedFiles.h"
+#include "Kernel/PrintJob.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
@@ -160,10 +161,22 @@ QObject* CRepMenu::getIdxWidget()
     return m_pTargetPageWidget && m_pTargetPageWidget->inherits("CIdxWidget") ? m_pTargetPageWidget.data() : nullptr;
 }
 
-bool CRepMenu::PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin)
+bool CRepMenu::PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin,
+                            QString* errorString)
 {
     if (!m_pFlipview)
         return true;
+    int pages = 0;
+    for (int page = first; page <= last; ++page)
+        pages += m_pFlipview->CanPrintAlone(page) ? 1 : 0;
+    // The job outlives the painter, which therefore always ends before the
+    // job puts its file into place or throws it away.
+    CPrintJob job(printer, pages);
+    const auto failed = [&job, errorString] {
+        if (errorString != nullptr)
+            *errorString = job.ErrorString();
+        return false;
+    };
     // The painter begins with the first page that prints, so a range of
     // nothing printable makes no printer page at all.
     QPainter painter;
@@ -175,24 +188,31 @@ bool CRepMenu::PriPrintPage(int first, int last, QPrinter& printer, int width, i
         if (!m_pFlipview->CanPrintAlone(page))
             continue;
         if (!painter.isActive()) {
-            if (!painter.begin(&printer))
-                return false;
+            if (!job.Begin(painter))
+                return failed();
         } else if (!printer.newPage()) {
             painter.end();
-            return false;
+            return failed();
         }
         m_pFlipview->PrintPage(&painter, page, QRect(origin, QSize(width, height)));
+        job.PageDone();
     }
-    return !painter.isActive() || painter.end();
+    if (!painter.isActive())
+        return true;
+    return job.Finish(painter) || failed();
 }
 
-void CRepMenu::ReportPrintFailure(QWidget* parent, const QPrinter& printer)
+void CRepMenu::ReportPrintFailure(QWidget* parent, const QPrinter& printer, const QString& reason)
 {
     const QString file = printer.outputFileName();
     const QString target = file.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(file);
-    const QString text = target.isEmpty()
-                             ? QStringLiteral("Printing could not start: no printer is set up.")
-                             : QStringLiteral("Printing could not start on \"%1\": nothing was printed.").arg(target);
+    QString text;
+    if (!reason.isEmpty())
+        text = QStringLiteral("Printing to \"%1\" failed: %2.").arg(target, reason);
+    else if (target.isEmpty())
+        text = QStringLiteral("Printing could not start: no printer is set up.");
+    else
+        text = QStringLiteral("Printing could not start on \"%1\": nothing was printed.").arg(target);
     Prompter().warning(parent, QStringLiteral("Print"), text);
 }
 

@@ -41,11 +41,15 @@ public:
     // rectangle of width x height at origin. A page that cannot be printed
     // alone (outside the album, the second half of a centerfold) takes no
     // printer page; an aborted printer stops before the next page. False
-    // when the printer could not begin or finish the job.
-    bool PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin);
+    // when the printer could not begin or finish the job, with the system's
+    // reason in errorString when there is one; a file printed into is then
+    // left as it was (CPrintJob).
+    bool PriPrintPage(int first, int last, QPrinter& printer, int width, int height, QPoint& origin,
+                      QString* errorString = nullptr);
     // Tells the user that the printer chosen could not print (a queue that
-    // refuses the job, a file that cannot be written).
-    static void ReportPrintFailure(QWidget* parent, const QPrinter& printer);
+    // refuses the job, a file that cannot be written), with the system's
+    // reason when there is one.
+    static void ReportPrintFailure(QWidget* parent, const QPrinter& printer, const QString& reason = QString());
 
     // Lets the user print one picture file with the photo-print dialog; a
     // file that cannot be read is handed over as an empty picture.

@@ -270,8 +270,9 @@ void CProcMenu::PrintPage()
         return;
     // The page fills the printable area as far as its proportions allow.
     QPoint origin(0, 0);
-    if (!PriPrintPage(page, page, printer, printer.width(), printer.height(), origin))
-        ReportPrintFailure(m_pMainFrame, printer);
+    QString reason;
+    if (!PriPrintPage(page, page, printer, printer.width(), printer.height(), origin, &reason))
+        ReportPrintFailure(m_pMainFrame, printer, reason);
 }
 
 int CProcMenu::PageToPrint() const
@@ -306,8 +307,9 @@ void CProcMenu::PrintAllPages()
     first = qMax(first, 0);
     last = qMin(last, count - 1);
     QPoint origin(0, 0);
-    if (!PriPrintPage(first, last, printer, printer.width(), printer.height(), origin))
-        ReportPrintFailure(m_pMainFrame, printer);
+    QString reason;
+    if (!PriPrintPage(first, last, printer, printer.width(), printer.height(), origin, &reason))
+        ReportPrintFailure(m_pMainFrame, printer, reason);
 }
 
 // ---------------------------------------------------------------- Centerfold

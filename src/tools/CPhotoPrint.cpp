@@ -23,6 +23,7 @@
 #include <QSet>
 
 
+#include "Kernel/PrintJob.h"
 #include "Kernel/platform/IPrompter.h"
 #include "flipview/CRepMenu.h"
 #include "tools/CPrintingImage.h"
@@ -629,18 +630,25 @@ void CPhotoPrint::PrinterSetup()
     PrinterChanged(placement);
 }
 
-bool CPhotoPrint::PrintPage()
+bool CPhotoPrint::PrintPage(QString* errorString)
 {
-    const std::unique_ptr<QPrinter> job = JobPrinter(*m_pPrinter);
+    const std::unique_ptr<QPrinter> printer = JobPrinter(*m_pPrinter);
     // Template lengths count from the paper's corner; Qt takes full-page
     // mode only for a page not begun yet.
     if (PixmapLabel1->m_TemplateMode != 0)
-        job->setFullPage(true);
+        printer->setFullPage(true);
+    // One sheet, the picture or the labels.
+    CPrintJob job(*printer, 1);
     QPainter painter;
-    if (!painter.begin(job.get()))
-        return false;
-    PixmapLabel1->PrintImage(&painter, true, 0);
-    return painter.end() && job->printerState() != QPrinter::Error;
+    bool printed = job.Begin(painter);
+    if (printed) {
+        PixmapLabel1->PrintImage(&painter, true, 0);
+        job.PageDone();
+        printed = job.Finish(painter);
+    }
+    if (!printed && errorString != nullptr)
+        *errorString = job.ErrorString();
+    return printed;
 }
 
 void CPhotoPrint::Print()
@@ -656,8 +664,9 @@ void CPhotoPrint::Print()
             return;
         PrinterChanged(placement);
     }
-    if (!PrintPage()) {
-        CRepMenu::ReportPrintFailure(this, *m_pPrinter);
+    QString reason;
+    if (!PrintPage(&reason)) {
+        CRepMenu::ReportPrintFailure(this, *m_pPrinter, reason);
         return;
     }
     accept();

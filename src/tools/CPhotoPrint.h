@@ -131,7 +131,10 @@ private:
     // The page values, the templates and the preview follow a printer the
     // user has just set up; the single picture keeps placement where it fits.
     void PrinterChanged(const QRectF& placement);
-    bool PrintPage();
+    // Prints the picture or the labels on a printer of their own with the
+    // dialog's settings; false when that failed, with the system's reason
+    // in errorString when there is one.
+    bool PrintPage(QString* errorString);
 
     CPrinterMetrics m_OwnMetrics;
     const IPrinterMetrics* m_pMetrics = &m_OwnMetrics;

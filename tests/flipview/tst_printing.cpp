@@ -1,13 +1,26 @@
+#include "testsupport/FileSizeLimit.h"
+#include "testsupport/Files.h"
 #include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <QCursor>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QList>
+#include <QMap>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPrinter>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "Kernel/PrintJob.h"
 #include "document/CFlipdoc.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CRepMenu.h"
@@ -20,6 +33,53 @@
 using namespace ViewFixtures;
 
 using TestSupport::PdfPageCount;
+
+namespace {
+
+// Every file and folder under folder, hidden ones included, with the files'
+// bytes: what a print left behind.
+QMap<QString, QByteArray> FolderSnapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        found.insert(QDir(folder).relativeFilePath(path),
+                     it.fileInfo().isFile() ? TestSupport::readFile(path) : QByteArray("<folder>"));
+    }
+    return found;
+}
+
+// Ways a print into a PDF file fails.
+enum class PrintTrouble { FullDisk, ReadOnlyFolder, FolderIsAFile, MissingFolder };
+
+// The progress of the prints, as the print job shows it.
+struct PrintProgressLog
+{
+    QList<int> done;
+    QList<int> totals;
+    // Whether the pointer was busy at every step.
+    bool busy = true;
+};
+
+class RecordingPrintProgress : public IPrintProgress
+{
+public:
+    explicit RecordingPrintProgress(PrintProgressLog& log) : m_Log(log) {}
+    void ShowPages(int done, int total) override
+    {
+        m_Log.done << done;
+        m_Log.totals << total;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        m_Log.busy = m_Log.busy && cursor != nullptr && cursor->shape() == Qt::BusyCursor;
+    }
+
+private:
+    PrintProgressLog& m_Log;
+};
+
+} // namespace
 
 class TstPrinting : public QObject
 {
@@ -129,6 +189,168 @@ private slots:
             QVERIFY(!QFile::exists(pdf));
         else
             QCOMPARE(PdfPageCount(pdf), printerPages);
+    }
+
+    // A print into a PDF file that cannot be written tells the system's
+    // reason and leaves the folder as it was: no file cut short, no
+    // temporary file, a file that was there before kept byte for byte.
+    void printFailuresLeaveTheFolderAsItWas_data()
+    {
+        QTest::addColumn<PrintTrouble>("trouble");
+        QTest::addColumn<bool>("fileBefore");
+        QTest::addColumn<int>("error");
+        QTest::newRow("full disk") << PrintTrouble::FullDisk << false << EFBIG;
+        QTest::newRow("full disk, a print there before") << PrintTrouble::FullDisk << true << EFBIG;
+        QTest::newRow("read-only folder") << PrintTrouble::ReadOnlyFolder << false << EACCES;
+        QTest::newRow("folder is a file") << PrintTrouble::FolderIsAFile << false << ENOTDIR;
+        QTest::newRow("missing folder") << PrintTrouble::MissingFolder << false << ENOENT;
+    }
+
+    void printFailuresLeaveTheFolderAsItWas()
+    {
+        QFETCH(PrintTrouble, trouble);
+        QFETCH(bool, fileBefore);
+        QFETCH(int, error);
+        BookRig rig(10);
+        QTemporaryDir folder;
+        QString pdf = folder.filePath(QStringLiteral("pages.pdf"));
+        switch (trouble) {
+        case PrintTrouble::FullDisk:
+            break;
+        case PrintTrouble::ReadOnlyFolder:
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("locked")));
+            QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("locked")),
+                                          QFile::ReadOwner | QFile::ExeOwner));
+            pdf = folder.filePath(QStringLiteral("locked/pages.pdf"));
+            if (QFile probe(pdf); probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QSKIP("Here any folder can be written to (root with its override rights).");
+            }
+            break;
+        case PrintTrouble::FolderIsAFile:
+            QVERIFY(TestSupport::writeFile(folder.filePath(QStringLiteral("plain")), "plain"));
+            pdf = folder.filePath(QStringLiteral("plain/pages.pdf"));
+            break;
+        case PrintTrouble::MissingFolder:
+            pdf = folder.filePath(QStringLiteral("missing/pages.pdf"));
+            break;
+        }
+        if (fileBefore)
+            QVERIFY(TestSupport::writeFile(pdf, "%PDF-1.4 the print made before\n"));
+        const QMap<QString, QByteArray> before = FolderSnapshot(folder.path());
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        CRepMenu receiver;
+        receiver.m_pFlipview = &rig.m_View;
+        QPoint origin(0, 0);
+        QString reason;
+        bool printed = true;
+        {
+            // Far less than the pages need: the writer runs out of room
+            // half-way, as on a full disk.
+            std::unique_ptr<TestSupport::FileSizeLimit> limit;
+            if (trouble == PrintTrouble::FullDisk) {
+                limit = std::make_unique<TestSupport::FileSizeLimit>(1024);
+                QVERIFY(limit->m_Set);
+            }
+            printed = receiver.PriPrintPage(1, 4, printer, 500, 700, origin, &reason);
+        }
+        QVERIFY(!printed);
+        QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(error)));
+        QCOMPARE(FolderSnapshot(folder.path()), before);
+        // The printer still names the file chosen.
+        QCOMPARE(printer.outputFileName(), pdf);
+        QCOMPARE(rig.Doc()->m_Printing, 0);
+        QFile::setPermissions(folder.filePath(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A print in place of an earlier one replaces it whole, with the
+    // permissions it had; a new file gets the permissions any new file gets.
+    void printReplacesAFileWhole()
+    {
+        BookRig rig(10);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("pages.pdf"));
+        const QString fresh = folder.filePath(QStringLiteral("fresh.pdf"));
+        QVERIFY(TestSupport::writeFile(pdf, "%PDF-1.4 the print made before\n"));
+        QVERIFY(QFile::setPermissions(pdf, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const QFile::Permissions kept = QFile::permissions(pdf);
+        const QString plain = folder.filePath(QStringLiteral("plain"));
+        QVERIFY(TestSupport::writeFile(plain, "plain"));
+        CRepMenu receiver;
+        receiver.m_pFlipview = &rig.m_View;
+        QPoint origin(0, 0);
+        for (const QString& path : {pdf, fresh}) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            QString reason;
+            QVERIFY(receiver.PriPrintPage(1, 4, printer, 500, 700, origin, &reason));
+            QVERIFY(reason.isEmpty());
+            QCOMPARE(printer.outputFileName(), path);
+            QCOMPARE(PdfPageCount(path), 4);
+            QVERIFY(CPrintJob::IsWholePdf(path));
+            QVERIFY(!TestSupport::RenderPdfPage(path, 4, 18).isNull());
+        }
+        QCOMPARE(QFile::permissions(pdf), kept);
+        QCOMPARE(QFile::permissions(fresh), QFile::permissions(plain));
+        QCOMPARE(FolderSnapshot(folder.path()).keys(),
+                 (QStringList{QStringLiteral("fresh.pdf"), QStringLiteral("pages.pdf"), QStringLiteral("plain")}));
+        // A print through a link replaces what the link leads to.
+        const QString link = folder.filePath(QStringLiteral("link.pdf"));
+        QVERIFY(QFile::link(plain, link));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(link);
+        QVERIFY(receiver.PriPrintPage(2, 3, printer, 500, 700, origin));
+        QCOMPARE(printer.outputFileName(), link);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(PdfPageCount(plain), 2);
+        // Cut short anywhere, the file is no longer whole.
+        const QByteArray whole = TestSupport::readFile(pdf);
+        const QString cut = folder.filePath(QStringLiteral("cut.pdf"));
+        for (const qsizetype length : {whole.size() - 1, whole.size() - 40, whole.size() / 2, qsizetype(1024)}) {
+            QVERIFY(TestSupport::writeFile(cut, whole.left(length)));
+            QVERIFY2(!CPrintJob::IsWholePdf(cut), qPrintable(QString::number(length)));
+        }
+        // A piece missing in the middle shifts every object after it.
+        QVERIFY(TestSupport::writeFile(cut, whole.left(1024) + whole.mid(2048)));
+        QVERIFY(!CPrintJob::IsWholePdf(cut));
+    }
+
+    // A print that runs longer than a moment shows its progress page by
+    // page, under a busy pointer; a short one shows none.
+    void longPrintShowsItsProgress()
+    {
+        BookRig rig(10);
+        QTemporaryDir folder;
+        PrintProgressLog log;
+        CPrintJob::SetProgressFactory([&log] { return std::make_unique<RecordingPrintProgress>(log); });
+        // Page 6 is no page of its own: five printer pages.
+        IContent* fold = rig.Main()->getContent(5);
+        rig.m_Document->Guard();
+        fold->setCenterfold(true);
+        rig.Main()->ContentChange();
+        rig.m_Document->UnGuard(0);
+        CRepMenu receiver;
+        receiver.m_pFlipview = &rig.m_View;
+        QPoint origin(0, 0);
+        for (const int delay : {0, 60000}) {
+            CPrintJob::SetProgressDelay(delay);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(folder.filePath(QStringLiteral("pages.pdf")));
+            QVERIFY(receiver.PriPrintPage(1, 6, printer, 500, 700, origin));
+            QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        }
+        CPrintJob::SetProgressDelay(500);
+        CPrintJob::SetProgressFactory(nullptr);
+        QCOMPARE(log.done, (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(log.totals, (QList<int>{5, 5, 5, 5, 5}));
+        QVERIFY(log.busy);
     }
 
     void pageThatCannotPrintAnswersZero()

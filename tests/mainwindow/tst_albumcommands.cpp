@@ -1,13 +1,11 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "testsupport/OddFiles.h"
 #include "testsupport/TestSupport.h"
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,33 +46,10 @@ int albumPages(CMainFrame* frame)
 }
 
 // While it lives no file can grow: a disk that takes nothing more.
-class FullDisk
+class FullDisk : public TestSupport::FileSizeLimit
 {
 public:
-    FullDisk()
-    {
-        if (getrlimit(RLIMIT_FSIZE, &m_Saved) != 0)
-            return;
-        m_OldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit none = m_Saved;
-        none.rlim_cur = 0;
-        m_Full = setrlimit(RLIMIT_FSIZE, &none) == 0;
-    }
-    ~FullDisk()
-    {
-        if (m_OldHandler == SIG_ERR)
-            return;
-        setrlimit(RLIMIT_FSIZE, &m_Saved);
-        signal(SIGXFSZ, m_OldHandler);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-    bool m_Full = false;
-
-private:
-    rlimit m_Saved {};
-    void (*m_OldHandler)(int) = SIG_ERR;
+    FullDisk() : FileSizeLimit(0) {}
 };
 
 } // namespace
@@ -364,7 +339,7 @@ private slots:
         bool done = false;
         {
             FullDisk disk;
-            QVERIFY(disk.m_Full);
+            QVERIFY(disk.m_Set);
             done = other.isEmpty() ? m_Frame->close() : m_Frame->OpenAlbum(other);
         }
 
@@ -412,7 +387,7 @@ private slots:
             ::chmod(targetName.constData(), 0755);
         } else {
             FullDisk disk;
-            QVERIFY(disk.m_Full);
+            QVERIFY(disk.m_Set);
             m_Frame->slotFileSaveAs();
         }
 

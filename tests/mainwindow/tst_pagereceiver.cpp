@@ -1,16 +1,22 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/FileDialogAnswers.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
@@ -335,6 +341,44 @@ private slots:
         TestSupport::prompter().answerPrinter(pdf, from, to);
         receiver()->PrintAllPages();
         QCOMPARE(TestSupport::PdfPageCount(pdf), expected);
+    }
+
+    // File > Print and Print Page into a PDF file on a full disk tell the
+    // system's reason and keep the print that was there before as it was,
+    // with nothing beside it.
+    void printOnAFullDiskKeepsTheFile_data()
+    {
+        QTest::addColumn<bool>("allPages");
+        QTest::newRow("File > Print") << true;
+        QTest::newRow("Print Page") << false;
+    }
+
+    void printOnAFullDiskKeepsTheFile()
+    {
+        QFETCH(bool, allPages);
+        openPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+        aimAtFace();
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("all.pdf"));
+        const QByteArray before("%PDF-1.4 the print made before\n");
+        QVERIFY(TestSupport::writeFile(pdf, before));
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerPrinter(pdf, 0, 0);
+        {
+            TestSupport::FileSizeLimit full(1024);
+            QVERIFY(full.m_Set);
+            if (allPages)
+                m_Frame->slotFilePrint();
+            else
+                receiver()->PrintPage();
+        }
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Print"));
+        QCOMPARE(prompter.lastCall().text, QStringLiteral("Printing to \"%1\" failed: %2.")
+                                               .arg(QDir::toNativeSeparators(pdf),
+                                                    QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(TestSupport::readFile(pdf), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("all.pdf")});
     }
 
     void printPageWithoutAPageAsksNothing()

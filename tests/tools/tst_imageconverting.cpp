@@ -1,14 +1,36 @@
 #include "testsupport/Pixels.h"
 #include "testsupport/TestSupport.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "tools/CImageConverting.h"
+#include "tools/CPrintProgress.h"
 
-// The progress window of a batch conversion, alone: its layout, its two
-// squares and its Cancel flag.
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int m_Paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// The progress windows of a batch conversion and of a print, alone: their
+// layout, the conversion's two squares and Cancel flag, the print's pages.
 class TestImageConverting : public QObject
 {
     Q_OBJECT
@@ -83,6 +105,26 @@ private slots:
         progress.setBeforeConvertingImage(filled(QSize(10, 10), Qt::green));
         QCOMPARE(progress.m_Window.m_BeforePixmap.size(), QSize(80, 80));
         QVERIFY(progress.Cancelled());
+    }
+
+    // The print's window shows itself with the first pages it is told of,
+    // and repaints while the print goes on.
+    void printProgressShowsThePages()
+    {
+        CPrintProgress progress;
+        QVERIFY(!progress.isVisible());
+        QCOMPARE(progress.windowTitle(), QStringLiteral("Print"));
+        QCOMPARE(progress.minimumSize(), progress.maximumSize());
+        progress.ShowPages(3, 24);
+        QVERIFY(progress.isVisible());
+        QCOMPARE(progress.lblPages->text(), QStringLiteral("Printed 3 of 24 pages"));
+        QCOMPARE(progress.progressBar->maximum(), 24);
+        QCOMPARE(progress.progressBar->value(), 3);
+        PaintCounter counter;
+        progress.progressBar->installEventFilter(&counter);
+        progress.ShowPages(4, 24);
+        QVERIFY(counter.m_Paints > 0);
+        QCOMPARE(progress.progressBar->value(), 4);
     }
 };
 

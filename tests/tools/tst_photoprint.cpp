@@ -1,12 +1,17 @@
 #include "testsupport/CScriptedPrompter.h"
+#include "testsupport/FileSizeLimit.h"
+#include "testsupport/Files.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "testsupport/PdfPages.h"
 #include "testsupport/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <memory>
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -758,6 +763,40 @@ private slots:
         empty->PushButtonFit->click();
         empty->PushButtonRotate->click();
         QVERIFY(!Bounds(empty->PixmapLabel1->grab().toImage(), IsBlack).isEmpty());
+        m_Printer.setOutputFileName(QString());
+    }
+
+    // A print into a PDF file on a full disk tells the system's reason,
+    // keeps the dialog open and leaves the print that was there before as
+    // it was, with nothing beside it.
+    void printOnAFullDiskKeepsTheFile()
+    {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("photo.pdf"));
+        const QByteArray before("%PDF-1.4 the print made before\n");
+        QVERIFY(TestSupport::writeFile(pdf, before));
+        m_Printer.setOutputFormat(QPrinter::PdfFormat);
+        m_Printer.setOutputFileName(pdf);
+        auto dialog = Open();
+        {
+            TestSupport::FileSizeLimit full(1024);
+            QVERIFY(full.m_Set);
+            dialog->PushButtonPrint->click();
+        }
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        QCOMPARE(prompter.calls().size(), 1);
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Print"));
+        QCOMPARE(prompter.lastCall().text, QStringLiteral("Printing to \"%1\" failed: %2.")
+                                               .arg(QDir::toNativeSeparators(pdf),
+                                                    QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(TestSupport::readFile(pdf), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("photo.pdf")});
+        // With room again the same dialog prints over it.
+        dialog->PushButtonPrint->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(TestSupport::PdfPageCount(pdf), 1);
         m_Printer.setOutputFileName(QString());
     }
 
