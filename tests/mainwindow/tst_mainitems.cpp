@@ -66,9 +66,12 @@ class TestMainItems : public QObject, public MainWindowFixture
 
 private:
     // A folder album of two pictures shown as the spread a.jpg | b.jpg.
-    void openSpread()
+    void openSpread() { openSpreadOf(PictureFolder(QStringLiteral("Album"))); }
+
+    // The folder album at folder, shown at the spread of its first two pages.
+    void openSpreadOf(const QString& folder)
     {
-        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Album"))));
+        QVERIFY(m_Frame->OpenAlbum(folder));
         // The book stays where the test puts it once the open has shown the
         // cover: no turn to page 1 after opening.
         QCoreApplication::processEvents();
@@ -88,6 +91,36 @@ private:
     }
 
     static CpwPtk* pageOf(CPageWidget* face) { return qobject_cast<CpwPtk*>(face); }
+
+    // A picture item copied (Edit > Copy > Selection) on the free-form page
+    // of the folder album name; the picture lies in the album's folder at
+    // pictures/photo.jpg, in colour. Its path.
+    QString copyPictureItemIn(const QString& name, Qt::GlobalColor colour)
+    {
+        openFreeFormSpread(name);
+        const QString source = m_Dir->filePath(name + QStringLiteral("/pictures/photo.jpg"));
+        WritePicture(source, colour);
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->LeftFacePageWidget());
+        CPtkPgWidget* editor = editorOf(m_Frame->m_pFlipView->LeftFacePageWidget());
+        const int before = page->ItemCount();
+        if (!editor->InsertMultiMediaObject(source) || page->ItemCount() != before + 1)
+            return QString();
+        editor->m_Selected = page->Item(before);
+        m_Frame->slotEditSelectionCopy();
+        if (g_pPtkClipBoard->getCopiedItem() == nullptr)
+            return QString();
+        return source;
+    }
+
+    // The folder album name: a free-form page 0.ptk and two pictures, at
+    // the spread 0.ptk | a.jpg.
+    void openFreeFormSpread(const QString& name)
+    {
+        const QString folder = PictureFolder(name);
+        WriteEmptyFreeFormPage(folder + QStringLiteral("/0.ptk"));
+        openSpreadOf(folder);
+        QVERIFY(pageOf(m_Frame->m_pFlipView->LeftFacePageWidget())->ContentUrl().endsWith(QLatin1String("/0.ptk")));
+    }
 
     CMacToolButton* button(int number) { return m_Frame->m_ToolButtonList.value(number); }
 
@@ -496,42 +529,6 @@ private slots:
 
     // ------------------------------------------------------------ pasted pictures
 
-    // A picture item copied (Edit > Copy > Selection) on the free-form page
-    // of the folder album name; the picture lies in the album's folder at
-    // pictures/photo.jpg, in colour. Its path.
-    QString copyPictureItemIn(const QString& name, Qt::GlobalColor colour)
-    {
-        openFreeFormSpread(name);
-        const QString source = m_Dir->filePath(name + QStringLiteral("/pictures/photo.jpg"));
-        WritePicture(source, colour);
-        CpwPtk* page = pageOf(m_Frame->m_pFlipView->LeftFacePageWidget());
-        CPtkPgWidget* editor = editorOf(m_Frame->m_pFlipView->LeftFacePageWidget());
-        const int before = page->ItemCount();
-        if (!editor->InsertMultiMediaObject(source) || page->ItemCount() != before + 1)
-            return QString();
-        editor->m_Selected = page->Item(before);
-        m_Frame->slotEditSelectionCopy();
-        if (g_pPtkClipBoard->getCopiedItem() == nullptr)
-            return QString();
-        return source;
-    }
-
-    // The folder album name: a free-form page 0.ptk and two pictures, at
-    // the spread 0.ptk | a.jpg.
-    void openFreeFormSpread(const QString& name)
-    {
-        const QString folder = PictureFolder(name);
-        WriteEmptyFreeFormPage(folder + QStringLiteral("/0.ptk"));
-        QVERIFY(m_Frame->OpenAlbum(folder));
-        QCoreApplication::processEvents();
-        m_Frame->m_JustOpened = 0;
-        m_Frame->m_pFlipView->ResetToPage(3);
-        SettleFacePages();
-        QVERIFY(pageOf(m_Frame->m_pFlipView->LeftFacePageWidget())->ContentUrl().endsWith(QLatin1String("/0.ptk")));
-        m_Frame->m_pImp->SetCopyProgressFactory(
-            [](int, qint64, const QString&) { return std::unique_ptr<IFileOperationProgress>(); });
-    }
-
     // A picture item copied in one album and pasted into another names a
     // copy in the other's folder, as Insert Image Object copies a picture:
     // the other album can go without taking the picture along. A name
@@ -598,6 +595,8 @@ private slots:
 
         // The page file names the copy; with album A gone, B still shows it.
         QVERIFY(page->SavePtkFile(QString()));
+        const QByteArray written = TestSupport::readFile(page->ContentUrl());
+        QVERIFY2(written.contains("photo.jpg") && !written.contains("pictures"), written.constData());
         QVERIFY(QDir(m_Dir->filePath(QStringLiteral("A"))).removeRecursively());
         page->ReloadPtkFile();
         QCOMPARE(page->ItemCount(), items + 1);
