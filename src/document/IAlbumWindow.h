@@ -74,6 +74,13 @@ public:
     virtual void SelectedFileRename(QString /*path*/, QString& /*newPath*/, bool /*left*/) {}
     // Moves the file into the user's trash; true when it has left its place.
     virtual bool MoveFileToTrash(const QString& /*path*/) { return false; }
+    // The file a picture taken in from elsewhere (an item pasted from the
+    // item clipboard, perhaps copied in another album) is to name: one
+    // outside the open album's page folder is copied into it, as the
+    // insert-picture command copies, with its names and replace prompt.
+    // Empty when nothing is to be placed (the user has been told why). The
+    // default names the file where it lies.
+    virtual QString TakePictureIntoAlbum(const QString& path) { return path; }
     // The picture dialogs of the rotate and size change commands. The angle
     // dialog shows picture and answers false when cancelled; otherwise the
     // clockwise angle, whether the canvas grows and the background (RGB).

@@ -668,50 +668,117 @@ void CMainFrameImp::InsertMultiMediaObject(QWidget* page)
     if (files.isEmpty())
         return;
 
-    const QString folder = CpwPtk::AlbumPageFolder(album);
+    QStringList copies;
+    QStringList problems;
+    if (!CopyPicturesIntoAlbum(files, copies, problems))
+        return;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (copies.at(i).isEmpty())
+            continue;
+        if (editor.isNull() || !editor->InsertMultiMediaObject(copies.at(i)))
+            problems << files.at(i) + QStringLiteral(": It could not be placed on the page.");
+    }
+    TellUnplaced(problems);
+}
+
+namespace {
+
+// Whether the file at path lies in folder or below it, through links and
+// "..": compared as the files are on disk, or as written for a file that
+// is not there (any more).
+bool impLiesInFolder(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    const QFileInfo dir(folder);
+    const auto below = [](const QString& inner, const QString& outer) {
+        return !inner.isEmpty() && !outer.isEmpty() && inner.startsWith(WithTrailingSeparator(outer));
+    };
+    return below(file.canonicalFilePath(), dir.canonicalFilePath())
+           || below(QDir::cleanPath(file.absoluteFilePath()), QDir::cleanPath(dir.absoluteFilePath()));
+}
+
+} // namespace
+
+QString CMainFrameImp::TakePictureIntoAlbum(const QString& path)
+{
+    if (path.isEmpty() || m_MainFrame == nullptr)
+        return path;
+    const QString folder = CpwPtk::AlbumPageFolder(m_MainFrame->AlbumPath());
+    // The album's own picture is shared, as every page of the album may.
+    if (impLiesInFolder(path, folder))
+        return path;
+    // The copy an earlier paste of the same picture made is its copy: the
+    // user is not asked to replace a file with its own bytes.
+    const QFileInfo earlier(WithTrailingSeparator(folder) + QFileInfo(path).fileName());
+    if (!folder.isEmpty() && earlier.isFile() && !earlier.isSymLink()
+        && SameFileContents(path, earlier.filePath()))
+        return earlier.filePath();
+    QStringList copies;
+    QStringList problems;
+    if (!CopyPicturesIntoAlbum({path}, copies, problems))
+        return QString();
+    TellUnplaced(problems);
+    return copies.value(0);
+}
+
+bool CMainFrameImp::CopyPicturesIntoAlbum(const QStringList& files, QStringList& copies, QStringList& problems)
+{
+    const QString folder = CpwPtk::AlbumPageFolder(m_MainFrame != nullptr ? m_MainFrame->AlbumPath() : QString());
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         Prompter().message(nullptr, IPrompter::Icon::Information, g_sCaption,
                            QStringLiteral("The destination directory '") + folder
                                + QStringLiteral("'\n does not exist. Can not copy files to this directory."),
                            {QStringLiteral("OK")}, 0, 0);
-        return;
+        return false;
     }
+    copies = QStringList();
+    copies.resize(files.size());
     // A file the page cannot hold is not copied into the album at all.
-    QStringList problems;
     QStringList placeable;
-    for (const QString& file : std::as_const(files)) {
-        const QString problem = CPtkPgWidget::PictureProblem(file);
-        if (problem.isEmpty())
-            placeable << file;
-        else
-            problems << file + QStringLiteral(": ") + problem;
+    QList<qsizetype> placeableAt;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString problem = CPtkPgWidget::PictureProblem(files.at(i));
+        if (problem.isEmpty()) {
+            placeable << files.at(i);
+            placeableAt << i;
+        } else {
+            problems << files.at(i) + QStringLiteral(": ") + problem;
+        }
     }
-    // Only the copies made are added: a file kept back at the replace
+    // Only the copies made are placed: a file kept back at the replace
     // question or after Stop is not.
-    QStringList copies = placeable;
+    QStringList made = placeable;
     QStringList failed;
     QStringList reasons;
-    CopyFiles(copies, folder, true, true, &failed, &reasons);
+    CopyFiles(made, folder, true, true, &failed, &reasons);
     const QString into = WithTrailingSeparator(folder);
-    for (const QString& file : std::as_const(placeable)) {
+    for (qsizetype k = 0; k < placeable.size(); ++k) {
+        const QString& file = placeable.at(k);
         const QString copy = into + QFileInfo(file).fileName();
         const qsizetype failure = failed.indexOf(file);
         if (failure >= 0) {
             problems << file + QStringLiteral(": ") + reasons.value(failure);
-        } else if (!copies.removeOne(copy)) {
+        } else if (!made.removeOne(copy)) {
             problems << file + (QFileInfo::exists(copy)
                                     ? QStringLiteral(": A file of that name in \"%1\" was kept.").arg(folder)
                                     : QStringLiteral(": The copying was stopped."));
-        } else if (editor.isNull() || !editor->InsertMultiMediaObject(copy)) {
-            problems << file + QStringLiteral(": It could not be placed on the page.");
+        } else {
+            copies[placeableAt.at(k)] = copy;
         }
     }
-    // Whatever placed nothing is told once, with why.
-    if (!problems.isEmpty())
-        Prompter().message(m_MainFrame->Window(), IPrompter::Icon::Warning, g_sCaption,
-                           QStringLiteral("Nothing was placed on the page for these files:\n")
-                               + problems.join(QLatin1Char('\n')),
-                           {QStringLiteral("OK")}, 0, 0);
+    return true;
+}
+
+void CMainFrameImp::TellUnplaced(const QStringList& problems)
+{
+    if (problems.isEmpty() || m_MainFrame == nullptr)
+        return;
+    Prompter().message(m_MainFrame->Window(), IPrompter::Icon::Warning, g_sCaption,
+                       QStringLiteral("Nothing was placed on the page for these files:\n")
+                           + problems.join(QLatin1Char('\n')),
+                       {QStringLiteral("OK")}, 0, 0);
 }
 
 // ---------------------------------------------------------------- copying files

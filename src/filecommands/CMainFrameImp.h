@@ -225,6 +225,14 @@ public:
     // (with progress and the replace prompt) and added to the page from its
     // top-left corner; GIF files are copied but not added.
     virtual void InsertMultiMediaObject(QWidget* page);
+    // A picture a page takes in from elsewhere (an item pasted from the
+    // item clipboard, which may come from another album): the file the new
+    // item is to name. A file inside the album's page folder is named where
+    // it lies; one outside is copied in as InsertMultiMediaObject copies its
+    // files (same names, same replace prompt), unless a file of its name
+    // there already holds its bytes, which is taken as its copy. Empty when
+    // nothing is to be placed; the user has been told why.
+    QString TakePictureIntoAlbum(const QString& path);
 
     // --- Page and view commands ---
 
@@ -473,6 +481,16 @@ public:
     // copy could not be made, and reasons why, in the same order.
     void CopyFiles(QStringList& files, const QString& folder, bool showProgress, bool askReplace,
                    QStringList* failed = nullptr, QStringList* reasons = nullptr);
+    // Copies pictures into the album's page folder for a page to show: a
+    // file a page cannot hold is not copied, an existing file of its name is
+    // asked about. copies receives, for each of files in order, its copy's
+    // path, or an empty text when nothing is to be placed for it, and
+    // problems the file and why. False, after telling the user, when the
+    // folder is not there; nothing is copied then.
+    bool CopyPicturesIntoAlbum(const QStringList& files, QStringList& copies, QStringList& problems);
+    // Tells once, with why, which files placed nothing on the page; nothing
+    // for no problems.
+    void TellUnplaced(const QStringList& problems);
 
     // Makes the copy progress window (hidden until the first step) for the
     // run, in place of one still open.

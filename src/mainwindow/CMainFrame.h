@@ -392,6 +392,7 @@ public:
     void SelectedFileMoveTo(QString path, QString& newPath, int& choice) override;
     void SelectedFileRename(QString path, QString& newPath, bool left) override;
     bool MoveFileToTrash(const QString& path) override;
+    QString TakePictureIntoAlbum(const QString& path) override;
     CIndexOpf* AlbumDocument() const override { return m_pOpf; }
     void DrawBatchSelectImage() override;
     void impEditPageCopy(void* page) override;

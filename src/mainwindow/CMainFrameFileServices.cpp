@@ -65,6 +65,11 @@ bool CMainFrame::MoveFileToTrash(const QString& path)
     return CMainFrameImp::MoveToTrash(path);
 }
 
+QString CMainFrame::TakePictureIntoAlbum(const QString& path)
+{
+    return m_pImp != nullptr ? m_pImp->TakePictureIntoAlbum(path) : path;
+}
+
 bool CMainFrame::AskRotation(const QImage& picture, double& angle, bool& grow, int& colour)
 {
     return CImageRotate::Ask(this, picture, angle, grow, colour);

@@ -1,6 +1,7 @@
 #include "ptkpage/CPtkPgWidget.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -446,9 +448,26 @@ void CPtkPgWidget::PasteItem()
     CpwPtk* page = PageWidget();
     if (page == nullptr || g_pPtkClipBoard == nullptr || g_pPtkClipBoard->getCopiedItem() == nullptr)
         return;
-    CItem* item = g_pPtkClipBoard->getCopiedItem()->Clone();
-    if (item == nullptr)
+    std::unique_ptr<CItem> made(g_pPtkClipBoard->getCopiedItem()->Clone());
+    if (!made)
         return;
+
+    // A picture copied in another album names a file that album owns: the
+    // page gets its own copy, so that moving or deleting the other album
+    // takes nothing from this one.
+    auto* picture = qobject_cast<CImageItem*>(made.get());
+    IAlbumWindow* album = AlbumWindow();
+    if (picture != nullptr && !picture->m_Path.isEmpty() && album != nullptr) {
+        const QPointer<CPtkPgWidget> self(this);
+        const QPointer<CpwPtk> guarded(page);
+        const QString path = album->TakePictureIntoAlbum(picture->m_Path);
+        // The copy's questions ran modally: the page may have gone meanwhile.
+        if (self.isNull() || guarded.isNull() || PageWidget() != page || path.isEmpty()
+            || g_pPtkClipBoard == nullptr)
+            return;
+        picture->setImgURL(path);
+    }
+    CItem* item = made.release();
 
     // The new item lands in the page's top-left corner at its own size, its
     // frame and shadow included.

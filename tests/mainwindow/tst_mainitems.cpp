@@ -66,9 +66,12 @@ class TestMainItems : public QObject, public MainWindowFixture
 
 private:
     // A folder album of two pictures shown as the spread a.jpg | b.jpg.
-    void openSpread()
+    void openSpread() { openSpreadOf(PictureFolder(QStringLiteral("Album"))); }
+
+    // The folder album at folder, shown at the spread of its first two pages.
+    void openSpreadOf(const QString& folder)
     {
-        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Album"))));
+        QVERIFY(m_Frame->OpenAlbum(folder));
         // The book stays where the test puts it once the open has shown the
         // cover: no turn to page 1 after opening.
         QCoreApplication::processEvents();
@@ -88,6 +91,36 @@ private:
     }
 
     static CpwPtk* pageOf(CPageWidget* face) { return qobject_cast<CpwPtk*>(face); }
+
+    // A picture item copied (Edit > Copy > Selection) on the free-form page
+    // of the folder album name; the picture lies in the album's folder at
+    // pictures/photo.jpg, in colour. Its path.
+    QString copyPictureItemIn(const QString& name, Qt::GlobalColor colour)
+    {
+        openFreeFormSpread(name);
+        const QString source = m_Dir->filePath(name + QStringLiteral("/pictures/photo.jpg"));
+        WritePicture(source, colour);
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->LeftFacePageWidget());
+        CPtkPgWidget* editor = editorOf(m_Frame->m_pFlipView->LeftFacePageWidget());
+        const int before = page->ItemCount();
+        if (!editor->InsertMultiMediaObject(source) || page->ItemCount() != before + 1)
+            return QString();
+        editor->m_Selected = page->Item(before);
+        m_Frame->slotEditSelectionCopy();
+        if (g_pPtkClipBoard->getCopiedItem() == nullptr)
+            return QString();
+        return source;
+    }
+
+    // The folder album name: a free-form page 0.ptk and two pictures, at
+    // the spread 0.ptk | a.jpg.
+    void openFreeFormSpread(const QString& name)
+    {
+        const QString folder = PictureFolder(name);
+        WriteEmptyFreeFormPage(folder + QStringLiteral("/0.ptk"));
+        openSpreadOf(folder);
+        QVERIFY(pageOf(m_Frame->m_pFlipView->LeftFacePageWidget())->ContentUrl().endsWith(QLatin1String("/0.ptk")));
+    }
 
     CMacToolButton* button(int number) { return m_Frame->m_ToolButtonList.value(number); }
 
@@ -492,6 +525,109 @@ private slots:
                  qPrintable(told.text));
         QCOMPARE(page->ItemCount(), before + 1);
         QCOMPARE(static_cast<CImageItem*>(page->Item(before))->m_Path, QDir(album).filePath(QStringLiteral("c.png")));
+    }
+
+    // ------------------------------------------------------------ pasted pictures
+
+    // A picture item copied in one album and pasted into another names a
+    // copy in the other's folder, as Insert Image Object copies a picture:
+    // the other album can go without taking the picture along. A name
+    // already taken there is asked about as there.
+    void aPictureFromAnotherAlbumIsCopiedIn_data()
+    {
+        QTest::addColumn<QString>("there");  // what photo.jpg in B is before the paste
+        QTest::addColumn<QString>("answer"); // the replace prompt's answer; empty when none is asked
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("a free name") << "" << "" << true;
+        QTest::newRow("a name taken, replaced") << "other" << "Replace" << true;
+        QTest::newRow("a name taken, kept") << "other" << "Don't Replace" << false;
+        QTest::newRow("a name taken, stopped") << "other" << "Stop" << false;
+        QTest::newRow("the same picture there already") << "same" << "" << true;
+    }
+
+    void aPictureFromAnotherAlbumIsCopiedIn()
+    {
+        QFETCH(QString, there);
+        QFETCH(QString, answer);
+        QFETCH(bool, pasted);
+        const QString source = copyPictureItemIn(QStringLiteral("A"), Qt::red);
+        QVERIFY(!source.isEmpty());
+        const QByteArray bytes = TestSupport::readFile(source);
+
+        const QString target = m_Dir->filePath(QStringLiteral("B/photo.jpg"));
+        if (there == QLatin1String("other"))
+            WritePicture(target, Qt::blue);
+        else if (there == QLatin1String("same"))
+            QVERIFY(QDir().mkpath(QFileInfo(target).path()) && QFile::copy(source, target));
+        openFreeFormSpread(QStringLiteral("B"));
+        const QByteArray before = TestSupport::readFile(target);
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->LeftFacePageWidget());
+        const int items = page->ItemCount();
+        TestSupport::prompter().reset();
+        if (!answer.isEmpty())
+            TestSupport::prompter().answerButton(answer);
+
+        m_Frame->slotEditLeftPaste();
+
+        const QList<CScriptedPrompter::Call> calls = TestSupport::prompter().calls();
+        if (answer.isEmpty()) {
+            QVERIFY(calls.isEmpty());
+        } else {
+            // The replace prompt of Insert Image Object, for the name in B.
+            QVERIFY(!calls.isEmpty());
+            QCOMPARE(calls.first().buttons,
+                     (QStringList{QStringLiteral("Don't Replace"), QStringLiteral("Stop"), QStringLiteral("Replace")}));
+            QVERIFY2(calls.first().text.contains(QStringLiteral("photo")), qPrintable(calls.first().text));
+        }
+        if (!pasted) {
+            // Nothing placed, B's file kept, and the user told why.
+            QCOMPARE(page->ItemCount(), items);
+            QCOMPARE(TestSupport::readFile(target), before);
+            QCOMPARE(calls.size(), 2);
+            QCOMPARE(calls.last().icon, IPrompter::Icon::Warning);
+            QVERIFY2(calls.last().text.contains(source), qPrintable(calls.last().text));
+            QVERIFY(g_pPtkClipBoard->getCopiedItem() != nullptr);
+            return;
+        }
+        QCOMPARE(page->ItemCount(), items + 1);
+        QCOMPARE(static_cast<CImageItem*>(page->Item(items))->m_Path, target);
+        QCOMPARE(TestSupport::readFile(target), bytes);
+
+        // The page file names the copy; with album A gone, B still shows it.
+        QVERIFY(page->SavePtkFile(QString()));
+        const QByteArray written = TestSupport::readFile(page->ContentUrl());
+        QVERIFY2(written.contains("photo.jpg") && !written.contains("pictures"), written.constData());
+        QVERIFY(QDir(m_Dir->filePath(QStringLiteral("A"))).removeRecursively());
+        page->ReloadPtkFile();
+        QCOMPARE(page->ItemCount(), items + 1);
+        auto* read = static_cast<CImageItem*>(page->Item(items));
+        QCOMPARE(read->m_Path, target);
+        QVERIFY(!read->m_Picture.isNull());
+        QCOMPARE(TestSupport::readFile(target), bytes);
+        QVERIFY(!QImage(target).isNull());
+    }
+
+    // Within one album the picture is shared as before: nothing is copied,
+    // nothing asked.
+    void aPictureOfTheSameAlbumIsShared()
+    {
+        const QString source = copyPictureItemIn(QStringLiteral("A"), Qt::red);
+        QVERIFY(!source.isEmpty());
+        const QString folder = m_Dir->filePath(QStringLiteral("A"));
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+        CpwPtk* page = pageOf(m_Frame->m_pFlipView->LeftFacePageWidget());
+        const int items = page->ItemCount();
+        TestSupport::prompter().reset();
+
+        m_Frame->slotEditLeftPaste();
+        m_Frame->slotEditLeftPaste();
+
+        QVERIFY(TestSupport::prompter().calls().isEmpty());
+        QCOMPARE(page->ItemCount(), items + 2);
+        QCOMPARE(static_cast<CImageItem*>(page->Item(items))->m_Path, source);
+        QCOMPARE(static_cast<CImageItem*>(page->Item(items + 1))->m_Path, source);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), files);
+        QCOMPARE(QDir(folder + QStringLiteral("/pictures")).entryList(QDir::Files), QStringList{QStringLiteral("photo.jpg")});
     }
 
     // ------------------------------------------------------------ the toolbar
