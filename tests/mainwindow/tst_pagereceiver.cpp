@@ -373,9 +373,7 @@ private slots:
                 receiver()->PrintPage();
         }
         QCOMPARE(prompter.lastCall().title, QStringLiteral("Print"));
-        QCOMPARE(prompter.lastCall().text, QStringLiteral("Printing to \"%1\" failed: %2.")
-                                               .arg(QDir::toNativeSeparators(pdf),
-                                                    QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(prompter.lastCall().text, TestSupport::PrintFailedText(pdf, EFBIG));
         QCOMPARE(TestSupport::readFile(pdf), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("all.pdf")});

@@ -1022,7 +1022,6 @@ private slots:
         QVERIFY(list != nullptr);
         list->HoldWidget();
         const auto release = qScopeGuard([list] { list->ReleaseWidget(); });
-        loadOverview(list);
         const auto thumbnailTurns = [this, list]() {
             QList<int> turns;
             auto* widget = qobject_cast<CwOverview*>(list->m_Widget);
@@ -1033,6 +1032,10 @@ private slots:
             }
             return turns;
         };
+        // A widget laid out before the two pages were added takes them in
+        // at its next posted layout, which a loaded machine may deliver late.
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnailTurns().size(), 3, 10000);
+        loadOverview(list);
         QCOMPARE(thumbnailTurns(), QList<int>({0, 0, 0}));
 
         // The spread of two of its pages open, each showing the picture.

@@ -1,4 +1,5 @@
 #include "testsupport/Files.h"
+#include "testsupport/PaintCounter.h"
 #include "testsupport/TestSupport.h"
 
 #include <atomic>
@@ -138,23 +139,6 @@ public:
 
 protected:
     void customEvent(QEvent* event) override { m_Events << int(event->type()); }
-};
-
-// Counts the paint events of a widget.
-class OvtPaintCounter : public QObject
-{
-    Q_OBJECT
-
-public:
-    int m_Paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_Paints;
-        return QObject::eventFilter(watched, event);
-    }
 };
 
 // The overview: its cell arithmetic and layout, the load passes, the
@@ -994,7 +978,7 @@ void TstOverview::regionsAndHover()
     makeAlbum(2);
     QVERIFY(openPage(0) != nullptr);
     QWidget* list = m_Widget->m_OnScreen.data();
-    OvtPaintCounter counter;
+    TestSupport::PaintCounter counter;
     list->installEventFilter(&counter);
     QCoreApplication::processEvents();
     CThumbnail* second = entry(1);

@@ -1,8 +1,10 @@
 #ifndef BREVADO_TESTS_TESTSUPPORT_PDFPAGES_H
 #define BREVADO_TESTS_TESTSUPPORT_PDFPAGES_H
 
+#include <cstring>
 #include <functional>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -20,6 +22,14 @@
 // Reading back what the program printed into a PDF file: its printer pages,
 // and a page as pdftoppm (poppler-utils) renders it.
 namespace TestSupport {
+
+// What a print into the PDF file pdf that failed with the system's error
+// tells the user.
+inline QString PrintFailedText(const QString& pdf, int error)
+{
+    return QStringLiteral("Printing to \"%1\" failed: %2.")
+        .arg(QDir::toNativeSeparators(pdf), QString::fromLocal8Bit(std::strerror(error)));
+}
 
 // The printer pages of a PDF file; -1 when it cannot be read.
 inline int PdfPageCount(const QString& path)

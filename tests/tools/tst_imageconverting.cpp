@@ -1,7 +1,7 @@
+#include "testsupport/PaintCounter.h"
 #include "testsupport/Pixels.h"
 #include "testsupport/TestSupport.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,25 +9,6 @@
 
 #include "tools/CImageConverting.h"
 #include "tools/CPrintProgress.h"
-
-namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int m_Paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_Paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 // The progress windows of a batch conversion and of a print, alone: their
 // layout, the conversion's two squares and Cancel flag, the print's pages.
@@ -120,7 +101,7 @@ private slots:
         QCOMPARE(progress.lblPages->text(), QStringLiteral("Printed 3 of 24 pages"));
         QCOMPARE(progress.progressBar->maximum(), 24);
         QCOMPARE(progress.progressBar->value(), 3);
-        PaintCounter counter;
+        TestSupport::PaintCounter counter;
         progress.progressBar->installEventFilter(&counter);
         progress.ShowPages(4, 24);
         QVERIFY(counter.m_Paints > 0);
