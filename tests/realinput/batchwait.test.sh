@@ -61,16 +61,30 @@ xdotool mousemove --window "$dialog" 427 27 click 1
 converting=$(timeout 120 xdotool search --sync --onlyvisible --name '^Image Converting$' | head -1 || true)
 [[ -n "$converting" ]] || fail "the batch showed no progress window"
 
+# Without a window manager the progress window opens at the screen's top
+# left, over the menu bar: it goes aside first, or the click meant for File
+# lands on it and nothing is chosen on any program.
+xdotool windowmove "$converting" 800 600
+for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$converting")"
+    (( X >= 800 && Y >= 600 )) && break
+    sleep 0.1
+done
+(( X >= 800 && Y >= 600 )) || fail "the progress window did not move off the menu bar"
+
 # File, opened with the mouse, and its last entry, the other album, chosen
-# with the mouse while the batch runs. The menu is the program's window
-# that opens under the menu bar's first title; while the batch runs nothing
-# in it is offered, and it may not open at all.
+# with the mouse while the batch runs. The menu is the window, of whichever
+# program, that shows after the click under the menu bar's first title.
+# While the batch runs its entries may be refused or the title itself may
+# be, and then no menu opens.
+shown_before=" $(xdotool search --onlyvisible --name '' 2>/dev/null | tr '\n' ' ') "
 xdotool mousemove --window "$window" 12 10 click 1
 menu=""
-for _ in $(seq 50); do
-    for candidate in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
-        [[ "$candidate" == "$window" || "$candidate" == "$converting" ]] && continue
-        eval "$(xdotool getwindowgeometry --shell "$candidate")"
+for _ in $(seq 150); do
+    for candidate in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        [[ "$shown_before" == *" $candidate "* ]] && continue
+        geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || continue
+        eval "$geometry"
         if (( Y < 80 && X < 80 && HEIGHT > 100 )); then
             menu=$candidate
             break 2
@@ -78,18 +92,53 @@ for _ in $(seq 50); do
     done
     sleep 0.1
 done
-[[ -n "$menu" ]] && xdotool mousemove --window "$menu" 40 $((HEIGHT - 12)) click 1
-sleep 1
+xdotool search --onlyvisible --name '^Image Converting$' >/dev/null \
+    || fail "the batch ended before the album was chosen: too short to tell anything"
+if [[ -n "$menu" ]]; then
+    grab_screen menu
+    xdotool mousemove --window "$menu" 40 $((HEIGHT - 12)) click 1
+else
+    # No menu: the File title must be the one refused, drawn grey, with
+    # none of the black of an offered title. The pointer leaves it so that
+    # no hover colours it.
+    xdotool mousemove --window "$window" $((width / 2)) $((height / 2))
+    sleep 0.3
+    grab nomenu
+    dark=$(convert "$scratch/nomenu.png" -crop 40x19+0+0 +repage -colorspace Gray -threshold 30% -negate \
+        -format '%[fx:round(mean*w*h)]' info:)
+    (( dark < 5 )) || fail "the File menu did not open though its title is offered ($dark dark pixels)"
+fi
 expect_album() {
     local title
     title=$(xdotool getwindowname "$window")
     [[ "$title" == *"$album"* && "$title" != *"$other"* ]] || fail "another album took the window $1: $title"
 }
-expect_album "while the batch ran"
-xdotool search --onlyvisible --name '^Image Converting$' >/dev/null \
-    || fail "the batch ended before the album was chosen: too short to tell anything"
-# A disabled entry leaves its menu open.
-[[ -n "$menu" ]] && xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -qx "$menu" \
+# The pictures not turned (yet), by name.
+unturned() {
+    local file
+    for i in $(seq 1 "$count"); do
+        file=$(printf '%s/big%02d.jpg' "$album" "$i")
+        [[ "$(identify -format '%w %h' "$file" 2>/dev/null)" == "4000 6000" ]] || printf ' %s' "$(basename "$file")"
+    done
+}
+# The album chosen would take the window at once; it is watched for ten
+# seconds or until the batch ends, whichever comes first. An album that took
+# the window once the batch had ended by itself tells nothing.
+for _ in $(seq 50); do
+    running=no
+    xdotool search --onlyvisible --name '^Image Converting$' >/dev/null && running=yes
+    title=$(xdotool getwindowname "$window")
+    if [[ "$title" != *"$album"* || "$title" == *"$other"* ]]; then
+        [[ "$running" == yes ]] && fail "another album took the window while the batch ran: $title"
+        left=$(unturned)
+        [[ -n "$left" ]] || fail "the batch ended before the album was chosen: too short to tell anything"
+        fail "another album took the window and stopped the batch; not turned:$left"
+    fi
+    [[ "$running" == yes ]] || break
+    sleep 0.2
+done
+# A refused entry leaves its menu open.
+[[ -n "$menu" ]] && xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$menu" \
     && xdotool key Escape
 
 # The batch goes on to its end, however long the machine takes.
