@@ -73,40 +73,49 @@ done
 (( X >= 800 && Y >= 600 )) || fail "the progress window did not move off the menu bar"
 
 # File, opened with the mouse, and its last entry, the other album, chosen
-# with the mouse while the batch runs. The menu is the window, of whichever
-# program, that shows after the click under the menu bar's first title.
-# While the batch runs its entries may be refused or the title itself may
-# be, and then no menu opens.
-shown_before=" $(xdotool search --onlyvisible --name '' 2>/dev/null | tr '\n' ' ') "
-xdotool mousemove --window "$window" 12 10 click 1
-menu=""
-for _ in $(seq 150); do
-    for candidate in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        [[ "$shown_before" == *" $candidate "* ]] && continue
-        geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || continue
-        eval "$geometry"
-        if (( Y < 80 && X < 80 && HEIGHT > 100 )); then
-            menu=$candidate
-            break 2
-        fi
-    done
-    sleep 0.1
+# with the mouse while the batch runs. While the batch runs the File title
+# may be refused, drawn grey with none of the black of an offered title
+# (looked at with the pointer away, so that no hover colours it), and then
+# nothing opens; an offered title must open its menu. The menu is the
+# window, of whichever program, that shows after the click under the title.
+# The window repaints what the progress window left only in the batch's
+# pauses: until then the screen still shows the progress window's colours
+# there.
+xdotool mousemove --window "$window" $((width / 2)) $((height / 2))
+painted=no
+for _ in $(seq 100); do
+    grab_screen title
+    crop title title-bar 40x19+0+0
+    saturation=$(convert "$scratch/title-bar.png" -colorspace HSL -channel G -separate +channel \
+        -format '%[fx:round(mean*100)]' info:)
+    (( saturation < 10 )) && { painted=yes; break; }
+    sleep 0.2
 done
+[[ "$painted" == yes ]] || fail "the menu bar was not painted again after the progress window moved"
+dark=$(convert "$scratch/title-bar.png" -colorspace Gray -threshold 30% -negate -format '%[fx:round(mean*w*h)]' info:)
+menu=""
+if (( dark >= 5 )); then
+    shown_before=" $(xdotool search --onlyvisible --name '' 2>/dev/null | tr '\n' ' ') "
+    xdotool mousemove --window "$window" 12 10 click 1
+    for _ in $(seq 150); do
+        for candidate in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+            [[ "$shown_before" == *" $candidate "* ]] && continue
+            geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || continue
+            eval "$geometry"
+            if (( Y < 80 && X < 80 && HEIGHT > 100 )); then
+                menu=$candidate
+                break 2
+            fi
+        done
+        sleep 0.1
+    done
+    [[ -n "$menu" ]] || fail "the File menu did not open though its title is offered ($dark dark pixels)"
+fi
 xdotool search --onlyvisible --name '^Image Converting$' >/dev/null \
     || fail "the batch ended before the album was chosen: too short to tell anything"
 if [[ -n "$menu" ]]; then
     grab_screen menu
     xdotool mousemove --window "$menu" 40 $((HEIGHT - 12)) click 1
-else
-    # No menu: the File title must be the one refused, drawn grey, with
-    # none of the black of an offered title. The pointer leaves it so that
-    # no hover colours it.
-    xdotool mousemove --window "$window" $((width / 2)) $((height / 2))
-    sleep 0.3
-    grab nomenu
-    dark=$(convert "$scratch/nomenu.png" -crop 40x19+0+0 +repage -colorspace Gray -threshold 30% -negate \
-        -format '%[fx:round(mean*w*h)]' info:)
-    (( dark < 5 )) || fail "the File menu did not open though its title is offered ($dark dark pixels)"
 fi
 expect_album() {
     local title
