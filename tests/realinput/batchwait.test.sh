@@ -61,35 +61,93 @@ xdotool mousemove --window "$dialog" 427 27 click 1
 converting=$(timeout 120 xdotool search --sync --onlyvisible --name '^Image Converting$' | head -1 || true)
 [[ -n "$converting" ]] || fail "the batch showed no progress window"
 
-# File, opened with the mouse, and its last entry, the other album, chosen
-# with the mouse while the batch runs. The menu is the program's window
-# that opens under the menu bar's first title; while the batch runs nothing
-# in it is offered, and it may not open at all.
-xdotool mousemove --window "$window" 12 10 click 1
-menu=""
-for _ in $(seq 50); do
-    for candidate in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
-        [[ "$candidate" == "$window" || "$candidate" == "$converting" ]] && continue
-        eval "$(xdotool getwindowgeometry --shell "$candidate")"
-        if (( Y < 80 && X < 80 && HEIGHT > 100 )); then
-            menu=$candidate
-            break 2
-        fi
-    done
+# Without a window manager the progress window opens at the screen's top
+# left, over the menu bar: it goes aside first, or the click meant for File
+# lands on it and nothing is chosen on any program.
+xdotool windowmove "$converting" 800 600
+for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$converting")"
+    (( X >= 800 && Y >= 600 )) && break
     sleep 0.1
 done
-[[ -n "$menu" ]] && xdotool mousemove --window "$menu" 40 $((HEIGHT - 12)) click 1
-sleep 1
+(( X >= 800 && Y >= 600 )) || fail "the progress window did not move off the menu bar"
+
+# File, opened with the mouse, and its last entry, the other album, chosen
+# with the mouse while the batch runs. While the batch runs the File title
+# may be refused, drawn grey with none of the black of an offered title
+# (looked at with the pointer away, so that no hover colours it), and then
+# nothing opens; an offered title must open its menu. The menu is the
+# window, of whichever program, that shows after the click under the title.
+# The window repaints what the progress window left only in the batch's
+# pauses: until then the screen still shows the progress window's colours
+# there.
+xdotool mousemove --window "$window" $((width / 2)) $((height / 2))
+painted=no
+for _ in $(seq 100); do
+    grab_screen title
+    crop title title-bar 40x19+0+0
+    saturation=$(convert "$scratch/title-bar.png" -colorspace HSL -channel G -separate +channel \
+        -format '%[fx:round(mean*100)]' info:)
+    (( saturation < 10 )) && { painted=yes; break; }
+    sleep 0.2
+done
+[[ "$painted" == yes ]] || fail "the menu bar was not painted again after the progress window moved"
+dark=$(convert "$scratch/title-bar.png" -colorspace Gray -threshold 30% -negate -format '%[fx:round(mean*w*h)]' info:)
+menu=""
+if (( dark >= 5 )); then
+    shown_before=" $(xdotool search --onlyvisible --name '' 2>/dev/null | tr '\n' ' ') "
+    xdotool mousemove --window "$window" 12 10 click 1
+    for _ in $(seq 150); do
+        for candidate in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+            [[ "$shown_before" == *" $candidate "* ]] && continue
+            geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || continue
+            eval "$geometry"
+            if (( Y < 80 && X < 80 && HEIGHT > 100 )); then
+                menu=$candidate
+                break 2
+            fi
+        done
+        sleep 0.1
+    done
+    [[ -n "$menu" ]] || fail "the File menu did not open though its title is offered ($dark dark pixels)"
+fi
+xdotool search --onlyvisible --name '^Image Converting$' >/dev/null \
+    || fail "the batch ended before the album was chosen: too short to tell anything"
+if [[ -n "$menu" ]]; then
+    grab_screen menu
+    xdotool mousemove --window "$menu" 40 $((HEIGHT - 12)) click 1
+fi
 expect_album() {
     local title
     title=$(xdotool getwindowname "$window")
     [[ "$title" == *"$album"* && "$title" != *"$other"* ]] || fail "another album took the window $1: $title"
 }
-expect_album "while the batch ran"
-xdotool search --onlyvisible --name '^Image Converting$' >/dev/null \
-    || fail "the batch ended before the album was chosen: too short to tell anything"
-# A disabled entry leaves its menu open.
-[[ -n "$menu" ]] && xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -qx "$menu" \
+# The pictures not turned (yet), by name.
+unturned() {
+    local file
+    for i in $(seq 1 "$count"); do
+        file=$(printf '%s/big%02d.jpg' "$album" "$i")
+        [[ "$(identify -format '%w %h' "$file" 2>/dev/null)" == "4000 6000" ]] || printf ' %s' "$(basename "$file")"
+    done
+}
+# The album chosen would take the window at once; it is watched for ten
+# seconds or until the batch ends, whichever comes first. An album that took
+# the window once the batch had ended by itself tells nothing.
+for _ in $(seq 50); do
+    running=no
+    xdotool search --onlyvisible --name '^Image Converting$' >/dev/null && running=yes
+    title=$(xdotool getwindowname "$window")
+    if [[ "$title" != *"$album"* || "$title" == *"$other"* ]]; then
+        [[ "$running" == yes ]] && fail "another album took the window while the batch ran: $title"
+        left=$(unturned)
+        [[ -n "$left" ]] || fail "the batch ended before the album was chosen: too short to tell anything"
+        fail "another album took the window and stopped the batch; not turned:$left"
+    fi
+    [[ "$running" == yes ]] || break
+    sleep 0.2
+done
+# A refused entry leaves its menu open.
+[[ -n "$menu" ]] && xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$menu" \
     && xdotool key Escape
 
 # The batch goes on to its end, however long the machine takes.
