@@ -14,13 +14,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS
     -DBREVADO_SANITIZE=ON -DBREVADO_WERROR=ON -DBREVADO_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
-export QT_QPA_PLATFORM=offscreen
-# intercept_tls_get_addr=0: the leak checker's record of dynamic thread-local
-# blocks goes wrong for plugins loaded at run time (the media back end), and
-# its thread-stopping pass then crashes at exit instead of reporting.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
+source "$root/scripts/test-env.sh"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # Bad-input testing: each libFuzzer target (tests/fuzz) reads every seed once,
