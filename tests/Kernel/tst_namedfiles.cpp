@@ -230,7 +230,7 @@ private slots:
         QString reason;
         bool written = true;
         {
-            TestSupport::FileSizeLimit disk(rlim_t(room));
+            TestSupport::FileSizeLimit disk{rlim_t(room)};
             QVERIFY(disk.m_Set);
             written = copy ? CopyFileBytes(source, destination, &reason)
                            : WriteFileAtomically(destination, bytes, &reason);
