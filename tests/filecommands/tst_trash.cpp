@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "Kernel/CApplication.h"
 #include "filecommands/CMainFrameImp.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
