@@ -11,16 +11,28 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
         out.cancelWriting();
         return false;
     };
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: a write buffer's flush that the disk takes only in part
+    // answers no reason, and commit() would not notice it at all.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
-    // commit() does not notice a failed flush of the write buffer and would
-    // put a cut-short file in place, so the flush is checked first.
-    if (out.write(data) != data.size() || !out.flush())
+    if (!WriteAllBytes(out, data.constData(), data.size()))
         return fail();
     if (!out.commit()) {
         if (errorString)
             *errorString = out.errorString();
         return false;
+    }
+    return true;
+}
+
+bool WriteAllBytes(QFileDevice& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
     }
     return true;
 }

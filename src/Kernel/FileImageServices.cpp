@@ -22,6 +22,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include "Kernel/AtomicFile.h"
 #include "Kernel/NamedFiles.h"
 #include "Kernel/PictureFiles.h"
 
@@ -204,7 +205,7 @@ bool copyBytes(const QString& sourcePath, const QString& destinationPath, QStrin
         }
         if (read == 0)
             break;
-        if (output.write(buffer.data(), read) != read) {
+        if (!WriteAllBytes(output, buffer.data(), read)) {
             const QString reason = output.errorString();
             output.cancelWriting();
             return fail(reason);

@@ -101,12 +101,46 @@ bool copyVerified(const QString& source, const QString& target)
     return CopyFileBytes(source, target) && SameFileContents(source, target);
 }
 
-bool removeItem(const QString& path)
+// Removes a file, a link, or a folder with everything in it, stopping at the
+// first part that will not go. Empty when all of it went, else that part and
+// the system's reason for keeping it.
+QString removeItem(const QString& path)
 {
     const QFileInfo item(path);
-    if (item.isDir() && !item.isSymLink())
-        return QDir(path).removeRecursively();
-    return QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    if (item.isDir() && !item.isSymLink()) {
+        const QDir folder(path);
+        const QStringList names =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& entry : names) {
+            const QString problem = removeItem(folder.filePath(entry));
+            if (!problem.isEmpty())
+                return problem;
+        }
+        if (::rmdir(name.constData()) == 0)
+            return {};
+    } else if (::unlink(name.constData()) == 0) {
+        return {};
+    }
+    return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Puts back into original, from its verified copy, every part of it that is
+// no longer there.
+bool putBack(const QString& copy, const QString& original)
+{
+    if (!existsOrLink(original))
+        return copyVerified(copy, original);
+    const QFileInfo kept(original);
+    if (!kept.isDir() || kept.isSymLink())
+        return true;
+    const QDir folder(copy);
+    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!putBack(folder.filePath(name), QDir(original).filePath(name)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -205,16 +239,19 @@ bool CMainFrameImp::MoveToTrash(const QString& path, QString* errorString)
     // Across volumes the item is copied, and its source removed only once
     // every file of the copy holds the same bytes.
     if (renamed == Renamed::OtherVolume) {
-        const bool folder = source.isDir() && !source.isSymLink();
         if (copyVerified(absolute, target)) {
-            if (removeItem(absolute))
+            const QString problem = removeItem(absolute);
+            if (problem.isEmpty())
                 return true;
-            // A folder removed in part keeps its whole verified copy in the
-            // trash, so that nothing already gone from it is lost.
-            if (folder)
+            // A folder removed in part gets back from the copy what it lost,
+            // and the copy leaves the trash. Only a folder that cannot take
+            // it all back leaves the whole copy in the trash, so that
+            // nothing already gone from it is lost.
+            if (!putBack(target, absolute))
                 return fail(QStringLiteral("It was copied into the trash, but not all of it could be removed from "
-                                           "its place."));
-            reason = QStringLiteral("It cannot be removed from its place.");
+                                           "its place, nor put back there; the trash keeps all of it.\n%1")
+                                .arg(problem));
+            reason = problem;
         } else {
             reason = QStringLiteral("It could not be copied into the trash, which lies on another volume.");
         }

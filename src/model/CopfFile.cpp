@@ -494,7 +494,8 @@ bool CopfFile::SaveToOpf(const QString& path)
     QString error;
     if (!WriteFileAtomically(path, text, &error)) {
         qWarning() << "CopfFile::SaveToOpf:" << path << error;
-        Prompter().critical(nullptr, tr("Critical Error"), tr("Cannot open file %1").arg(path));
+        Prompter().critical(nullptr, tr("Critical Error"),
+                            tr("Cannot open file %1").arg(path) + QStringLiteral("\n(%1)").arg(error));
         return false;
     }
     return true;

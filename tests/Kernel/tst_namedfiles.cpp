@@ -1,13 +1,19 @@
 #include "testsupport/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "Kernel/AtomicFile.h"
 #include "Kernel/FileImageServices.h"
 #include "Kernel/NamedFiles.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/JpegFixtures.h"
 #include "testsupport/OddFiles.h"
@@ -195,6 +201,45 @@ private slots:
                  qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
         QCOMPARE(TestSupport::readFile(destination), QByteArray("old bytes"));
         QVERIFY(!watchdog.Freed());
+    }
+
+    void aDiskThatTakesNoMoreIsToldInTheSystemsWords_data()
+    {
+        QTest::addColumn<bool>("copy"); // a copy of a file, else a file written whole
+        QTest::addColumn<int>("room");  // the bytes a file may grow to
+        QTest::newRow("copy, no room") << true << 0;
+        QTest::newRow("copy, room runs out within a write") << true << 1000;
+        QTest::newRow("written whole, no room") << false << 0;
+        QTest::newRow("written whole, room runs out within a write") << false << 1000;
+    }
+
+    // A write the disk takes only in part is told with the system's reason,
+    // not as an unknown error, and the destination keeps its old bytes.
+    void aDiskThatTakesNoMoreIsToldInTheSystemsWords()
+    {
+        QFETCH(bool, copy);
+        QFETCH(int, room);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray bytes(200 * 1024, 'p');
+        const QString source = dir.filePath(QStringLiteral("source.jpg"));
+        const QString destination = dir.filePath(QStringLiteral("copy.jpg"));
+        QVERIFY(TestSupport::writeFile(source, bytes));
+        QVERIFY(TestSupport::writeFile(destination, "old bytes"));
+
+        QString reason;
+        bool written = true;
+        {
+            TestSupport::FileSizeLimit disk{rlim_t(room)};
+            QVERIFY(disk.m_Set);
+            written = copy ? CopyFileBytes(source, destination, &reason)
+                           : WriteFileAtomically(destination, bytes, &reason);
+        }
+
+        QVERIFY(!written);
+        QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(TestSupport::readFile(destination), QByteArray("old bytes"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"copy.jpg", "source.jpg"}));
     }
 };
 

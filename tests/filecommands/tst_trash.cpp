@@ -1,17 +1,25 @@
 #include "testsupport/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "Kernel/CApplication.h"
 #include "filecommands/CMainFrameImp.h"
+#include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
+#include "testsupport/PlainHost.h"
 
 namespace {
 
@@ -78,6 +86,8 @@ private slots:
     void acrossVolumes_data();
     void acrossVolumes();
     void acrossVolumesAFailedCopyIsTakenBack();
+    void acrossVolumesAFolderThatCannotGoStaysWhole_data();
+    void acrossVolumesAFolderThatCannotGoStaysWhole();
 
 private:
     QString trash() const { return m_Data->filePath(QStringLiteral("Trash")); }
@@ -252,6 +262,54 @@ void TestTrash::acrossVolumesAFailedCopyIsTakenBack()
     QCOMPARE(treeOf(item), contents);
     QVERIFY(QDir(trash() + QStringLiteral("/files")).isEmpty());
     QVERIFY(QDir(trash() + QStringLiteral("/info")).isEmpty());
+}
+
+void TestTrash::acrossVolumesAFolderThatCannotGoStaysWhole_data()
+{
+    QTest::addColumn<QString>("locked"); // under the volume's folder, taking no removal
+    QTest::addColumn<QString>("stays");  // the part named as the one that would not go
+    // ".hidden" and "a.jpg" go before "Days" is reached, so they must come
+    // back from the copy.
+    QTest::newRow("a folder inside") << "Trip/Days" << "Trip/Days/b.jpg";
+    QTest::newRow("the folder's own folder") << "" << "Trip";
+}
+
+// Folder > Delete Folder of a folder on another volume that cannot be
+// removed from its place: it stays there whole, its copy leaves the trash,
+// and the user is told which part would not go and the system's reason.
+void TestTrash::acrossVolumesAFolderThatCannotGoStaysWhole()
+{
+    QFETCH(QString, locked);
+    QFETCH(QString, stays);
+    QTemporaryDir other(QStringLiteral("/dev/shm/brevado-trash-XXXXXX"));
+    if (!other.isValid() || deviceOf(other.path()) == deviceOf(m_Data->path()))
+        QSKIP("needs /dev/shm on another file system than the home folder");
+    const QString item = other.filePath(QStringLiteral("Trip"));
+    makeTrip(item);
+    const QStringList contents = treeOf(item);
+    const QByteArray lockedPath = QFile::encodeName(locked.isEmpty() ? other.path() : other.filePath(locked));
+    QVERIFY(::chmod(lockedPath.constData(), 0555) == 0);
+    const auto unlock = qScopeGuard([&lockedPath] { ::chmod(lockedPath.constData(), 0755); });
+    if (::access(lockedPath.constData(), W_OK) == 0)
+        QSKIP("root removes from every folder here: run the suite without its override capabilities");
+    CScriptedPrompter& prompter = TestSupport::prompter();
+    prompter.reset();
+    prompter.answerDirectory(item);
+    prompter.answerButton(QStringLiteral("Yes"));
+    prompter.answerButton(0);
+
+    PlainHost host;
+    CMainFrameImp imp(&host);
+    imp.impFolderDelete();
+
+    QCOMPARE(treeOf(item), contents);
+    QVERIFY(QDir(trash() + QStringLiteral("/files")).isEmpty());
+    QVERIFY(QDir(trash() + QStringLiteral("/info")).isEmpty());
+    const QList<CScriptedPrompter::Call> calls = prompter.calls();
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls[2].title, g_sCaption);
+    const QString reason = other.filePath(stays) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EACCES));
+    QVERIFY2(calls[2].text.contains(item) && calls[2].text.contains(reason), qPrintable(calls[2].text));
 }
 
 BREVADO_TEST_CLASS(TestTrash)

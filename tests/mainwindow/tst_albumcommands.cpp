@@ -6,6 +6,9 @@
 #include "testsupport/OddFiles.h"
 #include "testsupport/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -348,36 +351,47 @@ private slots:
         QCOMPARE(m_Frame->m_CurrentFile, book);
         QVERIFY(m_Frame->isModified());
         QCOMPARE(readFile(book), written);
-        // Told once, by the writer.
+        // Told once, by the writer, with the system's reason.
         const QList<CScriptedPrompter::Call> told = TestSupport::prompter().calls().mid(callsBefore);
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.first().title, QStringLiteral("Critical Error"));
-        QCOMPARE(told.first().text, QStringLiteral("Cannot open file %1").arg(book));
+        QCOMPARE(told.first().text,
+                 QStringLiteral("Cannot open file %1\n(%2)").arg(book, QString::fromLocal8Bit(std::strerror(EFBIG))));
     }
 
     // A Save As (Complete) that cannot write the album tells its failure
-    // alone: no word of files referred to where they are, for no album
-    // refers to them. The open album stays as it was.
+    // alone, with the system's reason: no word of files referred to where
+    // they are, for no album refers to them. The open album stays as it was.
     void aFailedCompleteSaveAsTellsOnlyItsFailure_data()
     {
-        QTest::addColumn<bool>("locked"); // the folder cannot be written; else the disk is full
-        QTest::newRow("the folder cannot be written") << true;
-        QTest::newRow("the disk is full") << false;
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("error");
+        QTest::newRow("the folder cannot be written") << "locked" << EACCES;
+        QTest::newRow("the disk is full") << "full" << EFBIG;
+        QTest::newRow("the disk fills up while the album is written") << "filling" << EFBIG;
+        QTest::newRow("a path under a regular file") << "file" << ENOTDIR;
+        QTest::newRow("a link loop") << "loop" << ELOOP;
     }
 
     void aFailedCompleteSaveAsTellsOnlyItsFailure()
     {
-        QFETCH(bool, locked);
+        QFETCH(QString, obstacle);
+        QFETCH(int, error);
         const QString folder = PictureFolder();
         QVERIFY(m_Frame->OpenAlbum(folder));
         const QString target = m_Dir->filePath(QStringLiteral("Books"));
-        QVERIFY(QDir().mkpath(target));
+        if (obstacle == QLatin1String("file"))
+            QVERIFY(TestSupport::writeFile(target, "a file where the folder goes"));
+        else if (obstacle == QLatin1String("loop"))
+            QVERIFY(QFile::link(target, target));
+        else
+            QVERIFY(QDir().mkpath(target));
         const QString book = target + QStringLiteral("/Trip.opf");
         TestSupport::prompter().answerFile(book);
         // The save dialog is the first call of the command.
         const qsizetype callsBefore = TestSupport::prompter().calls().size() + 1;
         const QByteArray targetName = QFile::encodeName(target);
-        if (locked) {
+        if (obstacle == QLatin1String("locked")) {
             QVERIFY(::chmod(targetName.constData(), 0555) == 0);
             if (::access(targetName.constData(), W_OK) == 0) {
                 ::chmod(targetName.constData(), 0755);
@@ -385,9 +399,12 @@ private slots:
             }
             m_Frame->slotFileSaveAs();
             ::chmod(targetName.constData(), 0755);
-        } else {
-            FullDisk disk;
+        } else if (obstacle == QLatin1String("full") || obstacle == QLatin1String("filling")) {
+            // Filling: room for the start of the package only.
+            TestSupport::FileSizeLimit disk(obstacle == QLatin1String("full") ? 0 : 100);
             QVERIFY(disk.m_Set);
+            m_Frame->slotFileSaveAs();
+        } else {
             m_Frame->slotFileSaveAs();
         }
 
@@ -396,7 +413,8 @@ private slots:
         const QList<CScriptedPrompter::Call> told = TestSupport::prompter().calls().mid(callsBefore);
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.first().title, QStringLiteral("Critical Error"));
-        QCOMPARE(told.first().text, QStringLiteral("Cannot open file %1").arg(book));
+        QCOMPARE(told.first().text, QStringLiteral("Cannot open file %1\n(%2)")
+                                        .arg(book, QString::fromLocal8Bit(std::strerror(error))));
     }
 
     void aFolderAlbumListsItsPagesRelativeToItsFolder()

@@ -1,11 +1,13 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/FileDialogAnswers.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -723,32 +725,42 @@ private slots:
     void aFailedMoveOrCopyIsToldOnce_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("locked"); // else a folder holds the file's name there
+        QTest::addColumn<QString>("obstacle"); // "locked" folder, "name" of the file taken by a folder, "full" disk
         QTest::addColumn<QString>("reason");
         const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
         for (const char* command : {"Move To", "Copy Files To", "Move Files To"}) {
-            QTest::addRow("%s, the folder cannot be written", command) << QString::fromLatin1(command) << true
+            QTest::addRow("%s, the folder cannot be written", command) << QString::fromLatin1(command) << "locked"
                                                                       << denied;
-            QTest::addRow("%s, a folder of the file's name", command) << QString::fromLatin1(command) << false
+            QTest::addRow("%s, a folder of the file's name", command) << QString::fromLatin1(command) << "name"
                                                                      << QStringLiteral("directory");
         }
+        // A move within the volume is a rename and takes no room.
+        QTest::newRow("Copy Files To, the disk fills up within the file")
+            << "Copy Files To" << "full" << QString::fromLocal8Bit(std::strerror(EFBIG));
     }
 
     void aFailedMoveOrCopyIsToldOnce()
     {
         QFETCH(QString, command);
-        QFETCH(bool, locked);
+        QFETCH(QString, obstacle);
         QFETCH(QString, reason);
+        const bool locked = obstacle == QLatin1String("locked");
         const QString folder = OpenPhotos({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
         const QString dest = Folder(QStringLiteral("D"));
         const QString file = folder + QStringLiteral("/a.jpg");
         const QByteArray bytes = TestSupport::readFile(file);
         IContent* page = PageOf(file);
-        if (!locked)
+        if (obstacle == QLatin1String("name"))
             QVERIFY(QDir().mkpath(dest + QStringLiteral("/a.jpg")));
         const LockedFolder lock(locked ? dest : QString());
         if (locked && !lock.active())
             QSKIP("root writes into every folder here: run the suite without its override capabilities");
+        // Room for the start of the file only: the write of its first block
+        // is taken in part.
+        QVERIFY(bytes.size() > 100);
+        std::optional<TestSupport::FileSizeLimit> disk;
+        if (obstacle == QLatin1String("full"))
+            QVERIFY(disk.emplace(100).m_Set);
 
         CScriptedPrompter& prompter = TestSupport::prompter();
         if (command == QLatin1String("Copy Files To"))
@@ -757,7 +769,8 @@ private slots:
             FileDialogAnswers::answerMove(prompter, dest, false);
         // The clash is asked about (twice for a single move) and answered
         // Replace, so that the copy is tried.
-        const int clashQuestions = locked ? 0 : (command == QLatin1String("Move To") ? 2 : 1);
+        const int clashQuestions =
+            obstacle != QLatin1String("name") ? 0 : (command == QLatin1String("Move To") ? 2 : 1);
         for (int i = 0; i < clashQuestions; ++i)
             prompter.answerButton(QStringLiteral("Replace"));
         prompter.answerButton(0);
@@ -772,6 +785,7 @@ private slots:
             else
                 m_Frame->slotEditBatchMoveFilesTo();
         }
+        disk.reset();
 
         QCOMPARE(prompter.unansweredCount(), 0);
         QVERIFY(!prompter.hasPendingAnswers());
