@@ -67,6 +67,10 @@ CHandlerRecord::CHandlerRecord(unsigned long id, const _SIdleHandler& handler, i
 CLoadScheduler::CLoadScheduler(CIdlingServer* server) : CIdlingClient(server)
 {
     m_FirstThread = new CLoadThread(this);
+    // The runtime has two load threads, started and stopped together, but
+    // hands the queue to the first alone, so that pages load one at a time
+    // in queue order; the second stays idle (a tick still counts it when it
+    // looks for a busy thread).
     m_SecondThread = new CLoadThread(this);
 }
 

@@ -1,7 +1,6 @@
 #include "annotation/RtfColor.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "annotation/RtfModule.h"
 
@@ -36,7 +35,7 @@ QString RtfColor::getString() const
 int RtfColor::parse(const QString& text, int& pos)
 {
     m_Colors.clear();
-    const int end = static_cast<int>(std::min<qsizetype>(text.size(), std::numeric_limits<int>::max()));
+    const int end = RtfModule::RtfTextEnd(text);
     pos = std::clamp(pos, 0, end);
     int red = 0;
     int green = 0;

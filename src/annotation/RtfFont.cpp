@@ -1,7 +1,6 @@
 #include "annotation/RtfFont.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -179,7 +178,7 @@ QString RtfFont::getString() const
 
 int RtfFont::parse(const QString& text, int& pos)
 {
-    const int end = static_cast<int>(std::min<qsizetype>(text.size(), std::numeric_limits<int>::max()));
+    const int end = RtfModule::RtfTextEnd(text);
     pos = std::clamp(pos, 0, end);
     m_Drawn.clear();
     int level = 1;

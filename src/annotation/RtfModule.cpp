@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Kernel/Numbers.h"
 #include "annotation/RtfState.h"
 
 namespace {
@@ -26,11 +27,6 @@ int rtfHexValue(QChar c)
     return -1;
 }
 
-int rtfTextEnd(const QString& text)
-{
-    return static_cast<int>(std::min<qsizetype>(text.size(), std::numeric_limits<int>::max()));
-}
-
 // The number of a control word: truncated toward zero, 0 when it does not
 // convert, held inside the int range so that the arithmetic on it stays
 // defined.
@@ -42,15 +38,13 @@ int rtfNumber(const QString& digits)
     const double value = digits.toDouble(&ok);
     if (!ok)
         return 0;
-    constexpr double lowest = std::numeric_limits<int>::min();
-    constexpr double highest = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(value, lowest, highest));
+    return SaturatedInt(value);
 }
 
 // The group walk of RtfIgnoreGroup and RtfParseBulletCommand.
 void rtfWalkGroup(const QString& text, int& pos, RtfState* bulletState)
 {
-    const int end = rtfTextEnd(text);
+    const int end = RtfModule::RtfTextEnd(text);
     pos = std::clamp(pos, 0, end);
     int depth = 1;
     while (pos < end) {
@@ -87,7 +81,7 @@ void rtfWalkGroup(const QString& text, int& pos, RtfState* bulletState)
 void RtfModule::RtfParseCommand(const QString& text, int& pos, QString& word, int& number)
 {
     word.clear();
-    const int end = rtfTextEnd(text);
+    const int end = RtfModule::RtfTextEnd(text);
     pos = std::clamp(pos, 0, end);
     if (pos >= end) {
         number = 1;
@@ -125,7 +119,7 @@ void RtfModule::RtfParseCommand(const QString& text, int& pos, QString& word, in
 
 void RtfModule::RtfIgnoreCommand(const QString& text, int& pos)
 {
-    const int end = rtfTextEnd(text);
+    const int end = RtfModule::RtfTextEnd(text);
     pos = std::clamp(pos, 0, end);
     while (pos < end && text.at(pos) != QLatin1Char('}'))
         ++pos;
@@ -144,7 +138,7 @@ void RtfModule::RtfParseBulletCommand(const QString& text, int& pos, RtfState* s
 
 QString RtfModule::RtfParseLabel(const QString& text, int& pos)
 {
-    const int end = rtfTextEnd(text);
+    const int end = RtfModule::RtfTextEnd(text);
     pos = std::clamp(pos, 0, end);
     const int start = pos;
     while (pos < end) {
@@ -177,8 +171,13 @@ bool RtfModule::RtfIsNumeric(const QString& s)
 
 void RtfModule::RtfSkipBinary(const QString& text, int& pos, int count)
 {
-    const int end = rtfTextEnd(text);
+    const int end = RtfModule::RtfTextEnd(text);
     pos = std::clamp(pos, 0, end);
     if (count > 0)
         pos = count >= end - pos ? end : pos + count;
+}
+
+int RtfModule::RtfTextEnd(const QString& text)
+{
+    return static_cast<int>(std::min<qsizetype>(text.size(), std::numeric_limits<int>::max()));
 }

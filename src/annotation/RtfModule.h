@@ -36,6 +36,8 @@ public:
     // Skips count characters of raw data after a "\bin" word: never
     // backwards, never past the end.
     static void RtfSkipBinary(const QString& text, int& pos, int count);
+    // Where a cursor in text ends: its length, held inside the int range.
+    static int RtfTextEnd(const QString& text);
 };
 
 #endif

@@ -1,7 +1,6 @@
 #include "annotation/RtfParser.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <QDate>
 #include <QFont>
@@ -96,7 +95,7 @@ void RtfParser::parse(const QString& text, int start, RtfTarget* target)
     if (target == nullptr)
         return;
     m_Text = text;
-    m_End = static_cast<int>(std::min<qsizetype>(m_Text.size(), std::numeric_limits<int>::max()));
+    m_End = RtfModule::RtfTextEnd(m_Text);
     m_Pos = std::clamp(start, 0, m_End);
     m_Target = target;
     m_UnicodeSkip = 1;

@@ -1,7 +1,6 @@
 #include "annotation/RtfStyleSheet.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "annotation/RtfModule.h"
 #include "annotation/RtfParser.h"
@@ -12,7 +11,7 @@ RtfStyleSheet::~RtfStyleSheet() = default;
 
 void RtfStyleSheet::parse(const QString& text, int& pos)
 {
-    const int end = static_cast<int>(std::min<qsizetype>(text.size(), std::numeric_limits<int>::max()));
+    const int end = RtfModule::RtfTextEnd(text);
     pos = std::clamp(pos, 0, end);
     int depth = 1;
     while (depth > 0 && pos < end) {

@@ -53,14 +53,8 @@ QString CFileSaveAsDlg::selectedFilter() const
 int CFileSaveAsDlg::exec()
 {
     // A prompter without forms can only cancel: a box has no path to give.
-    IPrompter::FormQuestion question;
-    question.title = windowTitle();
-    question.text = m_FileDialog->directory().absolutePath();
-    question.buttons = QStringList{QStringLiteral("Cancel")};
-    question.results = QList<int>{0};
-    question.escapeButton = 0;
-    bool unused = false;
-    return Prompter().form(*this, question, &unused);
+    return Prompter().askForm(*this, IPrompter::Icon::NoIcon, m_FileDialog->directory().absolutePath(),
+                              {QStringLiteral("Cancel")}, {0});
 }
 
 void CFileSaveAsDlg::CenterForm(QWidget* widget)

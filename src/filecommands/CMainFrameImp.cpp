@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QWidget>
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include "Kernel/CApplication.h"
@@ -286,7 +288,9 @@ void CMainFrameImp::impFileNew()
         return;
     frmNewBook dialog(m_MainFrame->Window(), nullptr, true);
     dialog.setFixedSize(dialog.size());
-    if (dialog.exec() != 1)
+    if (Prompter().askForm(dialog, IPrompter::Icon::NoIcon, dialog.TextLabel1->text(),
+                           {dialog.btnOk->text(), dialog.btnCancel->text()}, {1, 0})
+        != 1)
         return;
     if (!LeaveAlbum())
         return;
@@ -580,7 +584,9 @@ int CMainFrameImp::CheckSavingBook()
     frmPromptSave prompt(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, nullptr, true,
                          frmPromptSave::TitleOnlyFlags());
     prompt.setFixedSize(prompt.size());
-    const int answer = prompt.exec();
+    const int answer = Prompter().askForm(
+        prompt, IPrompter::Icon::Warning, prompt.textLabel2->text() + QLatin1Char('\n') + prompt.textLabel3->text(),
+        {prompt.btnSave->text(), prompt.btnDontSave->text(), prompt.btnCancel->text()}, {1, -1, 0});
     if (answer == 0)
         return 0;
     COpfFile* package = m_pProvider != nullptr ? m_pProvider->getOpfFile() : nullptr;

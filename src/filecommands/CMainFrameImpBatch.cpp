@@ -8,7 +8,6 @@
 #include <QList>
 #include <QScopedValueRollback>
 #include <QScopeGuard>
-#include <QWidget>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
@@ -18,7 +17,6 @@
 #include "filecommands/frmCopyFrom.h"
 #include "filecommands/frmFileOperation.h"
 #include "flipview/CCustomFlipview.h"
-#include "flipview/CPageWidget.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
@@ -41,13 +39,8 @@ QString failureLine(const QString& path, const QString& reason)
 // list: once a command has changed the list, they are drawn again.
 void batchRepaintListPages(CCustomFlipview* view)
 {
-    if (view == nullptr)
-        return;
-    for (CPageWidget* face : {view->LeftFacePageWidget(), view->RightFacePageWidget()}) {
-        QWidget* onScreen = face != nullptr ? face->m_OnScreen.data() : nullptr;
-        if (onScreen != nullptr && onScreen->inherits("CIdxWidget"))
-            onScreen->update();
-    }
+    if (view != nullptr)
+        view->RedrawFaces(true, false);
 }
 
 } // namespace

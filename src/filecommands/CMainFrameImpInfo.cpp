@@ -104,15 +104,7 @@ QString infoBoxText(const QList<InfoCaptionedValue>& lines)
 void runInfoBox(QDialog& box, QPushButton* ok, const QList<InfoCaptionedValue>& lines)
 {
     box.setFixedSize(box.size());
-    IPrompter::FormQuestion question;
-    question.icon = IPrompter::Icon::Information;
-    question.title = box.windowTitle();
-    question.text = infoBoxText(lines);
-    question.buttons = QStringList{ok->text()};
-    question.results = QList<int>{1};
-    question.escapeButton = 0;
-    bool unused = false;
-    Prompter().form(box, question, &unused);
+    Prompter().askForm(box, IPrompter::Icon::Information, infoBoxText(lines), {ok->text()}, {1});
 }
 
 void showPageInformation(QWidget* parent, const QFileInfo& info)

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/FileImageServices.h"
@@ -82,7 +83,9 @@ void CMainFrameImp::impPageRename(const QString& path, QString& newPath, IConten
     frmRename dialog(nullptr, nullptr, true);
     dialog.setFixedSize(dialog.width(), dialog.height());
     dialog.ShowFile(path);
-    if (dialog.exec() != 1)
+    if (Prompter().askForm(dialog, IPrompter::Icon::NoIcon, path, {dialog.btnRename->text(), dialog.btnCancel->text()},
+                           {1, 0})
+        != 1)
         return;
     const QString target = RenamedFilePath(path, dialog.txtNewFile->text());
     if (!RenameInFolder(path, target)) {

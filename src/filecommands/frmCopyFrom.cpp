@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include "Kernel/platform/IPrompter.h"
 #include "filecommands/CPreviewPicture.h"
 #include "filecommands/FormWidgets.h"
 #include "filecommands/frmPreview.h"
@@ -578,5 +579,6 @@ void frmCopyFrom::Preview()
     preview.lblPreview->setFrameStyle(QFrame::NoFrame);
     preview.lblPreview->setGeometry(1, 1, picture.width(), picture.height());
     preview.lblPreview->setPixmap(QPixmap::fromImage(picture));
-    preview.exec();
+    // A double click closes it; it has no buttons of its own.
+    Prompter().askForm(preview, IPrompter::Icon::NoIcon, m_PictureFile, {QStringLiteral("OK")}, {0});
 }

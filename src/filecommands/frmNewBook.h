@@ -14,7 +14,7 @@ class QWidget;
 // The modal dialog of File > New Book: asks for the new album's name and the
 // folder it goes into, refuses names a file cannot bear and asks before an
 // existing package would be replaced. The command makes it on its stack, runs
-// exec() and, on 1, creates the album at GetFileName(); the dialog itself
+// it through the prompter and, on 1, creates the album at GetFileName(); the dialog itself
 // writes nothing.
 class frmNewBook : public QDialog
 {

@@ -12,7 +12,7 @@ class QWidget;
 
 // The modal question asked before an album book with changes is closed or
 // replaced. The caller makes it on its stack with TitleOnlyFlags() and runs
-// exec(): 1 for Save, 0 for Cancel or Escape, -1 for Don't Save. The dialog
+// it through the prompter: 1 for Save, 0 for Cancel or Escape, -1 for Don't Save. The dialog
 // itself saves nothing.
 class frmPromptSave : public QDialog
 {

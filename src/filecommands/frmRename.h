@@ -16,7 +16,7 @@ class QWidget;
 // The modal dialog in which the user gives a page's file a new base name:
 // the folder, the old name, the new name without its extension (which stays)
 // and a preview of the picture. The caller makes it on its stack, fills the
-// public fields, runs exec() and, on 1, renames the file itself.
+// public fields, runs it through the prompter and, on 1, renames the file itself.
 class frmRename : public QDialog
 {
     Q_OBJECT

@@ -108,16 +108,8 @@ void frmSaveReplace::setFileName(const QString& path)
 
 int frmSaveReplace::exec()
 {
-    IPrompter::FormQuestion question;
-    question.icon = IPrompter::Icon::Question;
-    question.title = windowTitle();
-    question.text = WholeText(textLabel6);
-    question.buttons = QStringList{btnReplace->text(), btnCancel->text()};
-    question.results = QList<int>{1, 0};
-    question.defaultButton = 0;
-    question.escapeButton = 1;
-    bool unused = false;
-    return Prompter().form(*this, question, &unused);
+    return Prompter().askForm(*this, IPrompter::Icon::Question, WholeText(textLabel6),
+                              {btnReplace->text(), btnCancel->text()}, {1, 0});
 }
 
 void frmSaveReplace::paintEvent(QPaintEvent* event)

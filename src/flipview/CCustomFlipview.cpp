@@ -1099,6 +1099,19 @@ CPageWidget* CCustomFlipview::FirstFacePageWidget() const
     return left != nullptr ? left : RightFacePageWidget();
 }
 
+void CCustomFlipview::RedrawFaces(bool listsOnly, bool now)
+{
+    for (CPageWidget* face : {LeftFacePageWidget(), RightFacePageWidget()}) {
+        QWidget* onScreen = face != nullptr ? face->m_OnScreen.data() : nullptr;
+        if (onScreen == nullptr || (listsOnly && !onScreen->inherits("CIdxWidget")))
+            continue;
+        if (now)
+            onScreen->repaint();
+        else
+            onScreen->update();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Events
 

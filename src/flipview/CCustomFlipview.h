@@ -271,6 +271,9 @@ public:
     // The page the spread is known by: its left face page, else its right
     // one (the front cover); null without either.
     CPageWidget* FirstFacePageWidget() const;
+    // Draws the face pages' on-screen widgets again (only the list pages'
+    // when listsOnly): at once, or at the next paint when now is false.
+    void RedrawFaces(bool listsOnly, bool now);
     CViewMode* GetViewMode() override { return m_pViewMode.get(); }
 
     // Navigation.

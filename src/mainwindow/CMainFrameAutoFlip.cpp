@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include "Kernel/CustomEvents.h"
+#include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
 #include "filecommands/CMainFrameImp.h"
 #include "flipview/CCustomFlipview.h"
@@ -69,7 +71,9 @@ bool CMainFrame::AskAutoFlipOptions(int& direction, int& endAction, int& interva
     dialog.setActionMode(endAction);
     dialog.setInterval(interval);
     dialog.setFixedSize(dialog.size());
-    if (dialog.exec() != 1)
+    if (Prompter().askForm(dialog, IPrompter::Icon::NoIcon, dialog.windowTitle(),
+                           {dialog.btnOK->text(), dialog.btnCancel->text()}, {1, 0})
+        != 1)
         return false;
     direction = dialog.getDirection();
     endAction = dialog.getActionMode();

@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QList>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSet>
 
+#include "Kernel/platform/IPrompter.h"
 #include "document/CIndexOpf.h"
 #include "filecommands/CMainFrameImp.h"
 #include "flipview/CCustomFlipview.h"
@@ -222,7 +224,9 @@ bool CMainFrame::AskFlipToPage(int count, int& page)
     dialog.setFixedSize(dialog.size());
     dialog.lblPageNum->setText(QStringLiteral("From 0 to %1").arg(count - 1));
     dialog.m_PageCount = count;
-    if (dialog.exec() != 1)
+    if (Prompter().askForm(dialog, IPrompter::Icon::NoIcon, dialog.lblPageNum->text(),
+                           {dialog.btnOk->text(), dialog.btnCancel->text()}, {1, 0})
+        != 1)
         return false;
     page = dialog.txtFlipTo->text().toInt(nullptr, 10);
     return true;
@@ -233,7 +237,9 @@ bool CMainFrame::AskFlipToFile(const QStringList& names, QString& name)
     frmFlipToFile dialog(this, nullptr, true);
     dialog.setFixedSize(dialog.size());
     dialog.SetFileNames(names);
-    if (dialog.exec() != 1)
+    if (Prompter().askForm(dialog, IPrompter::Icon::NoIcon, names.join(QLatin1Char('\n')),
+                           {dialog.btnFlipTo->text(), dialog.btnCancel->text()}, {1, 0})
+        != 1)
         return false;
     name = dialog.txtFileName->text();
     return true;

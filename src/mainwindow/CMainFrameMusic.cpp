@@ -11,6 +11,7 @@
 #include "Kernel/CIniFile.h"
 #include "Kernel/ConfigFile.h"
 #include "Kernel/Launching.h"
+#include "Kernel/platform/IPrompter.h"
 #include "document/CFlipdoc.h"
 #include "mainwindow/CMacToolButton.h"
 #include "model/CAttributeItem.h"
@@ -120,6 +121,8 @@ void CMainFrame::slotHelpAbout()
     // with it.
     QPointer<frmAbout> about = new frmAbout(this, nullptr, true);
     about->setFixedSize(about->size());
-    about->exec();
+    // A press anywhere closes it; it has no buttons of its own.
+    Prompter().askForm(*about, IPrompter::Icon::Information, frmAbout::ShownBuildText(), {QStringLiteral("OK")},
+                       {1});
     delete about;
 }

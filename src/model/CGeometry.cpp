@@ -1,33 +1,20 @@
 #include "model/CGeometry.h"
 
 #include <cmath>
-#include <limits>
 
+#include "Kernel/Numbers.h"
 #include "model/CAttributeItem.h"
 
 namespace {
 
-// Converts a rounded double to int without leaving the int range (a NaN
-// becomes 0), so odd inputs give odd numbers rather than undefined ones.
-int toInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
 int ceilToInt(double value)
 {
-    return toInt(std::ceil(value));
+    return SaturatedInt(std::ceil(value));
 }
 
 int floorToInt(double value)
 {
-    return toInt(std::floor(value));
+    return SaturatedInt(std::floor(value));
 }
 
 // The inset fields are public and may be written past the setters; the

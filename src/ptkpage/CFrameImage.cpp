@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRectF>
 
+#include "Kernel/Numbers.h"
 #include "ptkpage/CImageItem.h"
 
 namespace {
@@ -27,19 +28,6 @@ const std::array<QLatin1String, 7> frameNamesStyles = {
     QLatin1String("outer_gradient"),
 };
 
-// Truncated toward zero and held inside int, so that odd geometry cannot
-// turn into undefined conversions; NaN gives 0.
-int frameToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
 int frameClampToInt(qint64 value)
 {
     return static_cast<int>(
@@ -52,7 +40,7 @@ int frameRoundness(double diameter, int extent)
 {
     if (extent == 0)
         return 0;
-    return frameToInt(diameter * 99.0 / extent);
+    return SaturatedInt(diameter * 99.0 / extent);
 }
 
 // Outlines x, y, w x h so that the outline itself covers w x h pixels: the
@@ -79,7 +67,7 @@ QColor frameRingColour(const QColor& shadow, const QColor& frame, int k, int n)
     const double squares = double(n) * n - double(k) * k;
     const double t = std::sqrt(qMax(0.0, squares));
     const auto channel = [t, n](int from, int to) {
-        return (from + frameToInt(t * (to - from) / n + 0.5)) & 0xff;
+        return (from + SaturatedInt(t * (to - from) / n + 0.5)) & 0xff;
     };
     return QColor(channel(shadow.red(), frame.red()), channel(shadow.green(), frame.green()),
                   channel(shadow.blue(), frame.blue()));
@@ -198,7 +186,7 @@ void CFrameImage::CountPicture(int w, int h)
         const int top = frameClampToInt(rect.top() + inset);
         rect.setTop(top);
         rect.setBottom(frameClampToInt(top + innerHeight));
-        const int scaledWidth = frameToInt(double(float(w) * sy) + 0.5);
+        const int scaledWidth = SaturatedInt(double(float(w) * sy) + 0.5);
         const int left = frameClampToInt(rect.left() + (qint64(m_OuterWidth) - scaledWidth) / 2);
         rect.setLeft(left);
         rect.setRight(frameClampToInt(qint64(left) + scaledWidth));
@@ -206,7 +194,7 @@ void CFrameImage::CountPicture(int w, int h)
         const int left = frameClampToInt(rect.left() + inset);
         rect.setLeft(left);
         rect.setRight(frameClampToInt(left + innerWidth));
-        const int scaledHeight = frameToInt(double(float(h) * sx) + 0.5);
+        const int scaledHeight = SaturatedInt(double(float(h) * sx) + 0.5);
         const int top = frameClampToInt(rect.top() + (qint64(m_OuterHeight) - scaledHeight) / 2);
         rect.setTop(top);
         rect.setBottom(frameClampToInt(qint64(top) + scaledHeight));

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <cmath>
-#include <limits>
+#include "Kernel/Numbers.h"
 
 CItem::CItem(const QRect& bound, bool transparent, bool translucent, const QString& link, QWidget* parent)
     : QObject(nullptr)
@@ -88,15 +87,7 @@ bool CItem::DisplayMapping(int dW, int dH, int pW, int pH, double& scale, double
 
 int CItem::RoundToInt(double value)
 {
-    const double shifted = value + 0.5;
-    // Out-of-range values are clamped: converting them would be undefined.
-    if (std::isnan(shifted))
-        return 0;
-    if (shifted >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (shifted <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(shifted);
+    return SaturatedInt(value + 0.5);
 }
 
 QColor CItem::StringtoColor(const QString& text)

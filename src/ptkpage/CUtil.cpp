@@ -1,7 +1,6 @@
 #include "ptkpage/CUtil.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include <QFile>
@@ -14,6 +13,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/FileImageServices.h"
 #include "Kernel/NamedFiles.h"
+#include "Kernel/Numbers.h"
 #include "Kernel/platform/IPrompter.h"
 #include "ptkpage/CFrameImage.h"
 #include "ptkpage/PtkElementScan.h"
@@ -23,19 +23,6 @@ namespace {
 
 // The frame record keeps colour texts of this many characters at most.
 constexpr int utilFrameColorLength = 14;
-
-// A value computed in floating point, truncated toward zero and held inside
-// the range of int, so that a wild number in a page file cannot overflow.
-int utilTruncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(std::trunc(value));
-}
 
 // A decimal integer, 0 when the text is not one; one beyond the range of
 // int is held to it.
@@ -162,7 +149,7 @@ int CUtil::CheckExcept(const QString& value, const QString& name, int reference)
         if (!ok)
             return 0;
         const float share = percent * float(reference) / 100.0f;
-        return utilTruncToInt(double(share));
+        return SaturatedInt(double(share));
     }
     return utilDecimal(value);
 }
@@ -500,8 +487,8 @@ void CUtil::GeneralFitImageSize(int w, int h, int& tw, int& th, bool enlarge)
         r = 0.001;
     else if (!enlarge && r > 1.0)
         r = 1.0;
-    int nw = std::max(utilTruncToInt(double(w) * r), 2);
-    int nh = std::max(utilTruncToInt(double(h) * r), 2);
+    int nw = std::max(SaturatedInt(double(w) * r), 2);
+    int nh = std::max(SaturatedInt(double(h) * r), 2);
     if (!enlarge) {
         nw = std::min(nw, tw);
         nh = std::min(nh, th);
@@ -545,7 +532,7 @@ QRect CUtil::HandleObjResize(int width, int height, int pictureWidth, int pictur
         fittedWidth = double(pictureWidth) * sy;
         left = (double(width) - fittedWidth) / 2.0;
     }
-    const auto rounded = [](double value) { return utilTruncToInt(value + 0.5); };
+    const auto rounded = [](double value) { return SaturatedInt(value + 0.5); };
     return QRect(rounded(left), rounded(top), rounded(fittedWidth), rounded(fittedHeight));
 }
 

@@ -125,32 +125,14 @@ CPtkPgWidget* CpwPtk::Editor() const
 PtkPageState CpwPtk::State() const
 {
     PtkPageState state;
-    state.m_PageWidth = m_PageWidth;
-    state.m_PageHeight = m_PageHeight;
-    state.m_Type = m_Type;
-    state.m_BackgroundColour = m_BackgroundColour;
-    state.m_BackgroundImage = m_BackgroundImage;
-    state.m_PageFolder = m_PageFolder;
-    state.m_Version = m_Version;
-    state.m_InvalidPage = m_InvalidPage;
-    state.m_PicturePage = m_PicturePage;
-    state.m_InvalidPicture = m_InvalidPicture;
+    static_cast<PtkPageValues&>(state) = *this;
     return state;
 }
 
 void CpwPtk::Apply(PtkPageState& state)
 {
     QMutexLocker lock(&m_ItemsLock);
-    m_PageWidth = state.m_PageWidth;
-    m_PageHeight = state.m_PageHeight;
-    m_Type = state.m_Type;
-    m_BackgroundColour = state.m_BackgroundColour;
-    m_BackgroundImage = state.m_BackgroundImage;
-    m_PageFolder = state.m_PageFolder;
-    m_Version = state.m_Version;
-    m_InvalidPage = state.m_InvalidPage;
-    m_PicturePage = state.m_PicturePage;
-    m_InvalidPicture = state.m_InvalidPicture;
+    static_cast<PtkPageValues&>(*this) = state;
     for (CItem* item : std::as_const(state.m_Items))
         m_Items.insert(int(m_Items.size()), item);
     state.m_Items.clear();
@@ -227,7 +209,7 @@ void CpwPtk::FillUpObjList(QStringList& lines)
 void CpwPtk::Clean()
 {
     CleanWidgetList();
-    m_Version.clear();
+    m_FileVersion.clear();
     m_PageFolder.clear();
     m_InvalidPage = false;
     m_AnnotationsConverted = false;
@@ -432,7 +414,7 @@ CpwPtk* CpwPtk::SharedInstance()
 QImage CpwPtk::GetPtkImage(const QString& path, const QImage* background, QSize size)
 {
     CpwPtk* shared = SharedInstance();
-    shared->m_Version.clear();
+    shared->m_FileVersion.clear();
     shared->m_PageFolder.clear();
     shared->m_InvalidPage = false;
     shared->m_AnnotationsConverted = false;

@@ -13,12 +13,12 @@
 #include <QStringList>
 
 #include "pagekinds/CPluginPageWidget.h"
+#include "ptkpage/PtkPageState.h"
 
 class CItem;
 class CPtkPgWidget;
 class IFileCopyHost;
 class QTextStream;
-struct PtkPageState;
 
 // The page widget of free-form pages (".ptk" files) and of picture pages (a
 // bare picture file shown as a page holding that one picture). It holds the
@@ -29,7 +29,7 @@ struct PtkPageState;
 // Threads: the file is read on the load thread into a fresh set of items
 // (QImage only, no parent objects there), which is swapped in under the
 // widget's lock; everything else runs on the GUI thread.
-class CpwPtk : public CPluginPageWidget
+class CpwPtk : public CPluginPageWidget, public PtkPageValues
 {
     Q_OBJECT
 
@@ -238,28 +238,12 @@ public:
     // stands centred at its own size; otherwise it is scaled to the display.
     static void PlaceStandAlonePicture(CItem* item, QSize display, QSize stored);
 
-    // The page size as stored in the page file; for a picture page the
-    // picture's size; for an unreadable page the invalid-page picture's.
-    int m_PageWidth = 0;
-    int m_PageHeight = 0;
-    QString m_Type;
-    // As the head holds them; written back by the save, not drawn (the page
-    // object's background is what is drawn).
-    QString m_BackgroundColour;
-    QString m_BackgroundImage;
-    // The folder of the page file (empty for a picture page); relative
-    // picture references are resolved against it.
-    QString m_PageFolder;
-    QString m_Version;
-    bool m_InvalidPage = false;
+    // The page's values (size, background texts, folder, ...) are those of
+    // PtkPageValues.
     bool m_AnnotationsConverted = false;
     bool m_Modified = false;
-    bool m_PicturePage = false;
     // Set while an annotation of the page is open in the annotation editor.
     bool m_AnnotationEditing = false;
-    // "System/invpage.bmp" with its background made transparent; null until
-    // needed.
-    QImage m_InvalidPicture;
     // The page as the editor last rendered it, at the widget's size.
     QImage m_PageImage;
     // The editor's back buffer, which each editing step draws the page into

@@ -79,16 +79,7 @@ PtkPageState::~PtkPageState()
 }
 
 PtkPageState::PtkPageState(PtkPageState&& other) noexcept
-    : m_PageWidth(other.m_PageWidth)
-    , m_PageHeight(other.m_PageHeight)
-    , m_Type(std::move(other.m_Type))
-    , m_BackgroundColour(std::move(other.m_BackgroundColour))
-    , m_BackgroundImage(std::move(other.m_BackgroundImage))
-    , m_PageFolder(std::move(other.m_PageFolder))
-    , m_Version(std::move(other.m_Version))
-    , m_InvalidPage(other.m_InvalidPage)
-    , m_PicturePage(other.m_PicturePage)
-    , m_InvalidPicture(std::move(other.m_InvalidPicture))
+    : PtkPageValues(std::move(other))
     , m_Items(std::move(other.m_Items))
     , m_ItemsRead(other.m_ItemsRead)
 {
@@ -175,7 +166,7 @@ void CPtkReader::FillUpObjList(const QStringList& lines)
             continue;
         switch (element.kind) {
         case PtkElementKind::Comment:
-            m_State.m_Version = element.text;
+            m_State.m_FileVersion = element.text;
             break;
         case PtkElementKind::Head:
             SetPageProperties(element.text);

@@ -10,10 +10,36 @@
 class CItem;
 class QWidget;
 
+// The values a page file's read sets, apart from its items. The page widget
+// holds them (CpwPtk is one) and each read starts from a copy, so a value
+// added here goes both ways.
+struct PtkPageValues
+{
+    // The page size as stored in the page file; for a picture page the
+    // picture's size; for an unreadable page the invalid-page picture's.
+    int m_PageWidth = 0;
+    int m_PageHeight = 0;
+    QString m_Type;
+    // As the head holds them; written back by the save, not drawn (the page
+    // object's background is what is drawn).
+    QString m_BackgroundColour;
+    QString m_BackgroundImage;
+    // The folder of the page file (empty for a picture page); relative
+    // picture references are resolved against it.
+    QString m_PageFolder;
+    // The page file's version element.
+    QString m_FileVersion;
+    bool m_InvalidPage = false;
+    bool m_PicturePage = false;
+    // "System/invpage.bmp" with its background made transparent; null until
+    // needed.
+    QImage m_InvalidPicture;
+};
+
 // What one read of a page file gives a page widget: its page values and the
 // items read, built apart from the widget (on a load thread, for one) and
 // then put in place at once.
-struct PtkPageState
+struct PtkPageState : PtkPageValues
 {
     PtkPageState() = default;
     ~PtkPageState();
@@ -21,16 +47,6 @@ struct PtkPageState
     PtkPageState& operator=(const PtkPageState&) = delete;
     PtkPageState(PtkPageState&& other) noexcept;
 
-    int m_PageWidth = 0;
-    int m_PageHeight = 0;
-    QString m_Type;
-    QString m_BackgroundColour;
-    QString m_BackgroundImage;
-    QString m_PageFolder;
-    QString m_Version;
-    bool m_InvalidPage = false;
-    bool m_PicturePage = false;
-    QImage m_InvalidPicture;
     // In stacking order; owned until taken.
     QList<CItem*> m_Items;
     // Whether a page file or picture was read (items built anew).

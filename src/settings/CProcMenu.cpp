@@ -103,13 +103,8 @@ void CProcMenu::RepaintEntry(IContent* content)
 
 void CProcMenu::RepaintFaces(bool listsOnly)
 {
-    if (m_pFlipview == nullptr)
-        return;
-    for (CPageWidget* face : {m_pFlipview->LeftFacePageWidget(), m_pFlipview->RightFacePageWidget()}) {
-        QWidget* onScreen = face != nullptr ? face->m_OnScreen.data() : nullptr;
-        if (onScreen != nullptr && (!listsOnly || onScreen->inherits("CIdxWidget")))
-            onScreen->repaint();
-    }
+    if (m_pFlipview != nullptr)
+        m_pFlipview->RedrawFaces(listsOnly, true);
 }
 
 void CProcMenu::AdvanceLabels()

@@ -1,7 +1,8 @@
 #include "tools/CPrintTemplate.h"
 
 #include <cmath>
-#include <limits>
+
+#include "Kernel/Numbers.h"
 
 namespace {
 
@@ -9,11 +10,6 @@ namespace {
 double InchesToUnits(double inches, double mmPerUnit)
 {
     return std::trunc((inches * 297.0) / (mmPerUnit * 11.7));
-}
-
-bool FitsInt(double value)
-{
-    return value >= double(std::numeric_limits<int>::min()) && value <= double(std::numeric_limits<int>::max());
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <QList>
 #include <QMouseEvent>
@@ -14,6 +13,7 @@
 #include <QTransform>
 
 #include "Kernel/FileImageServices.h"
+#include "Kernel/Numbers.h"
 #include "tools/CPhotoPrint.h"
 #include "tools/CPrintTemplate.h"
 
@@ -51,7 +51,7 @@ double AspectOf(QSize size)
 // A layout length as a whole number of units; false when it leaves 32 bits.
 bool ToInt(double value, int& result)
 {
-    if (!(value >= double(std::numeric_limits<int>::min()) && value <= double(std::numeric_limits<int>::max())))
+    if (!FitsInt(value))
         return false;
     result = int(value);
     return true;

@@ -78,9 +78,14 @@ QString frmAbout::BuildText(const QString& path)
     return QStringLiteral("(Build Number - %1.%2)").arg(version, build);
 }
 
+QString frmAbout::ShownBuildText()
+{
+    return BuildText(QString::fromLatin1(bundlePropertyList));
+}
+
 void frmAbout::setLicenseText(QPainter* p)
 {
-    const QString text = BuildText(QString::fromLatin1(bundlePropertyList));
+    const QString text = ShownBuildText();
     if (p == nullptr || text.isEmpty())
         return;
     p->setFont(font());

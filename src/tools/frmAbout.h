@@ -11,7 +11,7 @@ class QPainter;
 // The about box of Help > "About": a background picture from the "System"
 // folder with the version and build number painted on it, both read from the
 // bundle's property list on every paint. Make it over the main window and run
-// exec(); a press of any mouse button anywhere closes it.
+// it through the prompter; a press of any mouse button anywhere closes it.
 class frmAbout : public QDialog
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     // "(Build Number - <version>.<build>)" from the property list at path;
     // "" when it is missing or either value is.
     static QString BuildText(const QString& path);
+    // The build text of the program's own property list.
+    static QString ShownBuildText();
     // Paints the build text with p at its place on the box.
     void setLicenseText(QPainter* p);
 

@@ -15,7 +15,7 @@ class QScrollBar;
 // The automatic-flipping options of the open album: which way the pages turn,
 // what happens at the end of the book and the pause between two turns (a
 // scroll bar in tenths of a second, 1 s to 1 min). The Set Auto Flipping
-// command sets the three values, runs exec() (1 for OK) and reads them back;
+// command sets the three values, runs it through the prompter (1 for OK) and reads them back;
 // Set As Default also writes them as the default for new albums.
 class frmAutoFlippingOption : public QDialog
 {

@@ -15,7 +15,7 @@ class QWidget;
 
 // The modal dialog of Flip To > File Name...: the album's page files in page
 // order, narrowed as the user types the beginning of a name. The command
-// fills m_FileNameList and lstFileList, runs exec() and on 1 reads
+// fills m_FileNameList and lstFileList, runs it through the prompter and on 1 reads
 // txtFileName, which then is one of the listed names exactly.
 class frmFlipToFile : public QDialog
 {

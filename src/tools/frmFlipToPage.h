@@ -12,7 +12,7 @@ class QWidget;
 
 // The modal dialog of Flip To > Page No...: asks for a page number of the
 // book, 0 (the front cover) to m_PageCount - 1. The command sets the range
-// label and m_PageCount, runs exec() and on 1 reads txtFlipTo; the dialog
+// label and m_PageCount, runs it through the prompter and on 1 reads txtFlipTo; the dialog
 // only validates.
 class frmFlipToPage : public QDialog
 {

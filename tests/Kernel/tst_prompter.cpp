@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void widgetPrompterPrintsToAPdfFile();
     void widgetPrompterSetsUpThePrinter();
     void scriptedPrompterAnswersInOrderAndRecords();
+    void aFormRunsShownOrAsTheBoxThatStandsForIt();
 };
 
 void TstPrompter::sandboxKeepsTestsAwayFromTheRealHome()
@@ -177,6 +179,54 @@ void TstPrompter::scriptedPrompterAnswersInOrderAndRecords()
     QCOMPARE(prompter.calls().at(0).text, QStringLiteral("first"));
     QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::Directory);
     QCOMPARE(prompter.unansweredCount(), 2);
+    QVERIFY(!prompter.hasPendingAnswers());
+}
+
+// The widget prompter shows the form itself; the scripted one works it when a
+// form of its class is queued, and otherwise asks the box that stands for it:
+// titled like the form, its first button the default, its last what closing
+// answers, each button answering its own result.
+void TstPrompter::aFormRunsShownOrAsTheBoxThatStandsForIt()
+{
+    QDialog form;
+    form.setWindowTitle(QStringLiteral("Form"));
+    const QStringList buttons{QStringLiteral("Now"), QStringLiteral("Later"), QStringLiteral("Never")};
+    const QList<int> results{1, -1, 0};
+    const auto ask = [&] { return Prompter().askForm(form, IPrompter::Icon::Question, QStringLiteral("asked"), buttons, results); };
+
+    {
+        IPrompter* scripted = SetPrompter(nullptr);
+        ModalDialogDriver<QDialog> driver([](QDialog* shown) { shown->done(7); });
+        const int answered = ask();
+        SetPrompter(scripted);
+        QVERIFY(driver.seen());
+        QCOMPARE(answered, 7);
+    }
+
+    CScriptedPrompter& prompter = TestSupport::prompter();
+    prompter.reset();
+    prompter.answerButton(QStringLiteral("Later"));
+    QCOMPARE(ask(), -1);
+    const CScriptedPrompter::Call box = prompter.lastCall();
+    QCOMPARE(box.kind, CScriptedPrompter::Kind::Message);
+    QCOMPARE(box.icon, IPrompter::Icon::Question);
+    QCOMPARE(box.title, QStringLiteral("Form"));
+    QCOMPARE(box.text, QStringLiteral("asked"));
+    QCOMPARE(box.buttons, buttons);
+    QCOMPARE(box.defaultButton, 0);
+    QCOMPARE(box.escapeButton, 2);
+    // Unanswered, the box is closed: the form's last button.
+    QCOMPARE(ask(), 0);
+    QCOMPARE(prompter.unansweredCount(), 1);
+
+    prompter.answerShownForm<QDialog>([](QDialog& shown) {
+        QVERIFY(shown.isVisible());
+        shown.done(5);
+    });
+    QCOMPARE(ask(), 5);
+    QCOMPARE(prompter.lastCall().kind, CScriptedPrompter::Kind::Form);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Form"));
+    QVERIFY(!form.isVisible());
     QVERIFY(!prompter.hasPendingAnswers());
 }
 

@@ -336,22 +336,22 @@ private slots:
         QSize shown;
         bool stayedAfterRight = false;
         bool closedAfterLeft = false;
-        ModalDialogDriver<frmPreview> driver([&](frmPreview* preview) {
-            windowSize = preview->size();
-            labelGeometry = preview->lblPreview->geometry();
-            shown = preview->lblPreview->pixmap().size();
+        TestSupport::prompter().answerShownForm<frmPreview>([&](frmPreview& preview) {
+            windowSize = preview.size();
+            labelGeometry = preview.lblPreview->geometry();
+            shown = preview.lblPreview->pixmap().size();
             const QPoint at(400, 300);
-            QMouseEvent right(QEvent::MouseButtonDblClick, at, preview->mapToGlobal(at), Qt::RightButton,
+            QMouseEvent right(QEvent::MouseButtonDblClick, at, preview.mapToGlobal(at), Qt::RightButton,
                               Qt::RightButton, Qt::NoModifier);
-            QApplication::sendEvent(preview, &right);
-            stayedAfterRight = preview->isVisible();
-            QMouseEvent left(QEvent::MouseButtonDblClick, at, preview->mapToGlobal(at), Qt::LeftButton,
+            QApplication::sendEvent(&preview, &right);
+            stayedAfterRight = preview.isVisible();
+            QMouseEvent left(QEvent::MouseButtonDblClick, at, preview.mapToGlobal(at), Qt::LeftButton,
                              Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(preview->lblPreview, &left);
-            closedAfterLeft = !preview->isVisible();
+            QApplication::sendEvent(preview.lblPreview, &left);
+            closedAfterLeft = !preview.isVisible();
         });
         panel.Preview();
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         QCOMPARE(windowSize, QSize(802, 602));
         QCOMPARE(labelGeometry, QRect(1, 1, 800, 600));
         QCOMPARE(shown, QSize(800, 600));
@@ -364,9 +364,13 @@ private slots:
         frmCopyFrom panel;
         panel.m_PictureFile = m_Dir->filePath(QStringLiteral("notes.txt"));
         QVERIFY(TestSupport::writeFile(panel.m_PictureFile, "just words\n"));
-        ModalDialogDriver<frmPreview> driver([](frmPreview* preview) { preview->reject(); }, 1000);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.reset();
+        prompter.answerShownForm<frmPreview>([](frmPreview& preview) { preview.reject(); });
         panel.Preview();
-        QVERIFY(!driver.seen());
+        QVERIFY(prompter.hasPendingAnswers());
+        QVERIFY(prompter.calls().isEmpty());
+        prompter.reset();
     }
 
     void firstDialogFixesTheBaseAndEachIsCentred()

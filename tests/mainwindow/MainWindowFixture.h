@@ -148,13 +148,15 @@ protected:
     // when missing). Whether the dialog was answered.
     bool MakeNewBook(const QString& folder)
     {
-        ModalDialogDriver<frmNewBook> driver([folder](frmNewBook* dialog) {
-            dialog->txtBookName->setText(QStringLiteral("Trip"));
-            dialog->SetLocation(folder);
-            dialog->btnOk->click();
+        bool seen = false;
+        TestSupport::prompter().answerShownForm<frmNewBook>([folder, &seen](frmNewBook& dialog) {
+            seen = true;
+            dialog.txtBookName->setText(QStringLiteral("Trip"));
+            dialog.SetLocation(folder);
+            dialog.btnOk->click();
         });
         m_Frame->slotFileNew();
-        return driver.seen();
+        return seen;
     }
 
     // The desktop's trash of this test lies in its temporary folder, under

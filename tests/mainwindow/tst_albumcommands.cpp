@@ -337,7 +337,7 @@ private slots:
             PictureFolder(next);
 
         // The save in the prompt fails.
-        ModalDialogDriver<frmPromptSave> driver([](frmPromptSave* prompt) { prompt->btnSave->click(); });
+        TestSupport::prompter().answerShownForm<frmPromptSave>([](frmPromptSave& prompt) { prompt.btnSave->click(); });
         const qsizetype callsBefore = TestSupport::prompter().calls().size();
         bool done = false;
         {
@@ -346,13 +346,15 @@ private slots:
             done = other.isEmpty() ? m_Frame->close() : m_Frame->OpenAlbum(other);
         }
 
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         QVERIFY(!done);
         QCOMPARE(m_Frame->m_CurrentFile, book);
         QVERIFY(m_Frame->isModified());
         QCOMPARE(readFile(book), written);
-        // Told once, by the writer, with the system's reason.
-        const QList<CScriptedPrompter::Call> told = TestSupport::prompter().calls().mid(callsBefore);
+        // After the prompt, told once, by the writer, with the system's reason.
+        QList<CScriptedPrompter::Call> told = TestSupport::prompter().calls().mid(callsBefore);
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.takeFirst().kind, CScriptedPrompter::Kind::Form);
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.first().title, QStringLiteral("Critical Error"));
         QCOMPARE(told.first().text,
@@ -466,13 +468,14 @@ private slots:
         QVERIFY(prompter.lastCall().text.contains(QStringLiteral("no longer exists")));
 
         // The save step at the close offers no book's save prompt either.
-        ModalDialogDriver<frmPromptSave> driver([](frmPromptSave* prompt) { prompt->btnSave->click(); }, 2000);
         prompter.reset();
+        prompter.answerShownForm<frmPromptSave>([](frmPromptSave& prompt) { prompt.btnSave->click(); });
         QVERIFY(m_Frame->close());
-        QVERIFY(!driver.seen());
+        QVERIFY(prompter.hasPendingAnswers());
         QVERIFY(!QFileInfo::exists(folder));
         QCOMPARE(prompter.calls().size(), 1);
         QVERIFY(prompter.lastCall().text.contains(folder));
+        prompter.reset();
     }
 
     void openChangeSaveReopen()

@@ -323,14 +323,14 @@ private:
     QString newBook(const QString& name)
     {
         const QString folder = m_Dir->filePath(QStringLiteral("a"));
-        ModalDialogDriver<frmNewBook> driver([folder, name](frmNewBook* dialog) {
-            dialog->txtBookName->setText(name);
-            dialog->SetLocation(folder);
-            dialog->btnOk->click();
+        TestSupport::prompter().answerShownForm<frmNewBook>([folder, name](frmNewBook& dialog) {
+            dialog.txtBookName->setText(name);
+            dialog.SetLocation(folder);
+            dialog.btnOk->click();
         });
         m_Frame->slotFileNew();
         const QString book = folder + QLatin1Char('/') + name + QStringLiteral(".opf");
-        [&] { QVERIFY(driver.seen() && QFileInfo::exists(book)); }();
+        [&] { QVERIFY(!TestSupport::prompter().hasPendingAnswers() && QFileInfo::exists(book)); }();
         QCoreApplication::processEvents();
         m_Frame->m_JustOpened = 0;
         recordProgress();

@@ -135,13 +135,13 @@ private slots:
         // The right page shows the file: a rename asked from either page's
         // editor relinks it, as it relinks every page of the file.
         const QString renamed = folder + QStringLiteral("/c.jpg");
-        ModalDialogDriver<frmRename> driver([](frmRename* dialog) {
-            dialog->txtNewFile->setText(QStringLiteral("c"));
-            dialog->btnRename->click();
+        TestSupport::prompter().answerShownForm<frmRename>([](frmRename& dialog) {
+            dialog.txtNewFile->setText(QStringLiteral("c"));
+            dialog.btnRename->click();
         });
         QString newPath;
         m_Frame->SelectedFileRename(file, newPath, left);
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         QCOMPARE(newPath, renamed);
         QVERIFY(QFileInfo::exists(renamed));
         QCOMPARE(UrlOf(right), renamed);

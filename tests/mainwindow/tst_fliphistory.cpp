@@ -207,27 +207,29 @@ private slots:
         CScriptedPrompter& prompter = TestSupport::prompter();
         prompter.answerButton(0);
         prompter.answerButton(0);
-        ModalDialogDriver<frmFlipToFile> driver([&](frmFlipToFile* dialog) {
-            listed = dialog->m_FileNameList;
-            for (int i = 0; i < dialog->lstFileList->count(); ++i)
-                shown << dialog->lstFileList->item(i)->text();
+        prompter.answerShownForm<frmFlipToFile>([&](frmFlipToFile& dialog) {
+            listed = dialog.m_FileNameList;
+            for (int i = 0; i < dialog.lstFileList->count(); ++i)
+                shown << dialog.lstFileList->item(i)->text();
             // The beginning of a name, or a name in another case, is not one.
-            dialog->txtFileName->setText(QStringLiteral("Pictures"));
-            dialog->slotFlipTo();
-            dialog->txtFileName->setText(QStringLiteral("pictures/b.jpg"));
-            dialog->slotFlipTo();
-            openAfterRefusals = dialog->isVisible();
-            dialog->txtFileName->setText(QStringLiteral("Pictures/b.jpg"));
-            dialog->slotFlipTo();
+            dialog.txtFileName->setText(QStringLiteral("Pictures"));
+            dialog.slotFlipTo();
+            dialog.txtFileName->setText(QStringLiteral("pictures/b.jpg"));
+            dialog.slotFlipTo();
+            openAfterRefusals = dialog.isVisible();
+            dialog.txtFileName->setText(QStringLiteral("Pictures/b.jpg"));
+            dialog.slotFlipTo();
         });
         m_Frame->slotFlipToFileName();
-        QVERIFY(driver.seen());
+        QVERIFY(!prompter.hasPendingAnswers());
         const QStringList names{QStringLiteral("Trip_opf_files/a.jpg"), QStringLiteral("Pictures/b.jpg"),
                                 QStringLiteral("/Volumes/Disk/c.jpg")};
         QCOMPARE(listed, names);
         QCOMPARE(shown, names);
         QVERIFY(openAfterRefusals);
-        QCOMPARE(prompter.calls().size(), 2);
+        // The form, then a refusal for each name that is not one.
+        QCOMPARE(prompter.calls().size(), 3);
+        QCOMPARE(prompter.calls().first().kind, CScriptedPrompter::Kind::Form);
         QCOMPARE(prompter.lastCall().title, QStringLiteral("Information"));
         QCOMPARE(prompter.lastCall().text, QStringLiteral("The filename you have typed is not in the current "
                                                           "opened album.\nType another filename or select one "
@@ -256,14 +258,14 @@ private slots:
         m_Frame->m_CurrentFile = QStringLiteral("/Users/me/Trip.opf");
         atSpread(4);
         QStringList listed;
-        ModalDialogDriver<frmFlipToFile> driver([&](frmFlipToFile* dialog) {
-            listed = dialog->m_FileNameList;
-            dialog->lstFileList->setFocus();
-            dialog->lstFileList->setCurrentRow(3);
-            dialog->btnFlipTo->click();
+        TestSupport::prompter().answerShownForm<frmFlipToFile>([&](frmFlipToFile& dialog) {
+            listed = dialog.m_FileNameList;
+            dialog.lstFileList->setFocus();
+            dialog.lstFileList->setCurrentRow(3);
+            dialog.btnFlipTo->click();
         });
         m_Frame->slotFlipToFileName();
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         QCOMPARE(listed, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("Pictures/b.jpg"),
                                       QStringLiteral("/c.jpg"), QStringLiteral("Pictures/b.jpg")}));
         IContent* first = main->GetContent(2);
@@ -296,17 +298,17 @@ private slots:
         QFETCH(bool, accepted);
         QString range;
         bool stillOpen = false;
-        ModalDialogDriver<frmFlipToPage> driver([&](frmFlipToPage* dialog) {
-            range = dialog->lblPageNum->text();
-            dialog->txtFlipTo->setText(text);
-            dialog->btnOk->click();
-            stillOpen = dialog->isVisible();
+        TestSupport::prompter().answerShownForm<frmFlipToPage>([&](frmFlipToPage& dialog) {
+            range = dialog.lblPageNum->text();
+            dialog.txtFlipTo->setText(text);
+            dialog.btnOk->click();
+            stillOpen = dialog.isVisible();
             if (stillOpen)
-                dialog->btnCancel->click();
+                dialog.btnCancel->click();
         });
         int page = -5;
         QCOMPARE(m_Frame->AskFlipToPage(count, page), accepted);
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         QCOMPARE(range, QStringLiteral("From 0 to %1").arg(count - 1));
         QCOMPARE(stillOpen, !accepted);
         QCOMPARE(page, accepted ? text.toInt() : -5);
@@ -392,12 +394,12 @@ private:
 
     void jumpToPageNo(const QString& text)
     {
-        ModalDialogDriver<frmFlipToPage> driver([text](frmFlipToPage* dialog) {
-            dialog->txtFlipTo->setText(text);
-            dialog->btnOk->click();
+        TestSupport::prompter().answerShownForm<frmFlipToPage>([text](frmFlipToPage& dialog) {
+            dialog.txtFlipTo->setText(text);
+            dialog.btnOk->click();
         });
         m_Frame->slotFlipToPageNo();
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
     }
 };
 

@@ -212,13 +212,13 @@ private slots:
         doc->m_AutoFlipDirection = QStringLiteral("manual");
         doc->m_AutoFlipAtEnd = QStringLiteral("stop");
         QList<int> shown;
-        ModalDialogDriver<frmAutoFlippingOption> driver([&shown](frmAutoFlippingOption* dialog) {
-            shown = {dialog->getDirection(), dialog->getActionMode(), dialog->getInterval()};
-            dialog->ScrollBarOperation(50);
-            dialog->btnOK->click();
+        TestSupport::prompter().answerShownForm<frmAutoFlippingOption>([&shown](frmAutoFlippingOption& dialog) {
+            shown = {dialog.getDirection(), dialog.getActionMode(), dialog.getInterval()};
+            dialog.ScrollBarOperation(50);
+            dialog.btnOK->click();
         });
         m_Frame->slotOptionsAutoFlipping();
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         QCOMPARE(shown, (QList<int>{0, 0, 3000}));
         QCOMPARE((QStringList{doc->m_AutoFlipDirection, doc->m_AutoFlipAtEnd, doc->m_AutoFlipInterval}),
                  (QStringList{"manual", "stop", "5000ms"}));

@@ -449,11 +449,11 @@ private slots:
 
     void aPendingNewBookRunsTheNewBookCommandOnly()
     {
-        ModalDialogDriver<frmNewBook> driver([](frmNewBook* dialog) { dialog->btnCancel->click(); });
+        TestSupport::prompter().answerShownForm<frmNewBook>([](frmNewBook& dialog) { dialog.btnCancel->click(); });
         App()->m_PendingDocument = QStringLiteral("New Book");
         QEvent open(CustomEvent::OpenPendingDocument);
         QCoreApplication::sendEvent(m_Frame, &open);
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         QVERIFY(m_Frame->m_CurrentFile.isEmpty());
     }
 
@@ -717,14 +717,14 @@ private slots:
         QVERIFY(TestSupport::writeFile(book, before + "\n"));
         m_Frame->setModified(true);
 
-        ModalDialogDriver<frmPromptSave> driver([button](frmPromptSave* prompt) {
-            for (QPushButton* candidate : prompt->findChildren<QPushButton*>()) {
+        TestSupport::prompter().answerShownForm<frmPromptSave>([button](frmPromptSave& prompt) {
+            for (QPushButton* candidate : prompt.findChildren<QPushButton*>()) {
                 if (candidate->text() == button)
                     candidate->click();
             }
         });
         QCOMPARE(m_Frame->close(), closes);
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         // A written package is the album again, without the extra line.
         QCOMPARE(TestSupport::readFile(book) != before + "\n", written);
         QCOMPARE(m_Frame->isModified(), !closes);

@@ -240,20 +240,22 @@ private slots:
     void aboutBlocksTheWindowUntilAPressClosesIt()
     {
         bool shown = false;
-        ModalDialogDriver<frmAbout> driver([&](frmAbout* about) {
+        bool closed = false;
+        TestSupport::prompter().answerShownForm<frmAbout>([&](frmAbout& about) {
             shown = true;
-            QCOMPARE(about->parentWidget(), m_Frame);
-            QVERIFY(about->isModal());
-            QCOMPARE(about->size(), QSize(355, 350));
-            QCOMPARE(about->minimumSize(), about->maximumSize());
-            QTest::mouseClick(about, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+            QCOMPARE(about.parentWidget(), m_Frame);
+            QVERIFY(about.isModal());
+            QCOMPARE(about.size(), QSize(355, 350));
+            QCOMPARE(about.minimumSize(), about.maximumSize());
+            QTest::mouseClick(&about, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+            closed = !about.isVisible();
         });
         QAction* about = action("helpAbout");
         QVERIFY(about->isEnabled());
         about->trigger();
         // The command returned only once the box had been shown and closed.
-        QVERIFY(driver.seen());
         QVERIFY(shown);
+        QVERIFY(closed);
         QVERIFY(m_Frame->findChildren<frmAbout*>().isEmpty());
     }
 

@@ -78,24 +78,26 @@ private:
     // and in shown what it showed then.
     bool Rename(bool left, const QString& typed, RenameShown* shown = nullptr)
     {
-        ModalDialogDriver<frmRename> driver([&](frmRename* dialog) {
+        bool seen = false;
+        TestSupport::prompter().answerShownForm<frmRename>([&](frmRename& dialog) {
+            seen = true;
             if (shown != nullptr)
                 // A folder or name too long for its place shows shortened,
                 // whole in its tooltip.
-                *shown = {WholeText(dialog->lblFolder), WholeText(dialog->lblOldFile), dialog->txtNewFile->text(),
-                          dialog->lblExt->text(),    dialog->picReview->text(),   dialog->picReview->pixmap().size()};
+                *shown = {WholeText(dialog.lblFolder), WholeText(dialog.lblOldFile), dialog.txtNewFile->text(),
+                          dialog.lblExt->text(),    dialog.picReview->text(),   dialog.picReview->pixmap().size()};
             if (typed.isNull()) {
-                dialog->btnCancel->click();
+                dialog.btnCancel->click();
                 return;
             }
-            dialog->txtNewFile->setText(typed);
-            dialog->btnRename->click();
+            dialog.txtNewFile->setText(typed);
+            dialog.btnRename->click();
         });
         if (left)
             m_Frame->slotLeftPageRename();
         else
             m_Frame->slotRightPageRename();
-        return driver.seen();
+        return seen;
     }
 
     // The page object of a list page (overview, contents) that lists the
@@ -247,13 +249,13 @@ private slots:
         IContent* page = Face(true);
         QCOMPARE(UrlOf(page), folder + QStringLiteral("/0.ptk"));
 
-        ModalDialogDriver<frmRename> driver([](frmRename* dialog) {
-            dialog->txtNewFile->setText(QStringLiteral("shore"));
-            dialog->btnRename->click();
+        TestSupport::prompter().answerShownForm<frmRename>([](frmRename& dialog) {
+            dialog.txtNewFile->setText(QStringLiteral("shore"));
+            dialog.btnRename->click();
         });
         QString newPath;
         m_Frame->SelectedFileRename(picture, newPath, true);
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         QCOMPARE(newPath, m_Dir->filePath(QStringLiteral("shore.jpg")));
         QVERIFY(QFileInfo::exists(newPath));
         QCOMPARE(UrlOf(page), folder + QStringLiteral("/0.ptk"));
@@ -503,13 +505,13 @@ private slots:
         if (way == QLatin1String("folder")) {
             QVERIFY(Rename(left, QStringLiteral("Beach")));
         } else if (way == QLatin1String("picture")) {
-            ModalDialogDriver<frmRename> driver([](frmRename* dialog) {
-                dialog->txtNewFile->setText(QStringLiteral("Beach"));
-                dialog->btnRename->click();
+            TestSupport::prompter().answerShownForm<frmRename>([](frmRename& dialog) {
+                dialog.txtNewFile->setText(QStringLiteral("Beach"));
+                dialog.btnRename->click();
             });
             QString newPath;
             m_Frame->SelectedFileRename(file, newPath, left);
-            QVERIFY(driver.seen());
+            QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         } else {
             m_Frame->m_pFlipView->ResetToContent(QString(), album->GetTocContent(), 0);
             SettleFacePages();

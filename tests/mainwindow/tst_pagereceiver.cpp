@@ -652,12 +652,12 @@ private slots:
     {
         const QString folder = openPhotosIn({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
         IContent* page = aimAtFace(mainContent()->GetContent(1))->Content();
-        ModalDialogDriver<frmRename> driver([](frmRename* shown) {
-            shown->txtNewFile->setText(QStringLiteral("renamed"));
-            QTest::keyClick(shown, Qt::Key_Escape);
+        TestSupport::prompter().answerShownForm<frmRename>([](frmRename& shown) {
+            shown.txtNewFile->setText(QStringLiteral("renamed"));
+            QTest::keyClick(&shown, Qt::Key_Escape);
         });
         receiver()->EditRename();
-        QVERIFY(driver.seen());
+        QVERIFY(!TestSupport::prompter().hasPendingAnswers());
         QCOMPARE(UrlOf(page), folder + QStringLiteral("/b.jpg"));
         QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
         QVERIFY(!m_Frame->isModified());

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QDialog>
 #include <QList>
 #include <QQueue>
 #include <QStringList>
@@ -73,6 +74,21 @@ public:
     // class, or one asked when no form is queued, is answered as the box
     // that stands for it (answerButton).
     void answerForm(const char* className, std::function<int(QDialog&)> act);
+    // The same for a form of class Form, shown (without blocking) while act
+    // works it: its answer is the result the form closed with, or Rejected
+    // when act left it open.
+    template <typename Form>
+    void answerShownForm(std::function<void(Form&)> act)
+    {
+        answerForm(Form::staticMetaObject.className(), [act](QDialog& dialog) {
+            dialog.setResult(QDialog::Rejected);
+            dialog.show();
+            act(static_cast<Form&>(dialog));
+            const int result = dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
+            dialog.hide();
+            return result;
+        });
+    }
 
     const QList<Call>& calls() const { return m_Calls; }
     Call lastCall() const { return m_Calls.isEmpty() ? Call() : m_Calls.last(); }

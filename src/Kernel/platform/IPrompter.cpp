@@ -54,3 +54,17 @@ int IPrompter::form(QDialog& dialog, const FormQuestion& question, bool* checked
     const int button = chosen >= 0 && chosen < question.results.size() ? chosen : question.escapeButton;
     return button >= 0 && button < question.results.size() ? question.results.at(button) : 0;
 }
+
+int IPrompter::askForm(QDialog& dialog, Icon icon, const QString& text, const QStringList& buttons,
+                       const QList<int>& results)
+{
+    FormQuestion question;
+    question.icon = icon;
+    question.title = dialog.windowTitle();
+    question.text = text;
+    question.buttons = buttons;
+    question.results = results;
+    question.escapeButton = int(buttons.size()) - 1;
+    bool unused = false;
+    return form(dialog, question, &unused);
+}

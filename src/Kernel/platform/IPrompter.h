@@ -61,6 +61,13 @@ public:
     // button's when none was.
     virtual int form(QDialog& dialog, const FormQuestion& question, bool* checked);
 
+    // form() for a form without a check box, standing as the box titled like
+    // it that asks text with buttons (left to right, each answering the
+    // result at its place): the first is the default, the last what closing
+    // the box answers.
+    int askForm(QDialog& dialog, Icon icon, const QString& text, const QStringList& buttons,
+                const QList<int>& results);
+
     // Each chooser answers an empty result (or an invalid colour, or false
     // through ok) when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
