@@ -1,10 +1,12 @@
 #include "testsupport/TestSupport.h"
 
 #include <functional>
+#include <utility>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QImageReader>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "filecommands/CMainFrameImp.h"
+#include "filecommands/FormWidgets.h"
 #include "filecommands/frmImageFileInfo.h"
 #include "filecommands/frmPageInformation.h"
 #include "testsupport/CScriptedPrompter.h"
@@ -112,6 +115,8 @@ private slots:
     void pictureData();
     void pageBoxShowsItsFile();
     void imageBoxShowsItsPicture();
+    void longNamesShowShortenedAndWhole_data();
+    void longNamesShowShortenedAndWhole();
 
 private:
     QString file(const QString& name) const { return m_Dir.filePath(name); }
@@ -465,6 +470,54 @@ void TestFileInformation::imageBoxShowsItsPicture()
     QCOMPARE(parent, &m_Host.m_MainWindow);
     QCOMPARE(fixed, QSize(538, 266));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestFileInformation::longNamesShowShortenedAndWhole_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("picture") << "jpg";
+    QTest::newRow("page") << "ptk";
+}
+
+// A long folder and a long name each show in their line, shortened in the
+// middle with "…", and whole in the line's tooltip and in what the scripted
+// prompter is told.
+void TestFileInformation::longNamesShowShortenedAndWhole()
+{
+    QFETCH(QString, extension);
+    const QString folder = QStringLiteral("Holidays 2024/Summer by the sea with the whole family/Second week");
+    const QString name = QStringLiteral("The long caption test of Garden paths in the morning light, seen from "
+                                        "the terrace.")
+                         + extension;
+    const QString path = file(folder + QLatin1Char('/') + name);
+    if (extension == QLatin1String("ptk"))
+        QVERIFY(writeFile(path, "<PTK></PTK>"));
+    else
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()) && writePicture(path, QSize(40, 30), QImage::Format_RGB32, "jpg"));
+    const QString location = QFileInfo(path).absolutePath();
+    const auto check = [&](QLabel* where, QLabel* named) {
+        for (const auto& [label, whole] : {std::pair{where, location}, std::pair{named, name}}) {
+            QVERIFY2(TextFitsLabel(label), qPrintable(label->text()));
+            QCOMPARE(WholeText(label), whole);
+            QVERIFY2(label->text().contains(QChar(0x2026)), qPrintable(label->text()));
+            QCOMPARE(label->toolTip(), whole);
+        }
+        QTest::keyClick(where->window(), Qt::Key_Escape);
+    };
+    const bool seen = extension == QLatin1String("ptk")
+                          ? showWith<frmPageInformation>(m_Imp, path,
+                                                         [&](frmPageInformation* box) {
+                                                             check(box->lblTextLocation, box->lblFileName);
+                                                         })
+                          : showWith<frmImageFileInfo>(m_Imp, path, [&](frmImageFileInfo* box) {
+                                check(box->lblFileLocation, box->lblFileName);
+                            });
+    QVERIFY(seen);
+    m_Imp.impFileInformation(path);
+    const QStringList lines = shownLines();
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines.at(0), QStringLiteral("File Location: ") + location);
+    QCOMPARE(lines.at(1), QStringLiteral("File Name: ") + name);
 }
 
 BREVADO_TEST_CLASS(TestFileInformation)
