@@ -1,7 +1,6 @@
 #include "testsupport/TestSupport.h"
 
 #include <functional>
-#include <utility>
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QList>
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -495,29 +495,42 @@ void TestFileInformation::longNamesShowShortenedAndWhole()
     else
         QVERIFY(QDir().mkpath(QFileInfo(path).path()) && writePicture(path, QSize(40, 30), QImage::Format_RGB32, "jpg"));
     const QString location = QFileInfo(path).absolutePath();
-    const auto check = [&](QLabel* where, QLabel* named) {
-        for (const auto& [label, whole] : {std::pair{where, location}, std::pair{named, name}}) {
-            QVERIFY2(TextFitsLabel(label), qPrintable(label->text()));
-            QCOMPARE(WholeText(label), whole);
-            QVERIFY2(label->text().contains(QChar(0x2026)), qPrintable(label->text()));
-            QCOMPARE(label->toolTip(), whole);
-        }
+    // What each line shows, whether it fits, its tooltip and its whole text.
+    struct Line
+    {
+        QString shown;
+        bool fits = false;
+        QString tip;
+        QString whole;
+    };
+    QList<Line> lines;
+    const auto read = [&lines](QLabel* where, QLabel* named) {
+        for (QLabel* label : {where, named})
+            lines << Line{label->text(), TextFitsLabel(label), label->toolTip(), WholeText(label)};
         QTest::keyClick(where->window(), Qt::Key_Escape);
     };
     const bool seen = extension == QLatin1String("ptk")
                           ? showWith<frmPageInformation>(m_Imp, path,
                                                          [&](frmPageInformation* box) {
-                                                             check(box->lblTextLocation, box->lblFileName);
+                                                             read(box->lblTextLocation, box->lblFileName);
                                                          })
                           : showWith<frmImageFileInfo>(m_Imp, path, [&](frmImageFileInfo* box) {
-                                check(box->lblFileLocation, box->lblFileName);
+                                read(box->lblFileLocation, box->lblFileName);
                             });
     QVERIFY(seen);
+    QCOMPARE(lines.size(), 2);
+    const QStringList wholes{location, name};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(lines.at(i).fits, qPrintable(lines.at(i).shown));
+        QVERIFY2(lines.at(i).shown.contains(QChar(0x2026)), qPrintable(lines.at(i).shown));
+        QCOMPARE(lines.at(i).tip, wholes.at(i));
+        QCOMPARE(lines.at(i).whole, wholes.at(i));
+    }
     m_Imp.impFileInformation(path);
-    const QStringList lines = shownLines();
-    QVERIFY(lines.size() >= 2);
-    QCOMPARE(lines.at(0), QStringLiteral("File Location: ") + location);
-    QCOMPARE(lines.at(1), QStringLiteral("File Name: ") + name);
+    const QStringList told = shownLines();
+    QVERIFY(told.size() >= 2);
+    QCOMPARE(told.at(0), QStringLiteral("File Location: ") + location);
+    QCOMPARE(told.at(1), QStringLiteral("File Name: ") + name);
 }
 
 BREVADO_TEST_CLASS(TestFileInformation)
