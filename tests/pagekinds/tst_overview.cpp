@@ -1199,7 +1199,8 @@ void TstOverview::accentedCapitalsShowWhole()
     m_Main->AddListener(m_Ov);
     m_Ov->GetNumPages(500, 700);
     QVERIFY(openPage(0) != nullptr);
-    // The caption strip of each entry: rows 0 to c + 2 above its frame line.
+    // The caption strip of each entry between its frame lines: rows 1 to
+    // c + 2.
     const QRgb ground = 0xFFFFFFFFu;
     int top[2] = {0, 0};
     for (int i : {0, 1}) {
@@ -1208,7 +1209,7 @@ void TstOverview::accentedCapitalsShowWhole()
             CFlipImage raster(100, 120);
             raster.GetImage()->fill(ground);
             entry(i)->DrawToCanvas(0, 0, &raster, nullptr);
-            drawn = raster.GetImage()->copy(1, 0, 70, 14 + 3);
+            drawn = raster.GetImage()->copy(1, 1, 70, 14 + 2);
         } else {
             drawn = QImage(100, 120, QImage::Format_RGB32);
             drawn.fill(ground);
@@ -1216,7 +1217,7 @@ void TstOverview::accentedCapitalsShowWhole()
             painter.setPen(QPen(Qt::black));
             entry(i)->DrawToCanvas(0, 0, nullptr, &painter);
             painter.end();
-            drawn = drawn.copy(1, 0, 70, 14 + 3);
+            drawn = drawn.copy(1, 1, 70, 14 + 2);
         }
         top[i] = inkTop(drawn, ground);
         QVERIFY(top[i] >= 0);
