@@ -375,14 +375,11 @@ QPixmap* rotateimage(QPixmap* source, double degrees, bool grow, int colour)
     return rotated;
 }
 
-void PrintImageToPrinter(QPoint position, const QImage& picture, QPainter* painter, QSize box)
+QSize PrintedPictureSize(QSize picture, QSize box)
 {
-    const int pictureWidth = picture.width();
-    const int pictureHeight = picture.height();
-    if (!painter || pictureWidth <= 0 || pictureHeight <= 0)
-        return;
-
-    const double aspect = double(pictureWidth) / double(pictureHeight);
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return QSize();
+    const double aspect = double(picture.width()) / double(picture.height());
     int width = box.width();
     int height = box.height();
     if (height * aspect > width)
@@ -390,7 +387,19 @@ void PrintImageToPrinter(QPoint position, const QImage& picture, QPainter* paint
     if (width / aspect > height)
         width = int(height * aspect);
     if (width <= 0 || height <= 0)
+        return QSize();
+    return QSize(width, height);
+}
+
+void PrintImageToPrinter(QPoint position, const QImage& picture, QPainter* painter, QSize box)
+{
+    const int pictureWidth = picture.width();
+    const int pictureHeight = picture.height();
+    const QSize printed = PrintedPictureSize(picture.size(), box);
+    if (!painter || printed.isEmpty())
         return;
+    const int width = printed.width();
+    const int height = printed.height();
 
     const QList<Span> columns = SplitAxis(width, pictureWidth, width / PieceWidth);
     const QList<Span> rows = SplitAxis(height, pictureHeight, height / PieceHeight);

@@ -110,5 +110,8 @@ QPixmap* rotateimage(QPixmap* source, double degrees, bool grow, int colour);
 // pieces of under 2000 x 1600 target pixels so that a large picture is never
 // scaled in one go. A picture without pixels draws nothing.
 void PrintImageToPrinter(QPoint position, const QImage& picture, QPainter* painter, QSize box);
+// The size PrintImageToPrinter draws a picture of that size at in box;
+// empty when it draws nothing.
+QSize PrintedPictureSize(QSize picture, QSize box);
 
 #endif

@@ -110,6 +110,12 @@ qint64 numberAt(const QByteArray& text, qsizetype at, qsizetype* end = nullptr)
 
 } // namespace
 
+QString PrintTargetName(const QPrinter& printer)
+{
+    const QString file = printer.outputFileName();
+    return file.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(file);
+}
+
 CPrintJob::CPrintJob(QPrinter& printer, int pages) : m_Printer(printer), m_Pages(pages) {}
 
 CPrintJob::~CPrintJob()

@@ -28,6 +28,11 @@ protected:
     IPrintProgress& operator=(const IPrintProgress&) = default;
 };
 
+// Where a printer prints, as the user knows it: the PDF file it writes (in
+// the system's separators), else the name of its printer queue; empty when
+// it has neither yet.
+QString PrintTargetName(const QPrinter& printer);
+
 // Makes a new, hidden progress window; null for none.
 using PrintProgressFactory = std::function<std::unique_ptr<IPrintProgress>()>;
 

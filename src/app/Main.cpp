@@ -215,7 +215,7 @@ void RegisterProgramServices()
 
     // The progress window of a batch of pictures rotated or resized.
     CProcMenu::SetConversionWindowFactory(
-        []() -> std::unique_ptr<IConversionWindow> { return std::make_unique<CConversionWindow>(); });
+        []() -> std::unique_ptr<IConversionWindow> { return std::make_unique<CConversionWindow>(mainFrame); });
 
     SystemEventTargets targets;
     targets.mainWindow = []() -> QObject* { return mainFrame; };

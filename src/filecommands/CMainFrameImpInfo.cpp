@@ -13,6 +13,7 @@
 
 #include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
+#include "filecommands/FormWidgets.h"
 #include "filecommands/frmImageFileInfo.h"
 #include "filecommands/frmPageInformation.h"
 
@@ -97,7 +98,7 @@ QString infoBoxText(const QList<InfoCaptionedValue>& lines)
 {
     QStringList text;
     for (const InfoCaptionedValue& line : lines)
-        text << line.first->text() + QLatin1Char(' ') + line.second->text();
+        text << line.first->text() + QLatin1Char(' ') + WholeText(line.second);
     return text.join(QLatin1Char('\n'));
 }
 
@@ -110,8 +111,8 @@ void runInfoBox(QDialog& box, QPushButton* ok, const QList<InfoCaptionedValue>& 
 void showPageInformation(QWidget* parent, const QFileInfo& info)
 {
     frmPageInformation box(parent, nullptr, true);
-    box.lblTextLocation->setText(info.absolutePath());
-    box.lblFileName->setText(info.fileName());
+    SetFittedText(box.lblTextLocation, info.absolutePath());
+    SetFittedText(box.lblFileName, info.fileName());
     box.lblFileSize->setText(infoSizeText(info.size()));
     box.lblFileDate->setText(infoDateText(info.lastModified()));
     runInfoBox(box, box.btnOk,
@@ -122,8 +123,10 @@ void showPageInformation(QWidget* parent, const QFileInfo& info)
 void showImageFileInfo(QWidget* parent, const QFileInfo& info, const QString& extension)
 {
     frmImageFileInfo box(parent, nullptr, true);
-    box.lblFileLocation->setText(info.absolutePath());
-    box.lblFileName->setText(info.fileName());
+    // A long folder or name shows shortened in the middle, whole in the
+    // tooltip, as the forms show paths.
+    SetFittedText(box.lblFileLocation, info.absolutePath());
+    SetFittedText(box.lblFileName, info.fileName());
     box.lblFileSize->setText(infoSizeText(info.size()));
     box.lblFileDate->setText(infoDateText(info.lastModified()));
     const InfoPictureHeader header = infoReadHeader(info.filePath());

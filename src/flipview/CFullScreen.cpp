@@ -15,6 +15,7 @@
 #include "Kernel/NamedFiles.h"
 #include "document/CFlipdoc.h"
 #include "document/CPageBackground.h"
+#include "document/CPageBackgroundMgr.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CP.h"
 #include "flipview/CPageWidget.h"
@@ -31,12 +32,24 @@ bool IsPageFile(const QString& path)
     return QFileInfo(path).suffix().toLower() == QLatin1String("ptk");
 }
 
-void RenderPageFile(const QString& path, QImage* out, const QImage* background)
+// size (0 x 0: the page file's own) is what the page's items are laid out
+// on, as the book lays them out on its page.
+void RenderPageFile(const QString& path, QImage* out, const QImage* background, QSize size = QSize(0, 0))
 {
     if (IFullScreenPages* pages = FullScreenPages())
-        pages->getFullScreenPtkPage(path, out, background, QSize(0, 0));
+        pages->getFullScreenPtkPage(path, out, background, size);
     else if (background)
         *out = *background;
+}
+
+// The size a book page of pageSize is shown at on the screen: as large as
+// the screen holds it with the page's proportions; empty for a page of no
+// size (a book not laid out yet).
+QSize PageOnScreen(QSize pageSize, QSize screen)
+{
+    if (pageSize.isEmpty() || screen.isEmpty())
+        return QSize();
+    return pageSize.scaled(screen, Qt::KeepAspectRatio);
 }
 
 } // namespace
@@ -119,16 +132,31 @@ bool CFullScreen::LoadPicture(QImage& picture, QImage& background, QSize screen)
         return false;
     CRepMenu* receiver = CApplication::m_RepMenu;
     CFlipdoc* flipdoc = receiver && receiver->m_pFlipview ? receiver->m_pFlipview->GetFlipdoc() : nullptr;
+    const QString url = UrlOf(m_Content);
+    QSize pageShown;
     if (CP* page = flipdoc ? flipdoc->GetPage(m_Content->getAuxData()) : nullptr) {
         // Drawn at screen size on a picture of its own: the shared
         // backgrounds keep the page size the load and animation threads use.
         page->GetBackgroundImage(true);
         CPageBackground* own = page->m_Background ? page->m_Background : page->DefaultBackground();
+        // A page file (a cover among them) is the whole page, its background
+        // the page's picture: shown with the page's proportions, as a photo
+        // keeps its own, not stretched to the screen's.
+        if (own && IsPageFile(url)) {
+            if (const CPageBackgroundMgr* pool = flipdoc->m_PageBackgroundMgr)
+                pageShown = PageOnScreen(
+                    QSize(own->m_Centerfold ? pool->m_CenterfoldWidth : pool->m_PageWidth, pool->m_PageHeight), screen);
+        }
         if (own)
-            background = own->RenderAt(screen);
+            background = own->RenderAt(pageShown.isEmpty() ? screen : pageShown);
     }
-    const QString url = UrlOf(m_Content);
     if (IsPageFile(url)) {
+        if (!pageShown.isEmpty()) {
+            RenderPageFile(url, &picture, background.isNull() ? nullptr : &background, pageShown);
+            // The picture is the whole page on its background already.
+            background = QImage();
+            return true;
+        }
         RenderPageFile(url, &picture, background.isNull() ? nullptr : &background);
         return true;
     }

@@ -62,7 +62,9 @@ protected:
 private:
     static CFullScreen* Viewer();
     // Loads the named picture into picture, and the page's background at
-    // screen size into background when it comes from an album page.
+    // screen size into background when a photo comes from an album page; a
+    // page file of the album comes whole, on its background, with the
+    // page's proportions.
     bool LoadPicture(QImage& picture, QImage& background, QSize screen);
 };
 

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QByteArray>
-#include <QDir>
 #include <QImage>
 #include <QList>
 #include <QMenu>
@@ -204,8 +203,7 @@ bool CRepMenu::PriPrintPage(int first, int last, QPrinter& printer, int width, i
 
 void CRepMenu::ReportPrintFailure(QWidget* parent, const QPrinter& printer, const QString& reason)
 {
-    const QString file = printer.outputFileName();
-    const QString target = file.isEmpty() ? printer.printerName() : QDir::toNativeSeparators(file);
+    const QString target = PrintTargetName(printer);
     QString text;
     if (!reason.isEmpty())
         text = QStringLiteral("Printing to \"%1\" failed: %2.").arg(target, reason);

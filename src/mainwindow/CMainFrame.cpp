@@ -43,6 +43,7 @@
 #include "model/OpfPackageFile.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CpwPtk.h"
+#include "ptkpage/TitleColour.h"
 #include "settings/CProcMenu.h"
 
 CMainFrame* mainFrame = nullptr;
@@ -484,12 +485,20 @@ void CMainFrame::EditAnnotation(QWidget* pageEditor, QString& richText, QRect& p
     m_pAnnoEdit->clear();
     m_pAnnoEdit->setGeometry(annotationRect);
     m_pAnnoEdit->setText(richText);
+    // The editor shows the box's own colour behind the text (for a
+    // transparent box the page's, as the page gives it), and the cover
+    // title's gold in the colour the page draws it in on that: not an undo
+    // step, and given back as gold when the text is saved.
+    const QColor background = CAnnoItem::BackgroundColour(colourText);
+    QTextDocument* text = m_pAnnoEdit->document();
+    const bool undo = text->isUndoRedoEnabled();
+    text->setUndoRedoEnabled(false);
+    TitleFollowsGround(*text, background, true);
+    text->setUndoRedoEnabled(undo);
     m_pAnnoEdit->document()->setModified(false);
     m_pAnnoEdit->m_PageFrame = pageRect;
     m_pAnnoEdit->m_EditedPage = pageEditor;
-    // The editor shows the box's own colour behind the text.
     QPalette palette = m_pAnnoEdit->palette();
-    const QColor background = CAnnoItem::BackgroundColour(colourText);
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Window, background);
     m_pAnnoEdit->setPalette(palette);

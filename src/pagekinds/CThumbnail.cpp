@@ -1,5 +1,6 @@
 #include "pagekinds/CThumbnail.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
@@ -55,6 +57,25 @@ QSize ovHeaderSize(const QString& path)
 QString ovCaptionText(const QString& name, const QFontMetrics& metrics, int width)
 {
     return metrics.elidedText(name, Qt::ElideRight, qMax(0, width));
+}
+
+// The caption strip's rows outside the caption's line: two above it, one
+// below it before the frame line.
+constexpr int ovCaptionRoomAbove = 2;
+constexpr int ovCaptionRoomBelow = 1;
+
+// How many rows the glyphs of text reach above and below a line of height
+// rows that shows it centred: an accented capital ("É") rises above the
+// font's ascent, and cut at the line's top it reads as another letter. At
+// most the caption strip's room.
+QMargins ovCaptionOverhang(const QFontMetrics& metrics, const QString& text, int height)
+{
+    const QRect ink = metrics.tightBoundingRect(text);
+    // A pixel of smoothing around the glyphs' outlines.
+    const int baseline = (height - metrics.height()) / 2 + metrics.ascent();
+    const int above = -(baseline + ink.top() - 1);
+    const int below = baseline + ink.bottom() + 1 - (height - 1);
+    return QMargins(0, std::clamp(above, 0, ovCaptionRoomAbove), 0, std::clamp(below, 0, ovCaptionRoomBelow));
 }
 
 } // namespace
@@ -272,14 +293,18 @@ void CThumbnail::AfterCreated()
     const QRect bounds = GetStrRect(name, m_width - 2, font);
     if (!bounds.isValid() || m_width - 2 <= 0)
         return;
-    QPixmap pixmap(m_width - 2, bounds.height());
+    const QFontMetrics metrics(font);
+    const QString shown = ovCaptionText(name, metrics, m_width - 2);
+    const QMargins overhang = ovCaptionOverhang(metrics, shown, bounds.height());
+    QPixmap pixmap(m_width - 2, bounds.height() + overhang.top() + overhang.bottom());
     pixmap.fill(Qt::white);
     {
         QPainter painter(&pixmap);
         painter.setFont(font);
-        const QFontMetrics metrics(font, &pixmap);
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, ovCaptionText(name, metrics, pixmap.width()));
+        painter.drawText(QRect(0, overhang.top(), pixmap.width(), bounds.height()), Qt::AlignCenter | Qt::TextDontClip,
+                         shown);
     }
+    m_CaptionRise = overhang.top();
     m_CaptionImage = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
     ProcessTransparentImage(&pixmap, &m_CaptionImage);
 }
@@ -331,7 +356,7 @@ void CThumbnail::TextTo(QPainter* painter, CFlipImage* raster, int highlight, in
 {
     if (painter == nullptr) {
         if (raster != nullptr && !m_CaptionImage.isNull())
-            raster->PasteTransparent(&m_CaptionImage, tx, ty, ovCaptionKey);
+            raster->PasteTransparent(&m_CaptionImage, tx, ty - m_CaptionRise, ovCaptionKey);
         return;
     }
     const QString name = GetFileName();
@@ -361,7 +386,9 @@ void CThumbnail::TextTo(QPainter* painter, CFlipImage* raster, int highlight, in
         painter->fillRect(QRect(tx, ty, m_width - 2, bounds.height()), fill);
     }
     const QRect box(QPoint(tx, ty), QPoint(tx + m_width - 3, ty + bounds.height() - 1));
-    painter->drawText(box, Qt::AlignCenter, ovCaptionText(name, painter->fontMetrics(), box.width()));
+    // Not clipped to the line: a glyph that rises above it stays whole.
+    painter->drawText(box, Qt::AlignCenter | Qt::TextDontClip,
+                      ovCaptionText(name, painter->fontMetrics(), box.width()));
     painter->setPen(saved);
 }
 
@@ -484,7 +511,7 @@ void CThumbnail::PrintToPrinter(QPainter* printer, QRect rect, double s)
     const int c = m_CaptionHeight;
     const int th = int(c * s);
     const QRect captionBox(QPoint(l + 1, t + 2), QPoint(r - 1, t + 1 + th));
-    printer->drawText(captionBox, Qt::AlignCenter,
+    printer->drawText(captionBox, Qt::AlignCenter | Qt::TextDontClip,
                       ovCaptionText(getName(), printer->fontMetrics(), captionBox.width()));
 
     // Read apart from the entry's own pictures, which a load pass may be

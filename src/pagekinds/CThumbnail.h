@@ -116,6 +116,10 @@ public:
     // The whole picture area: the page's background with the picture on it.
     std::unique_ptr<QImage> m_Thumbnail;
     QImage m_CaptionImage;
+    // How many rows m_CaptionImage begins above the caption's line: room
+    // for the glyphs that rise above the font's ascent (an accented
+    // capital), pasted into the gap above the caption.
+    int m_CaptionRise = 0;
     // The file the thumbnail shows: it follows renames, so the cache never
     // hands the picture of a renamed file to a new file under the old name.
     QString m_CacheKey;

@@ -17,8 +17,6 @@
 #include <QPen>
 #include <QPointer>
 #include <QTextBlock>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextStream>
@@ -84,33 +82,6 @@ QColor annoGroundUnder(const QPainter& painter, const QRect& box)
     if (device == nullptr || device->devType() != QInternal::Image)
         return QColor();
     return MeanColour(*static_cast<const QImage*>(device), painter.transform().mapRect(box));
-}
-
-// Text in the cover title's pale gold takes the colour that reads on the
-// ground: a cover made light keeps its name readable. Every other colour is
-// the user's and stays.
-void annoTitleFollowsGround(QTextDocument& document, const QColor& ground)
-{
-    const QColor shown = TitleColourOn(ground);
-    if (shown.rgb() == CoverTitleGold)
-        return;
-    QList<std::pair<int, int>> runs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QBrush brush = fragment.charFormat().foreground();
-            if (fragment.isValid() && brush.style() != Qt::NoBrush && brush.color().rgb() == CoverTitleGold)
-                runs.append({fragment.position(), fragment.length()});
-        }
-    }
-    QTextCharFormat format;
-    format.setForeground(shown);
-    QTextCursor cursor(&document);
-    for (const auto& [position, length] : std::as_const(runs)) {
-        cursor.setPosition(position);
-        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(format);
-    }
 }
 
 // A text document as a box draws it: starting at the box's corner.
@@ -376,7 +347,13 @@ void CAnnoItem::Draw(QPainter& painter, int width, int height)
             annoPrepareDocument(document, font);
             document.setHtml(ShownText(box.size(), font));
             document.setTextWidth(box.width());
-            annoTitleFollowsGround(document, annoGroundUnder(painter, box));
+            // Text in the cover title's pale gold takes the colour that
+            // reads on the ground: a cover made light keeps its name
+            // readable.
+            const QColor ground = annoGroundUnder(painter, box);
+            if (ground.isValid())
+                m_Ground = ground;
+            TitleFollowsGround(document, ground);
             QAbstractTextDocumentLayout::PaintContext context;
             context.palette.setColor(QPalette::Text, QColor(0, 0, 0));
             context.palette.setColor(QPalette::Link, QColor(0, 0, 255));

@@ -98,6 +98,10 @@ public:
     // editor's text goes back to the page's sizes by it, whatever the box
     // became meanwhile.
     double m_DisplayScale = 1.0;
+    // What the text was last drawn on in a picture of the page: the mean
+    // colour under the box, its own fill included. The editor shows the
+    // text on it, in the colours it is drawn in. Invalid until then.
+    QColor m_Ground;
 
 protected:
     // The box is shown one pixel larger than its mapped page bound.

@@ -1,6 +1,8 @@
 #include "ptkpage/CPtkPgWidget.h"
 
 #include <QColor>
+#include <QMutexLocker>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "Kernel/CApplication.h"
@@ -14,6 +16,7 @@
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CpwPtk.h"
+#include "ptkpage/TitleColour.h"
 
 namespace {
 
@@ -169,7 +172,17 @@ void CPtkPgWidget::slotEditAnnotation()
     m_EditedAnno = annotation;
     page->m_AnnotationEditing = true;
     QString richText = annotation->m_DisplayText;
-    window->EditAnnotation(this, richText, editorRect, annotationRect, annotation->m_ColourText);
+    // The editor shows the text on what it is drawn on: the box's colour,
+    // or, for a transparent box, the page under it, so that the text shows
+    // in the colours the page draws it in (a cover's title among them).
+    QColor ground;
+    {
+        QMutexLocker lock(&page->ItemsLock());
+        ground = annotation->m_Ground;
+    }
+    const QString shownColour =
+        ground.isValid() ? QString::number(ground.rgb() & 0xffffffu, 16) : annotation->m_ColourText;
+    window->EditAnnotation(this, richText, editorRect, annotationRect, shownColour);
 }
 
 void CPtkPgWidget::saveModifiedText(QWidget* editor)
@@ -185,6 +198,10 @@ void CPtkPgWidget::saveModifiedText(QWidget* editor)
     // The editor shows the text at the scale of the text it was given; the
     // page file keeps it at the page's, as the box's page bound is.
     const double shown = annotation->m_DisplayScale;
+    // The title keeps its gold in the file whatever colour the editor
+    // showed it in. The edit ends with the save: the editor is not shown
+    // again with this text.
+    TitleGoldBack(*field->document());
     QString rtf;
     field->saveText(rtf, shown > 0.0 ? 1.0 / shown : 1.0);
     const QString rich = field->toHtml();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "filecommands/FormWidgets.h"
+#include "ptkpage/CUtil.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ void CImageConverting::paintEvent(QPaintEvent* /*event*/)
 
 // ---------------------------------------------------------------- CConversionWindow
 
-CConversionWindow::CConversionWindow()
+CConversionWindow::CConversionWindow(QWidget* over)
+    : m_Over(over)
 {
     // Fixed at its own size and hidden until the first picture of a batch.
     m_Window.setFixedSize(m_Window.width(), m_Window.height());
@@ -90,8 +92,13 @@ void CConversionWindow::setAfterConvertingImage(const QImage& picture)
 
 void CConversionWindow::ShowUnlessVisible()
 {
-    if (!m_Window.isVisible())
-        m_Window.show();
+    if (m_Window.isVisible())
+        return;
+    // Left to itself a window without parent opens at the screen's top left,
+    // over the main window's menus.
+    if (m_Over)
+        CUtil::CenterForm(&m_Window, m_Over->window());
+    m_Window.show();
 }
 
 void CConversionWindow::RepaintNow()

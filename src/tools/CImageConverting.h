@@ -2,6 +2,7 @@
 #define BREVADO_TOOLS_CIMAGECONVERTING_H
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <Qt>
 
@@ -46,10 +47,12 @@ protected:
 
 // The page commands' progress window, shown as a CImageConverting of its
 // own; the program's start-up hands the page commands a factory of these.
+// It opens centred over the window given (the main window), clear of that
+// window's menu bar; without one where the system puts it.
 class CConversionWindow : public IConversionWindow
 {
 public:
-    CConversionWindow();
+    explicit CConversionWindow(QWidget* over = nullptr);
     ~CConversionWindow() override;
 
     CConversionWindow(const CConversionWindow&) = delete;
@@ -62,6 +65,7 @@ public:
     bool Cancelled() const override;
 
     CImageConverting m_Window;
+    QPointer<QWidget> m_Over;
 };
 
 #endif

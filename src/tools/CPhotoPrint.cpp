@@ -25,6 +25,7 @@
 
 #include "Kernel/PrintJob.h"
 #include "Kernel/platform/IPrompter.h"
+#include "filecommands/FormWidgets.h"
 #include "flipview/CRepMenu.h"
 #include "tools/CPrintingImage.h"
 
@@ -358,7 +359,9 @@ void CPhotoPrint::ResetAllValues()
     if (!m_pPrinter)
         return;
     const PrinterMeasures measures = Measures();
-    Printername->setText(measures.name);
+    // A printer without a queue prints to a PDF file, asked for at Print
+    // until one is chosen.
+    SetFittedText(Printername, measures.name.isEmpty() ? QStringLiteral("Print to File (PDF)") : measures.name);
     const QSize paper = PaperMm(measures);
     if (paper.width() < 0)
         return;
@@ -377,8 +380,14 @@ void CPhotoPrint::ResetAllValues()
     const QPixmap* picture = PixmapLabel1->m_pPixmap;
     const int pw = picture ? picture->width() : 0;
     const int ph = picture ? picture->height() : 0;
-    PicSizeWidth->setText(lengthText.arg(Fixed2(MmToInches(pw * s))).arg(pw * s, 0, 'g', 6));
-    PicSizeHeight->setText(lengthText.arg(Fixed2(MmToInches(ph * s))).arg(ph * s, 0, 'g', 6));
+    // The size the picture prints at on the paper, not its pixels counted
+    // as preview pixels (which made a photograph fitted to the page many
+    // times the paper's size).
+    const double mmPerUnit = measures.resolution > 0 ? 25.4 / measures.resolution : m_MmPerUnit;
+    const QSizeF printedMm = QSizeF(PixmapLabel1->PrintedSize()) * mmPerUnit;
+    PicSizeWidth->setText(lengthText.arg(Fixed2(MmToInches(printedMm.width()))).arg(printedMm.width(), 0, 'g', 6));
+    PicSizeHeight->setText(
+        lengthText.arg(Fixed2(MmToInches(printedMm.height()))).arg(printedMm.height(), 0, 'g', 6));
     const qint64 across = qint64(previewWidth) * m_Image.width();
     const qint64 down = qint64(previewHeight) * m_Image.height();
     if (across > 0)

@@ -14,6 +14,7 @@ class QPrinter;
 // around it, the paper it is set to and its name.
 struct PrinterMeasures
 {
+    // The printer queue, or the PDF file it writes (PrintTargetName).
     QString name;
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QSize printable;
@@ -21,6 +22,8 @@ struct PrinterMeasures
     // The paper in millimetres as the printer's page layout gives it, turned
     // with the printer's orientation.
     QSizeF paperMm;
+    // Units per inch; 0 when not known.
+    int resolution = 0;
 };
 
 // Measures a printer. The photo print dialog asks the real one by default;

@@ -215,6 +215,19 @@ bool CPrintingImage::ComputeRealPosAndSize(QSize& realSize, QPoint& realPos) con
     return true;
 }
 
+QSize CPrintingImage::PrintedSize()
+{
+    if (!HasPicture())
+        return QSize();
+    if (m_PicWidth == 0)
+        FitToPrintable();
+    QSize box;
+    QPoint place;
+    if (!ComputeRealPosAndSize(box, place))
+        return QSize();
+    return PrintedPictureSize(m_pPixmap->size(), box);
+}
+
 void CPrintingImage::PrintTemplate(QPainter* painter, bool toPrinter)
 {
     const CPhotoPrint* dialog = Dialog();

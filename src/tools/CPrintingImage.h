@@ -47,6 +47,10 @@ public:
     // The picture's place and size in printer units, the printable area's
     // corner being (0, 0); false when the preview has no printable area.
     bool ComputeRealPosAndSize(QSize& realSize, QPoint& realPos) const;
+    // The single picture's size as it prints, in printer units: fitted to
+    // the printable area first when it has not been placed yet. Empty
+    // without a picture or a printable area.
+    QSize PrintedSize();
 
     int IsMouseInPhoto(QPoint p) const;
     int IsMouseInResize(QPoint p) const;

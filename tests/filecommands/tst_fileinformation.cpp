@@ -5,16 +5,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QList>
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "filecommands/CMainFrameImp.h"
+#include "filecommands/FormWidgets.h"
 #include "filecommands/frmImageFileInfo.h"
 #include "filecommands/frmPageInformation.h"
 #include "testsupport/CScriptedPrompter.h"
@@ -112,6 +115,8 @@ private slots:
     void pictureData();
     void pageBoxShowsItsFile();
     void imageBoxShowsItsPicture();
+    void longNamesShowShortenedAndWhole_data();
+    void longNamesShowShortenedAndWhole();
 
 private:
     QString file(const QString& name) const { return m_Dir.filePath(name); }
@@ -465,6 +470,67 @@ void TestFileInformation::imageBoxShowsItsPicture()
     QCOMPARE(parent, &m_Host.m_MainWindow);
     QCOMPARE(fixed, QSize(538, 266));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestFileInformation::longNamesShowShortenedAndWhole_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("picture") << "jpg";
+    QTest::newRow("page") << "ptk";
+}
+
+// A long folder and a long name each show in their line, shortened in the
+// middle with "…", and whole in the line's tooltip and in what the scripted
+// prompter is told.
+void TestFileInformation::longNamesShowShortenedAndWhole()
+{
+    QFETCH(QString, extension);
+    const QString folder = QStringLiteral("Holidays 2024/Summer by the sea with the whole family/Second week");
+    const QString name = QStringLiteral("The long caption test of Garden paths in the morning light, seen from "
+                                        "the terrace.")
+                         + extension;
+    const QString path = file(folder + QLatin1Char('/') + name);
+    if (extension == QLatin1String("ptk"))
+        QVERIFY(writeFile(path, "<PTK></PTK>"));
+    else
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()) && writePicture(path, QSize(40, 30), QImage::Format_RGB32, "jpg"));
+    const QString location = QFileInfo(path).absolutePath();
+    // What each line shows, whether it fits, its tooltip and its whole text.
+    struct Line
+    {
+        QString shown;
+        bool fits = false;
+        QString tip;
+        QString whole;
+    };
+    QList<Line> lines;
+    const auto read = [&lines](QLabel* where, QLabel* named) {
+        for (QLabel* label : {where, named})
+            lines << Line{label->text(), TextFitsLabel(label), label->toolTip(), WholeText(label)};
+        QTest::keyClick(where->window(), Qt::Key_Escape);
+    };
+    const bool seen = extension == QLatin1String("ptk")
+                          ? showWith<frmPageInformation>(m_Imp, path,
+                                                         [&](frmPageInformation* box) {
+                                                             read(box->lblTextLocation, box->lblFileName);
+                                                         })
+                          : showWith<frmImageFileInfo>(m_Imp, path, [&](frmImageFileInfo* box) {
+                                read(box->lblFileLocation, box->lblFileName);
+                            });
+    QVERIFY(seen);
+    QCOMPARE(lines.size(), 2);
+    const QStringList wholes{location, name};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(lines.at(i).fits, qPrintable(lines.at(i).shown));
+        QVERIFY2(lines.at(i).shown.contains(QChar(0x2026)), qPrintable(lines.at(i).shown));
+        QCOMPARE(lines.at(i).tip, wholes.at(i));
+        QCOMPARE(lines.at(i).whole, wholes.at(i));
+    }
+    m_Imp.impFileInformation(path);
+    const QStringList told = shownLines();
+    QVERIFY(told.size() >= 2);
+    QCOMPARE(told.at(0), QStringLiteral("File Location: ") + location);
+    QCOMPARE(told.at(1), QStringLiteral("File Name: ") + name);
 }
 
 BREVADO_TEST_CLASS(TestFileInformation)

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
+#include "testsupport/Pixels.h"
 #include "testsupport/TestSupport.h"
 
 #include <functional>
@@ -17,16 +18,22 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "Kernel/CustomEvents.h"
 #include "Kernel/CApplication.h"
 #include "flipview/CP.h"
 #include "annotation/CAnnoTool.h"
 #include "annotation/RtfEditField.h"
+#include "document/CFlipdoc.h"
+#include "document/CPageBackgroundMgr.h"
 #include "filecommands/CMainFrameImp.h"
+#include "filecommands/CoverPage.h"
 #include "document/IFileOperationProgress.h"
 #include "flipview/CCustomFlipview.h"
+#include "flipview/CFullScreen.h"
 #include "flipview/CPageWidget.h"
 #include "mainwindow/CMacToolButton.h"
 #include "mainwindow/CMainFrame.h"
@@ -35,7 +42,9 @@
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CUtil.h"
 #include "ptkpage/CpwPtk.h"
+#include "ptkpage/TitleColour.h"
 
 namespace {
 
@@ -376,6 +385,138 @@ private slots:
         m_Frame->EditAnnotation(nullptr, text, frame, place, colour);
         QVERIFY(m_Frame->m_pAnnoEdit->isHidden());
         QVERIFY(m_Frame->m_pAnnoTool->isHidden());
+    }
+
+    // The album's title edited in place shows in the colour the page draws
+    // it in, on what it is drawn on, so that it reads: the template's gold
+    // on the built-in dark cover, black where the page under it is light.
+    // What is saved is still the gold, which goes on following the cover.
+    void theTitleIsEditedInTheColourItIsDrawnIn_data()
+    {
+        QTest::addColumn<bool>("onCover");
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("on the cover") << true << QColor::fromRgb(CoverTitleGold);
+        QTest::newRow("on a light page") << false << QColor(Qt::black);
+    }
+
+    void theTitleIsEditedInTheColourItIsDrawnIn()
+    {
+        QFETCH(bool, onCover);
+        QFETCH(QColor, drawn);
+        CPageWidget* face = nullptr;
+        if (onCover) {
+            QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Album"))));
+            QCoreApplication::processEvents();
+            m_Frame->m_JustOpened = 0;
+            SettleFacePages();
+            face = m_Frame->m_pFlipView->RightFacePageWidget();
+        } else {
+            // The program's own cover page, as a page of the album.
+            const QString folder = PictureFolder(QStringLiteral("Light"));
+            QStringList lines;
+            CUtil::LoadFromFile(TestSupport::runtimeFolder() + QStringLiteral("/System/_fdname.ptk"), lines);
+            QVERIFY(!lines.isEmpty());
+            QVERIFY(CUtil::SaveToFile(CoverPageLines(lines, QStringLiteral("Light")), folder + QStringLiteral("/0.ptk")));
+            openSpreadOf(folder);
+            face = m_Frame->m_pFlipView->LeftFacePageWidget();
+        }
+        CpwPtk* page = pageOf(face);
+        CPtkPgWidget* editor = editorOf(face);
+        QVERIFY(page != nullptr && editor != nullptr);
+        QVERIFY(page->ContentUrl().endsWith(QLatin1String(".ptk")));
+        // The page as it shows on screen.
+        editor->grab();
+        auto* title = qobject_cast<CAnnoItem*>(page->Item(0));
+        QVERIFY(title != nullptr);
+        QVERIFY(title->m_Transparent);
+        const QRect box = title->getCurrentBound();
+        const QImage shown = page->m_PageImage.copy(box);
+        QVERIFY2(!TestSupport::PixelBounds(shown, [drawn](QRgb pixel) { return pixel == drawn.rgb(); }).isNull(),
+                 "the page does not draw the title in the colour of this row");
+
+        editor->m_Selected = title;
+        editor->slotEditAnnotation();
+        RtfEditField* field = m_Frame->m_pAnnoEdit;
+        QVERIFY(field->isVisible());
+        const QColor ground = field->palette().color(QPalette::Base);
+        QStringList colours;
+        for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment run = it.fragment();
+                if (run.text().trimmed().isEmpty())
+                    continue;
+                const QColor colour = run.charFormat().foreground().color();
+                if (colour != drawn || ContrastRatio(colour, ground) < ReadableContrast)
+                    colours << QStringLiteral("\"%1\" in %2 on %3").arg(run.text(), colour.name(), ground.name());
+            }
+        }
+        QVERIFY2(colours.isEmpty(), qPrintable(colours.join(QStringLiteral(", "))));
+        QVERIFY(!field->document()->isModified());
+
+        // Typed into and saved, the title keeps the gold in its page file.
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, QStringLiteral("!"));
+        m_Frame->m_pAnnoTool->HideAnnotation();
+        QVERIFY(page->SavePtkFile(QString()));
+        QStringList saved;
+        CUtil::LoadFromFile(page->ContentUrl(), saved);
+        const QString file = saved.join(QLatin1Char('\n'));
+        QVERIFY2(file.contains(QStringLiteral("!")), qPrintable(file));
+        QVERIFY2(file.contains(QStringLiteral("\\red240\\green216\\blue152")), qPrintable(file));
+        QTextDocument read;
+        read.setHtml(CAnnoItem::RtfToRichText(title->m_Rtf));
+        for (QTextBlock block = read.begin(); block.isValid(); block = block.next()) {
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment run = it.fragment();
+                if (!run.text().trimmed().isEmpty())
+                    QCOMPARE(run.charFormat().foreground().color().rgb(), CoverTitleGold);
+            }
+        }
+    }
+
+    // View > Preview/Play of the front cover shows the cover as the book
+    // does, as large as the screen holds it with its proportions, not
+    // stretched to the screen's.
+    void thePreviewOfTheCoverKeepsItsProportions()
+    {
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder(QStringLiteral("Album"))));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        SettleFacePages();
+        QVERIFY(m_Frame->m_pFlipView->LeftFacePageWidget() == nullptr);
+        const CPageBackgroundMgr* pool = m_Frame->BookDocument()->m_PageBackgroundMgr;
+        const QSize page(pool->m_PageWidth, pool->m_PageHeight);
+        QVERIFY(!page.isEmpty());
+
+        m_Frame->slotViewRightPagePreview();
+        CFullScreen* viewer = CPageWidget::m_FullScreen;
+        QVERIFY(viewer != nullptr && viewer->isVisible());
+        const QImage shown = viewer->m_Pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        const QSize screen = CFullScreen::ScreenRect().size();
+        const QSize fitted = page.scaled(screen, Qt::KeepAspectRatio);
+        QVERIFY2(qAbs(shown.width() - fitted.width()) <= 1 && qAbs(shown.height() - fitted.height()) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2 shown for a page of %3 x %4 on a screen of %5 x %6")
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(page.width())
+                                .arg(page.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        // Above its title the cover shows its picture, stretched to the page
+        // as the book stretches it: the ornament keeps its shape.
+        QImage cover(TestSupport::runtimeFolder() + QStringLiteral("/System/FrontCover.jpg"));
+        QVERIFY(!cover.isNull());
+        cover = cover.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
+        const QRect above(0, 0, shown.width(), shown.height() * 38 / 100);
+        const int difference =
+            TestSupport::largestChannelDifference(shown.copy(above).scaled(above.size() / 4, Qt::IgnoreAspectRatio,
+                                                                           Qt::SmoothTransformation),
+                                                  cover.copy(above).scaled(above.size() / 4, Qt::IgnoreAspectRatio,
+                                                                           Qt::SmoothTransformation));
+        QVERIFY2(difference < 40, qPrintable(QString::number(difference)));
+        QTest::mouseClick(viewer, Qt::LeftButton);
+        QVERIFY(!viewer->isVisible());
     }
 
     void theCommandsNeedAFacePage()

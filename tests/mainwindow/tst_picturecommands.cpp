@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImageReader>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CCache.h"
@@ -23,6 +25,7 @@
 #include "Kernel/platform/CSystemEventChannel.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/PictureTurns.h"
+#include "app/Main.h"
 #include "document/CIndexOpf.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CFlipObserver.h"
@@ -513,6 +516,41 @@ private slots:
             QVERIFY(!QFileInfo::exists(pathOf(QString::fromLatin1(name)) + QStringLiteral(".bak")));
         }
         QCOMPARE(CBatch::m_BatchSelected, pagesOf({QStringLiteral("b.png"), QStringLiteral("c.png")}));
+    }
+
+    // The program's own progress window of a batch opens centred over the
+    // main window, not at the screen's corner over the window's menus.
+    void theProgressWindowOpensOverTheMainWindow()
+    {
+        openAlbum({{QStringLiteral("a.png"), QSize(400, 300)}, {QStringLiteral("b.png"), QSize(400, 300)}});
+        RegisterProgramServices();
+        m_Frame->setGeometry(QRect(150, 120, 900, 640));
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+        // Looked for while the batch lets events through between pictures.
+        QRect shownAt;
+        QTimer look;
+        look.setInterval(0);
+        connect(&look, &QTimer::timeout, this, [&shownAt] {
+            const QList<QWidget*> windows = QApplication::topLevelWidgets();
+            for (QWidget* window : windows) {
+                if (window->isVisible() && window->windowTitle() == QLatin1String("Image Converting"))
+                    shownAt = window->geometry();
+            }
+        });
+        look.start();
+        runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png")}, &CProcMenu::Right90);
+        look.stop();
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("b.png"))), QSize(300, 400));
+        QVERIFY(shownAt.isValid());
+        const QRect frame = m_Frame->geometry();
+        QVERIFY2(qAbs(shownAt.center().x() - frame.center().x()) <= 1
+                     && qAbs(shownAt.center().y() - frame.center().y()) <= 1,
+                 qPrintable(QStringLiteral("at %1, %2 over a window at %3, %4")
+                                .arg(shownAt.x())
+                                .arg(shownAt.y())
+                                .arg(frame.x())
+                                .arg(frame.y())));
     }
 
     void cancelInTheProgressWindowFinishesThePictureInHand()

@@ -1,5 +1,6 @@
 #include "testsupport/Files.h"
 #include "testsupport/PaintCounter.h"
+#include "testsupport/Pixels.h"
 #include "testsupport/TestSupport.h"
 
 #include <atomic>
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPair>
+#include <QPen>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -183,6 +185,8 @@ private slots:
     void captionColours();
     void rasterDrawingShowsNoStates();
     void aLongNameEndsInAnEllipsis();
+    void accentedCapitalsShowWhole_data();
+    void accentedCapitalsShowWhole();
     void renameFieldAndDropMarker();
 
     void printing();
@@ -1154,6 +1158,71 @@ void TstOverview::aLongNameEndsInAnEllipsis()
     COverViewWidget* list = m_Widget->OverviewWidget();
     QVERIFY(list->tip(QPoint(entry(0)->x() + 10, entry(0)->y() + 5)).isValid());
     QVERIFY(list->m_pToolTip->text().contains(longName));
+}
+
+void TstOverview::accentedCapitalsShowWhole_data()
+{
+    QTest::addColumn<bool>("onRaster");
+    QTest::newRow("pasted onto a page") << true;
+    QTest::newRow("drawn on screen") << false;
+}
+
+// A caption "É" shows its accent whole above the letter: as many rows of
+// accent above the top of an "E" as the font draws with room to spare.
+void TstOverview::accentedCapitalsShowWhole()
+{
+    QFETCH(bool, onRaster);
+    const QString plain = QStringLiteral("E");
+    const QString accented = QStringLiteral("\u00C9");
+    // Where the letters' ink begins, drawn alone with room all round.
+    const auto inkTop = [](const QImage& picture, QRgb ground) {
+        return TestSupport::PixelBounds(picture, [ground](QRgb pixel) {
+                   return (pixel & 0xFFFFFFu) != (ground & 0xFFFFFFu) && qGray(pixel) < 128;
+               })
+            .top();
+    };
+    QImage alone[2];
+    for (int i : {0, 1}) {
+        alone[i] = QImage(60, 60, QImage::Format_RGB32);
+        alone[i].fill(Qt::white);
+        QPainter painter(&alone[i]);
+        painter.setFont(QFont());
+        painter.drawText(10, 40, i == 0 ? plain : accented);
+    }
+    const int accentRows = inkTop(alone[0], 0xFFFFFFFFu) - inkTop(alone[1], 0xFFFFFFFFu);
+    QVERIFY2(accentRows >= 2, qPrintable(QString::number(accentRows)));
+
+    for (const QString& name : {plain, accented}) {
+        QVERIFY(ovtWritePicture(m_Dir->filePath(name + QStringLiteral(".png")), QSize(400, 300), ovtRed));
+        addNode(name + QStringLiteral(".png"));
+    }
+    m_Main->AddListener(m_Ov);
+    m_Ov->GetNumPages(500, 700);
+    QVERIFY(openPage(0) != nullptr);
+    // The caption strip of each entry between its frame lines: rows 1 to
+    // c + 2.
+    const QRgb ground = 0xFFFFFFFFu;
+    int top[2] = {0, 0};
+    for (int i : {0, 1}) {
+        QImage drawn;
+        if (onRaster) {
+            CFlipImage raster(100, 120);
+            raster.GetImage()->fill(ground);
+            entry(i)->DrawToCanvas(0, 0, &raster, nullptr);
+            drawn = raster.GetImage()->copy(1, 1, 70, 14 + 2);
+        } else {
+            drawn = QImage(100, 120, QImage::Format_RGB32);
+            drawn.fill(ground);
+            QPainter painter(&drawn);
+            painter.setPen(QPen(Qt::black));
+            entry(i)->DrawToCanvas(0, 0, nullptr, &painter);
+            painter.end();
+            drawn = drawn.copy(1, 1, 70, 14 + 2);
+        }
+        top[i] = inkTop(drawn, ground);
+        QVERIFY(top[i] >= 0);
+    }
+    QCOMPARE(top[0] - top[1], accentRows);
 }
 
 void TstOverview::renameFieldAndDropMarker()

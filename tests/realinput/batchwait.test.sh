@@ -61,16 +61,16 @@ xdotool mousemove --window "$dialog" 427 27 click 1
 converting=$(timeout 120 xdotool search --sync --onlyvisible --name '^Image Converting$' | head -1 || true)
 [[ -n "$converting" ]] || fail "the batch showed no progress window"
 
-# Without a window manager the progress window opens at the screen's top
-# left, over the menu bar: it goes aside first, or the click meant for File
-# lands on it and nothing is chosen on any program.
-xdotool windowmove "$converting" 800 600
-for _ in $(seq 100); do
-    eval "$(xdotool getwindowgeometry --shell "$converting")"
-    (( X >= 800 && Y >= 600 )) && break
-    sleep 0.1
-done
-(( X >= 800 && Y >= 600 )) || fail "the progress window did not move off the menu bar"
+# The progress window opens centred over the main window, clear of its menu
+# bar, even without a window manager: a click meant for File reaches File.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+main_x=$X main_y=$Y main_width=$WIDTH main_height=$HEIGHT
+eval "$(xdotool getwindowgeometry --shell "$converting")"
+centre_x=$((X + WIDTH / 2 - main_x - main_width / 2))
+centre_y=$((Y + HEIGHT / 2 - main_y - main_height / 2))
+(( centre_x * centre_x <= 100 && centre_y * centre_y <= 100 )) \
+    || fail "the progress window opened at $X, $Y ($WIDTH x $HEIGHT), not centred over the main window at $main_x, $main_y ($main_width x $main_height)"
+(( Y > main_y + 40 )) || fail "the progress window opened over the menu bar, at $X, $Y"
 
 # File, opened with the mouse, and its last entry, the other album, chosen
 # with the mouse while the batch runs. While the batch runs the File title

@@ -22,9 +22,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRectF>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "app/Main.h"
+#include "filecommands/FormWidgets.h"
 #include "flipview/CRepMenu.h"
 #include "tools/CPhotoPrint.h"
 #include "tools/CPrintingImage.h"
@@ -373,13 +376,105 @@ private slots:
         QCOMPARE(dialog->PageHeight->text(), QStringLiteral("11.70 inch (297 mm)"));
         // The place a previous dialog left moved onto the margins.
         QCOMPARE(dialog->PicSizeOffset->text(), QStringLiteral("(0.26, 0.26) inch"));
-        QCOMPARE(dialog->PicSizeWidth->text(), QStringLiteral("47.10 inch (1195.73 mm)"));
-        QCOMPARE(dialog->PicSizeHeight->text(), QStringLiteral("35.33 inch (896.797 mm)"));
+        // The picture fitted to the printable area prints 2224 x 1668 units
+        // large (the fit's 263 x 197 preview pixels at 2250 / 263 and 3150 /
+        // 372 units each, its proportions kept), at 210 / 2325 mm a unit.
+        QCOMPARE(dialog->PicSizeWidth->text(), QStringLiteral("7.91 inch (200.877 mm)"));
+        QCOMPARE(dialog->PicSizeHeight->text(), QStringLiteral("5.94 inch (150.658 mm)"));
         QCOMPARE(dialog->PicSizeZoomHorizontal->text(), QStringLiteral("8.27"));
         QCOMPARE(dialog->PicSizeZoomVertical->text(), QStringLiteral("8.27"));
         dialog->PixmapLabel1->m_Pos = QPoint(5, 5);
         dialog->ResetAllValues();
         QCOMPARE(dialog->PicSizeOffset->text(), QStringLiteral("(0.15, 0.15) inch"));
+    }
+
+    // The picture-size figures are the size the picture prints at, in the
+    // units they name, and every value shows whole in its label; the
+    // printer's line names where the print goes: the printer queue, the PDF
+    // file (shortened in the middle when long, whole in its tooltip), or
+    // that a PDF file is still to be chosen.
+    void theFiguresAreWhatPrints_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("landscape photo") << QSize(3000, 2000) << QStringLiteral("photo.pdf");
+        QTest::newRow("portrait photo") << QSize(1200, 1800) << QStringLiteral("photo.pdf");
+        QTest::newRow("small picture") << QSize(40, 30) << QStringLiteral("photo.pdf");
+        QTest::newRow("long file name")
+            << QSize(1600, 1200)
+            << QStringLiteral("A summer by the sea with the whole family and the dog, printed for grandmother.pdf");
+    }
+
+    void theFiguresAreWhatPrints()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QString, file);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(file);
+        m_Printer.setOutputFormat(QPrinter::PdfFormat);
+        m_Printer.setOutputFileName(pdf);
+        const auto restore = qScopeGuard([this] { m_Printer.setOutputFileName(QString()); });
+        auto dialog = std::make_unique<CPhotoPrint>(nullptr, nullptr, true);
+        QImage green(picture, QImage::Format_RGB32);
+        green.fill(QColor(0, 128, 0));
+        dialog->InitPhotoPrintDlg(&m_Printer, &green);
+        dialog->PixmapLabel1->grab();
+
+        for (QLabel* value : {dialog->Printername, dialog->PageWidth, dialog->PageHeight, dialog->PicSizeOffset,
+                              dialog->PicSizeWidth, dialog->PicSizeHeight, dialog->PicSizeZoomHorizontal,
+                              dialog->PicSizeZoomVertical})
+            QVERIFY2(TextFitsLabel(value), qPrintable(value->objectName() + QStringLiteral(": ") + value->text()));
+        QCOMPARE(WholeText(dialog->Printername), QDir::toNativeSeparators(pdf));
+        if (dialog->Printername->text() != WholeText(dialog->Printername)) {
+            QVERIFY(dialog->Printername->text().contains(QChar(0x2026)));
+            QCOMPARE(dialog->Printername->toolTip(), QDir::toNativeSeparators(pdf));
+        }
+
+        // "<inches> inch (<millimetres> mm)", both the printed length.
+        const QRegularExpression length(QStringLiteral("^(\\d+\\.\\d\\d) inch \\(([\\d.]+) mm\\)$"));
+        const QRegularExpressionMatch width = length.match(dialog->PicSizeWidth->text());
+        const QRegularExpressionMatch height = length.match(dialog->PicSizeHeight->text());
+        QVERIFY2(width.hasMatch(), qPrintable(dialog->PicSizeWidth->text()));
+        QVERIFY2(height.hasMatch(), qPrintable(dialog->PicSizeHeight->text()));
+        const QSizeF shownMm(width.captured(2).toDouble(), height.captured(2).toDouble());
+        // 297 millimetres count as 11.7 inches.
+        QCOMPARE(width.captured(1), QString::number(shownMm.width() * 11.7 / 297.0, 'f', 2));
+        QCOMPARE(height.captured(1), QString::number(shownMm.height() * 11.7 / 297.0, 'f', 2));
+
+        dialog->PushButtonPrint->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        const QImage page = TestSupport::RenderPdfPage(pdf, 1, 72);
+        QVERIFY2(!page.isNull(), "pdftoppm (poppler-utils) cannot render the print");
+        const QRect printed = Bounds(page, [](QRgb pixel) {
+            return qRed(pixel) < 40 && qAbs(qGreen(pixel) - 128) < 40 && qBlue(pixel) < 40;
+        });
+        QVERIFY(!printed.isEmpty());
+        // Points on the paper, read to a point or so of the rendering.
+        const QSizeF printedMm = QSizeF(printed.size()) * (25.4 / 72.0);
+        QVERIFY2(qAbs(printedMm.width() - shownMm.width()) < 1.0 && qAbs(printedMm.height() - shownMm.height()) < 1.0,
+                 qPrintable(QStringLiteral("shown %1 x %2 mm, printed %3 x %4 mm")
+                                .arg(shownMm.width())
+                                .arg(shownMm.height())
+                                .arg(printedMm.width())
+                                .arg(printedMm.height())));
+    }
+
+    // A printer without a queue and without a file yet prints to a PDF file
+    // chosen at Print; a printer queue shows its name.
+    void thePrinterLineNamesWhereThePrintGoes()
+    {
+        QPrinter unset(QPrinter::HighResolution);
+        LeaveWithoutTarget(unset);
+        QImage picture = TwoColourPicture(QSize(300, 200));
+        {
+            CPhotoPrint dialog(nullptr, nullptr, true);
+            dialog.InitPhotoPrintDlg(&unset, &picture);
+            QCOMPARE(dialog.Printername->text(), QStringLiteral("Print to File (PDF)"));
+        }
+        m_Metrics.m_Measures.name = QStringLiteral("Office Laser on the second floor by the stairs, shared queue");
+        auto dialog = Open();
+        QCOMPARE(WholeText(dialog->Printername), m_Metrics.m_Measures.name);
+        QVERIFY(TextFitsLabel(dialog->Printername));
     }
 
     void paperOutsideTheTable_data()
