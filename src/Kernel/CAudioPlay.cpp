@@ -4,8 +4,9 @@
 #include <vector>
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
+#include <QTimer>
 #include <QtGlobal>
 
 #include "Kernel/CSound.h"
@@ -46,12 +47,19 @@ void CAudioPlay::End(CAudioPlay*& music, int limitMs)
         delete ending;
 }
 
-void CAudioPlay::Rest(int ms) const
+void CAudioPlay::Pause(int ms)
 {
-    QElapsedTimer rested;
-    rested.start();
-    while (!Stopping() && rested.elapsed() < ms)
-        QThread::msleep(kPollMs);
+    // The players live on this thread and hear how their file plays through
+    // its events, so the thread serves them while it waits.
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void CAudioPlay::Rest()
+{
+    while (!Stopping())
+        Pause(kPollMs);
 }
 
 void CAudioPlay::run()
@@ -66,27 +74,38 @@ void CAudioPlay::run()
         sounds.push_back(std::make_unique<CSound>());
         sounds.back()->setFileName(path);
     }
+    // A file that could not be played is left out from then on: trying it
+    // again would cost the player's work each time and change nothing. A
+    // changed music list makes a new thread, which tries every file again.
+    std::vector<bool> unplayable(size_t(count), false);
 
     while (!Stopping()) {
         bool anyPlayed = false;
-        for (const std::unique_ptr<CSound>& sound : sounds) {
-            sound->play();
-            while (!sound->isFinished()) {
+        for (size_t i = 0; i < sounds.size(); ++i) {
+            if (unplayable[i])
+                continue;
+            CSound& sound = *sounds[i];
+            sound.play();
+            while (!sound.isFinished()) {
                 if (Stopping()) {
-                    sound->stop();
+                    sound.stop();
                     break;
                 }
-                QThread::msleep(kPollMs);
+                Pause(kPollMs);
             }
-            if (!sound->failed())
-                anyPlayed = true;
             if (Stopping())
                 break;
+            if (sound.failed()) {
+                unplayable[i] = true;
+                sound.stop();
+            } else {
+                anyPlayed = true;
+            }
         }
-        // A list of which nothing plays would otherwise be tried again and
-        // again without a break.
+        // Nothing in the list plays: wait for the stop without trying it
+        // again and again.
         if (!anyPlayed)
-            Rest(kUnplayablePauseMs);
+            Rest();
     }
     // Each sound stops its player as it goes.
     sounds.clear();

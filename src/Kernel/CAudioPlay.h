@@ -7,7 +7,9 @@
 #include <QThread>
 
 // The music thread of an open album: plays its music files one after another,
-// starting again after the last, until stop(). The main window makes one with
+// starting again after the last, until stop(); a file that cannot be played
+// is left out after its first try. The players it makes live on this thread,
+// which serves their events while it waits. The main window makes one with
 // new on the album's list and start()s it, and ends it with End(), the only
 // way to delete one. A thread is never restarted.
 class CAudioPlay : public QThread
@@ -38,9 +40,6 @@ public:
 
     // How often the thread looks at the playing file and at the stop flag.
     static constexpr int kPollMs = 20;
-    // How long the thread rests after a pass over the list in which no file
-    // could be played, before it tries the list again.
-    static constexpr int kUnplayablePauseMs = 1000;
 
 protected:
     // Only End() deletes a music thread, so that none is deleted while it
@@ -51,8 +50,10 @@ protected:
 
 private:
     bool Stopping() const { return m_Stop.load() != 0; }
-    // Sleeps in polls for ms milliseconds, or until the stop flag is set.
-    void Rest(int ms) const;
+    // Waits ms milliseconds, serving this thread's events meanwhile.
+    static void Pause(int ms);
+    // Waits, in polls, until the stop flag is set.
+    void Rest();
 
     QStringList m_PlayList;
     std::atomic<int> m_Stop{0};

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "Kernel/NamedFiles.h"
+#include "Kernel/SoundFiles.h"
 #include "Kernel/platform/IAudioFactory.h"
 
 CSound::CSound() = default;
@@ -62,6 +63,11 @@ std::unique_ptr<IMusicPlayer> CSound::get_movie(const QString& path, QPixmap* pi
         qDebug("bogus %d", 42);
         return nullptr;
     }
+    // Only a sound file goes to the player, whatever its name says: the
+    // player's framework plays what it recognises, and a picture named as
+    // music would be decoded whole, however large it claims to be.
+    if (SoundFileKindOf(path) == SoundFileKind::None)
+        return nullptr;
     std::unique_ptr<IMusicPlayer> movie = AudioFactory().NewMusicPlayer();
     if (!movie || !movie->open(QFileInfo(path).absoluteFilePath()))
         return nullptr;

@@ -32,12 +32,13 @@ public:
     // Lets go of the player, stopping it.
     void stop();
     // True when the last play() could not play its file: no name, no such
-    // file, or a file the player cannot play (which it may tell only after a
-    // while). The music thread uses it to pause when nothing in its list plays.
+    // file, no sound file, or a file the player cannot play (which it may
+    // tell only after a while). The music thread then leaves the file out.
     bool failed() const;
 
-    // Opens the file for playing and answers the player, or null. The pixmap
-    // is not used.
+    // Opens the file for playing and answers the player, or null: also for a
+    // file that is no sound file by its contents (SoundFileKindOf), which
+    // never reaches the player. The pixmap is not used.
     std::unique_ptr<IMusicPlayer> get_movie(const QString& path, QPixmap* pixmap);
 
 private:

@@ -5,12 +5,15 @@
 #include "testsupport/TestSupport.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include "Kernel/CAudioPlay.h"
@@ -184,6 +187,48 @@ private slots:
         QCOMPARE(rig.m_Music.Texts(QStringLiteral("start")).last(), QStringLiteral("start a.wav"));
         // Ended before the recording players go.
         m_Frame->StopAudioPlay();
+    }
+
+    // Music files that are no sound (pictures, an empty file, garbage, RTF)
+    // never reach the player and are not tried again: the rest of the list
+    // plays on, the window answers and the music stops at once.
+    void musicThatIsNoSoundNeverHoldsTheWindow()
+    {
+        MusicRig rig;
+        QStringList list{rig.File(QStringLiteral("a.wav"), QStringLiteral("play 40"))};
+        const QList<QByteArray> noSound{MusicBytes::jpegClaiming(65000), MusicBytes::pngBomb(), QByteArray(),
+                                        MusicBytes::garbage(8000), MusicBytes::rtf()};
+        for (const QByteArray& bytes : noSound) {
+            list << rig.m_Dir.filePath(QStringLiteral("odd%1.mp3").arg(list.size()));
+            QVERIFY(TestSupport::writeFile(list.last(), bytes));
+        }
+        CMiscellaneous* settings = openAlbumWithMusic(list);
+        QVERIFY(settings != nullptr);
+
+        // The window's longest wait between two beats of a 10 ms timer.
+        QElapsedTimer clock;
+        qint64 lastBeat = 0;
+        qint64 longestWait = 0;
+        QTimer beat;
+        beat.setInterval(10);
+        connect(&beat, &QTimer::timeout, this, [&] {
+            longestWait = qMax(longestWait, clock.elapsed() - lastBeat);
+            lastBeat = clock.elapsed();
+        });
+        clock.start();
+        beat.start();
+        m_Frame->slotAudio();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.m_Music.Texts(QStringLiteral("start a.wav")).size() >= 8, musicTimeoutMs);
+        beat.stop();
+        QCOMPARE(rig.m_Music.Texts(QStringLiteral("open odd")), QStringList());
+        QVERIFY2(longestWait < 500, qPrintable(QString::number(longestWait)));
+
+        QElapsedTimer stopping;
+        stopping.start();
+        m_Frame->slotAudio();
+        QVERIFY(m_Frame->m_pAudioPlay == nullptr);
+        QVERIFY2(stopping.elapsed() < 500, qPrintable(QString::number(stopping.elapsed())));
+        QCOMPARE(rig.m_Music.Alive(), 0);
     }
 
     void withoutAnAlbumNothingIsSwitched()

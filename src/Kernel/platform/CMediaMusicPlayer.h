@@ -1,31 +1,24 @@
 #ifndef BREVADO_KERNEL_PLATFORM_CMEDIAMUSICPLAYER_H
 #define BREVADO_KERNEL_PLATFORM_CMEDIAMUSICPLAYER_H
 
-#include <atomic>
 #include <memory>
 
 #include <QString>
 
 #include "Kernel/platform/IMusicPlayer.h"
 
-class QObject;
+class QAudioOutput;
+class QMediaPlayer;
 
 // A music player over QMediaPlayer and QAudioOutput, made by
-// CMediaAudioFactory for the music thread. The Qt Multimedia objects live on
-// the GUI thread, whose event loop their backend reports to; the music thread
-// only hands its calls over and reads back two flags, so it never waits for
-// the GUI thread, which may itself be waiting for the music thread to end.
+// CMediaAudioFactory for the music thread. Its Qt Multimedia objects live on
+// the thread that made it, never on the GUI thread: finding the sound device
+// (seconds on a machine without one), loading a file and stopping one that
+// failed all block their thread, and that thread alone. They report through
+// the thread's events, which the music thread serves while it waits.
 class CMediaMusicPlayer : public IMusicPlayer
 {
 public:
-    // What the GUI-thread side reports back. Shared, because the GUI-thread
-    // side may still run after the player is gone.
-    struct Progress
-    {
-        std::atomic<bool> m_Done{false};
-        std::atomic<bool> m_Failed{false};
-    };
-
     CMediaMusicPlayer();
     ~CMediaMusicPlayer() override;
 
@@ -41,9 +34,11 @@ public:
 private:
     void Release();
 
-    std::shared_ptr<Progress> m_Progress = std::make_shared<Progress>();
-    // Lives on the GUI thread and is deleted there; null when nothing is open.
-    QObject* m_Engine = nullptr;
+    bool m_Done = false;
+    bool m_Failed = false;
+    // The output outlives the player that plays through it.
+    std::unique_ptr<QAudioOutput> m_Output;
+    std::unique_ptr<QMediaPlayer> m_Player;
 };
 
 #endif

@@ -6,7 +6,8 @@ class QString;
 // Plays one music file once, for the music thread's CSound. The thread makes
 // one per play through AudioFactory().NewMusicPlayer(), opens the file, starts
 // it and polls isDone(); it may stop or delete the player at any time. All
-// calls come from the thread that made the player.
+// calls come from the thread that made the player, which serves its events
+// between polls: a player may learn through them how its file plays.
 class IMusicPlayer
 {
 public:
