@@ -180,21 +180,29 @@ int FirstPicturePage(BookWindow& window)
     return -1;
 }
 
+// The files and cell sizes of the overview page's thumbnails; none when the
+// page has no entries.
+QList<std::pair<QString, QSize>> ThumbnailReads(BookWindow& window, int number)
+{
+    QList<std::pair<QString, QSize>> reads;
+    CP* page = window.document->GetFlipdoc()->GetPage(number);
+    auto* overview = page ? dynamic_cast<CwOverview*>(page->m_Widget) : nullptr;
+    COverViewWidget* list = overview ? overview->OverviewWidget() : nullptr;
+    if (list == nullptr)
+        return reads;
+    for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
+        auto* thumbnail = static_cast<CThumbnail*>(entry);
+        reads.append({thumbnail->m_CacheKey, thumbnail->rect().size()});
+    }
+    return reads;
+}
+
 // The overview page's thumbnails decoded back to back, each the way its pass
 // reads it (at the size of its cell, fitted); the count through the argument.
 qint64 DecodeThumbnails(BookWindow& window, int number, int* count)
 {
     *count = 0;
-    CP* page = window.document->GetFlipdoc()->GetPage(number);
-    auto* overview = page ? dynamic_cast<CwOverview*>(page->m_Widget) : nullptr;
-    COverViewWidget* list = overview ? overview->OverviewWidget() : nullptr;
-    if (list == nullptr)
-        return 0;
-    QList<std::pair<QString, QSize>> reads;
-    for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
-        auto* thumbnail = static_cast<CThumbnail*>(entry);
-        reads.append({thumbnail->m_CacheKey, thumbnail->rect().size()});
-    }
+    const QList<std::pair<QString, QSize>> reads = ThumbnailReads(window, number);
     QElapsedTimer clock;
     clock.start();
     for (const auto& [path, area] : reads) {
@@ -211,16 +219,7 @@ qint64 DecodeThumbnails(BookWindow& window, int number, int* count)
 qint64 BareThumbnails(BookWindow& window, int number, int* count)
 {
     *count = 0;
-    CP* page = window.document->GetFlipdoc()->GetPage(number);
-    auto* overview = page ? dynamic_cast<CwOverview*>(page->m_Widget) : nullptr;
-    COverViewWidget* list = overview ? overview->OverviewWidget() : nullptr;
-    if (list == nullptr)
-        return 0;
-    QList<std::pair<QString, QSize>> reads;
-    for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
-        auto* thumbnail = static_cast<CThumbnail*>(entry);
-        reads.append({thumbnail->m_CacheKey, thumbnail->rect().size()});
-    }
+    const QList<std::pair<QString, QSize>> reads = ThumbnailReads(window, number);
     std::atomic<int> read{0};
     QThreadPool workers;
     workers.setMaxThreadCount(QThread::idealThreadCount());

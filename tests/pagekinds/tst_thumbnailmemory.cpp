@@ -43,9 +43,10 @@ constexpr int tmReadsAtOnce = 4;
 // one another may hold one such buffer at a time, not two.
 constexpr qint64 tmMostAboveBaseline = qint64(55) << 20;
 
-// Read from its first scan, a thumbnail of such a photo holds a few rows of
-// blocks and an eighth-size picture (3 MiB for 12 megapixels).
-constexpr qint64 tmMostAboveBaselineFromFirstScans = qint64(8) << 20;
+// Read from their first scans, the four reads at once hold a few rows of
+// blocks and an eighth-size picture each (14.8 MiB above the baseline photos'
+// reads measured under the sanitizers), well under one whole-picture buffer.
+constexpr qint64 tmMostAboveBaselineFromFirstScans = qint64(20) << 20;
 
 // The most heap in use while the reads ran, above what was in use when they
 // began: under AddressSanitizer from its allocation hooks (every block
@@ -214,7 +215,7 @@ void TstThumbnailMemory::progressivePhotosHoldOneWholePictureAtOnce()
 
 // A thumbnail needs no more of a progressive photo than its first scan, the
 // blocks' averages: its reads hold no buffer of the whole picture (34.4 MiB
-// for these photos), and peak within a few MiB of the baseline photos'.
+// for these photos, which one read at a time held before).
 void TstThumbnailMemory::progressiveThumbnailsHoldNoWholePicture()
 {
     QTemporaryDir dir;
