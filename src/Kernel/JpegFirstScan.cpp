@@ -50,7 +50,7 @@ struct SFirstScanJob
     QIODevice* m_Device = nullptr;
     JOCTET m_Buffer[kSourceBuffer];
     SBlockRows* m_Arrays = nullptr;
-    // The picture's smallest eighth-size, asked for.
+    // The size asked for, which an eighth of the picture must cover.
     QSize m_Wanted;
     QImage* m_Out = nullptr;
 };
