@@ -278,16 +278,17 @@ inline bool WritePictures(const QString& folder, int count, const QList<QByteArr
 // The size of the photos WritePhoto makes: 12 megapixels, as a camera takes.
 constexpr QSize kPhotoSize(4000, 3000);
 
-// A photo-like picture of kPhotoSize: smooth gradients and a slow wave in
-// each channel, shifted by variant, and a little noise, written as a JPEG of
-// quality 90 (about 2.2 MiB), progressive when asked. Flat pictures would
-// decode unrealistically fast.
-inline bool WritePhoto(const QString& path, int variant, bool progressive = false)
+// A photo-like picture of kPhotoSize (or size): smooth gradients and a slow
+// wave in each channel, shifted by variant, and a little noise, written as a
+// JPEG of quality 90 (about 2.2 MiB; or quality), progressive when asked.
+// Flat pictures would decode unrealistically fast.
+inline bool WritePhoto(const QString& path, int variant, bool progressive = false, QSize size = kPhotoSize,
+                       int quality = 90)
 {
-    QImage image(kPhotoSize, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     quint32 noise = 2463534242u + quint32(variant) * 7919u;
-    const int w = kPhotoSize.width();
-    const int h = kPhotoSize.height();
+    const int w = size.width();
+    const int h = size.height();
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -303,7 +304,7 @@ inline bool WritePhoto(const QString& path, int variant, bool progressive = fals
         }
     }
     QImageWriter writer(path, "jpeg");
-    writer.setQuality(90);
+    writer.setQuality(quality);
     writer.setProgressiveScanWrite(progressive);
     return writer.write(image);
 }

@@ -4,9 +4,12 @@
 // an album just opened, in the real book view with the program's idle tick.
 // Each iteration also decodes the same pictures back to back on the GUI
 // thread, so that the ratio is taken in one run under one load. And the
-// first frame a key press shows while such a page loads.
+// first frame a key press shows while such a page loads. And an album of
+// large progressive photos opened to its first spread, against the same
+// thumbnails read by a bare Qt reader on every core.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -30,6 +33,8 @@
 #include <QMutexLocker>
 #include <QSize>
 #include <QString>
+#include <QThread>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +116,29 @@ bool WritePhotos(const QString& folder, int count, QSize small)
     return true;
 }
 
+// Large progressive photos as modern cameras write them: 17.9 megapixels at
+// quality 100, about 100 MiB of coefficients each when decoded whole.
+constexpr int kLargePhotos = 30;
+constexpr QSize kLargePhotoSize(5640, 3172);
+
+// A folder of count copies (hard links where it can) of one large
+// progressive photo.
+bool WriteLargePhotos(const QString& folder, int count)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString first = PicturePath(folder, 0);
+    if (!BenchSupport::WritePhoto(first, 0, true, kLargePhotoSize, 100))
+        return false;
+    for (int i = 1; i < count; ++i) {
+        const QString path = PicturePath(folder, i);
+        if (::link(QFile::encodeName(first).constData(), QFile::encodeName(path).constData()) != 0
+            && !QFile::copy(first, path))
+            return false;
+    }
+    return true;
+}
+
 // Serves events until done answers true, promptly (see BookWindow.h).
 template <typename Done>
 bool ServeUntil(Done done, int limitMs)
@@ -152,21 +180,29 @@ int FirstPicturePage(BookWindow& window)
     return -1;
 }
 
+// The files and cell sizes of the overview page's thumbnails; none when the
+// page has no entries.
+QList<std::pair<QString, QSize>> ThumbnailReads(BookWindow& window, int number)
+{
+    QList<std::pair<QString, QSize>> reads;
+    CP* page = window.document->GetFlipdoc()->GetPage(number);
+    auto* overview = page ? dynamic_cast<CwOverview*>(page->m_Widget) : nullptr;
+    COverViewWidget* list = overview ? overview->OverviewWidget() : nullptr;
+    if (list == nullptr)
+        return reads;
+    for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
+        auto* thumbnail = static_cast<CThumbnail*>(entry);
+        reads.append({thumbnail->m_CacheKey, thumbnail->rect().size()});
+    }
+    return reads;
+}
+
 // The overview page's thumbnails decoded back to back, each the way its pass
 // reads it (at the size of its cell, fitted); the count through the argument.
 qint64 DecodeThumbnails(BookWindow& window, int number, int* count)
 {
     *count = 0;
-    CP* page = window.document->GetFlipdoc()->GetPage(number);
-    auto* overview = page ? dynamic_cast<CwOverview*>(page->m_Widget) : nullptr;
-    COverViewWidget* list = overview ? overview->OverviewWidget() : nullptr;
-    if (list == nullptr)
-        return 0;
-    QList<std::pair<QString, QSize>> reads;
-    for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
-        auto* thumbnail = static_cast<CThumbnail*>(entry);
-        reads.append({thumbnail->m_CacheKey, thumbnail->rect().size()});
-    }
+    const QList<std::pair<QString, QSize>> reads = ThumbnailReads(window, number);
     QElapsedTimer clock;
     clock.start();
     for (const auto& [path, area] : reads) {
@@ -174,6 +210,31 @@ qint64 DecodeThumbnails(BookWindow& window, int number, int* count)
         if (!CThumbnail::ReadFitted(path, area, &original).isNull())
             ++*count;
     }
+    return clock.nsecsElapsed();
+}
+
+// The overview page's thumbnails as a bare Qt program reads a grid of them:
+// each file through a QImageReader scaled to its cell's fit, on as many
+// workers as the machine has cores. The count through the argument.
+qint64 BareThumbnails(BookWindow& window, int number, int* count)
+{
+    *count = 0;
+    const QList<std::pair<QString, QSize>> reads = ThumbnailReads(window, number);
+    std::atomic<int> read{0};
+    QThreadPool workers;
+    workers.setMaxThreadCount(QThread::idealThreadCount());
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto& [path, area] : std::as_const(reads)) {
+        workers.start([path = path, area = area, &read] {
+            QImageReader reader(path);
+            reader.setScaledSize(CThumbnail::FitSize(reader.size(), area));
+            if (!reader.read().isNull())
+                ++read;
+        });
+    }
+    workers.waitForDone();
+    *count = read;
     return clock.nsecsElapsed();
 }
 
@@ -360,6 +421,8 @@ struct Opening
     // The spread's pictures decoded back to back at their shown size.
     double decodeMs = 0.0;
     int decodes = 0;
+    // The spread's thumbnails read by a bare Qt reader on every core.
+    double bareMs = 0.0;
 };
 
 // How long the main window lets an album just opened show its cover before
@@ -434,6 +497,8 @@ Opening OpenToFirstSpread(const QString& folder, int pictures)
             count = 1;
         } else {
             decode += DecodeThumbnails(book, page, &count);
+            int bare = 0;
+            opening.bareMs += double(BareThumbnails(book, page, &bare)) * 1e-6;
         }
         opening.decodes += count;
     }
@@ -446,17 +511,25 @@ Opening OpenToFirstSpread(const QString& folder, int pictures)
 QString s_SixteenFolder;
 constexpr int kSixteen = 16;
 
+QString s_LargeFolder;
+
 // Argument 0: the album of 40 12-megapixel photos; 1: of 16 photo-like
-// pictures. The time is from the album's opening until its first spread is
-// complete after the opening turn; counters: when the turn started
-// (turn_start_ms) and came to rest (landed_ms), the spread's pictures decoded
-// back to back (decode_ms, decodes) and complete / decode (ratio).
+// pictures; 2: of 30 large progressive photos. The time is from the album's
+// opening until its first spread is complete after the opening turn;
+// counters: when the turn started (turn_start_ms) and came to rest
+// (landed_ms), the spread's pictures decoded back to back (decode_ms,
+// decodes), complete / decode (ratio), the spread's thumbnails read by a
+// bare Qt reader on every core (bare_ms) and the time from the book at rest
+// to the complete spread against that reading (bare_ratio).
 void BM_OpenToSpread(benchmark::State& state)
 {
     const bool sixteen = state.range(0) == 1;
+    const bool large = state.range(0) == 2;
     Opening opening;
     for (auto _ : state) {
-        opening = sixteen ? OpenToFirstSpread(s_SixteenFolder, kSixteen) : OpenToFirstSpread(s_PhotoFolder, kPhotos);
+        opening = large     ? OpenToFirstSpread(s_LargeFolder, kLargePhotos)
+                  : sixteen ? OpenToFirstSpread(s_SixteenFolder, kSixteen)
+                            : OpenToFirstSpread(s_PhotoFolder, kPhotos);
         if (opening.error != nullptr) {
             state.SkipWithError(opening.error);
             return;
@@ -468,8 +541,11 @@ void BM_OpenToSpread(benchmark::State& state)
     state.counters["decode_ms"] = opening.decodeMs;
     state.counters["decodes"] = opening.decodes;
     state.counters["ratio"] = opening.decodeMs > 0.0 ? opening.completeMs / opening.decodeMs : 0.0;
+    state.counters["bare_ms"] = opening.bareMs;
+    state.counters["bare_ratio"] =
+        opening.bareMs > 0.0 ? std::max(0.0, opening.completeMs - opening.landedMs) / opening.bareMs : 0.0;
 }
-BENCHMARK(BM_OpenToSpread)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OpenToSpread)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The frame number the renderer posted last and whether it has been shown.
 std::pair<int, bool> LastFrame(CFlipGL* renderer)
@@ -478,22 +554,42 @@ std::pair<int, bool> LastFrame(CFlipGL* renderer)
     return {renderer->m_FrameNumber, renderer->m_FrameDone == 1};
 }
 
+// Qt's global pool at count workers while it lives.
+class GlobalWorkers
+{
+public:
+    explicit GlobalWorkers(int count) : m_Was(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(count);
+    }
+    ~GlobalWorkers() { QThreadPool::globalInstance()->setMaxThreadCount(m_Was); }
+    GlobalWorkers(const GlobalWorkers&) = delete;
+    GlobalWorkers& operator=(const GlobalWorkers&) = delete;
+
+private:
+    int m_Was;
+};
+
 // A key press that turns the page (Left: forward), posted while the spread
 // loads: the time from its posting until the first frame of the turn is
 // shown. Argument 0: at the overview page of the small photos, 1: at the
 // first spread of photos, 2: at the overview page with each load pass
-// ending after one batch; the key is posted once the load thread is in a
-// pass (busy counts the iterations where it was).
+// ending after one batch, 3: at the overview page of the large progressive
+// photos with Qt's global pool at two workers, as on a machine of two cores;
+// the key is posted once the load thread is in a pass (busy counts the
+// iterations where it was).
 void BM_KeyWhileLoading(benchmark::State& state)
 {
     const bool photos = state.range(0) == 1;
+    const bool large = state.range(0) == 3;
     const PassLength length(state.range(0) == 2);
+    const GlobalWorkers workers(large ? 2 : QThreadPool::globalInstance()->maxThreadCount());
     int busy = 0;
     for (auto _ : state) {
         CThumbnailCache::clear();
         auto window = std::make_unique<BookWindow>(kViewWidth, kViewHeight);
         BookWindow& book = *window;
-        if (!book.Visible() || !book.Open(photos ? s_PhotoFolder : s_SmallFolder)) {
+        if (!book.Visible() || !book.Open(photos ? s_PhotoFolder : large ? s_LargeFolder : s_SmallFolder)) {
             state.SkipWithError("the album did not open in the book view");
             return;
         }
@@ -529,7 +625,7 @@ void BM_KeyWhileLoading(benchmark::State& state)
     }
     state.counters["busy"] = busy;
 }
-BENCHMARK(BM_KeyWhileLoading)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_KeyWhileLoading)->DenseRange(0, 3)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Prints the runs as usual, then for each case the fastest repetition with
 // its decodes and ratio, and the slowest first frame after a key press.
@@ -562,6 +658,8 @@ protected:
                 CounterOf(run, "landed_ms", &best.turnMs);
                 CounterOf(run, "decodes", &best.decodes);
                 CounterOf(run, "ratio", &best.ratio);
+                CounterOf(run, "bare_ms", &best.bareMs);
+                CounterOf(run, "bare_ratio", &best.bareRatio);
             }
         }
     }
@@ -578,14 +676,20 @@ protected:
         for (const auto& [index, best] : m_Fill)
             std::printf("%s: processor time while it fills %.2f times that of its decodes (lowest repetition)\n",
                         kCases[index], best.cpuRatio);
-        static const char* const kAlbums[] = {"40 photos of 12 MP", "16 photo-like pictures"};
+        static const char* const kAlbums[] = {"40 photos of 12 MP", "16 photo-like pictures",
+                                              "30 progressive photos of 17.9 MP"};
         for (const auto& [index, best] : m_Open)
             std::printf("album of %s: first spread complete %.1f ms after the opening (at rest after %.0f ms); "
-                        "%d decodes back to back %.1f ms; %.2f times (goal: at most 1.2)\n",
-                        kAlbums[index], best.fillMs, best.turnMs, int(best.decodes), best.decodeMs, best.ratio);
+                        "%d decodes back to back %.1f ms; %.2f times (goal: at most 1.2); a bare reader on every "
+                        "core %.1f ms, from rest to complete %.2f times that (goal: at most 1.2)\n",
+                        kAlbums[index], best.fillMs, best.turnMs, int(best.decodes), best.decodeMs, best.ratio,
+                        best.bareMs, best.bareRatio);
+        static const char* const kKeyCases[] = {"overview page of 10,000 small photos", "spread of two 12 MP photos",
+                                                "overview page, one batch a pass",
+                                                "overview page of 30 large progressive photos, two cores' pool"};
         for (const auto& [index, ms] : m_Key)
             std::printf("key press while loading the %s: first frame after %.1f ms at most (goal: 50 ms)\n",
-                        kCases[index], ms);
+                        kKeyCases[index], ms);
     }
 
 private:
@@ -598,6 +702,8 @@ private:
         double ratio = 0.0;
         double passes = 0.0;
         double cpuRatio = 0.0;
+        double bareMs = 0.0;
+        double bareRatio = 0.0;
     };
     std::map<int, Best> m_Fill;
     std::map<int, Best> m_Open;
@@ -615,8 +721,9 @@ int main(int argc, char** argv)
     s_SmallFolder = program.SandboxPath(QStringLiteral("Pictures"));
     s_PhotoFolder = program.SandboxPath(QStringLiteral("Photos"));
     s_SixteenFolder = program.SandboxPath(QStringLiteral("Sixteen"));
+    s_LargeFolder = program.SandboxPath(QStringLiteral("Large"));
     if (!WritePhotos(s_SmallFolder, kSmallPictures, kSmallPhotoSize) || !WritePhotos(s_PhotoFolder, kPhotos, QSize())
-        || !WritePhotos(s_SixteenFolder, kSixteen, QSize())) {
+        || !WritePhotos(s_SixteenFolder, kSixteen, QSize()) || !WriteLargePhotos(s_LargeFolder, kLargePhotos)) {
         std::fprintf(stderr, "bench_pace: cannot write the pictures\n");
         return 1;
     }

@@ -9,6 +9,8 @@ packages=(
     libgif-dev
     # JPEG files are turned without loss by libjpeg-turbo's transform library.
     libturbojpeg0-dev
+    # Thumbnails of progressive JPEGs are read from their first scan by libjpeg.
+    libjpeg62-turbo-dev
     # Qt Multimedia plays music through GStreamer: WAV, MP3 and FLAC decoders
     # and the PulseAudio output come from the "good" set, AAC from libav.
     gstreamer1.0-plugins-good gstreamer1.0-libav

@@ -21,6 +21,7 @@
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/NamedFiles.h"
 #include "Kernel/FileImageServices.h"
+#include "Kernel/JpegFirstScan.h"
 #include "flipview/CFlipImage.h"
 #include "flipview/CFullScreen.h"
 #include "flipview/CPgWidget.h"
@@ -160,10 +161,11 @@ QImage CThumbnail::ReadFitted(const QString& path, QSize area, QSize* original)
         if (!fit.isEmpty() && fit != size)
             reader.setScaledSize(fit);
     }
-    // In turn with the other reads where the file is decoded from a buffer
-    // of the whole picture (a progressive JPEG).
+    // A progressive JPEG small enough shows from its first scan; any other
+    // read takes its turn with the reads where the file is decoded from a
+    // buffer of the whole picture (a progressive JPEG read larger).
     QImage picture;
-    if (!ReadPictureInTurn(reader, &picture))
+    if (!ReadJpegFromFirstScan(reader, &picture) && !ReadPictureInTurn(reader, &picture))
         return QImage();
     if (original != nullptr)
         *original = size.isValid() && !size.isEmpty() ? size : picture.size();
@@ -397,14 +399,25 @@ void CThumbnail::ImageTo(QPainter* painter, CFlipImage* raster, int /*highlight*
     const int w = m_width;
     const int h = m_height;
     const int c = m_CaptionHeight;
+    const QSize area = AreaSize();
     if (m_Thumbnail) {
-        const QSize area = AreaSize();
         const int dx = (area.width() - m_Thumbnail->width()) / 2;
         const int dy = (area.height() - m_Thumbnail->height()) / 2;
         if (raster != nullptr)
             raster->Paste(m_Thumbnail.get(), ix + dx + 1, iy + dy + 1, 0, 0, -1, -1);
         else if (painter != nullptr)
             painter->drawImage(ix + dx + 1, iy + dy + 1, *m_Thumbnail);
+    } else if (!area.isEmpty()) {
+        // No picture yet (or none to read): a clean white area inside the
+        // frame, whatever the page picture under it still showed.
+        const QRect empty(QPoint(ix + 1, iy + 1), area);
+        if (raster != nullptr) {
+            const int saved = raster->SetBrush(int(0xFFFFFFFFu));
+            raster->FillRect(empty);
+            raster->SetBrush(saved);
+        } else if (painter != nullptr) {
+            painter->fillRect(empty, Qt::white);
+        }
     }
     if (raster != nullptr) {
         const int saved = raster->SetBrush(int(0xFF000000u));

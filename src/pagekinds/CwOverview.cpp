@@ -16,6 +16,7 @@
 #include <QThreadPool>
 
 #include "Kernel/ILoadThread.h"
+#include "Kernel/WorkerPools.h"
 #include "document/CFlipdoc.h"
 #include "document/CPageBackground.h"
 #include "document/CPageBackgroundMgr.h"
@@ -133,7 +134,7 @@ void ReadOne(CwOverview::SThumbnailRead* read)
     read->m_Picture = CThumbnail::ReadFitted(read->m_Read.m_Path, read->m_Read.m_Area, &read->m_Original);
 }
 
-// Starts the page's next reads on the pool's workers, up to its reads at once.
+// Starts the page's next reads on the thumbnail workers, up to its reads at once.
 void StartMoreReads(const std::shared_ptr<CwOverview::SPageReads>& reads)
 {
     QMutexLocker lock(&reads->m_Mutex);
@@ -144,7 +145,7 @@ void StartMoreReads(const std::shared_ptr<CwOverview::SPageReads>& reads)
             continue;
         read->m_Started = true;
         ++reads->m_Running;
-        QThreadPool::globalInstance()->start([reads, read] {
+        WorkerPool(EWorkerPool::ThumbnailReads).start([reads, read] {
             ReadOne(read.get());
             read->m_Done.release();
             {

@@ -71,8 +71,8 @@ public:
     QImage PageBackground(IContent* content, QSize size);
 
     // How many thumbnails a pass with a load thread reads at once, on the
-    // application's workers while the load thread watches for a hurry, so
-    // that a pass keeps a few cores busy rather than one.
+    // program's thumbnail workers (WorkerPool) while the load thread watches
+    // for a hurry, so that a pass keeps a few cores busy rather than one.
     static constexpr int kReadsAtOnce = 4;
 
     int m_RelativePage = 0;

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -12,6 +11,7 @@
 #include <QThreadPool>
 
 #include "Kernel/ILoadThread.h"
+#include "Kernel/WorkerPools.h"
 
 namespace {
 
@@ -43,22 +43,6 @@ QList<std::shared_ptr<SDecode>>& decodesLeft()
     return left;
 }
 
-// One worker: the decodes of one load thread come one at a time anyway, and
-// a worker keeps its decode buffer between pictures.
-QThreadPool& decodeWorker()
-{
-    static QThreadPool pool;
-    static const bool once = [] {
-        pool.setMaxThreadCount(1);
-        // A decode still running at the end finishes while the picture
-        // readers are still there.
-        qAddPostRoutine([] { decodeWorker().waitForDone(); });
-        return true;
-    }();
-    Q_UNUSED(once);
-    return pool;
-}
-
 thread_local CPictureDecodesAside* t_Aside = nullptr;
 
 // The decode of path at size left running by an earlier pass, taken out of
@@ -80,7 +64,7 @@ std::shared_ptr<SDecode> claimOrStart(const QString& path, const QSize& size, CP
     decode->m_Size = size;
     decode->m_Modified = modified;
     decode->m_Bytes = bytes;
-    decodeWorker().start([decode, decoder] {
+    WorkerPool(EWorkerPool::PictureDecodes).start([decode, decoder] {
         decode->m_Picture = decoder(decode->m_Path, decode->m_Size, &decode->m_Own);
         decode->m_Done.release();
     });

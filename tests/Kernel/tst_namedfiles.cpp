@@ -8,10 +8,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include "Kernel/AtomicFile.h"
 #include "Kernel/FileImageServices.h"
+#include "Kernel/JpegFirstScan.h"
 #include "Kernel/NamedFiles.h"
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
@@ -168,6 +170,92 @@ private slots:
         QVERIFY(buffer.seek(at));
         QCOMPARE(JpegWholePictureBytes(&buffer), bytes);
         QCOMPARE(buffer.pos(), at);
+    }
+
+    void firstScanReads_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        // What the reader's own decode reads for comparison: the whole file.
+        QTest::addColumn<QByteArray>("whole");
+        QTest::addColumn<QSize>("scaled");
+        QTest::addColumn<bool>("fromFirstScan");
+        // Colours that change smoothly: the reader and the first scan may
+        // spread the half-size colour planes over the pixels by different
+        // filters, which only sharp colour edges tell apart.
+        QImage colour(1001, 751, QImage::Format_RGB32);
+        for (int y = 0; y < colour.height(); ++y) {
+            for (int x = 0; x < colour.width(); ++x)
+                colour.setPixel(x, y, qRgb(40 + x * 200 / 1001, 230 - y * 200 / 751, 60 + (x + y) * 150 / 1752));
+        }
+        const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+        const QByteArray progressive = TestSupport::jpegWithMarkers(colour, 90, true);
+        const QByteArray progressiveGrey = TestSupport::jpegWithMarkers(grey, 90, true);
+        const QByteArray scan("\xFF\xDA", 2);
+        const qsizetype second = progressive.indexOf(scan, progressive.indexOf(scan) + 2);
+        QVERIFY(second > 0);
+        QByteArray png;
+        QBuffer pngBuffer(&png);
+        pngBuffer.open(QIODevice::WriteOnly);
+        colour.save(&pngBuffer, "PNG");
+        const auto row = [](const char* name, const QByteArray& file, const QByteArray& whole, QSize scaled,
+                            bool fromFirstScan) { QTest::newRow(name) << file << whole << scaled << fromFirstScan; };
+        // An eighth of 1001 x 751, rounded up, is 126 x 94.
+        row("progressive colour, an eighth", progressive, progressive, QSize(126, 94), true);
+        row("progressive colour, a thumbnail", progressive, progressive, QSize(71, 53), true);
+        row("progressive grey", progressiveGrey, progressiveGrey, QSize(71, 53), true);
+        // Cut right after its first scan, the file still shows whole.
+        row("progressive, only its first scan", progressive.left(second), progressive, QSize(71, 53), true);
+        row("progressive, wider than an eighth", progressive, progressive, QSize(127, 94), false);
+        row("progressive, higher than an eighth", progressive, progressive, QSize(126, 95), false);
+        row("baseline", TestSupport::jpegWithMarkers(colour, 90), QByteArray(), QSize(71, 53), false);
+        row("png", png, QByteArray(), QSize(71, 53), false);
+        row("cut in its header", progressive.left(200), QByteArray(), QSize(71, 53), false);
+    }
+
+    // A progressive JPEG read at an eighth of its size or less shows from its
+    // first scan what the reader's own decode of the whole file shows at that
+    // size; any other read is left to the reader, with the device where it
+    // was and the picture untouched.
+    void firstScanReads()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, scaled);
+        QFETCH(bool, fromFirstScan);
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QImageReader reader(&buffer);
+        reader.setScaledSize(scaled);
+        // The reader knows the file first, as it does once asked its size,
+        // and has read on since.
+        reader.size();
+        const qint64 at = qMin<qint64>(3, file.size());
+        QVERIFY(buffer.seek(at));
+        QImage picture(1, 1, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        const bool read = ReadJpegFromFirstScan(reader, &picture);
+        QCOMPARE(buffer.pos(), at);
+        QCOMPARE(read, fromFirstScan);
+        if (!fromFirstScan) {
+            QCOMPARE(picture.size(), QSize(1, 1));
+            return;
+        }
+        QFETCH(QByteArray, whole);
+        QBuffer wholeBuffer(&whole);
+        QVERIFY(wholeBuffer.open(QIODevice::ReadOnly));
+        QImageReader ordinary(&wholeBuffer);
+        ordinary.setScaledSize(scaled);
+        const QImage expected = ordinary.read();
+        QCOMPARE(picture.size(), scaled);
+        QCOMPARE(picture.format(), expected.format());
+        int most = 0;
+        for (int y = 0; y < scaled.height(); ++y) {
+            for (int x = 0; x < scaled.width(); ++x) {
+                const QRgb a = picture.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                most = qMax(most, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+            }
+        }
+        QVERIFY2(most <= 4, qPrintable(QStringLiteral("a pixel differs by %1").arg(most)));
     }
 
     void copiesTakeOnlyRegularFiles_data()

@@ -32,6 +32,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include "Kernel/CMacCursor.h"
 #include "Kernel/CThumbnailCache.h"
@@ -167,6 +168,7 @@ private slots:
     void passesRunOffTheGuiThread();
     void pagesDeletedWhileTheOverviewFills();
     void closingWaitsForNoPictureRead();
+    void largeDrawingsWaitForNoThumbnailRead();
     void backgroundsWithoutPageObjects();
     void fitting_data();
     void fitting();
@@ -184,6 +186,8 @@ private slots:
     void captionColours_data();
     void captionColours();
     void rasterDrawingShowsNoStates();
+    void anEntryNotReadShowsACleanArea_data();
+    void anEntryNotReadShowsACleanArea();
     void aLongNameEndsInAnEllipsis();
     void accentedCapitalsShowWhole_data();
     void accentedCapitalsShowWhole();
@@ -755,6 +759,62 @@ void TstOverview::closingWaitsForNoPictureRead()
     QCOMPARE(m_Widget->ThreadedLoad(nullptr), eNotLoadable);
 }
 
+namespace {
+
+// Every picture read waits in it until the test lets them go (or 10 s have
+// passed), as the decodes of large photos would.
+QSemaphore everyReadBegun;
+QSemaphore everyReadGo;
+
+void ovtHoldEveryRead(const QString& /*path*/)
+{
+    everyReadBegun.release();
+    everyReadGo.tryAcquire(1, 10000);
+}
+
+} // namespace
+
+// Qt splits a large smooth drawing onto its global pool and waits for it on
+// the calling thread: thumbnail reads held busy must leave that pool free, or
+// every large drawImage on the GUI thread waits for them.
+void TstOverview::largeDrawingsWaitForNoThumbnailRead()
+{
+    QThreadPool* global = QThreadPool::globalInstance();
+    const int globalThreads = global->maxThreadCount();
+    // As on a machine of two cores, where two reads fill Qt's pool.
+    global->setMaxThreadCount(2);
+    makeAlbum(2 * CwOverview::kReadsAtOnce);
+    QVERIFY(openPage(0) != nullptr);
+    everyReadBegun.acquire(everyReadBegun.available());
+    everyReadGo.acquire(everyReadGo.available());
+    CThumbnail::s_ReadBegins = &ovtHoldEveryRead;
+    OvtThread thread(0);
+    std::thread loader([this, &thread] { m_Widget->ThreadedLoad(&thread); });
+    const auto release = qScopeGuard([&] {
+        everyReadGo.release(100);
+        thread.m_Hurried = true;
+        loader.join();
+        CThumbnail::s_ReadBegins = nullptr;
+        global->setMaxThreadCount(globalThreads);
+    });
+    QVERIFY(everyReadBegun.tryAcquire(2, 20000));
+
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(ovtBlue);
+    QImage shown(1000, 750, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QPainter painter(&shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(shown.rect(), photo);
+    }
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took < 5000, qPrintable(QStringLiteral("the drawing waited %1 ms for the reads").arg(took)));
+    QCOMPARE(shown.pixel(500, 375), ovtBlue);
+}
+
 void TstOverview::backgroundsWithoutPageObjects()
 {
     // Symmetric in red and blue, so either byte order reads the same.
@@ -1116,6 +1176,39 @@ void TstOverview::rasterDrawingShowsNoStates()
     QCOMPARE(caption.pixel(1, 2) & 0xFFFFFFu, 0x808080u);
     QVERIFY(ovtBounds(caption, 0xFFFF00FFu).isEmpty());
     QVERIFY(!ovtBounds(caption, 0xFF000000u).isEmpty());
+}
+
+void TstOverview::anEntryNotReadShowsACleanArea_data()
+{
+    QTest::addColumn<bool>("onRaster");
+    QTest::newRow("page raster") << true;
+    QTest::newRow("on screen") << false;
+}
+
+// An entry whose picture is not read yet shows a clean white area in a whole
+// frame, whatever the page picture under it still showed.
+void TstOverview::anEntryNotReadShowsACleanArea()
+{
+    QFETCH(bool, onRaster);
+    makeAlbum(1);
+    QVERIFY(openPage(0) != nullptr);
+    CThumbnail* first = entry(0);
+    QVERIFY(first->m_Thumbnail == nullptr);
+    CFlipImage raster(100, 120);
+    raster.GetImage()->fill(ovtRed);
+    if (onRaster) {
+        first->DrawToCanvas(0, 0, &raster, nullptr);
+    } else {
+        QPainter painter(raster.GetImage());
+        first->DrawToCanvas(0, 0, nullptr, &painter);
+    }
+    const QRect area = first->ImageRect();
+    const QImage shown = raster.GetImage()->copy(area);
+    QCOMPARE(ovtBounds(shown, ovtRed), QRect());
+    QCOMPARE(ovtBounds(shown, 0xFFFFFFFFu), QRect(QPoint(0, 0), area.size()));
+    // The frame's line under the area and at its left are drawn.
+    QVERIFY(ovtNear(raster.GetImage()->pixel(area.center().x(), area.bottom() + 1), 0xFF000000u));
+    QVERIFY(ovtNear(raster.GetImage()->pixel(area.left() - 1, area.center().y()), 0xFF000000u));
 }
 
 void TstOverview::aLongNameEndsInAnEllipsis()

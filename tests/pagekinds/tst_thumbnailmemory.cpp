@@ -43,6 +43,11 @@ constexpr int tmReadsAtOnce = 4;
 // one another may hold one such buffer at a time, not two.
 constexpr qint64 tmMostAboveBaseline = qint64(55) << 20;
 
+// Read from their first scans, the four reads at once hold a few rows of
+// blocks and an eighth-size picture each (14.8 MiB above the baseline photos'
+// reads measured under the sanitizers), well under one whole-picture buffer.
+constexpr qint64 tmMostAboveBaselineFromFirstScans = qint64(20) << 20;
+
 // The most heap in use while the reads ran, above what was in use when they
 // began: under AddressSanitizer from its allocation hooks (every block
 // counted, whatever the allocator keeps), else the resident size's peak.
@@ -144,6 +149,7 @@ class TstThumbnailMemory : public QObject
 
 private slots:
     void progressivePhotosHoldOneWholePictureAtOnce();
+    void progressiveThumbnailsHoldNoWholePicture();
 
 private:
     // The heap's peak while tmReadsAtOnce thumbnails of path are read at
@@ -205,6 +211,28 @@ void TstThumbnailMemory::progressivePhotosHoldOneWholePictureAtOnce()
                                + QByteArray::number(double(baselinePeak) / (1 << 20), 'f', 1) + " MiB";
     qInfo("the heap's peak over four reads at once: progressive %s baseline", figures.constData());
     QVERIFY2(progressivePeak - baselinePeak < tmMostAboveBaseline, figures.constData());
+}
+
+// A thumbnail needs no more of a progressive photo than its first scan, the
+// blocks' averages: its reads hold no buffer of the whole picture (34.4 MiB
+// for these photos, which one read at a time held before).
+void TstThumbnailMemory::progressiveThumbnailsHoldNoWholePicture()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString baseline = dir.filePath(QStringLiteral("baseline.jpg"));
+    const QString progressive = dir.filePath(QStringLiteral("progressive.jpg"));
+    QVERIFY(tmWritePhoto(baseline, false));
+    QVERIFY(tmWritePhoto(progressive, true));
+
+    const qint64 baselinePeak = peakOfReads(baseline);
+    if (baselinePeak == -1)
+        QSKIP("the heap's peak cannot be told here (no allocation hooks and no writable /proc/self/clear_refs)");
+    const qint64 progressivePeak = peakOfReads(progressive);
+    QVERIFY2(baselinePeak >= 0 && progressivePeak >= 0, "the photos' thumbnails were not read whole");
+    const QByteArray figures = QByteArray::number(double(progressivePeak) / (1 << 20), 'f', 1) + " MiB against "
+                               + QByteArray::number(double(baselinePeak) / (1 << 20), 'f', 1) + " MiB";
+    QVERIFY2(progressivePeak - baselinePeak < tmMostAboveBaselineFromFirstScans, figures.constData());
 }
 
 BREVADO_TEST_CLASS(TstThumbnailMemory)
