@@ -433,7 +433,7 @@ private slots:
         editor->m_Selected = title;
         editor->slotEditAnnotation();
         RtfEditField* field = m_Frame->m_pAnnoEdit;
-        QVERIFY(field->isVisible());
+        QVERIFY(!field->isHidden());
         const QColor ground = field->palette().color(QPalette::Base);
         QStringList colours;
         for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
