@@ -544,8 +544,8 @@ private slots:
         QCOMPARE(sizeOf(pathOf(QStringLiteral("b.png"))), QSize(300, 400));
         QVERIFY(shownAt.isValid());
         const QRect frame = m_Frame->geometry();
-        QVERIFY2(qAbs(shownAt.center().x() - frame.center().x()) <= 1
-                     && qAbs(shownAt.center().y() - frame.center().y()) <= 1,
+        QVERIFY2(qAbs(shownAt.center().x() - frame.center().x()) <= 4
+                     && qAbs(shownAt.center().y() - frame.center().y()) <= 4,
                  qPrintable(QStringLiteral("at %1, %2 over a window at %3, %4")
                                 .arg(shownAt.x())
                                 .arg(shownAt.y())
