@@ -284,6 +284,21 @@ COpfFile* CopfFileCP::NewOpfFile()
     return m_OpfFile.get();
 }
 
+bool CopfFileCP::ReadOpfFile(const QString& path, const std::function<void(qint64, qint64)>& progress)
+{
+    m_ReadBook.reset();
+    m_ReadPath.clear();
+    auto book = std::make_unique<CopfBook>();
+    CopfFile reader;
+    reader.m_Book = book.get();
+    reader.m_ReadProgress = progress;
+    if (!reader.Parse(path))
+        return false;
+    m_ReadBook = std::move(book);
+    m_ReadPath = path;
+    return true;
+}
+
 bool CopfFileCP::OpenOpfFile(const QString& path)
 {
     const QFileInfo file(path);
@@ -292,15 +307,16 @@ bool CopfFileCP::OpenOpfFile(const QString& path)
 
     // Read into a scratch model, so that a package that cannot be read
     // leaves the open album, its settings and its base path untouched.
-    CopfBook scratch;
-    CopfFile reader;
-    reader.m_Book = &scratch;
-    if (!reader.Parse(path))
-        return false;
+    if (!m_ReadBook || m_ReadPath != path) {
+        if (!ReadOpfFile(path, {}))
+            return false;
+    }
+    const std::unique_ptr<CopfBook> scratch = std::move(m_ReadBook);
+    m_ReadPath.clear();
 
     m_BasePath = WithTrailingSeparator(file.absolutePath());
     COpfFile* package = NewOpfFile();
-    package->m_Book->SwapModel(scratch);
+    package->m_Book->SwapModel(*scratch);
     package->m_Book->ReadAttributes();
     RestoreFullPath();
     return true;

@@ -10,6 +10,7 @@
 
 class CContentProviderHelper;
 class CResourceItem;
+class CopfBook;
 class CopfPage;
 class IFileOperationProgress;
 class QObject;
@@ -65,6 +66,11 @@ public:
     // a scratch model first and replaces the open one only when it was read
     // (the reader has told the user what went wrong).
     bool OpenOpfFile(const QString& path);
+    // Reads the package at path as OpenOpfFile does, telling progress (bytes
+    // read, file size) as it goes, into a model that the OpenOpfFile of the
+    // same path that follows takes: the open album stays attached and whole
+    // while a large package is read with events let through.
+    bool ReadOpfFile(const QString& path, const std::function<void(qint64, qint64)>& progress);
     // Resolves the references of the album's settings and pages against the
     // base path, and puts the built-in pictures in place of missing
     // backgrounds and cover pictures.
@@ -135,6 +141,9 @@ private:
     QObject* m_Owner = nullptr;
     QString m_BasePath;
     std::unique_ptr<COpfFile> m_OpfFile;
+    // The package ReadOpfFile read, and its path.
+    std::unique_ptr<CopfBook> m_ReadBook;
+    QString m_ReadPath;
     IContent* m_RootContent = nullptr;
     std::unique_ptr<CContentProviderHelper> m_Helper;
     ProgressFactory m_ProgressFactory;

@@ -1,9 +1,11 @@
 #include "filecommands/CMainFrameImp.h"
 
+#include <memory>
 #include <utility>
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QCoreApplication>
@@ -197,16 +199,41 @@ bool CMainFrameImp::ReadPackage(const QString& path)
     // album over the unreadable file.
     // The defaults are read again first: the album's package object starts
     // from them as the provider opens it.
+    const bool read = ReadPackageFile(path);
     if (s_DefaultAttributeSet != nullptr)
         s_DefaultAttributeSet->Reset();
     DetachDocument();
-    const bool opened = m_pProvider->OpenOpfFile(path);
+    const bool opened = read && m_pProvider->OpenOpfFile(path);
     AttachDocument();
     if (!opened)
         return false;
     m_MainFrame->SetAlbum(path, false);
     m_pView->repaint();
     return true;
+}
+
+bool CMainFrameImp::ReadPackageFile(const QString& path)
+{
+    // A package of the largest size takes seconds to read. It is read with
+    // the open album still attached, and the window answers meanwhile: the
+    // commands that would let the album go, open another or close the
+    // window wait for the read as for any file run. A long read shows how
+    // far it has come.
+    const FileRun run(*this);
+    const QPointer<QWidget> window = m_MainFrame->Window();
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<frmFolderSaving> busy;
+    return m_pProvider->ReadOpfFile(path, [&](qint64 done, qint64 total) {
+        if (!busy && window && clock.elapsed() >= kReadProgressAfterMs) {
+            busy = std::make_unique<frmFolderSaving>(window, nullptr, false);
+            busy->show();
+        }
+        if (busy)
+            busy->lblFolderSaving->setText(
+                QStringLiteral("Opening Opf file... %1%").arg(total > 0 ? done * 100 / total : 100));
+        QCoreApplication::processEvents();
+    });
 }
 
 bool CMainFrameImp::AskSaveReplace(QWidget* parent, const QString& path)

@@ -566,6 +566,11 @@ private:
     // Reads the package at path into the provider and shows it; false when
     // it could not be read (the old album stays open under its own path).
     bool ReadPackage(const QString& path);
+    // Reads the package for the ReadPackage that follows, letting events
+    // through (see CopfFileCP::ReadOpfFile); false when it cannot be read.
+    bool ReadPackageFile(const QString& path);
+    // How long a package is read before its progress shows.
+    static constexpr int kReadProgressAfterMs = 500;
     // Saves the free-form and picture pages on view that hold changes.
     void SavePagesOnView();
     // Writes the album to path (its files copied when copy); false when the

@@ -1,10 +1,13 @@
 #include "model/CopfFile.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QMap>
 #include <QPair>
 #include <QStringList>
@@ -162,6 +165,58 @@ QString slashedAttributeOrNull(const QXmlStreamAttributes& attributes, const QSt
 
 } // namespace
 
+namespace {
+
+// How much of a package's text is read between two reports of progress: a
+// few milliseconds of reading.
+constexpr qint64 kPackageSlice = qint64(256) << 10;
+
+// The package file as the reader sees it: only as much of it as has been
+// allowed so far. At the end of what is allowed the reader stops as at the
+// end of data that has not all arrived yet, and goes on when more is.
+class PackageFeed : public QIODevice
+{
+public:
+    explicit PackageFeed(QIODevice& file)
+        : m_File(file)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    // Allows bytes more of the file; false once the whole file was read.
+    bool Allow(qint64 bytes)
+    {
+        if (m_File.atEnd())
+            return false;
+        m_Allowed += bytes;
+        return true;
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_File.atEnd() && QIODevice::bytesAvailable() == 0; }
+    qint64 bytesAvailable() const override
+    {
+        return std::min(m_Allowed, m_File.bytesAvailable()) + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        const qint64 wanted = std::min(size, m_Allowed);
+        if (wanted <= 0)
+            return 0;
+        const qint64 got = m_File.read(data, wanted);
+        if (got > 0)
+            m_Allowed -= got;
+        return got;
+    }
+    qint64 writeData(const char* /*data*/, qint64 /*size*/) override { return -1; }
+
+private:
+    QIODevice& m_File;
+    qint64 m_Allowed = 0;
+};
+
+} // namespace
+
 CopfFile::CopfFile() = default;
 
 CopfFile::~CopfFile() = default;
@@ -184,8 +239,8 @@ bool CopfFile::Parse(const QString& path)
     // caller's to handle; only a file that is there and fails is an error,
     // among them one that is no regular file (a FIFO, a device, a folder) or
     // is larger than any package, which is never opened for reading.
-    QByteArray text;
-    const NamedFileStatus status = ReadNamedFile(path, NamedFileKind::Package, &text);
+    QFile file;
+    const NamedFileStatus status = OpenNamedFile(file, path, NamedFileKind::Package);
     if (status == NamedFileStatus::Missing) {
         qWarning() << "CopfFile::Parse: no file at" << path;
         return false;
@@ -195,7 +250,21 @@ bool CopfFile::Parse(const QString& path)
         Prompter().critical(nullptr, tr("Critical Error"), tr("Cannot open file %1").arg(path));
         return false;
     }
-    return ParseText(text, path);
+    // Read in slices, with m_ReadProgress told between them: a package of
+    // the largest size takes seconds, and a reader on the GUI thread lets
+    // events through there.
+    PackageFeed feed(file);
+    QXmlStreamReader reader(&feed);
+    const qint64 total = file.size();
+    const std::function<bool()> more = [&feed, &file, total, this] {
+        if (!feed.Allow(kPackageSlice))
+            return false;
+        if (m_ReadProgress)
+            m_ReadProgress(file.pos(), total);
+        return true;
+    };
+    more();
+    return ParseWith(reader, path, more);
 }
 
 // What one read takes from the package's text before any of it reaches the
@@ -226,7 +295,13 @@ namespace {
 class ElementWalk
 {
 public:
-    explicit ElementWalk(QXmlStreamReader& reader) : m_Reader(reader) {}
+    // more, when given, gives the reader its next slice of the text and
+    // answers false when there is none.
+    ElementWalk(QXmlStreamReader& reader, const std::function<bool()>& more)
+        : m_Reader(reader)
+        , m_More(more)
+    {
+    }
 
     // Reads on to the next element inside the current one (or the root, at
     // the start); false at the end of the current one or at an error.
@@ -275,7 +350,11 @@ public:
 private:
     QXmlStreamReader::TokenType Next()
     {
-        const QXmlStreamReader::TokenType token = m_Reader.readNext();
+        QXmlStreamReader::TokenType token = m_Reader.readNext();
+        // The end of a slice, mid-token or not, is no end of the text.
+        while (token == QXmlStreamReader::Invalid
+               && m_Reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && m_More && m_More())
+            token = m_Reader.readNext();
         if (token == QXmlStreamReader::DTD) {
             if (m_InElements)
                 m_Reader.raiseError(QStringLiteral("Unexpected token"));
@@ -289,15 +368,16 @@ private:
     }
 
     QXmlStreamReader& m_Reader;
+    const std::function<bool()>& m_More;
     bool m_InElements = false;
     bool m_TypeDeclared = false;
 };
 
 } // namespace
 
-bool CopfFile::ReadText(QXmlStreamReader& reader, PackageRead& read)
+bool CopfFile::ReadText(QXmlStreamReader& reader, PackageRead& read, const std::function<bool()>& more)
 {
-    ElementWalk walk(reader);
+    ElementWalk walk(reader, more);
     const auto readMetadata = [&] {
         while (walk.NextChild()) {
             // The Dublin Core part is fixed text; nothing of it is kept.
@@ -380,12 +460,17 @@ bool CopfFile::ParseText(const QByteArray& text, const QString& path)
         qWarning() << "CopfFile::ParseText: no package model to read into";
         return false;
     }
+    QXmlStreamReader reader(text);
+    return ParseWith(reader, path, {});
+}
+
+bool CopfFile::ParseWith(QXmlStreamReader& reader, const QString& path, const std::function<bool()>& more)
+{
     // Read as a stream into plain lists: a document tree of a large album
     // costs more to build and tear down than the whole rest of the read.
-    QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
     PackageRead read;
-    if (!ReadText(reader, read)) {
+    if (!ReadText(reader, read, more)) {
         qWarning().noquote() << QStringLiteral("CopfFile::Parse: %1:%2:%3: %4")
                                     .arg(path)
                                     .arg(reader.lineNumber())

@@ -1,6 +1,8 @@
 #ifndef BREVADO_MODEL_COPFFILE_H
 #define BREVADO_MODEL_COPFFILE_H
 
+#include <functional>
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -53,6 +55,9 @@ public:
 
     // The model read into and written from; not owned.
     CopfBook* m_Book = nullptr;
+    // Told now and then while Parse reads, with the bytes read so far and
+    // the file's size; a reader on the GUI thread lets events through here.
+    std::function<void(qint64 done, qint64 total)> m_ReadProgress;
 
 private:
     // A manifest item as the reader keeps it: each text null when the item
@@ -67,7 +72,10 @@ private:
 
     // Reads the whole text into read, checking it to its end; false when the
     // text is not well-formed, with the reason left in reader.
-    static bool ReadText(QXmlStreamReader& reader, PackageRead& read);
+    // more, when given, gives the reader its next slice of the text (see
+    // ElementWalk).
+    static bool ReadText(QXmlStreamReader& reader, PackageRead& read, const std::function<bool()>& more);
+    bool ParseWith(QXmlStreamReader& reader, const QString& path, const std::function<bool()>& more);
     void ParseMetadata(const PackageRead& read);
     // Indexes the manifest's items by id for the read in progress.
     void ParseManifest(const PackageRead& read);

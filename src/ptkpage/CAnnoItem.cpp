@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QColor>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QFont>
 #include <QImage>
@@ -20,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextStream>
+#include <QThread>
 #include <QWidget>
 
 #include "annotation/RtfConverter.h"
@@ -89,6 +92,25 @@ void annoPrepareDocument(QTextDocument& document, const QFont& font)
 {
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
+}
+
+// The rich text laid out as a box of that width in that font shows it on
+// that ground.
+std::unique_ptr<QTextDocument> annoLaidOut(const QString& richText, int width, const QFont& font,
+                                           const QColor& ground)
+{
+    auto document = std::make_unique<QTextDocument>();
+    annoPrepareDocument(*document, font);
+    document->setHtml(richText);
+    document->setTextWidth(width);
+    TitleFollowsGround(*document, ground);
+    return document;
+}
+
+bool annoOnGuiThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && QThread::currentThread() == application->thread();
 }
 
 // Whether the line that holds the character at position starts below height:
@@ -342,18 +364,22 @@ void CAnnoItem::Draw(QPainter& painter, int width, int height)
         }
         if (!m_DisplayText.isEmpty()) {
             const QFont font = m_Parent != nullptr ? m_Parent->font() : QFont();
-            QTextDocument document;
-            // The text starts at the box's corner, as the editor shows it.
-            annoPrepareDocument(document, font);
-            document.setHtml(ShownText(box.size(), font));
-            document.setTextWidth(box.width());
             // Text in the cover title's pale gold takes the colour that
             // reads on the ground: a cover made light keeps its name
             // readable.
             const QColor ground = annoGroundUnder(painter, box);
             if (ground.isValid())
                 m_Ground = ground;
-            TitleFollowsGround(document, ground);
+            // The window's paints use the text laid out once; a worker lays
+            // it out for its one drawing.
+            std::unique_ptr<QTextDocument> local;
+            QTextDocument* document = nullptr;
+            if (annoOnGuiThread()) {
+                document = &ShownDocument(box.size(), font, ground);
+            } else {
+                local = annoLaidOut(ShownText(box.size(), font), box.width(), font, ground);
+                document = local.get();
+            }
             QAbstractTextDocumentLayout::PaintContext context;
             context.palette.setColor(QPalette::Text, QColor(0, 0, 0));
             context.palette.setColor(QPalette::Link, QColor(0, 0, 255));
@@ -361,11 +387,26 @@ void CAnnoItem::Draw(QPainter& painter, int width, int height)
             painter.save();
             painter.setClipRect(box, Qt::IntersectClip);
             painter.translate(box.topLeft());
-            document.documentLayout()->draw(&painter, context);
+            document->documentLayout()->draw(&painter, context);
             painter.restore();
         }
     }
     DrawSelectionFrame(painter);
+}
+
+QTextDocument& CAnnoItem::ShownDocument(QSize box, const QFont& font, const QColor& ground)
+{
+    const QString& shown = ShownText(box, font);
+    const QRgb title = TitleColourOn(ground).rgb();
+    if (!m_ShownDocument || !m_DocumentText.isSharedWith(shown) || m_DocumentWidth != box.width()
+        || m_DocumentFont != font || m_DocumentTitle != title) {
+        m_ShownDocument = annoLaidOut(shown, box.width(), font, ground);
+        m_DocumentText = shown;
+        m_DocumentWidth = box.width();
+        m_DocumentFont = font;
+        m_DocumentTitle = title;
+    }
+    return *m_ShownDocument;
 }
 
 const QString& CAnnoItem::ShownText(QSize box, const QFont& font)

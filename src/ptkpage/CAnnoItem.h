@@ -1,6 +1,8 @@
 #ifndef BREVADO_PTKPAGE_CANNOITEM_H
 #define BREVADO_PTKPAGE_CANNOITEM_H
 
+#include <memory>
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -10,6 +12,7 @@
 #include "ptkpage/CItem.h"
 
 class QDrag;
+class QTextDocument;
 
 // Where AlignText puts an annotation box in the area it is drawn in.
 enum AnnoAlign : int {
@@ -116,10 +119,20 @@ private:
     // kept until text, size or font change.
     const QString& ShownText(QSize box, const QFont& font);
 
+    // The shown text laid out for a box of this size in this font, with the
+    // title's colour for this ground; kept until any of them change, so that
+    // a long text is not laid out anew for every paint. GUI thread only.
+    QTextDocument& ShownDocument(QSize box, const QFont& font, const QColor& ground);
+
     QString m_ShownFrom;
     QSize m_ShownBox;
     QFont m_ShownFont;
     QString m_Shown;
+    std::unique_ptr<QTextDocument> m_ShownDocument;
+    QString m_DocumentText;
+    int m_DocumentWidth = 0;
+    QFont m_DocumentFont;
+    QRgb m_DocumentTitle = 0;
 };
 
 #endif

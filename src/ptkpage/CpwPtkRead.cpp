@@ -1,7 +1,11 @@
 #include "ptkpage/CpwPtk.h"
 
+#include <cstring>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -39,22 +43,42 @@ QString readerJoin(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-// The RTF block of an annotation element without the line ends the writer
-// puts around it, which are the element's and not the text's: read and
-// written again, the block stays as it was.
-QString readerInlineRtf(const QString& element)
+// The RTF block of an annotation element's content without the line ends
+// the writer puts around it, which are the element's and not the text's:
+// read and written again, the block stays as it was. Built in the content's
+// own memory, which a long text of a large page could not spare twice.
+QString readerInlineRtf(QString content)
 {
+    const QLatin1String openTag("<RTF>");
+    const qsizetype open = content.indexOf(openTag, 0, Qt::CaseInsensitive);
+    const qsizetype close = content.indexOf(QLatin1String("</RTF>"), 0, Qt::CaseInsensitive);
+    if (open < 0 || close < open + openTag.size())
+        return QString();
     // Each line of the text as a line of the file reads: without the
     // carriage returns that end it, and none left empty, so that the text
     // written back reads back as it was written. RTF takes no meaning from
-    // line ends.
-    QStringList lines = CUtil::GetAnnoContent(element).split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        while (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // line ends. Lines only move towards the start.
+    QChar* data = content.data();
+    qsizetype out = 0;
+    for (qsizetype at = open + openTag.size(); at <= close;) {
+        qsizetype lineEnd = at;
+        while (lineEnd < close && data[lineEnd] != QLatin1Char('\n'))
+            ++lineEnd;
+        qsizetype last = lineEnd;
+        while (last > at && data[last - 1] == QLatin1Char('\r'))
+            --last;
+        if (last > at) {
+            if (out > 0)
+                data[out++] = QLatin1Char('\n');
+            std::memmove(data + out, data + at, size_t(last - at) * sizeof(QChar));
+            out += last - at;
+        }
+        at = lineEnd + 1;
     }
-    lines.removeAll(QString());
-    return lines.join(QLatin1Char('\n'));
+    if (out == 0)
+        return QString();
+    content.truncate(out);
+    return content;
 }
 
 bool readerContainsAbove0(const QString& text, QLatin1String name)
@@ -149,38 +173,64 @@ void CPtkReader::OpenPtkFile(QString path)
 
     // A page file that is no regular file within its cap (a FIFO, a link to
     // a device) reads as a missing one.
-    QByteArray text;
-    if (ReadNamedFile(path, NamedFileKind::PageFile, &text) != NamedFileStatus::Ok) {
+    QFile file;
+    if (OpenNamedFile(file, path, NamedFileKind::PageFile) != NamedFileStatus::Ok) {
         HandleWrongPtk();
         return;
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     m_State.m_PageFolder = slash < 0 ? QString() : path.left(slash);
-    FillUpObjList(ReadPtkLines(text));
+    FillUpObjList(file);
 }
 
 void CPtkReader::FillUpObjList(const QStringList& lines)
 {
-    for (const PtkElement& element : ScanPtkElements(lines)) {
-        if (element.text.isEmpty())
-            continue;
-        switch (element.kind) {
-        case PtkElementKind::Comment:
-            m_State.m_FileVersion = element.text;
-            break;
-        case PtkElementKind::Head:
-            SetPageProperties(element.text);
-            break;
-        case PtkElementKind::Link:
-            SetLinkObjects(element.text);
-            break;
-        case PtkElementKind::Picture:
-            SetImage(element.text, QString());
-            break;
-        case PtkElementKind::Annotation:
-            SetAnnotation(element.text, QString());
-            break;
-        }
+    for (const PtkElement& element : ScanPtkElements(lines))
+        AddElement(element.kind, element.text);
+}
+
+// A page file of the largest size holds about twice its size in text once
+// read: its text is never held whole beside the items made from it. It is
+// read line by line, once to find its elements and once more to build each
+// element's text at its size, and the elements are read one by one.
+void CPtkReader::FillUpObjList(QIODevice& file)
+{
+    bool latin1 = false;
+    QList<PtkElement> elements;
+    {
+        PtkFileLines lines(file, false);
+        elements = ScanPtkElementPlaces(lines);
+        latin1 = lines.decodeError();
+    }
+    if (latin1) {
+        PtkFileLines lines(file, true);
+        elements = ScanPtkElementPlaces(lines);
+    }
+    PtkFileLines lines(file, latin1);
+    for (const PtkElement& element : std::as_const(elements))
+        AddElement(element.kind, PtkElementText(lines, element));
+}
+
+void CPtkReader::AddElement(PtkElementKind kind, QString text)
+{
+    if (text.isEmpty())
+        return;
+    switch (kind) {
+    case PtkElementKind::Comment:
+        m_State.m_FileVersion = text;
+        break;
+    case PtkElementKind::Head:
+        SetPageProperties(text);
+        break;
+    case PtkElementKind::Link:
+        SetLinkObjects(std::move(text));
+        break;
+    case PtkElementKind::Picture:
+        SetImage(text, QString());
+        break;
+    case PtkElementKind::Annotation:
+        SetAnnotation(std::move(text), QString());
+        break;
     }
 }
 
@@ -212,22 +262,21 @@ void CPtkReader::SetPageProperties(const QString& head)
         m_State.m_BackgroundColour = background;
 }
 
-void CPtkReader::SetLinkObjects(const QString& text)
+void CPtkReader::SetLinkObjects(QString text)
 {
-    QString rest = text;
     QString link;
     const qsizetype tagEnd = text.indexOf(QLatin1Char('>'));
     if (tagEnd > 0) {
         link = CUtil::DecodeAttributeValue(CUtil::GetLink(text.left(tagEnd + 1)));
-        rest = text.mid(tagEnd + 1);
+        text.remove(0, tagEnd + 1);
     }
     // A link's lines are joined with line breaks for the annotation it may
     // hold; its picture reads as a picture outside a link does, with its
     // lines joined as they are.
-    if (rest.contains(QLatin1String("<IMG"), Qt::CaseInsensitive))
-        SetImage(rest.remove(QLatin1Char('\n')), link);
-    else if (rest.contains(QLatin1String("<DIV"), Qt::CaseInsensitive))
-        SetAnnotation(rest, link);
+    if (text.contains(QLatin1String("<IMG"), Qt::CaseInsensitive))
+        SetImage(text.remove(QLatin1Char('\n')), link);
+    else if (text.contains(QLatin1String("<DIV"), Qt::CaseInsensitive))
+        SetAnnotation(std::move(text), link);
 }
 
 QSize CPtkReader::FitSize() const
@@ -293,18 +342,18 @@ void CPtkReader::SetImage(const QString& text, const QString& link)
         QThread::msleep(2);
 }
 
-void CPtkReader::SetAnnotation(const QString& text, const QString& link)
+void CPtkReader::SetAnnotation(QString text, const QString& link)
 {
     QString colour = readerDefaultAnnotationColour;
     bool transparent = false;
     bool translucent = false;
     QRect bounds;
     QString startTag;
-    QString content = text;
     const qsizetype tagEnd = text.indexOf(QLatin1Char('>'));
     if (tagEnd > 0) {
         startTag = text.left(tagEnd);
-        content = text.mid(tagEnd + 1);
+        // What follows the tag is the content, kept in the text's memory.
+        text.remove(0, tagEnd + 1);
         CUtil::GetBounds(startTag, bounds, QRect(0, 0, m_State.m_PageWidth, m_State.m_PageHeight));
         QString value = CUtil::ReadColourText(CUtil::GetTag(QStringLiteral("BACKGROUND-COLOR"), startTag));
         const qsizetype hash = value.indexOf(QLatin1Char('#'));
@@ -321,8 +370,8 @@ void CPtkReader::SetAnnotation(const QString& text, const QString& link)
 
     bool inlineRtf = false;
     QString rtf;
-    if (content.contains(QLatin1String("<RTF>"), Qt::CaseInsensitive)) {
-        rtf = readerInlineRtf(content);
+    if (text.contains(QLatin1String("<RTF>"), Qt::CaseInsensitive)) {
+        rtf = readerInlineRtf(std::move(text));
         inlineRtf = true;
     } else if (!startTag.isEmpty()) {
         rtf = CUtil::GetURL(startTag, QStringLiteral("RTFSRC"));

@@ -1,5 +1,9 @@
 #include "ptkpage/PtkElementScan.h"
 
+#include <algorithm>
+#include <utility>
+
+#include <QIODevice>
 #include <QStringDecoder>
 
 namespace {
@@ -41,6 +45,15 @@ qsizetype scanFindKeyword(const QString& text, QLatin1String keyword, qsizetype 
             return at;
     }
     return -1;
+}
+
+// Where line's text from start on ends without the white space after it.
+qsizetype scanTrimmedEnd(const QString& line, qsizetype start)
+{
+    qsizetype end = line.size();
+    while (end > start && line.at(end - 1).isSpace())
+        --end;
+    return end;
 }
 
 bool scanIsIdBodyAnnotation(const QString& segment)
@@ -118,18 +131,17 @@ private:
 class ScanRun
 {
 public:
-    explicit ScanRun(const QStringList& lines)
+    explicit ScanRun(PtkLineSource& lines)
         : m_Lines(lines)
     {
     }
 
     QList<PtkElement> run()
     {
-        const int count = int(m_Lines.size());
         int line = 0;
         qsizetype column = 0;
-        while (line < count) {
-            const QString segment = m_Lines[line].mid(column);
+        while (const QString* current = m_Lines.lineAt(line)) {
+            const QString segment = current->mid(column);
             qsizetype at = 0;
             const ScanKeyword* keyword = scanStartOf(segment, &at);
             if (keyword == nullptr) {
@@ -143,12 +155,14 @@ public:
     }
 
 private:
-    // Collects the element that keyword starts at `at` of the segment that
-    // begins at column of line, and answers where scanning goes on.
+    // Finds the element that keyword starts at `at` of the segment that
+    // begins at column of line, with the size of its text, and answers where
+    // scanning goes on. Its text is built afterwards (PtkElementText), so that
+    // a long element is built once at its size and not grown line by line.
     void element(const ScanKeyword& keyword, int line, qsizetype column, qsizetype at, int* nextLine,
                  qsizetype* nextColumn)
     {
-        const QString& first = m_Lines[line];
+        const QString& first = *m_Lines.lineAt(line);
         qsizetype start = column + at;
         if (keyword.kind == PtkElementKind::Head || keyword.kind == PtkElementKind::Comment) {
             // These take the whole trimmed line (of what is left of it).
@@ -156,12 +170,10 @@ private:
             while (start < first.size() && first.at(start).isSpace())
                 ++start;
         }
-        qsizetype firstEnd = first.size();
-        while (firstEnd > start && first.at(firstEnd - 1).isSpace())
-            --firstEnd;
+        const qsizetype firstEnd = scanTrimmedEnd(first, start);
 
         const bool feeds = keyword.kind == PtkElementKind::Link || keyword.kind == PtkElementKind::Annotation;
-        const QString separator = feeds ? QStringLiteral("\n") : QString();
+        const qsizetype separator = feeds ? 1 : 0;
         const QString firstText = first.mid(start, firstEnd - start);
 
         PtkElement element;
@@ -183,17 +195,17 @@ private:
         const qsizetype marker = scanFind(firstText, keyword.endMarker, keywordEnd);
         if (marker >= 0) {
             const qsizetype end = marker + keyword.endMarker.size();
-            element.text = firstText.left(end);
+            element.textSize = end;
             finish(element, line, start + end, nextLine, nextColumn);
             return;
         }
-        element.text = firstText;
+        element.textSize = firstText.size();
         if (feeds)
             rtf.feed(firstText);
 
-        const int count = int(m_Lines.size());
-        for (int j = line + 1; j < count; ++j) {
-            const QString& text = m_Lines[j];
+        int j = line + 1;
+        for (; const QString* next = m_Lines.lineAt(j); ++j) {
+            const QString& text = *next;
             const bool rtfLine = feeds && rtf.feed(text);
             const qsizetype end = scanFind(text, keyword.endMarker);
             if (!rtfLine) {
@@ -206,7 +218,7 @@ private:
                     if (!linkItem) {
                         // The next element starts here: this one ends with
                         // the line before.
-                        finish(element, j - 1, m_Lines[j - 1].size(), nextLine, nextColumn);
+                        finish(element, j - 1, m_Lines.lineAt(j - 1)->size(), nextLine, nextColumn);
                         *nextLine = j;
                         *nextColumn = 0;
                         return;
@@ -216,14 +228,14 @@ private:
             }
             if (end >= 0) {
                 const qsizetype stop = end + keyword.endMarker.size();
-                element.text += separator + text.left(stop);
+                element.textSize += separator + stop;
                 finish(element, j, stop, nextLine, nextColumn);
                 return;
             }
-            element.text += separator + text;
+            element.textSize += separator + text.size();
         }
-        finish(element, count - 1, m_Lines[count - 1].size(), nextLine, nextColumn);
-        *nextLine = count;
+        finish(element, j - 1, m_Lines.lineAt(j - 1)->size(), nextLine, nextColumn);
+        *nextLine = j;
         *nextColumn = 0;
     }
 
@@ -236,8 +248,25 @@ private:
         *nextColumn = endColumn;
     }
 
-    const QStringList& m_Lines;
+    PtkLineSource& m_Lines;
     QList<PtkElement> m_Elements;
+};
+
+// The lines of a list, any of them at any time.
+class ScanListLines : public PtkLineSource
+{
+public:
+    explicit ScanListLines(const QStringList& lines)
+        : m_Lines(lines)
+    {
+    }
+    const QString* lineAt(int index) override
+    {
+        return index >= 0 && index < m_Lines.size() ? &m_Lines.at(index) : nullptr;
+    }
+
+private:
+    const QStringList& m_Lines;
 };
 
 } // namespace
@@ -301,9 +330,97 @@ bool PtkFindAttributeValue(const QString& text, const QString& name, qsizetype f
     return true;
 }
 
-QList<PtkElement> ScanPtkElements(const QStringList& lines)
+QList<PtkElement> ScanPtkElementPlaces(PtkLineSource& lines)
 {
     return ScanRun(lines).run();
+}
+
+QString PtkElementText(PtkLineSource& lines, const PtkElement& element)
+{
+    const QString* first = lines.lineAt(element.firstLine);
+    if (first == nullptr)
+        return QString();
+    // The first line without the white space it ends with, unless the
+    // element ends on it before that; every later line whole, the last up to
+    // where the element ends.
+    qsizetype firstEnd = scanTrimmedEnd(*first, element.firstColumn);
+    if (element.lastLine == element.firstLine)
+        firstEnd = std::min(firstEnd, element.endColumn);
+    const bool feeds = element.kind == PtkElementKind::Link || element.kind == PtkElementKind::Annotation;
+    QString text;
+    text.reserve(element.textSize);
+    text.append(QStringView(*first).mid(element.firstColumn, firstEnd - element.firstColumn));
+    for (int line = element.firstLine + 1; line <= element.lastLine; ++line) {
+        const QString* next = lines.lineAt(line);
+        if (next == nullptr)
+            break;
+        if (feeds)
+            text.append(QLatin1Char('\n'));
+        text.append(line == element.lastLine ? QStringView(*next).left(element.endColumn) : QStringView(*next));
+    }
+    return text;
+}
+
+QList<PtkElement> ScanPtkElements(const QStringList& lines)
+{
+    ScanListLines source(lines);
+    QList<PtkElement> elements = ScanPtkElementPlaces(source);
+    for (PtkElement& element : elements)
+        element.text = PtkElementText(source, element);
+    return elements;
+}
+
+PtkFileLines::PtkFileLines(QIODevice& file, bool latin1)
+    : m_File(file)
+    , m_Latin1(latin1)
+{
+    m_File.seek(0);
+}
+
+PtkFileLines::~PtkFileLines() = default;
+
+const QString* PtkFileLines::lineAt(int index)
+{
+    while (index > m_Index && !m_AtEnd) {
+        QString next;
+        if (!readLine(&next)) {
+            m_AtEnd = true;
+            break;
+        }
+        m_Previous = std::move(m_Line);
+        m_Line = std::move(next);
+        ++m_Index;
+    }
+    if (index == m_Index)
+        return &m_Line;
+    if (index == m_Index - 1)
+        return &m_Previous;
+    // Only lines after the last one read are looked for further on.
+    Q_ASSERT(index > m_Index);
+    return nullptr;
+}
+
+bool PtkFileLines::decodeError() const
+{
+    return m_Decoder.hasError();
+}
+
+bool PtkFileLines::readLine(QString* line)
+{
+    for (;;) {
+        const QByteArray bytes = m_File.readLine();
+        if (bytes.isEmpty())
+            return false;
+        // One decoder for the whole file, as the text decoded at once: a
+        // byte order mark is skipped at its start only.
+        *line = m_Latin1 ? QString::fromLatin1(bytes) : m_Decoder.decode(bytes);
+        if (line->endsWith(QLatin1Char('\n')))
+            line->chop(1);
+        while (line->endsWith(QLatin1Char('\r')))
+            line->chop(1);
+        if (!line->isEmpty())
+            return true;
+    }
 }
 
 QString DecodePtkText(const QByteArray& data)

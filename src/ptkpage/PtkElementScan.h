@@ -4,7 +4,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+
+class QIODevice;
 
 // Finding the elements of a free-form page file. The file looks like markup
 // but is read by keywords: each line (or what is left of a line after an
@@ -30,6 +33,47 @@ struct PtkElement
     qsizetype firstColumn = 0;
     int lastLine = 0;
     qsizetype endColumn = 0;
+    // The length of the text.
+    qsizetype textSize = 0;
+};
+
+// The non-empty lines of a page file as the scan asks for them: by index,
+// counting from 0; null past the last line.
+class PtkLineSource
+{
+public:
+    virtual ~PtkLineSource() = default;
+    virtual const QString* lineAt(int index) = 0;
+};
+
+// The lines of a page file read from the file one after another, so that the
+// file's text is never held whole: a line is answered while it is the last
+// one read or the one before it, and none before those is asked for again.
+// Lines are those ReadPtkLines gives, decoded as UTF-8 or, when latin1, as
+// Latin-1; decodeError tells whether the bytes read so far were not UTF-8.
+// Reads from the start of file, which stays open and must not be read
+// otherwise meanwhile.
+class PtkFileLines : public PtkLineSource
+{
+public:
+    PtkFileLines(QIODevice& file, bool latin1);
+    ~PtkFileLines() override;
+    PtkFileLines(const PtkFileLines&) = delete;
+    PtkFileLines& operator=(const PtkFileLines&) = delete;
+
+    const QString* lineAt(int index) override;
+    bool decodeError() const;
+
+private:
+    bool readLine(QString* line);
+
+    QIODevice& m_File;
+    const bool m_Latin1;
+    QStringDecoder m_Decoder{QStringDecoder::Utf8};
+    int m_Index = -1;
+    QString m_Line;
+    QString m_Previous;
+    bool m_AtEnd = false;
 };
 
 // The elements of the page, in file order. An element whose end marker is
@@ -40,6 +84,15 @@ struct PtkElement
 // another on its line is read too. An annotation whose first line holds
 // "IDBODY" starts nothing.
 QList<PtkElement> ScanPtkElements(const QStringList& lines);
+
+// The elements of the page as ScanPtkElements finds them, each with its
+// place and the size of its text but without the text.
+QList<PtkElement> ScanPtkElementPlaces(PtkLineSource& lines);
+
+// The text of an element found in these lines, built at its size. The lines
+// of a source read from a file are asked for from the element's first line
+// on, so the elements' texts are built in file order.
+QString PtkElementText(PtkLineSource& lines, const PtkElement& element);
 
 // Where name stands in text as a name of its own, from from on: not inside
 // a longer name (so "WIDTH" is not found in "3D-WIDTH", nor "SRC" in

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "ptkpage/PtkElementScan.h"
+
 class CItem;
+class QIODevice;
 class QWidget;
 
 // The values a page file's read sets, apart from its items. The page widget
@@ -63,10 +66,12 @@ public:
 
     void OpenPtkFile(QString path);
     void FillUpObjList(const QStringList& lines);
+    // The page file open in file, read from its start.
+    void FillUpObjList(QIODevice& file);
     void SetPageProperties(const QString& head);
-    void SetLinkObjects(const QString& text);
+    void SetLinkObjects(QString text);
     void SetImage(const QString& text, const QString& link);
-    void SetAnnotation(const QString& text, const QString& link);
+    void SetAnnotation(QString text, const QString& link);
     void SetStandAloneImage(const QString& path);
     void HandleWrongPtk();
 
@@ -79,6 +84,8 @@ private:
     // the display has none.
     QSize FitSize() const;
     void Insert(CItem* item);
+    // Reads one element of the page, given its text.
+    void AddElement(PtkElementKind kind, QString text);
 
     PtkPageState& m_State;
     QSize m_Display;

@@ -17,11 +17,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/ConfigFile.h"
+#include "Kernel/NamedFiles.h"
 #include "annotation/RtfEditField.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
@@ -211,6 +214,62 @@ private slots:
         m_Frame->slotFileSave();
         QCOMPARE(readFile(broken), QByteArray("<package>not closed"));
         QVERIFY(QFileInfo::exists(folder + "/brvdo.opf"));
+    }
+
+    // A package of the largest size is read with the window answering: the
+    // File menu opens within 200 ms while the package is read, and the album
+    // opens whole afterwards. Read in one piece it held the window for
+    // seconds.
+    void aPackageOfTheLargestSizeIsReadWithTheWindowAnswering()
+    {
+        QVERIFY(m_Frame->OpenAlbum(PictureFolder()));
+        const int pages = albumPages(m_Frame);
+        const QString book = m_Dir->filePath(QStringLiteral("Large.opf"));
+        TestSupport::prompter().answerFile(book, QStringLiteral("Links only(*.opf file)"));
+        m_Frame->slotFileSaveAs();
+        QByteArray text = readFile(book);
+        QVERIFY(!text.isEmpty());
+        // Padded to the cap by an element of the metadata that the reader
+        // passes over.
+        const QByteArray pad = "<pad value=\"\"/>\r\n";
+        const qsizetype at = text.indexOf('>', text.indexOf("<metadata")) + 1;
+        QVERIFY(at > 0);
+        text.insert(at, QByteArray(pad).insert(12, QByteArray(kPackageCap - text.size() - pad.size(), 'x')));
+        QVERIFY(TestSupport::writeFile(book, text));
+        QCOMPARE(QFileInfo(book).size(), kPackageCap);
+
+        m_Frame->show();
+        m_Frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+        QAction* file = m_Frame->MenuAction(m_Frame->MenuId(QStringLiteral("File")));
+        QVERIFY(file != nullptr && file->menu() != nullptr);
+        QElapsedTimer clock;
+        qint64 asked = -1;
+        qint64 opened = -1;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (asked < 0) {
+                asked = clock.elapsed();
+                m_Frame->menuBar()->setActiveAction(file);
+            } else if (opened < 0 && file->menu()->isVisible()) {
+                opened = clock.elapsed();
+                file->menu()->hide();
+            }
+        });
+        clock.start();
+        watch.start();
+        QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
+        const qint64 took = clock.elapsed();
+        watch.stop();
+        const QByteArray figures = QStringLiteral("read in %1 ms, menu asked for at %2 ms, open at %3 ms")
+                                       .arg(took)
+                                       .arg(asked)
+                                       .arg(opened)
+                                       .toUtf8();
+        QVERIFY2(asked >= 0 && opened >= 0 && opened - asked <= 200, figures.constData());
+        QCOMPARE(m_Frame->m_CurrentFile, book);
+        QCOMPARE(albumPages(m_Frame), pages);
     }
 
     // An album whose page files are a FIFO, a link to /dev/zero and a picture

@@ -1,3 +1,4 @@
+#include "testsupport/PeakHeap.h"
 #include "testsupport/TestSupport.h"
 
 #include <atomic>
@@ -19,17 +20,6 @@
 
 #include "pagekinds/CThumbnail.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's allocator interface (its header does not come with
-// every compiler's packages).
-extern "C" {
-int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
-                                              void (*onFree)(const volatile void*));
-int __sanitizer_get_ownership(const volatile void* block);
-size_t __sanitizer_get_allocated_size(const volatile void* block);
-}
-#endif
-
 namespace {
 
 // The size of a camera's photo, 12 megapixels.
@@ -49,81 +39,8 @@ constexpr qint64 tmMostAboveBaseline = qint64(55) << 20;
 constexpr qint64 tmMostAboveBaselineFromFirstScans = qint64(20) << 20;
 
 // The most heap in use while the reads ran, above what was in use when they
-// began: under AddressSanitizer from its allocation hooks (every block
-// counted, whatever the allocator keeps), else the resident size's peak.
-#if defined(__SANITIZE_ADDRESS__)
-std::atomic<bool> tmCounting{false};
-std::atomic<qint64> tmLive{0};
-std::atomic<qint64> tmPeak{0};
-
-void tmOnMalloc(const volatile void* /*block*/, size_t size)
-{
-    if (!tmCounting.load(std::memory_order_relaxed))
-        return;
-    const qint64 live = tmLive.fetch_add(qint64(size)) + qint64(size);
-    qint64 peak = tmPeak.load();
-    while (live > peak && !tmPeak.compare_exchange_weak(peak, live)) {
-    }
-}
-
-void tmOnFree(const volatile void* block)
-{
-    if (!tmCounting.load(std::memory_order_relaxed) || block == nullptr || !__sanitizer_get_ownership(block))
-        return;
-    tmLive.fetch_sub(qint64(__sanitizer_get_allocated_size(block)));
-}
-
-class CPeakHeap
-{
-public:
-    CPeakHeap()
-    {
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&tmOnMalloc, &tmOnFree) != 0;
-        m_Ready = installed;
-        tmLive = 0;
-        tmPeak = 0;
-        tmCounting = true;
-    }
-    ~CPeakHeap() { tmCounting = false; }
-    bool ready() const { return m_Ready; }
-    qint64 peak() const { return tmPeak.load(); }
-
-private:
-    bool m_Ready = false;
-};
-#else
-qint64 tmStatusBytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-class CPeakHeap
-{
-public:
-    CPeakHeap()
-    {
-        // Writing 5 sets the peak (VmHWM) back to the present size.
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        m_Ready = reset.open(QIODevice::WriteOnly) && reset.write("5") == 1;
-        reset.close();
-        m_Start = tmStatusBytes("VmRSS:");
-        m_Ready = m_Ready && m_Start >= 0;
-    }
-    bool ready() const { return m_Ready; }
-    qint64 peak() const { return tmStatusBytes("VmHWM:") - m_Start; }
-
-private:
-    bool m_Ready = false;
-    qint64 m_Start = 0;
-};
-#endif
+// began.
+using CPeakHeap = TestSupport::PeakHeap;
 
 bool tmWritePhoto(const QString& path, bool progressive)
 {

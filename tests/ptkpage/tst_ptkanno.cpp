@@ -527,17 +527,21 @@ void TestPtkAnno::longTextShownQuickly_data()
 {
     QTest::addColumn<QString>("piece");
     QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("inked");
     // Laid out whole, a word wider than the box takes time that grows with
     // the square of its length: minutes for this one.
-    QTest::newRow("one word of 300 000 characters") << QStringLiteral("x") << 300000;
-    QTest::newRow("1.2 MB in words") << QStringLiteral("xxxxxxx ") << 150000;
-    QTest::newRow("1.2 MB in paragraphs") << QStringLiteral("xxxxxxxxxx xxxxxxxxxx\\par ") << 50000;
+    QTest::newRow("one word of 300 000 characters") << QStringLiteral("x") << 300000 << true;
+    QTest::newRow("1.2 MB in words") << QStringLiteral("xxxxxxx ") << 150000 << true;
+    QTest::newRow("1.2 MB in paragraphs") << QStringLiteral("xxxxxxxxxx xxxxxxxxxx\\par ") << 50000 << true;
+    // Laid out anew for every paint, about a second each.
+    QTest::newRow("200 000 paragraph marks") << QStringLiteral("\\par ") << 200000 << false;
 }
 
 void TestPtkAnno::longTextShownQuickly()
 {
     QFETCH(QString, piece);
     QFETCH(int, count);
+    QFETCH(bool, inked);
     QWidget editor;
     const QString rtf = annoLongRtf(piece, count);
     CAnnoItem item(QStringLiteral("ffffff"), true, rtf, QRect(10, 10, 300, 200), false, false, QString(), &editor);
@@ -550,12 +554,18 @@ void TestPtkAnno::longTextShownQuickly()
     const QImage page = annoDrawn(item, QSize(400, 300));
     const qint64 first = clock.elapsed();
     QVERIFY2(first < 5000, qPrintable(QStringLiteral("%1 ms").arg(first)));
-    QVERIFY(annoDarkPixels(page, item.m_CurrentBound).first > 1000);
+    QCOMPARE(annoDarkPixels(page, item.m_CurrentBound).first > 1000, inked);
 
-    // Drawn again at the same size, the shown part is not looked for anew.
-    clock.restart();
-    annoDrawn(item, QSize(400, 300));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    // Drawn again at the same size, the text is neither looked for nor laid
+    // out anew: a paint costs milliseconds (the limit, in processor time,
+    // leaves room for the sanitizers), and draws what the first did.
+    for (int paint = 0; paint < 3; ++paint) {
+        const qint64 start = annoThreadMs();
+        const QImage again = annoDrawn(item, QSize(400, 300));
+        const qint64 elapsed = annoThreadMs() - start;
+        QVERIFY2(elapsed < 150, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+        QCOMPARE(again, page);
+    }
 
     // The text is kept whole, and written back whole.
     QCOMPARE(item.m_Rtf, rtf);

@@ -1,6 +1,7 @@
 #include "testsupport/CScriptedPrompter.h"
 #include "testsupport/Files.h"
 #include "testsupport/OddFiles.h"
+#include "testsupport/PeakHeap.h"
 #include "testsupport/TestSupport.h"
 
 #include <csignal>
@@ -47,6 +48,7 @@
 #include "ptkpage/PictureDecodes.h"
 #include "ptkpage/PtkElementScan.h"
 #include "ptkpage/PtkInit.h"
+#include "ptkpage/PtkPageState.h"
 #include "ptkpage/RtfShownText.h"
 
 namespace {
@@ -1115,6 +1117,81 @@ private slots:
         QVERIFY(missing->m_InvalidPage);
         QCOMPARE(page->m_InvalidPage, true);
         QCOMPARE(QSize(page->m_PageWidth, page->m_PageHeight), QSize(missing->m_PageWidth, missing->m_PageHeight));
+    }
+
+    void largePageFileReadWithinThreeTimesItsSize_data()
+    {
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("latin1");
+        QTest::newRow("one annotation over the whole file") << 1 << false;
+        QTest::newRow("64 annotations of a megabyte, Latin-1") << 64 << true;
+    }
+
+    // A page file at its cap is read with no more than three times its size
+    // in memory at any moment, the items' texts (twice its size) among
+    // them: its bytes, its decoded text, its lines and its elements' texts
+    // were held at once, about 430 MB for 64 MiB.
+    void largePageFileReadWithinThreeTimesItsSize()
+    {
+        QFETCH(int, boxes);
+        QFETCH(bool, latin1);
+        const QString path = file(QStringLiteral("large.ptk"));
+        // RTF in lines as a writer wraps them.
+        const QByteArray line = (latin1 ? QByteArray("caf\xe9 ") : QByteArray("word ")).repeated(14) + "\\par\r\n";
+        const QByteArray head = "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n"
+                                "<BODY>\r\n";
+        const QByteArray tail = "</BODY>\r\n</PTK>\r\n";
+        const QByteArray open = "<DIV STYLE=\"top:10;left:10;width:300;height:200\">\r\n<RTF>\r\n{\\rtf1\\ansi\r\n";
+        const QByteArray close = "}\r\n</RTF>\r\n</DIV>\r\n";
+        const qint64 boxSize = (kPageFileCap - head.size() - tail.size()) / boxes;
+        // The first box's text as the page keeps it: its lines without their
+        // line ends, joined by line feeds.
+        qint64 firstRtfSize = 0;
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QVERIFY(out.write(head) == head.size());
+            for (int box = 0; box < boxes; ++box) {
+                qint64 size = box == boxes - 1 ? kPageFileCap - out.size() - tail.size() : boxSize;
+                QVERIFY(out.write(open) == open.size());
+                size -= open.size() + close.size();
+                qint64 lines = 0;
+                for (; size >= 2 * line.size(); size -= line.size(), ++lines)
+                    QVERIFY(out.write(line) == line.size());
+                const QByteArray last = QByteArray(size - 2, 'x') + "\r\n";
+                QVERIFY(out.write(last) == last.size());
+                QVERIFY(out.write(close) == close.size());
+                if (box == 0)
+                    firstRtfSize = QByteArray("{\\rtf1\\ansi").size() + lines * (line.size() - 1) + last.size() + 1;
+            }
+            QVERIFY(out.write(tail) == tail.size());
+        }
+        QCOMPARE(QFileInfo(path).size(), kPageFileCap);
+
+        PtkPageState state;
+        qint64 peak = -1;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            TestSupport::PeakHeap heap;
+            CPtkReader(state, QSize(800, 600), nullptr, true).OpenPtkFile(path);
+            if (heap.ready())
+                peak = heap.peak();
+        }
+        qInfo("read in %lld ms", clock.elapsed());
+        QCOMPARE(state.m_Items.size(), boxes);
+        const auto* first = qobject_cast<const CAnnoItem*>(state.m_Items.first());
+        QVERIFY(first != nullptr && first->m_Inline);
+        QCOMPARE(qint64(first->m_Rtf.size()), firstRtfSize);
+        QVERIFY(first->m_Rtf.startsWith(QStringLiteral("{\\rtf1\\ansi\n")));
+        QVERIFY(first->m_Rtf.endsWith(QStringLiteral("xx\n}")));
+        QVERIFY(first->m_Rtf.contains(latin1 ? QStringLiteral("caf\u00e9 caf\u00e9") : QStringLiteral("word word")));
+        if (peak < 0)
+            QSKIP("the heap's peak cannot be told here (no allocation hooks and no writable /proc/self/clear_refs)");
+        const QByteArray figures = QByteArray::number(double(peak) / (1 << 20), 'f', 1) + " MiB at the peak for a "
+                                   + QByteArray::number(kPageFileCap >> 20) + " MiB page file";
+        qInfo("%s", figures.constData());
+        QVERIFY2(peak <= 3 * kPageFileCap, figures.constData());
     }
 
     void oddPicturesShowTheErrorPicture_data()
