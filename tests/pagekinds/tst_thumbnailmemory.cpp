@@ -45,7 +45,10 @@ constexpr qint64 tmMostAboveBaseline = qint64(55) << 20;
 
 // The most heap in use while the reads ran, above what was in use when they
 // began: under AddressSanitizer from its allocation hooks (every block
-// counted, whatever the allocator keeps), else the resident size's peak.
+// counted, whatever the allocator keeps), else the resident size's peak,
+// with the allocator set up as the program sets it (the harness does): left
+// to itself, it keeps a buffer one worker freed on that worker's heap, and
+// the next worker's decode makes another resident beside it.
 #if defined(__SANITIZE_ADDRESS__)
 std::atomic<bool> tmCounting{false};
 std::atomic<qint64> tmLive{0};
