@@ -30,15 +30,17 @@ namespace BenchSupport {
 
 // The program as a window benchmark runs it: a sandbox (a temporary home and
 // a working folder with System/ and Template/ from the build's runtime
-// folder), offscreen, the program's application object (the book view needs
-// its image listening, load scheduler and idle server) and the services the
-// start-up registers, with a prompter that answers nothing. Make it first in
-// main; Ready() says whether it could, having said why not on stderr.
+// folder), offscreen, the program's allocator set-up, its application
+// object (the book view needs its image listening, load scheduler and idle
+// server) and the services the start-up registers, with a prompter that
+// answers nothing. Make it first in main; Ready() says whether it could,
+// having said why not on stderr.
 class ProgramBench
 {
 public:
     ProgramBench(const char* bench, char** argv, const QString& runtime)
     {
+        UseProgramAllocator();
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
         if (!m_Sandbox.isValid() || !UseHome(m_Sandbox.path())
             || !PrepareWorkingFolder(m_Sandbox.filePath(QStringLiteral("work")), runtime)) {

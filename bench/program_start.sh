@@ -15,6 +15,10 @@
 #
 # e.g. bench/program_start.sh 15 ~/Pictures/holiday build-bench/bench/bench_barewindow \
 #          /tmp/old/runtime build-bench/runtime
+#
+# With PROGRAM_START_CORES=<list> (as taskset takes it, e.g. 3) every program
+# runs on those cores alone, so that on a loaded machine each side of the
+# comparison gets the same share of the same cores.
 set -euo pipefail
 rounds=$1
 album=$(realpath "$2")
@@ -23,6 +27,8 @@ shift 3
 programs=("$bare")
 for runtime in "$@"; do programs+=("$(cd "$runtime" && pwd)/brevado"); done
 command -v Xvfb >/dev/null || { echo "program_start: Xvfb is missing" >&2; exit 1; }
+pin=()
+[[ -n ${PROGRAM_START_CORES:-} ]] && pin=(taskset -c "$PROGRAM_START_CORES")
 
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 start_bench_display program_start
@@ -33,7 +39,7 @@ export BREVADO_PAINT_STAMP=1
 start_once() {
     local executable=$1 log="$scratch/log"
     fresh_bench_home
-    (cd "$(dirname "$executable")" && echo "start ${EPOCHREALTIME/./}" >&2 && exec "$executable" "$album") 2>"$log" &
+    (cd "$(dirname "$executable")" && echo "start ${EPOCHREALTIME/./}" >&2 && exec "${pin[@]}" "$executable" "$album") 2>"$log" &
     program=$!
     local painted=""
     for _ in $(seq 2000); do

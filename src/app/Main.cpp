@@ -69,12 +69,6 @@ void Step(const char* phase, const char* name)
     qCDebug(lcEntry, "%s: %s", phase, name);
 }
 
-// Blocks of this size and larger are mapped apart from the heap and go back
-// to the system when freed. The allocator would otherwise raise the bound to
-// the size of each large block freed (the page-turn rasters, page pictures),
-// so that later pictures of a few MiB stay on the heap and their holes stay
-// resident after the pictures are gone.
-constexpr int kMappedBlockBytes = 256 * 1024;
 
 // How long start-up waits for the window system to put the main window on the
 // screen; a window that is never shown (another workspace) delays the first
@@ -117,9 +111,21 @@ void AwaitFirstPaint(QWidget* widget)
 
 } // namespace
 
+void UseProgramAllocator()
+{
+    // Blocks of this size and larger are mapped apart from the heap and go
+    // back to the system when freed. The allocator would otherwise raise the
+    // bound to the size of each large block freed (the page-turn rasters, page
+    // pictures, a decoder's whole-picture buffer), so that later blocks of a
+    // few MiB stay on the heap, each worker thread's heap keeps the largest it
+    // freed, and their memory stays resident after the pictures are gone.
+    constexpr int kMappedBlockBytes = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+}
+
 int BrevadoMain(int argc, char** argv)
 {
-    mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+    UseProgramAllocator();
 
     Step("start-up", "caption");
     g_sCaption = ProductName();

@@ -13,6 +13,12 @@ class CApplication;
 // QT_LOGGING_RULES="brevado.entry.debug=true"). Answers the event loop's result.
 int BrevadoMain(int argc, char** argv);
 
+// Sets the allocator up as the program runs with it: large blocks go back to
+// the system as soon as they are freed. The program's first step; the test
+// harness calls it too, so that the tests measure memory as the program
+// holds it.
+void UseProgramAllocator();
+
 // The program's folder, the one holding "System" and "Template": the
 // executable's own folder when "System" is there, else the installed data
 // folder "../share/brevado" from it when "System" is there; empty when

@@ -25,7 +25,10 @@ namespace TestSupport {
 // The most memory in use while work ran, above what was in use when it
 // began: under AddressSanitizer from its allocation hooks (every block
 // counted, whatever the allocator keeps, freed blocks in its quarantine
-// not), else the resident size's peak (VmHWM, set back at the start). Make
+// not), else the resident size's peak (VmHWM, set back at the start), with
+// the allocator set up as the program sets it (the harness does): left to
+// itself, it keeps a buffer one worker freed on that worker's heap, and the
+// next worker's work makes another resident beside it. Make
 // one just before the work, read peak() just after. ready() is false where
 // neither can be told.
 #if defined(__SANITIZE_ADDRESS__)

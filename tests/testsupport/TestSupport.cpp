@@ -132,6 +132,7 @@ QString runtimeFolder()
 
 int runRegisteredTests(int argc, char** argv)
 {
+    UseProgramAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
