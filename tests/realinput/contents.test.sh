@@ -98,10 +98,10 @@ magenta=$(convert "$scratch/cut.png" -crop "$((width / 2))x16+$((width / 2))+$((
 # Batch Select from an entry's menu, from the contents and from the overview:
 # once the pointer has moved on to the other page, the page's entry is marked
 # blue on both list pages, without the frame of a hover.
-# pixels_of <grab> <band> <colour>: the pixels of about that colour in a band
-# of the grab.
+# pixels_of <grab> <band> <colour> [fuzz]: the pixels of about that colour in
+# a band of the grab.
 pixels_of() {
-    convert "$scratch/$1.png" -crop "$2" +repage -alpha off -fuzz 20% -transparent "$3" -alpha extract -negate \
+    convert "$scratch/$1.png" -crop "$2" +repage -alpha off -fuzz "${4:-20}%" -transparent "$3" -alpha extract -negate \
         -format '%[fx:int(mean*w*h)]' info:
 }
 # The third line's text, and a band between it and the line above, where
@@ -118,13 +118,14 @@ choose_batch_item() {
     xdotool key Return
     sleep 0.3
 }
-# marked <grab>: the third line blue, without black text or a hover frame.
+# marked <grab>: the third line blue, without black text (the page edges
+# beside it are dark too) or a hover frame.
 marked() {
     local blue dark frame
     blue=$(pixels_of "$1" "$line2" blue)
-    dark=$(pixels_of "$1" "$line2" black)
+    dark=$(pixels_of "$1" "$line2" black 10)
     frame=$(pixels_of "$1" "$above2" blue)
-    (( blue > 40 && dark < 20 && frame < 20 )) \
+    (( blue > 40 && dark < 60 && frame < 20 )) \
         || fail "$1: the batch-selected line shows $blue blue and $dark black pixels, $frame of a frame"
 }
 choose_batch_item "$x" "${rows[2]}"
