@@ -107,7 +107,11 @@ void RtfConverter::write(const QString& text)
 int RtfConverter::PostProcess()
 {
     WriteBuffer(nullptr);
-    m_Result = QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\"/></head>"
+    // The toolkit spaces its paragraphs and lists by 12 pixels above and
+    // below unless told otherwise; the paragraphs typed into the editor have
+    // no such space, and must read back as they were typed.
+    m_Result = QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\"/>"
+                              "<style type=\"text/css\">p, ul { margin-top:0px; margin-bottom:0px; }</style></head>"
                               "<body style=\"font-size:13pt;font-family:MS Shell Dlg\">")
                + m_Result + QStringLiteral("</body></html>");
     return 1;

@@ -851,8 +851,25 @@ void CCustomFlipview::PageFileChanged(IContent* content, bool rewritten)
     if (content == nullptr || flipdoc == nullptr || root == nullptr)
         return;
     // Every page renders its name label anew when it is next held or painted.
-    if (!rewritten)
+    bool renumbered = false;
+    if (!rewritten) {
         ++flipdoc->m_FileNameVersion;
+        // The index files its pages by name: numbered again, it sorts them
+        // anew before its pages follow. A heading more or less may give it
+        // a page more or less, and the pages after it other numbers: then
+        // the spread is shown again from the album as it is now.
+        const auto numbering = [root, flipdoc] {
+            QList<int> starts{flipdoc->m_PageCount};
+            for (int i = 0; i < root->getContentCount(); ++i) {
+                if (IContent* child = root->getContent(i))
+                    starts << child->getAuxData() << child->GetComputedPageNo();
+            }
+            return starts;
+        };
+        const QList<int> before = numbering();
+        flipdoc->ComputePageIndex(nullptr);
+        renumbered = numbering() != before;
+    }
     // The list pages list every page: each page object made so far either
     // brings its entries up to date and is drawn again now, or, without a
     // widget, has its picture made again (with its entries) at its next hold.
@@ -881,8 +898,13 @@ void CCustomFlipview::PageFileChanged(IContent* content, bool rewritten)
         }
     }
     // The spread on view is drawn again, with its labels as they are now.
-    if (!rewritten)
+    if (renumbered) {
+        IContent* shown = ContentOf(LeftFacePageWidget());
+        m_SaveContent = shown != nullptr ? shown : ContentOf(RightFacePageWidget());
+        OL_ResetContents(m_pOpf);
+    } else if (!rewritten) {
         OnImageChange(nullptr);
+    }
 }
 
 QList<IContent*> CCustomFlipview::AlbumContents()

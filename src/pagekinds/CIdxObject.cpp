@@ -98,17 +98,27 @@ bool CIdxObject::HandleMouseClick(QMouseEvent* e)
     return true;
 }
 
+void CIdxObject::PointerLeft() {}
+
 void CIdxObject::HandleOnBatchClick(QObject* /*sender*/)
 {
     if (m_pContent != nullptr && !CBatch::m_BatchSelected.contains(m_pContent))
         CBatch::m_BatchSelected.append(m_pContent);
-    repaint();
+    RepaintEverywhere();
 }
 
 void CIdxObject::HandleOnDeBatchClick(QObject* /*sender*/)
 {
     CBatch::m_BatchSelected.removeOne(m_pContent);
-    repaint();
+    RepaintEverywhere();
+}
+
+void CIdxObject::RepaintEverywhere()
+{
+    if (auto* list = qobject_cast<CIdxWidget*>(m_Parent))
+        list->RepaintEntriesOf(m_pContent);
+    else
+        repaint();
 }
 
 QString CIdxObject::getUrl()

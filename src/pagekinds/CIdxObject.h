@@ -52,6 +52,8 @@ public:
     virtual bool HandleMouseMove(QMouseEvent* e);
     virtual bool HandleMouseDown(QMouseEvent* e);
     virtual bool HandleMouseClick(QMouseEvent* e);
+    // The pointer has left the list: the entry drops its hover look.
+    virtual void PointerLeft();
     // The argument is not used.
     virtual void HandleOnBatchClick(QObject* sender);
     virtual void HandleOnDeBatchClick(QObject* sender);
@@ -86,6 +88,8 @@ public:
 protected:
     bool isRenaming() const;
     bool isMenuShown() const;
+    // Repaints the entry, and its page's entry on the facing list page.
+    void RepaintEverywhere();
 };
 
 #endif

@@ -146,6 +146,26 @@ CIdxObject* CIdxWidget::getObjFromContent(IContent* content)
     return nullptr;
 }
 
+void CIdxWidget::RepaintEntriesOf(IContent* content)
+{
+    if (content == nullptr)
+        return;
+    QList<CIdxWidget*> lists{this};
+    if (m_PageWidget != nullptr) {
+        for (CPageWidget* face : {m_PageWidget->getLeftWidget(), m_PageWidget->getRightWidget()}) {
+            auto* list = qobject_cast<CIdxWidget*>(idxOnScreenOf(face));
+            if (list != nullptr && !lists.contains(list))
+                lists.append(list);
+        }
+    }
+    for (CIdxWidget* list : std::as_const(lists)) {
+        for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
+            if (entry->m_pContent == content)
+                entry->repaint();
+        }
+    }
+}
+
 QRect CIdxWidget::tip(const QPoint& point)
 {
     if (CIdxObject* entry = getObjFromPos(point)) {
@@ -252,6 +272,10 @@ void CIdxWidget::leaveEvent(QEvent* event)
 {
     m_ClickPending = 0;
     m_PressPoint = QPoint(-1, -1);
+    // The pointer may leave over a menu or another page, where this list
+    // sees no move that would take an entry's hover look away.
+    for (CIdxObject* entry : std::as_const(m_ChildList))
+        entry->PointerLeft();
     CPgWidget::leaveEvent(event);
 }
 

@@ -65,6 +65,9 @@ public:
     CIdxObject* getObjFromPos(QPoint p) const;
     // The entry of content on either face page, the left page's first.
     CIdxObject* getObjFromContent(IContent* content);
+    // Repaints every entry of content on this list and on the list page
+    // facing it: a page listed on both shows its new state on both at once.
+    void RepaintEntriesOf(IContent* content);
     // Whether an internal drag may start: there is something to move.
     bool startDrag();
     // Moves the page under drag, or the batch, after target's page.

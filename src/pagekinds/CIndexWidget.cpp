@@ -1,5 +1,7 @@
 #include "pagekinds/CIndexWidget.h"
 
+#include <utility>
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -12,7 +14,17 @@ CIndexWidget::CIndexWidget(QObject* pageWidget) : CIdxWidget(pageWidget)
     setAcceptDrops(false);
     auto* page = qobject_cast<CwIndex*>(pageWidget);
     m_pContent = page != nullptr ? page->IndexContent() : nullptr;
-    if (m_pContent == nullptr)
+    MakeLines();
+}
+
+CIndexWidget::~CIndexWidget() = default;
+
+void CIndexWidget::MakeLines()
+{
+    qDeleteAll(std::exchange(m_ChildList, {}));
+    m_ContextIndex = -1;
+    auto* page = qobject_cast<CwIndex*>(m_PageWidget);
+    if (m_pContent == nullptr || page == nullptr)
         return;
     const QList<IContent*>& listed = m_pContent->MirrorList();
     for (const CPageItem* item : std::as_const(m_pContent->m_Items)) {
@@ -35,7 +47,19 @@ CIndexWidget::CIndexWidget(QObject* pageWidget) : CIdxWidget(pageWidget)
     }
 }
 
-CIndexWidget::~CIndexWidget() = default;
+bool CIndexWidget::FollowPageFile(IContent* content, bool rewritten)
+{
+    if (rewritten)
+        return CIdxWidget::FollowPageFile(content, rewritten);
+    // A new name files its page under another letter, and maybe in another
+    // place: the lines and headings are laid out again from the index as it
+    // is sorted now, and the page's picture of its headings made again.
+    MakeLines();
+    if (m_PageWidget != nullptr)
+        m_PageWidget->BeforeLoading();
+    update();
+    return true;
+}
 
 bool CIndexWidget::doesAcceptDrops()
 {

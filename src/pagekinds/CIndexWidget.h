@@ -28,6 +28,9 @@ public:
     // The index is generated from the album's order: pages are not cut
     // or pasted from it.
     bool doesAcceptDrops() override;
+    // After a rename the lines are made again from the index's layout, which
+    // the numbering sorted anew; a rewritten picture changes nothing here.
+    bool FollowPageFile(IContent* content, bool rewritten) override;
     // Title and headings with the page's corner at the painter's origin;
     // width is the page widget's.
     void DrawIndex(QPoint point, QPainter* painter, int width);
@@ -37,6 +40,10 @@ public:
     int m_CursorId = kCursorId;
     // Not owned.
     CIndexContent* m_pContent = nullptr;
+
+private:
+    // The lines of this index page, made anew from the index's layout.
+    void MakeLines();
 };
 
 #endif

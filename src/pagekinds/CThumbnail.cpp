@@ -488,6 +488,15 @@ bool CThumbnail::HandleMouseMove(QMouseEvent* e)
     return true;
 }
 
+void CThumbnail::PointerLeft()
+{
+    if (m_HoverPart == -1)
+        return;
+    m_HoverPart = -1;
+    m_Highlight = -1;
+    repaint();
+}
+
 bool CThumbnail::HandleMouseDown(QMouseEvent* e)
 {
     return CIdxObject::HandleMouseDown(e);

@@ -55,6 +55,7 @@ public:
     // Shows the file as it now is, after a page command rewrote it.
     void Rotate() override;
     bool HandleMouseMove(QMouseEvent* e) override;
+    void PointerLeft() override;
     bool HandleMouseDown(QMouseEvent* e) override;
     bool HandleMouseClick(QMouseEvent* e) override;
 

@@ -183,6 +183,14 @@ bool CToc::HandleMouseMove(QMouseEvent* e)
     return inside;
 }
 
+void CToc::PointerLeft()
+{
+    if (m_Hovered == 0)
+        return;
+    m_Hovered = 0;
+    repaint();
+}
+
 bool CToc::HandleMouseClick(QMouseEvent* e)
 {
     // Other buttons and command clicks end here, wherever they fall, so no

@@ -37,6 +37,7 @@ public:
     void Rename() override;
     void Rotate() override;
     bool HandleMouseMove(QMouseEvent* e) override;
+    void PointerLeft() override;
     bool HandleMouseClick(QMouseEvent* e) override;
 
     // Pastes the prepared picture onto raster, or draws the line through

@@ -94,11 +94,8 @@ CIdxWidget* CProcMenu::IdxTarget()
 
 void CProcMenu::RepaintEntry(IContent* content)
 {
-    CIdxWidget* list = IdxTarget();
-    if (list == nullptr || content == nullptr)
-        return;
-    if (CIdxObject* entry = list->getObjFromContent(content))
-        entry->repaint();
+    if (CIdxWidget* list = IdxTarget())
+        list->RepaintEntriesOf(content);
 }
 
 void CProcMenu::RepaintFaces(bool listsOnly)

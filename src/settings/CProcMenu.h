@@ -165,7 +165,8 @@ private:
     IContent* CurrentContent() const;
     // The target as a list page's widget; null for any other target.
     CIdxWidget* IdxTarget();
-    // Repaints content's entry on the target list page, when it has one.
+    // Repaints content's entries on the target list page and the list page
+    // facing it.
     void RepaintEntry(IContent* content);
     // Empties the cut list, each entry losing its cut look.
     void ClearCutList();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -10,9 +11,12 @@
 #include <QFocusEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -197,6 +201,32 @@ QString roundTrip(const QString& rtf)
     QString again;
     other.saveText(again);
     return again;
+}
+
+// Where each paragraph of document starts, from the top of its text.
+QList<qreal> paragraphTops(QTextDocument& document)
+{
+    QList<qreal> tops;
+    const qreal first = document.documentLayout()->blockBoundingRect(document.begin()).top();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        tops << document.documentLayout()->blockBoundingRect(block).top() - first;
+    return tops;
+}
+
+// The text of document drawn as an annotation box of size draws its text:
+// black on white from the box's corner.
+QImage drawnAsABox(const QTextDocument& document, QSize size)
+{
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->setDocumentMargin(0);
+    copy->setTextWidth(size.width());
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    copy->documentLayout()->draw(&painter, context);
+    return picture;
 }
 
 } // namespace
@@ -397,6 +427,58 @@ private slots:
         QTest::keyClick(field.get(), Qt::Key_Return);
         QCOMPARE(field->document()->blockCount(), 2);
         QVERIFY(field->document()->lastBlock().textList() == nullptr);
+    }
+
+    // Typed paragraphs with empty ones between them read back as they were
+    // typed, into the page and into the editor: the same paragraph tops and
+    // the same pixels, after one and after several rounds of saving and
+    // opening again; the RTF keeps one paragraph mark a Return.
+    void typedParagraphsReadBackWithTheirSpacing()
+    {
+        auto field = makeInstalledEditor();
+        const QSize box(300, 200);
+        field->resize(box);
+        QTest::keyClicks(field.get(), QStringLiteral("Feuille verte"));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(field.get(), Qt::Key_Return);
+        QTest::keyClicks(field.get(), QStringLiteral("deux lignes vides au-dessus"));
+        QTest::keyClick(field.get(), Qt::Key_Return);
+        QTest::keyClicks(field.get(), QStringLiteral("fin"));
+        QCOMPARE(field->document()->blockCount(), 5);
+        const QList<qreal> typed = paragraphTops(*field->document());
+        // Lines one under the other, none spaced more than its line.
+        QVERIFY2(typed.constLast() < 5 * QFontMetricsF(field->font()).lineSpacing() + 1,
+                 qPrintable(QString::number(typed.constLast())));
+        const QImage typedPage = drawnAsABox(*field->document(), box);
+
+        QString rtf;
+        field->saveText(rtf);
+        QCOMPARE(rtf.count(QLatin1String("\\par")), 4);
+        QWidget page;
+        page.setFont(field->font());
+        for (int round = 1; round <= 3; ++round) {
+            // On the page, as the annotation item draws it.
+            CAnnoItem item(QStringLiteral("ffffff"), true, rtf, QRect(QPoint(0, 0), box), false, false, QString(),
+                           &page);
+            item.convertRTFFile();
+            QImage shown(box, QImage::Format_RGB32);
+            shown.fill(Qt::white);
+            {
+                QPainter painter(&shown);
+                item.Draw(painter, box.width(), box.height());
+            }
+            QVERIFY2(shown == typedPage, qPrintable(QStringLiteral("the page differs in round %1").arg(round)));
+            // In the editor, as the main window opens it there.
+            RtfEditField reopened(nullptr);
+            reopened.setFont(field->font());
+            reopened.resize(box);
+            reopened.setText(item.m_DisplayText);
+            QCOMPARE(paragraphTops(*reopened.document()), typed);
+            QString again;
+            reopened.saveText(again);
+            QCOMPARE(again, rtf);
+            rtf = again;
+        }
     }
 
     // An empty last paragraph gets a paragraph mark of its own: the one

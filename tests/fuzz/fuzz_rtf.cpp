@@ -22,7 +22,8 @@ using FuzzSupport::shown;
 
 namespace {
 
-const QString fuzzHead = QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\"/></head>"
+const QString fuzzHead = QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\"/>"
+                                        "<style type=\"text/css\">p, ul { margin-top:0px; margin-bottom:0px; }</style></head>"
                                         "<body style=\"font-size:13pt;font-family:MS Shell Dlg\">");
 const QString fuzzTail = QStringLiteral("</body></html>");
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -20,9 +21,12 @@
 #include "model/CContentUrl.h"
 #include "model/CMultiPageContent.h"
 #include "pagekinds/CIdxWidget.h"
+#include "pagekinds/CIndexContent.h"
+#include "pagekinds/CIndexWidget.h"
 #include "pagekinds/CLineEdit.h"
 #include "pagekinds/CThumbnail.h"
 #include "pagekinds/CToc.h"
+#include "pagekinds/CwIndex.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CpwPtk.h"
 #include "model/IContent.h"
@@ -135,6 +139,38 @@ private:
         m_Frame->m_pFlipView->ResetToContent(QString(), PageOf(file), 0);
         SettleFacePages();
         return Face(true) == PageOf(file);
+    }
+
+    // What the index shows, page by page and top down: each letter heading
+    // as "[X]" and each line as its page's name.
+    QStringList IndexShown()
+    {
+        IContent* index = m_Frame->m_pOpf->GetIndexContent();
+        auto* pages = index != nullptr ? dynamic_cast<CIndexContent*>(index->AsObject()) : nullptr;
+        if (pages == nullptr)
+            return {QStringLiteral("no index")};
+        m_Frame->m_pFlipView->ResetToContent(QString(), index, 0);
+        SettleFacePages();
+        QStringList shown;
+        for (CPageWidget* face : {m_Frame->m_pFlipView->LeftFacePageWidget(),
+                                  m_Frame->m_pFlipView->RightFacePageWidget()}) {
+            auto* page = face != nullptr ? qobject_cast<CwIndex*>(face) : nullptr;
+            auto* list = page != nullptr ? qobject_cast<CIndexWidget*>(page->m_OnScreen.data()) : nullptr;
+            if (list == nullptr)
+                continue;
+            // By column, then down it; a heading before the line at its height.
+            QMap<std::pair<int, int>, QString> byPlace;
+            for (const CPageItem* item : std::as_const(pages->m_Items)) {
+                if (item->m_Page == page->m_IndexPage && item->m_Letter >= 0)
+                    byPlace.insert({1 - item->m_Left, 2 * item->m_y},
+                                   QStringLiteral("[%1]").arg(QChar(char16_t(item->m_Letter))));
+            }
+            for (CIdxObject* entry : std::as_const(list->m_ChildList))
+                byPlace.insert({entry->x() != 0 ? 1 : 0, 2 * entry->y() + 1},
+                               static_cast<CToc*>(entry)->DisplayName());
+            shown << byPlace.values();
+        }
+        return shown;
     }
 
     QString TrashFiles() const { return m_Dir->filePath(QStringLiteral("data/Trash/files")); }
@@ -445,6 +481,39 @@ private slots:
                                + blocked + QStringLiteral("/Trash cannot be made."));
         QCOMPARE(box.icon, IPrompter::Icon::Warning);
     }
+    // A rename that files the page under another letter, and one that also
+    // moves it in the index: the index shows its headings and lines at once
+    // as it shows them with the album opened anew.
+    void theIndexFollowsARenameAtOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("same place, another letter") << "Banana";
+        QTest::newRow("another place") << "Renamed";
+    }
+
+    void theIndexFollowsARenameAtOnce()
+    {
+        QFETCH(QString, typed);
+        const QString folder = OpenPhotos({QStringLiteral("Apple.jpg"), QStringLiteral("Pear.jpg"),
+                                           QStringLiteral("Quince.jpg")});
+        QVERIFY(!folder.isEmpty());
+        if (m_Frame->m_pOpf->GetIndexContent() == nullptr)
+            m_Frame->slotEditInsertIndexPage();
+        QCOMPARE(IndexShown(), QStringList({"[A]", "Apple", "[P]", "Pear", "[Q]", "Quince"}));
+        const QString file = folder + QStringLiteral("/Pear.jpg");
+        QVERIFY(Rename(ShowPageOf(file), typed));
+        QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + typed + QStringLiteral(".jpg")));
+        const QStringList shown = IndexShown();
+
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        QCoreApplication::processEvents();
+        if (m_Frame->m_pOpf->GetIndexContent() == nullptr)
+            m_Frame->slotEditInsertIndexPage();
+        const QStringList anew = IndexShown();
+        QCOMPARE(anew.size(), 6);
+        QCOMPARE(shown, anew);
+    }
+
     // Whichever way a page's file is renamed, every name shown follows at
     // once: the page's label, its caption on the overview and its entry on
     // the contents page.

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "Kernel/CApplication.h"
@@ -30,6 +31,7 @@
 #include "model/IContent.h"
 #include "pagekinds/CIdxObject.h"
 #include "pagekinds/CIdxWidget.h"
+#include "pagekinds/CThumbnail.h"
 #include "pagekinds/CToc.h"
 
 // The page-command receiver the main window makes, driven as the menus drive
@@ -160,7 +162,40 @@ private:
     // text smoothed) rather than black.
     static bool entryShows(CIdxWidget* list, CIdxObject* entry, QColor colour)
     {
-        const QImage shown = list->grab(entry->rect()).toImage();
+        return pictureShows(list->grab(entry->rect()).toImage(), colour);
+    }
+
+    // What the window shows of the entry now, as it last painted it.
+    QImage onScreen(CIdxWidget* list, CIdxObject* entry) const
+    {
+        const QRect at(list->mapTo(m_Frame, entry->rect().topLeft()), entry->rect().size());
+        return m_Frame->screen()->grabWindow(m_Frame->winId(), at.x(), at.y(), at.width(), at.height()).toImage();
+    }
+
+    // The list page of content among the face pages, lying open.
+    CIdxWidget* faceList(IContent* content) const
+    {
+        for (CPageWidget* face : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            auto* list = face != nullptr && face->Content() == content
+                             ? qobject_cast<CIdxWidget*>(face->m_OnScreen.data())
+                             : nullptr;
+            if (list != nullptr)
+                return list;
+        }
+        return nullptr;
+    }
+
+    static CIdxObject* entryOf(CIdxWidget* list, const QString& name)
+    {
+        for (CIdxObject* entry : std::as_const(list->m_ChildList)) {
+            if (QFileInfo(entry->getUrl()).fileName() == name)
+                return entry;
+        }
+        return nullptr;
+    }
+
+    static bool pictureShows(const QImage& shown, QColor colour)
+    {
         const bool red = colour.red() > 128;
         int count = 0;
         for (int y = 0; y < shown.height(); ++y) {
@@ -509,6 +544,58 @@ private slots:
         QCOMPARE(pageNames(), names);
         QVERIFY(CBatch::m_CutList.contains(entry->m_pContent) || CBatch::m_BatchSelected.contains(entry->m_pContent));
         QVERIFY(entryShows(list, entry, colour));
+    }
+
+    // Batch Select from a page's entry on the contents or the overview, the
+    // pointer then moving on to the other page: the window shows the batch
+    // mark on both list pages at once, the entry without its hover look.
+    void aBatchSelectShowsOnBothListPages_data()
+    {
+        QTest::addColumn<bool>("fromContents");
+        QTest::newRow("from the contents") << true;
+        QTest::newRow("from the overview") << false;
+    }
+
+    void aBatchSelectShowsOnBothListPages()
+    {
+        QFETCH(bool, fromContents);
+        m_Frame->resize(1200, 860);
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+        openPhotos({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+        IContent* toc = m_Frame->m_pOpf->GetTocContent();
+        IContent* overview = m_Frame->m_pOpf->GetThumbnailContent();
+        QVERIFY(toc != nullptr && overview != nullptr);
+        view()->ResetToContent(QString(), toc, 0);
+        SettleFacePages();
+        CIdxWidget* contents = faceList(toc);
+        CIdxWidget* thumbnails = faceList(overview);
+        QVERIFY(contents != nullptr && thumbnails != nullptr);
+        CIdxObject* line = entryOf(contents, QStringLiteral("b.jpg"));
+        CIdxObject* caption = entryOf(thumbnails, QStringLiteral("b.jpg"));
+        QVERIFY(line != nullptr && caption != nullptr);
+        QTRY_VERIFY(!pictureShows(onScreen(contents, line), Qt::blue));
+
+        CIdxWidget* from = fromContents ? contents : thumbnails;
+        CIdxObject* chosen = fromContents ? line : caption;
+        CIdxWidget* other = fromContents ? thumbnails : contents;
+        // The pointer comes onto the entry, which takes its hover look.
+        QTest::mouseMove(from, chosen->rect().center());
+        chooseFromEntryMenu(from, chosen, {QStringLiteral("Batch"), QStringLiteral("Batch Select")});
+        QVERIFY(CBatch::m_BatchSelected.contains(line->m_pContent));
+        // Then goes on to the other page.
+        QTest::mouseMove(other, QPoint(other->width() / 2, other->height() - 20));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY2(pictureShows(onScreen(contents, line), Qt::blue), "the contents line is not blue");
+        const int captionHeight = static_cast<CThumbnail*>(caption)->m_CaptionHeight + 3;
+        QTRY_VERIFY2(pictureShows(onScreen(thumbnails, caption).copy(0, 0, caption->width(), captionHeight), Qt::blue),
+                     "the overview caption is not blue");
+        // Blue text, no blue frame: the line's top row stays clear.
+        const QImage shownLine = onScreen(contents, line);
+        int framed = 0;
+        for (int x = 0; x < shownLine.width(); ++x)
+            framed += shownLine.pixelColor(x, 0).blue() > 128 && shownLine.pixelColor(x, 0).red() < 96 ? 1 : 0;
+        QVERIFY2(framed < shownLine.width() / 4, qPrintable(QString::number(framed)));
     }
 
     void cutPagesPastedOntoACutPageFollowTheNearestUncutOne()

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,8 +27,10 @@
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/PictureTurns.h"
 #include "app/Main.h"
+#include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "flipview/CCustomFlipview.h"
+#include "filecommands/frmRename.h"
 #include "flipview/CFlipObserver.h"
 #include "flipview/CP.h"
 #include "flipview/CPrestreamer.h"
@@ -605,6 +608,61 @@ private slots:
         QCOMPARE(QFileInfo::exists(path + QStringLiteral(".bak")), backup);
         QCOMPARE(m_Log.afters, 2);
         QVERIFY(!m_Frame->isModified());
+    }
+
+    // A page resized, then renamed through Folder > Rename: the book draws
+    // the new name in the page's label at once, the label it draws once
+    // turned away and back.
+    void aRenameAfterASizeChangeShowsTheNewNameAtOnce()
+    {
+        openAlbum({{QStringLiteral("Apple.png"), QSize(400, 300)}, {QStringLiteral("Pear.png"), QSize(400, 300)},
+                   {QStringLiteral("Quince.png"), QSize(400, 300)}});
+        // File names shown on the pages, as Preferences > Display sets them.
+        CFlipdoc* document = m_Frame->BookDocument();
+        QVERIFY(document != nullptr && document->m_FileName != nullptr);
+        document->m_FileName->m_Shown = true;
+        ++document->m_FileNameVersion;
+        aimAt(QStringLiteral("Pear.png"));
+        IContent* content = PageOf(pathOf(QStringLiteral("Pear.png")));
+        const bool left = view()->LeftFacePageWidget()->Content() == content;
+        // The label the book pastes onto the page when it draws the spread.
+        const auto label = [this, content] {
+            view()->OnImageChange(nullptr);
+            CP* page = dynamic_cast<CContent*>(content->AsObject())->ExistingPage();
+            return page != nullptr && page->m_Image != nullptr ? page->m_Image->m_NameLabel : QImage();
+        };
+        const QImage before = label();
+        QVERIFY(!before.isNull());
+
+        int asked = 0;
+        answerSize(&asked, 50, QSize(), false);
+        if (left)
+            m_Frame->slotEditLeftPageSizeChange();
+        else
+            m_Frame->slotEditRightPageSizeChange();
+        QCOMPARE(asked, 1);
+        QCOMPARE(sizeOf(pathOf(QStringLiteral("Pear.png"))), QSize(200, 150));
+        SettleFacePages();
+        ModalDialogDriver<frmRename> driver([](frmRename* dialog) {
+            dialog->txtNewFile->setText(QStringLiteral("Renamed"));
+            dialog->btnRename->click();
+        });
+        if (left)
+            m_Frame->slotLeftPageRename();
+        else
+            m_Frame->slotRightPageRename();
+        QVERIFY(driver.seen());
+        QVERIFY(QFileInfo::exists(pathOf(QStringLiteral("Renamed.png"))));
+        SettleFacePages();
+        const QImage renamed = label();
+        QVERIFY(renamed != before);
+
+        // Turned away and back: the same label.
+        view()->ResetToContent(QString(), PageOf(pathOf(QStringLiteral("Apple.png"))), 0);
+        SettleFacePages();
+        view()->ResetToContent(QString(), content, 0);
+        SettleFacePages();
+        QVERIFY(label() == renamed);
     }
 
     void aPercentageThatLeavesNoPixelsSkipsThePicture()

@@ -22,7 +22,8 @@
 
 namespace {
 
-const QString rtfHead = QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\"/></head>"
+const QString rtfHead = QStringLiteral("<html><head><meta name=\"qrichtext\" content=\"1\"/>"
+                                       "<style type=\"text/css\">p, ul { margin-top:0px; margin-bottom:0px; }</style></head>"
                                        "<body style=\"font-size:13pt;font-family:MS Shell Dlg\">");
 const QString rtfTail = QStringLiteral("</body></html>");
 const QString rtfHeader = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\\deflang1033");

@@ -2,7 +2,9 @@
 # On the contents page an entry renamed in place takes its new name at the
 # press that ends the edit, in the overview's caption beside it too, and an
 # entry dragged onto another moves its page; after either the book still
-# lies open at the contents. An entry cut from its menu is drawn magenta.
+# lies open at the contents. An entry cut from its menu is drawn magenta, and
+# one batch-selected from its menu or its caption's on the overview is drawn
+# blue on both pages at once.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The band with the page numbers at the foot of the book: the same while the
@@ -93,4 +95,58 @@ magenta=$(convert "$scratch/cut.png" -crop "$((width / 2))x16+$((width / 2))+$((
     -fuzz 20% -fill black +opaque magenta -fill white -opaque magenta -format '%[fx:int(mean*w*h)]' info:)
 (( magenta > 40 )) || fail "the cut entry is not drawn magenta ($magenta pixels)"
 
-echo "realinput ($scenario): renamed, moved and cut on the contents page"
+# Batch Select from an entry's menu, from the contents and from the overview:
+# once the pointer has moved on to the other page, the page's entry is marked
+# blue on both list pages, without the frame of a hover.
+# pixels_of <grab> <band> <colour> [fuzz]: the pixels of about that colour in
+# a band of the grab.
+pixels_of() {
+    convert "$scratch/$1.png" -crop "$2" +repage -alpha off -fuzz "${4:-20}%" -transparent "$3" -alpha extract -negate \
+        -format '%[fx:int(mean*w*h)]' info:
+}
+# The third line's text, and a band between it and the line above, where
+# only the frame of a hover would stand.
+line2="$((width / 2))x10+$((width / 2))+$((rows[2] - 6))"
+above2="$((width / 2))x6+$((width / 2))+$((rows[1] + 6))"
+# Batch is the eighth enabled item of an entry's menu, Batch Select the first
+# of its own.
+choose_batch_item() {
+    xdotool mousemove --window "$window" "$1" "$2" click 3
+    sleep 0.5
+    xdotool key Down Down Down Down Down Down Down Down Right
+    sleep 0.3
+    xdotool key Return
+    sleep 0.3
+}
+# marked <grab>: the third line blue, without black text (the page edges
+# beside it are dark too) or a hover frame.
+marked() {
+    local blue dark frame
+    blue=$(pixels_of "$1" "$line2" blue)
+    dark=$(pixels_of "$1" "$line2" black 10)
+    frame=$(pixels_of "$1" "$above2" blue)
+    (( blue > 40 && dark < 60 && frame < 20 )) \
+        || fail "$1: the batch-selected line shows $blue blue and $dark black pixels, $frame of a frame"
+}
+choose_batch_item "$x" "${rows[2]}"
+xdotool mousemove --window "$window" $((width / 4)) $((height * 70 / 100))
+settle batch
+marked batch
+overview batch
+# The caption on the overview: the blue that came with the selection (the
+# pictures' own colours lie far from it).
+(( $(pixels_of batch-overview "${width}x${height}+0+0" blue) > 200 )) || fail "the overview caption is not blue"
+read -r cx cy < <(convert "$scratch/batch-overview.png" -alpha off -fuzz 20% -transparent blue -alpha extract -negate \
+    -format '%@' info: | awk -F'[x+]' '{ print $3 + int($1 / 2), $4 + int($2 / 2) }')
+# From the overview's caption: Batch Deselect (Batch Select is off there),
+# then Batch Select again, the pointer moving on to the contents each time.
+choose_batch_item "$cx" "$cy"
+xdotool mousemove --window "$window" "$x" $((height * 70 / 100))
+settle deselected
+(( $(pixels_of deselected "$line2" blue) < 20 )) || fail "the line deselected from the overview stays blue"
+choose_batch_item "$cx" "$cy"
+xdotool mousemove --window "$window" "$x" $((height * 70 / 100))
+settle reselected
+marked reselected
+
+echo "realinput ($scenario): renamed, moved, cut and batch-selected on the contents page"
