@@ -388,6 +388,18 @@ bool JpegDataIntact(const QByteArray& jpeg, QString* errorText)
     return result == 0 || fail(libraryReason(source.handle.get()));
 }
 
+QByteArray TurnJpegFileLosslessly(const QString& path, double degrees)
+{
+    const int quarter = quarterTurnOf(degrees);
+    if (quarter <= 0)
+        return QByteArray();
+    QByteArray bytes;
+    if (ReadNamedFile(path, NamedFileKind::Picture, &bytes) != NamedFileStatus::Ok)
+        return QByteArray();
+    QByteArray turned;
+    return TurnJpegLosslessly(bytes, quarter, &turned, nullptr) == JpegTurn::Turned ? turned : QByteArray();
+}
+
 bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double degrees, QString& errorText)
 {
     QByteArray bytes;

@@ -35,6 +35,13 @@ JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* tur
 // given) says why not.
 bool JpegDataIntact(const QByteArray& jpeg, QString* errorText = nullptr);
 
+// The JPEG file at path turned by degrees clockwise on its own data, as
+// SaveTurnedPictureOverFile turns it where its blocks allow, without its
+// pixels ever being decoded. Empty for any angle but a quarter or half turn,
+// for another format, for damaged data and where edge blocks would stay
+// behind: the pixels must be turned then.
+QByteArray TurnJpegFileLosslessly(const QString& path, double degrees);
+
 // Writes the picture the rotate commands turned (the file's picture turned by
 // degrees clockwise) over the file, in the format it has. Where turned is the
 // whole picture turned by a quarter or half turn, or not at all, a JPEG is

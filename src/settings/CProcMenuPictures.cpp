@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include "Kernel/AtomicFile.h"
 #include "Kernel/CApplication.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/FileImageServices.h"
@@ -276,6 +277,24 @@ int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, dou
     const QString path = getUrl(content);
     if (path.isEmpty())
         return 1;
+    // A fixed turn of a JPEG whose blocks all move whole writes what the
+    // turn of its pixels below would write, the file's own data turned,
+    // without decoding a photo's pixels only to throw them away. The
+    // progress window shows the pictures, so it takes the way below.
+    if (picturesQuarterTurn(commandAngle) && !showProgress) {
+        const QByteArray turned = TurnJpegFileLosslessly(path, commandAngle);
+        if (!turned.isEmpty()) {
+            m_SettingsTaken = true;
+            if (BackupFile(path).isEmpty())
+                return 1;
+            QString reason = QStringLiteral("The picture could not be turned.");
+            if (!WriteFileAtomically(path, turned, &reason))
+                picturesReportUnsaved(m_pMainFrame, QStringLiteral("Rotate"), path, reason);
+            else
+                PictureTurned(path, content);
+            return 1;
+        }
+    }
     QPixmap pixmap = QPixmap::fromImage(ReadNamedPicture(path));
     if (pixmap.isNull())
         return 1;
@@ -307,13 +326,18 @@ int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, dou
         picturesReportUnsaved(m_pMainFrame, QStringLiteral("Rotate"), path, reason);
         return 1;
     }
+    PictureTurned(path, content);
+    return 1;
+}
+
+void CProcMenu::PictureTurned(const QString& path, IContent* content)
+{
     picturesPause();
     // The rotated picture is another picture: the cached thumbnail goes.
     CThumbnailCache::setImage(path, nullptr);
     if (InAlbum(content))
         PictureRewritten(path, content);
     picturesPause();
-    return 1;
 }
 
 int CProcMenu::ResizeOne(IContent* content, bool first, bool& keepAspect, bool& newSizeMode, int& newWidth,
