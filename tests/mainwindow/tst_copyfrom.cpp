@@ -331,6 +331,8 @@ private:
         m_Frame->slotFileNew();
         const QString book = folder + QLatin1Char('/') + name + QStringLiteral(".opf");
         [&] { QVERIFY(!TestSupport::prompter().hasPendingAnswers() && QFileInfo::exists(book)); }();
+        // The tests count the prompts of the commands after it.
+        TestSupport::prompter().reset();
         QCoreApplication::processEvents();
         m_Frame->m_JustOpened = 0;
         recordProgress();

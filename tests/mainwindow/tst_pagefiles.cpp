@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -80,6 +82,14 @@ private:
     // Runs the rename command of the side, typing typed into the dialog and
     // pressing Rename (Cancel for a null text); whether the dialog came up,
     // and in shown what it showed then.
+    // Whether the prompter was asked nothing but the rename form.
+    static bool NothingAskedButTheForm()
+    {
+        const QList<CScriptedPrompter::Call>& calls = TestSupport::prompter().calls();
+        return std::all_of(calls.cbegin(), calls.cend(),
+                           [](const CScriptedPrompter::Call& call) { return call.kind == CScriptedPrompter::Kind::Form; });
+    }
+
     bool Rename(bool left, const QString& typed, RenameShown* shown = nullptr)
     {
         bool seen = false;
@@ -225,7 +235,7 @@ private slots:
         QCOMPARE(TestSupport::readFile(target), bytes);
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(m_Frame->isModified());
-        QVERIFY(TestSupport::prompter().calls().isEmpty());
+        QVERIFY(NothingAskedButTheForm());
     }
 
     void renameCancelledChangesNothing()
@@ -381,7 +391,7 @@ private slots:
             QVERIFY(!static_cast<CImageItem*>(boardPage->Item(0))->m_Picture.isNull());
         }
         QVERIFY(m_Frame->isModified());
-        QVERIFY(TestSupport::prompter().calls().isEmpty());
+        QVERIFY(NothingAskedButTheForm());
         for (int i = 0; i < main->GetContentCount(); ++i)
             QVERIFY(UrlOf(main->GetContent(i)) != file);
     }
