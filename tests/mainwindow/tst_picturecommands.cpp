@@ -643,15 +643,17 @@ private slots:
         QCOMPARE(asked, 1);
         QCOMPARE(sizeOf(pathOf(QStringLiteral("Pear.png"))), QSize(200, 150));
         SettleFacePages();
-        ModalDialogDriver<frmRename> driver([](frmRename* dialog) {
-            dialog->txtNewFile->setText(QStringLiteral("Renamed"));
-            dialog->btnRename->click();
+        bool seen = false;
+        TestSupport::prompter().answerShownForm<frmRename>([&seen](frmRename& dialog) {
+            seen = true;
+            dialog.txtNewFile->setText(QStringLiteral("Renamed"));
+            dialog.btnRename->click();
         });
         if (left)
             m_Frame->slotLeftPageRename();
         else
             m_Frame->slotRightPageRename();
-        QVERIFY(driver.seen());
+        QVERIFY(seen);
         QVERIFY(QFileInfo::exists(pathOf(QStringLiteral("Renamed.png"))));
         SettleFacePages();
         const QImage renamed = label();

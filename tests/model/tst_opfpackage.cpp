@@ -2,7 +2,9 @@
 #include "testsupport/OddFiles.h"
 #include "testsupport/TestSupport.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <utility>
 #include <sys/resource.h>
 
@@ -778,7 +780,8 @@ void TstOpfPackage::failedWriteKeepsOldFile()
     writer.m_Book = &book;
     QVERIFY(!writer.SaveToOpf(nowhere));
     QCOMPARE(TestSupport::prompter().lastCall().title, QStringLiteral("Critical Error"));
-    QCOMPARE(TestSupport::prompter().lastCall().text, QStringLiteral("Cannot open file %1").arg(nowhere));
+    QCOMPARE(TestSupport::prompter().lastCall().text,
+             QStringLiteral("Cannot open file %1\n(%2)").arg(nowhere, QString::fromLocal8Bit(std::strerror(ENOENT))));
 
     // A write cut short (here by a file size limit, which even the super
     // user cannot write past) leaves the previous package whole.
@@ -800,7 +803,8 @@ void TstOpfPackage::failedWriteKeepsOldFile()
     QVERIFY(!written);
     QCOMPARE(readFile(path), old);
     QCOMPARE(TestSupport::prompter().calls().size(), 1);
-    QCOMPARE(TestSupport::prompter().lastCall().text, QStringLiteral("Cannot open file %1").arg(path));
+    QCOMPARE(TestSupport::prompter().lastCall().text,
+             QStringLiteral("Cannot open file %1\n(%2)").arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("album.opf")});
 }
 
