@@ -26,7 +26,6 @@
 #include "Kernel/platform/CSystemEventChannel.h"
 #include "Kernel/CThumbnailCache.h"
 #include "Kernel/PictureTurns.h"
-#include "app/Main.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
 #include "flipview/CCustomFlipview.h"
@@ -45,6 +44,7 @@
 #include "pagekinds/CwOverview.h"
 #include "pagekinds/COverViewWidget.h"
 #include "settings/CProcMenu.h"
+#include "tools/CImageConverting.h"
 #include "settings/IConversionWindow.h"
 #include "tools/CDigitalLineEdit.h"
 #include "tools/CImageResize.h"
@@ -526,7 +526,11 @@ private slots:
     void theProgressWindowOpensOverTheMainWindow()
     {
         openAlbum({{QStringLiteral("a.png"), QSize(400, 300)}, {QStringLiteral("b.png"), QSize(400, 300)}});
-        RegisterProgramServices();
+        // The program's own progress window, over the main window as the
+        // program opens it (and no other of the program's services, which
+        // would stay for the tests after this one).
+        CProcMenu::SetConversionWindowFactory(
+            [this]() -> std::unique_ptr<IConversionWindow> { return std::make_unique<CConversionWindow>(m_Frame); });
         m_Frame->setGeometry(QRect(150, 120, 900, 640));
         m_Frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
@@ -1100,6 +1104,10 @@ private slots:
         QString reason;
         QCOMPARE(TurnJpegLosslessly(original, 90, &once, &reason), JpegTurn::Turned);
         openAlbum({});
+        // A page load still under way when the pages are added may bring
+        // the overview back as it was before them (a race of its own, apart
+        // from what is tested here): the album's loads end first.
+        QTRY_COMPARE_WITH_TIMEOUT(CApplication::m_app->m_LoadScheduler->QueuedCount(), 0, 10000);
         // Two more pages of the file, as pasting a copied page makes them.
         IContent* first = PageOf(path);
         QVERIFY(first != nullptr);
@@ -1116,23 +1124,33 @@ private slots:
         QVERIFY(overview != nullptr);
         view()->ResetToContent(QString(), overview, 0);
         SettleFacePages();
-        CP* list = overviewPageOf(QStringLiteral("Aqua.jpg"));
-        QVERIFY(list != nullptr);
+        const auto entriesOfFile = [this](CP* page) {
+            QList<CThumbnail*> entries;
+            auto* widget = page != nullptr ? qobject_cast<CwOverview*>(page->m_Widget) : nullptr;
+            if (widget == nullptr)
+                return entries;
+            for (CIdxObject* entry : widget->OverviewWidget()->m_ChildList) {
+                if (entry->getUrl() == pathOf(QStringLiteral("Aqua.jpg")))
+                    entries << static_cast<CThumbnail*>(entry);
+            }
+            return entries;
+        };
+        // The two pages added before reach the overview at the album's next
+        // posted layout, which makes its page objects anew and which a
+        // loaded machine may deliver late: the page is looked for until it
+        // lists all three.
+        CP* list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(entriesOfFile(list = overviewPageOf(QStringLiteral("Aqua.jpg"))).size() == 3, 10000);
         list->HoldWidget();
         const auto release = qScopeGuard([list] { list->ReleaseWidget(); });
-        const auto thumbnailTurns = [this, list]() {
+        const auto thumbnailTurns = [&entriesOfFile, list]() {
             QList<int> turns;
-            auto* widget = qobject_cast<CwOverview*>(list->m_Widget);
-            for (CIdxObject* entry : widget->OverviewWidget()->m_ChildList) {
-                const QImage* shown = static_cast<CThumbnail*>(entry)->m_Thumbnail.get();
-                if (entry->getUrl() == pathOf(QStringLiteral("Aqua.jpg")))
-                    turns << (shown != nullptr ? shownTurn(*shown) : -1);
+            for (CThumbnail* entry : entriesOfFile(list)) {
+                const QImage* shown = entry->m_Thumbnail.get();
+                turns << (shown != nullptr ? shownTurn(*shown) : -1);
             }
             return turns;
         };
-        // A widget laid out before the two pages were added takes them in
-        // at its next posted layout, which a loaded machine may deliver late.
-        QTRY_COMPARE_WITH_TIMEOUT(thumbnailTurns().size(), 3, 10000);
         loadOverview(list);
         QCOMPARE(thumbnailTurns(), QList<int>({0, 0, 0}));
 
