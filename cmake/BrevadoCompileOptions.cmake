@@ -39,6 +39,15 @@ function(brevado_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE brevado_testsupport ${ARG_LIBS})
     target_precompile_headers(${name} REUSE_FROM brevado_testsupport)
+    # Compiled in batches of sources, as the core library is: each test
+    # source instantiates and generates much the same Qt and test-library
+    # code, which a batch then generates once. Names in a source's anonymous
+    # namespace must therefore not clash with another source's of the same
+    # executable. A test class may hold a helper of its source's anonymous
+    # namespace: within a batch the compiler takes the source for a header
+    # and warns of it, which means nothing for a class no other file sees.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     set(tests "")
     if(ARG_PER_CLASS)
         foreach(source IN LISTS ARG_SOURCES)

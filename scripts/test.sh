@@ -35,19 +35,21 @@ if command -v clang++ >/dev/null; then
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     mkdir -p "$fuzz_build/fuzz-artifacts"
-    for target in inifile attributes package ptkscan rtf ptkread settings; do
-        seeds="$root/tests/fuzz/corpus/$target"
-        log="$scratch/$target.log"
-        options=(-timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -seed=1
-                 -dict="$root/tests/fuzz/$target.dict"
-                 -artifact_prefix="$fuzz_build/fuzz-artifacts/$target-")
+
+    # fuzz_target <name>: the seeds, then the exploration; on failure the
+    # log's end, and a status that fails the run.
+    fuzz_target() {
+        local target=$1 seeds="$root/tests/fuzz/corpus/$1" log="$scratch/$1.log"
+        local options=(-timeout=5 -rss_limit_mb=2048 -print_final_stats=1 -seed=1
+                       -dict="$root/tests/fuzz/$target.dict"
+                       -artifact_prefix="$fuzz_build/fuzz-artifacts/$target-")
         mkdir "$scratch/$target"
         if ! "$fuzz_build/fuzz_$target" "${options[@]}" -runs=0 "$seeds" >"$log" 2>&1 \
             || ! "$fuzz_build/fuzz_$target" "${options[@]}" -max_total_time="$fuzz_seconds" \
                 "$scratch/$target" "$seeds" >"$log" 2>&1; then
             tail -n 60 "$log"
             echo "fuzz_$target failed; the input is in $fuzz_build/fuzz-artifacts/" >&2
-            exit 1
+            return 1
         fi
         awk -v name="fuzz_$target" '
             /^Done [0-9]+ runs in/ { runs = $2; seconds = $5 }
@@ -55,6 +57,28 @@ if command -v clang++ >/dev/null; then
             /stat::peak_rss_mb/ { rss = $2 }
             /\tDONE / { for (i = 1; i < NF; ++i) if ($i == "cov:") cov = $(i + 1) }
             END { printf "%s: %d runs in %d s (%d exec/s), coverage %d, peak RSS %d MB\n",
-                         name, runs, seconds, speed, cov, rss }' "$log"
+                         name, runs, seconds, speed, cov, rss }' "$log" >"$scratch/$target.summary"
+    }
+
+    # Each target explores on one thread for a fixed time, so they run side
+    # by side, one per core: the same runs in a fraction of the time.
+    targets=(inifile attributes package ptkscan rtf ptkread settings)
+    running=0
+    failed=0
+    for target in "${targets[@]}"; do
+        if ((running >= jobs)); then
+            wait -n || failed=1
+            running=$((running - 1))
+        fi
+        fuzz_target "$target" &
+        running=$((running + 1))
     done
+    while ((running > 0)); do
+        wait -n || failed=1
+        running=$((running - 1))
+    done
+    for target in "${targets[@]}"; do
+        [[ ! -f $scratch/$target.summary ]] || cat "$scratch/$target.summary"
+    done
+    ((failed == 0)) || exit 1
 fi

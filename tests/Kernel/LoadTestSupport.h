@@ -23,12 +23,13 @@
 #include "Kernel/CustomEvents.h"
 #include "Kernel/ILoadAgent.h"
 #include "Kernel/Thread/CXThread.h"
+#include "testsupport/TestSupport.h"
 
 // Agents, handlers and helpers shared by the load scheduler's and the load
 // threads' tests.
 namespace LoadTest {
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 
 inline bool OnGuiThread()
 {

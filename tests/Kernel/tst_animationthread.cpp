@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 
 bool OnGuiThread()
 {

@@ -53,11 +53,6 @@ public:
     std::function<void()> m_OnWake;
 };
 
-CApplication* App()
-{
-    return qobject_cast<CApplication*>(QCoreApplication::instance());
-}
-
 } // namespace
 
 class TstIdling : public QObject
@@ -169,16 +164,16 @@ private slots:
     void enablingRestoresDispatching()
     {
         CIdlingServer* dispatcher = CApplication::m_app->m_IdlingServer;
-        if (App()->IdleTimerId() == 0) {
+        if (TestSupport::application()->IdleTimerId() == 0) {
             QEvent start(CustomEvent::StartIdleTimer);
-            QCoreApplication::sendEvent(App(), &start);
+            QCoreApplication::sendEvent(TestSupport::application(), &start);
         }
         TestClient client(dispatcher);
         QTRY_VERIFY_WITH_TIMEOUT(client.m_Woken > 0, 10000);
 
         dispatcher->SetEnabled(false);
         QVERIFY(!dispatcher->GetEnabled());
-        QCOMPARE(App()->IdleTarget(), dispatcher);
+        QCOMPARE(TestSupport::application()->IdleTarget(), dispatcher);
         const int woken = client.m_Woken;
         QVERIFY(TestSupport::staysTrueFor([&] { return client.m_Woken == woken; }, 400));
 

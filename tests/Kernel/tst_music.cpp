@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 
 // An MPEG 1 layer III stream of frames at 128 kbit/s, 44.1 kHz (417 bytes).
 QByteArray mpegFrames(int count)

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 
 // A page object as the caches see it: it counts the holds on its picture and
 // widget and writes every hold it gets back into a shared log ("A.img",

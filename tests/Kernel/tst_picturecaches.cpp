@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 
 QString PoolPath(int i)
 {

@@ -44,19 +44,14 @@ BREVADO_TEST_APPLICATION(new CApplication(argc, argv))
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 // How long a quiet application may wait for its idle hook.
 constexpr qint64 kQuietHookLimitMs = 1000;
-
-CApplication* App()
-{
-    return qobject_cast<CApplication*>(QCoreApplication::instance());
-}
 
 void SendToApp(QEvent::Type type)
 {
     QEvent event(type);
-    QCoreApplication::sendEvent(App(), &event);
+    QCoreApplication::sendEvent(TestSupport::application(), &event);
 }
 
 // Collects the events posted to it.
@@ -76,10 +71,10 @@ class TickWatcher : public QObject
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == App() && event->type() == QEvent::Timer) {
+        if (watched == TestSupport::application() && event->type() == QEvent::Timer) {
             const int id = static_cast<QTimerEvent*>(event)->timerId();
             m_TimerIds.insert(id);
-            if (id == App()->IdleTimerId()) {
+            if (id == TestSupport::application()->IdleTimerId()) {
                 if (m_OnNextIdleTick)
                     std::exchange(m_OnNextIdleTick, nullptr)();
                 ++m_IdleTicks;
@@ -165,22 +160,22 @@ class TstApplication : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(App());
+        QVERIFY(TestSupport::application());
         QVERIFY(CApplication::m_app);
-        QCOMPARE(CApplication::m_app->m_Application, App());
+        QCOMPARE(CApplication::m_app->m_Application, TestSupport::application());
         // Closing test windows must not ask the application to quit.
         QGuiApplication::setQuitOnLastWindowClosed(false);
     }
 
     void init()
     {
-        if (App()->IdleTimerId() == 0)
+        if (TestSupport::application()->IdleTimerId() == 0)
             SendToApp(CustomEvent::StartIdleTimer);
     }
 
     void cleanupTestCase()
     {
-        if (App()->IdleTimerId() == 0)
+        if (TestSupport::application()->IdleTimerId() == 0)
             SendToApp(CustomEvent::StartIdleTimer);
         QGuiApplication::setQuitOnLastWindowClosed(true);
     }
@@ -194,15 +189,15 @@ private slots:
         m_Watcher.m_LastTickFlooded = false;
         m_Watcher.m_TimerIds.clear();
         CApplication::m_app->m_IdlingServer->SetEnabled(true);
-        App()->setMainWidget(nullptr);
+        TestSupport::application()->setMainWidget(nullptr);
     }
 
     void constructionState()
     {
-        QVERIFY(App()->IdleTimerId() != 0);
-        QVERIFY(App()->m_CursorFeedback);
-        QVERIFY(App()->m_PendingDocument.isEmpty());
-        QCOMPARE(App()->IdleTarget(), CApplication::m_app->m_IdlingServer);
+        QVERIFY(TestSupport::application()->IdleTimerId() != 0);
+        QVERIFY(TestSupport::application()->m_CursorFeedback);
+        QVERIFY(TestSupport::application()->m_PendingDocument.isEmpty());
+        QCOMPARE(TestSupport::application()->IdleTarget(), CApplication::m_app->m_IdlingServer);
     }
 
     // A tick that finds events pending calls nothing, not even once they are
@@ -296,7 +291,7 @@ private slots:
         QTimer periodic;
         int fired = 0;
         connect(&periodic, &QTimer::timeout, this, [&fired] { ++fired; });
-        const int older = App()->IdleTimerId();
+        const int older = TestSupport::application()->IdleTimerId();
         bool started = false;
         const auto start = [&] {
             if (intervalMs > 0)
@@ -326,32 +321,32 @@ private slots:
         if (intervalMs > 0)
             QVERIFY2(fired >= 3000 / intervalMs / 2, qPrintable(QString::number(fired)));
         else
-            QVERIFY(App()->IdleTimerId() != older && m_Watcher.m_TimerIds.contains(older));
+            QVERIFY(TestSupport::application()->IdleTimerId() != older && m_Watcher.m_TimerIds.contains(older));
         QVERIFY2(calls >= ticks * 4 / 5 && calls <= ticks,
                  qPrintable(QStringLiteral("%1 calls in %2 ticks").arg(calls).arg(ticks)));
 
         // A marker already on its way may still find the stream not begun.
         EventStream stream;
         stream.Start();
-        QCoreApplication::sendPostedEvents(App(), 0);
+        QCoreApplication::sendPostedEvents(TestSupport::application(), 0);
         probe.m_Calls = 0;
         QVERIFY(TestSupport::staysTrueFor([&probe] { return probe.m_Calls == 0; }, 600));
         stream.Stop();
         QTRY_VERIFY_WITH_TIMEOUT(stream.m_Drained, kTimeoutMs);
 
         if (intervalMs == 0)
-            App()->killTimer(older);
+            TestSupport::application()->killTimer(older);
     }
 
     void secondStartKeepsOnlyTheNewestTimerAsIdleTick()
     {
         IdleProbe probe;
         qApp->installEventFilter(&m_Watcher);
-        App()->SetOnIdle(&probe, static_cast<void (QObject::*)()>(&IdleProbe::OnIdle));
-        const int older = App()->IdleTimerId();
+        TestSupport::application()->SetOnIdle(&probe, static_cast<void (QObject::*)()>(&IdleProbe::OnIdle));
+        const int older = TestSupport::application()->IdleTimerId();
 
         SendToApp(CustomEvent::StartIdleTimer);
-        const int newest = App()->IdleTimerId();
+        const int newest = TestSupport::application()->IdleTimerId();
         QVERIFY(newest != 0 && newest != older);
         QTRY_VERIFY_WITH_TIMEOUT(m_Watcher.m_TimerIds.contains(older) && m_Watcher.m_TimerIds.contains(newest),
                                  kTimeoutMs);
@@ -359,7 +354,7 @@ private slots:
 
         // 1114 stops the newest only; the older one goes on ticking unheard.
         SendToApp(CustomEvent::StopIdleTimer);
-        QCOMPARE(App()->IdleTimerId(), 0);
+        QCOMPARE(TestSupport::application()->IdleTimerId(), 0);
         m_Watcher.m_TimerIds.clear();
         probe.m_Calls = 0;
         // Covers a marker the newest timer posted just before it stopped.
@@ -374,7 +369,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_Watcher.m_TimerIds.contains(older), kTimeoutMs);
         QCOMPARE(probe.m_Calls, 0);
 
-        App()->killTimer(older);
+        TestSupport::application()->killTimer(older);
     }
 
     void endProgramClosesTheMainWidget_data()
@@ -391,13 +386,13 @@ private slots:
         auto* window = new ClosableWidget(refuse, &closes);
         const QPointer<QWidget> guard(window);
         window->show();
-        App()->setMainWidget(window);
+        TestSupport::application()->setMainWidget(window);
 
         DeactivateProgram();
         QTRY_COMPARE_WITH_TIMEOUT(closes, 1, kTimeoutMs);
         if (!refuse) {
             QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), kTimeoutMs);
-            QVERIFY(!App()->mainWidget());
+            QVERIFY(!TestSupport::application()->mainWidget());
             return;
         }
         QVERIFY(TestSupport::staysTrueFor([&] { return guard && window->isVisible(); }, 50));
@@ -409,7 +404,7 @@ private slots:
     {
         QWidget window;
         window.show();
-        App()->setMainWidget(nullptr);
+        TestSupport::application()->setMainWidget(nullptr);
         DeactivateProgram();
         QVERIFY(TestSupport::staysTrueFor([&window] { return window.isVisible(); }, 50));
     }
@@ -470,7 +465,7 @@ private slots:
         const QString ownCanonical = QDir(ownPlugins).canonicalPath();
         const QString startedCanonical = QDir(started.path() + QStringLiteral("/plugins")).canonicalPath();
 
-        StartUpObjects(App());
+        StartUpObjects(TestSupport::application());
         QDir::setCurrent(TestSupport::workingFolder());
         if (madeOwnPlugins)
             QDir().rmdir(ownPlugins);
@@ -483,7 +478,7 @@ private slots:
         // Start-up ends with the window on the screen and painted, before
         // the event loop opens any album.
         QVERIFY(frame->windowHandle() && frame->windowHandle()->isExposed());
-        QCOMPARE(App()->mainWidget(), frame.data());
+        QCOMPARE(TestSupport::application()->mainWidget(), frame.data());
         QCOMPARE(frame->minimumSize(), QSize(500, 350));
         QCOMPARE(frame->windowTitle(), QStringLiteral("Brevado"));
         QVERIFY(frame->isVisible());
@@ -510,7 +505,7 @@ private slots:
         QVERIFY(frame);
         delete frame.data();
         QVERIFY(!mainFrame);
-        QVERIFY(!App()->mainWidget());
+        QVERIFY(!TestSupport::application()->mainWidget());
     }
 
     // The whole entry in a process of its own: the program starts, is asked to
@@ -646,35 +641,35 @@ private slots:
 
     void mainFrameTickAndEvents()
     {
-        CMainFrame frame(App());
-        frame.init(App());
+        CMainFrame frame(TestSupport::application());
+        frame.init(TestSupport::application());
 
         // The tick posts an empty event to the application object (which serves
         // the request list) and answers a base-redraw request once.
         int emptyEvents = 0;
         EventCounter counter(&emptyEvents);
         qApp->installEventFilter(&counter);
-        App()->m_RedrawBase = true;
+        TestSupport::application()->m_RedrawBase = true;
         frame.COK();
-        QCoreApplication::sendPostedEvents(App(), 0);
+        QCoreApplication::sendPostedEvents(TestSupport::application(), 0);
         qApp->removeEventFilter(&counter);
         QVERIFY(emptyEvents >= 1);
-        QVERIFY(!App()->m_RedrawBase);
+        QVERIFY(!TestSupport::application()->m_RedrawBase);
 
         // 1118 brings a minimised window back; the pending document stays.
-        App()->m_PendingDocument = QStringLiteral("no such album");
+        TestSupport::application()->m_PendingDocument = QStringLiteral("no such album");
         frame.showMinimized();
         QVERIFY(frame.isMinimized());
         QEvent open(CustomEvent::OpenPendingDocument);
         QCoreApplication::sendEvent(&frame, &open);
         QVERIFY(!frame.isMinimized());
-        QCOMPARE(App()->m_PendingDocument, QStringLiteral("no such album"));
-        App()->m_PendingDocument.clear();
+        QCOMPARE(TestSupport::application()->m_PendingDocument, QStringLiteral("no such album"));
+        TestSupport::application()->m_PendingDocument.clear();
 
         // Closing the window stops the idle tick.
-        QVERIFY(App()->IdleTimerId() != 0);
+        QVERIFY(TestSupport::application()->IdleTimerId() != 0);
         QVERIFY(frame.close());
-        QCOMPARE(App()->IdleTimerId(), 0);
+        QCOMPARE(TestSupport::application()->IdleTimerId(), 0);
     }
 
 private:
@@ -682,8 +677,8 @@ private:
     // on its way, has reached the hook it was meant for.
     static void HookProbe(IdleProbe* probe)
     {
-        QCoreApplication::sendPostedEvents(App(), 0);
-        App()->SetOnIdle(probe, static_cast<void (QObject::*)()>(&IdleProbe::OnIdle));
+        QCoreApplication::sendPostedEvents(TestSupport::application(), 0);
+        TestSupport::application()->SetOnIdle(probe, static_cast<void (QObject::*)()>(&IdleProbe::OnIdle));
     }
 
     // Counts the empty events that reach the application object.
@@ -693,7 +688,7 @@ private:
         explicit EventCounter(int* count) : m_Count(count) {}
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (watched == App() && event->type() == CustomEvent::Empty)
+            if (watched == TestSupport::application() && event->type() == CustomEvent::Empty)
                 ++*m_Count;
             return false;
         }

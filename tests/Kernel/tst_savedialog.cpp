@@ -20,11 +20,6 @@ namespace {
 
 const QString kAlbumFilters = QStringLiteral("Complete(*.opf + Contents);; Links only(*.opf file)");
 
-CApplication* App()
-{
-    return qobject_cast<CApplication*>(QCoreApplication::instance());
-}
-
 } // namespace
 
 class TstSaveDialog : public QObject
@@ -35,10 +30,10 @@ private slots:
     void init()
     {
         TestSupport::prompter().reset();
-        App()->setMainWidget(nullptr);
+        TestSupport::application()->setMainWidget(nullptr);
     }
 
-    void cleanup() { App()->setMainWidget(nullptr); }
+    void cleanup() { TestSupport::application()->setMainWidget(nullptr); }
 
     // Patterns written "(*.jpg;*.PNG)" each match their files in the open
     // dialogs; the filter chosen comes back as the caller wrote it.
@@ -175,7 +170,7 @@ private slots:
         // No parent: centred on the main window's screen, on every call.
         QWidget main;
         main.show();
-        App()->setMainWidget(&main);
+        TestSupport::application()->setMainWidget(&main);
         const QRect screen = main.screen()->geometry();
         const QPoint centre(screen.x() + screen.width() / 2 - 225, screen.y() + screen.height() / 2 - 175);
         for (int call = 0; call < 2; ++call) {

@@ -25,7 +25,7 @@ namespace {
 using Event = CSystemEventChannel::Event;
 using EventId = CSystemEventChannel::EventId;
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 
 // A socket name of the test's own, in the harness's temporary runtime folder.
 QString OwnServerName()

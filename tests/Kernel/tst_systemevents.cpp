@@ -33,12 +33,7 @@ namespace {
 using Event = CSystemEventChannel::Event;
 using EventId = CSystemEventChannel::EventId;
 
-constexpr int kTimeoutMs = 10000;
-
-CApplication* App()
-{
-    return qobject_cast<CApplication*>(QCoreApplication::instance());
-}
+using TestSupport::kTimeoutMs;
 
 // Notes each 1118 that reaches the main window, with the pending document it
 // finds, and each 1115 that reaches the application object. The window does
@@ -50,10 +45,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (int(event->type()) == int(CustomEvent::OpenPendingDocument) && watched == mainFrame) {
-            m_Opened << App()->m_PendingDocument;
+            m_Opened << TestSupport::application()->m_PendingDocument;
             return true;
         }
-        if (int(event->type()) == int(CustomEvent::EndProgram) && watched == App()) {
+        if (int(event->type()) == int(CustomEvent::EndProgram) && watched == TestSupport::application()) {
             ++m_EndRequests;
             return true; // the test's own main window stays
         }
@@ -96,21 +91,21 @@ private slots:
     void init()
     {
         TestSupport::prompter().reset();
-        m_Frame = new CMainFrame(App());
+        m_Frame = new CMainFrame(TestSupport::application());
         mainFrame = m_Frame;
         m_Log = new EventLog;
         // Filters of the application object see every object's events.
-        App()->installEventFilter(m_Log);
-        App()->m_PendingDocument.clear();
+        TestSupport::application()->installEventFilter(m_Log);
+        TestSupport::application()->m_PendingDocument.clear();
     }
 
     void cleanup()
     {
-        App()->removeEventFilter(m_Log);
+        TestSupport::application()->removeEventFilter(m_Log);
         delete m_Frame;
         delete m_Log;
         QVERIFY(!mainFrame);
-        App()->m_PendingDocument.clear();
+        TestSupport::application()->m_PendingDocument.clear();
     }
 
     // Each document becomes the pending document in turn and the main window
@@ -140,7 +135,7 @@ private slots:
         QFETCH(QStringList, opened);
         QCOMPARE(openDocEventHandler({EventId::OpenDocuments, items}), kEventNoError);
         QCOMPARE(m_Log->m_Opened, opened);
-        QCOMPARE(App()->m_PendingDocument, opened.last());
+        QCOMPARE(TestSupport::application()->m_PendingDocument, opened.last());
         QVERIFY(TestSupport::staysTrueFor([&] { return m_Log->m_Opened == opened; }, 20));
     }
 
@@ -149,7 +144,7 @@ private slots:
         mainFrame = nullptr;
         QCOMPARE(openDocEventHandler({EventId::OpenDocuments, {QStringLiteral("/a.opf")}}), kEventNoError);
         mainFrame = m_Frame;
-        QCOMPARE(App()->m_PendingDocument, QStringLiteral("/a.opf"));
+        QCOMPARE(TestSupport::application()->m_PendingDocument, QStringLiteral("/a.opf"));
         QVERIFY(m_Log->m_Opened.isEmpty());
     }
 
@@ -270,10 +265,10 @@ private slots:
         if (answer.isNull()) {
             QTRY_COMPARE_WITH_TIMEOUT(m_Log->m_EndRequests, 1, kTimeoutMs);
             QVERIFY(TestSupport::staysTrueFor([this] { return m_Log->m_Opened.isEmpty(); }, 20));
-            QVERIFY(App()->m_PendingDocument.isEmpty());
+            QVERIFY(TestSupport::application()->m_PendingDocument.isEmpty());
             return;
         }
-        QCOMPARE(App()->m_PendingDocument, answer);
+        QCOMPARE(TestSupport::application()->m_PendingDocument, answer);
         // Posted: the main window opens it once the handler has returned.
         QVERIFY(m_Log->m_Opened.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(m_Log->m_Opened, QStringList{answer}, kTimeoutMs);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 
 // A worker whose body the test gives; its GUI-thread request counts its runs
 // and notes what it saw.

@@ -27,10 +27,10 @@
 #include "model/OpfPackageFile.h"
 #include "pagekinds/CPluginPageFactory.h"
 #include "testsupport/TestSupport.h"
+#include "model/PageMediaTypes.h"
 
 namespace {
 
-const QString kPtk = QStringLiteral("application/x-ptk");
 const QString kTmb = QStringLiteral("application/x-tmb");
 const QString kToc = QStringLiteral("application/x-toc");
 const QString kIdx = QStringLiteral("application/x-idx");
@@ -216,9 +216,9 @@ private slots:
         m_SavedRegistry = CContent::PageFactories;
         CContent::PageFactories.clear();
         m_Factories = {
-            new TestFactory(QStringLiteral("picture"), kPtk, QStringLiteral(".bmp,.jpg,.jpeg,.png"), false),
+            new TestFactory(QStringLiteral("picture"), kPtkMediaType, QStringLiteral(".bmp,.jpg,.jpeg,.png"), false),
             new TestFactory(QStringLiteral("overview"), kTmb, QStringLiteral(".tmb"), true),
-            new TestFactory(QStringLiteral("freeform"), kPtk, QStringLiteral(".ptk"), false),
+            new TestFactory(QStringLiteral("freeform"), kPtkMediaType, QStringLiteral(".ptk"), false),
             new TestFactory(QStringLiteral("contents"), kToc, QStringLiteral(".toc"), true),
             new TestFactory(QStringLiteral("index"), kIdx, QStringLiteral(".idx"), true),
         };
@@ -243,7 +243,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("capital extension") << "C:/album/PIC.JPG" << "" << "picture";
         QTest::newRow("free-form file") << "/a/page.ptk" << "" << "freeform";
-        QTest::newRow("empty href, free-form type") << "" << kPtk << "freeform";
+        QTest::newRow("empty href, free-form type") << "" << kPtkMediaType << "freeform";
         QTest::newRow("empty href, overview type") << "" << kTmb << "overview";
         QTest::newRow("extension beats type") << "/a/b.png" << kTmb << "picture";
         QTest::newRow("part of an entry only") << "/a/x.g" << "" << "-";
@@ -287,13 +287,13 @@ private slots:
     // content, one view call per closed bracket.
     void newAlbumShape()
     {
-        const QString path = writePackage(m_Dir->path(), {{QStringLiteral("front.ptk"), kPtk, {}},
+        const QString path = writePackage(m_Dir->path(), {{QStringLiteral("front.ptk"), kPtkMediaType, {}},
                                                            {QStringLiteral(""), kTmb, {}},
                                                            {QStringLiteral(""), kToc, {}},
-                                                           {QStringLiteral("a.jpg"), kPtk, {}},
-                                                           {QStringLiteral("b.png"), kPtk, {}},
+                                                           {QStringLiteral("a.jpg"), kPtkMediaType, {}},
+                                                           {QStringLiteral("b.png"), kPtkMediaType, {}},
                                                            {QStringLiteral(""), kIdx, {}},
-                                                           {QStringLiteral("back.ptk"), kPtk, {}}});
+                                                           {QStringLiteral("back.ptk"), kPtkMediaType, {}}});
         QVERIFY(!path.isEmpty());
         Fixture f(path);
         QVERIFY(f.provider->m_Loaded);
@@ -332,7 +332,7 @@ private slots:
     void endItemsThatAreNoCovers()
     {
         const QString path = writePackage(m_Dir->path(), {{QStringLiteral("first.jpg"), QStringLiteral("image/jpeg"), {}},
-                                                           {QStringLiteral("mid.ptk"), kPtk, {}},
+                                                           {QStringLiteral("mid.ptk"), kPtkMediaType, {}},
                                                            {QStringLiteral("last.png"), QStringLiteral("image/png"), {}}});
         Fixture f(path);
         f.document->SetContentProvider(f.provider.get());
@@ -345,15 +345,15 @@ private slots:
     void singleItemAndNoFrontCover()
     {
         {
-            Fixture f(writePackage(m_Dir->path(), {{QStringLiteral("only.ptk"), kPtk, {}}}));
+            Fixture f(writePackage(m_Dir->path(), {{QStringLiteral("only.ptk"), kPtkMediaType, {}}}));
             f.document->SetContentProvider(f.provider.get());
             QCOMPARE(childNames(f.root()), QStringList({"freeform:only.ptk", "MainContent", "freeform:only.ptk"}));
             QCOMPARE(f.main()->GetContentCount(), 0);
         }
         {
             Fixture f(writePackage(m_Dir->path(), {{QStringLiteral(""), kTmb, {}},
-                                                   {QStringLiteral("a.jpg"), kPtk, {}},
-                                                   {QStringLiteral("back.ptk"), kPtk, {}}}));
+                                                   {QStringLiteral("a.jpg"), kPtkMediaType, {}},
+                                                   {QStringLiteral("back.ptk"), kPtkMediaType, {}}}));
             f.document->SetContentProvider(f.provider.get());
             QCOMPARE(childNames(f.root()), QStringList({"overview", "MainContent", "freeform:back.ptk"}));
             QCOMPARE(childNames(f.main()), QStringList({"picture:a.jpg"}));
@@ -387,9 +387,9 @@ private slots:
         QList<QPair<QString, QString>> attributes;
         if (!name.isEmpty())
             attributes.append({name, value});
-        Fixture f(writePackage(m_Dir->path(), {{QStringLiteral("front.ptk"), kPtk, {}},
-                                               {QStringLiteral("a.jpg"), kPtk, attributes},
-                                               {QStringLiteral("back.ptk"), kPtk, {}}},
+        Fixture f(writePackage(m_Dir->path(), {{QStringLiteral("front.ptk"), kPtkMediaType, {}},
+                                               {QStringLiteral("a.jpg"), kPtkMediaType, attributes},
+                                               {QStringLiteral("back.ptk"), kPtkMediaType, {}}},
                                albumCenterfold));
         QCOMPARE(f.document->GetFlipdoc()->m_Centerfold, albumCenterfold ? 1 : 0);
         f.document->SetContentProvider(f.provider.get());
@@ -494,9 +494,9 @@ private slots:
     // Special pages and covers switched on and off, one view call each.
     void switchingSpecialPages()
     {
-        Fixture f(writePackage(m_Dir->path(), {{QStringLiteral("front.ptk"), kPtk, {}},
-                                               {QStringLiteral("a.jpg"), kPtk, {}},
-                                               {QStringLiteral("back.ptk"), kPtk, {}}}));
+        Fixture f(writePackage(m_Dir->path(), {{QStringLiteral("front.ptk"), kPtkMediaType, {}},
+                                               {QStringLiteral("a.jpg"), kPtkMediaType, {}},
+                                               {QStringLiteral("back.ptk"), kPtkMediaType, {}}}));
         f.document->SetContentProvider(f.provider.get());
         QCOMPARE(childNames(f.root()), QStringList({"freeform:front.ptk", "MainContent", "freeform:back.ptk"}));
 
@@ -537,9 +537,9 @@ private slots:
     // answers only its own interface names.
     void providerCallsAndInterfaceNames()
     {
-        Fixture f(writePackage(m_Dir->path(), {{QStringLiteral("front.ptk"), kPtk, {}},
+        Fixture f(writePackage(m_Dir->path(), {{QStringLiteral("front.ptk"), kPtkMediaType, {}},
                                                {QStringLiteral(""), kIdx, {}},
-                                               {QStringLiteral("back.ptk"), kPtk, {}}}));
+                                               {QStringLiteral("back.ptk"), kPtkMediaType, {}}}));
         IContentProviderListener* listener = f.document;
         listener->CPL_NewContents(f.provider.get());
         QVERIFY(f.document->GetFrontCover() != nullptr);

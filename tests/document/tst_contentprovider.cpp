@@ -33,12 +33,12 @@
 #include "testsupport/NullAlbumView.h"
 #include "testsupport/PageKinds.h"
 #include "testsupport/TestSupport.h"
+#include "model/PageMediaTypes.h"
 
 namespace {
 
 using TestSupport::readFile;
 
-const QString kPtk = QStringLiteral("application/x-ptk");
 const QString kResource = QStringLiteral("application/x-resource");
 
 // Records what a copying save reports and presses Stop at a chosen step.
@@ -169,10 +169,10 @@ bool writeAlbum(const QString& path, const QList<PackagePage>& pages)
             page->m_Attributes[QStringLiteral("page_background")].m_Value = QStringLiteral("texture:");
         }
     };
-    add(QStringLiteral(""), kPtk, QString());
+    add(QStringLiteral(""), kPtkMediaType, QString());
     for (const PackagePage& page : pages)
-        add(page.href, kPtk, page.background);
-    add(QStringLiteral(""), kPtk, QString());
+        add(page.href, kPtkMediaType, page.background);
+    add(QStringLiteral(""), kPtkMediaType, QString());
     return writer.SaveToOpf(path);
 }
 

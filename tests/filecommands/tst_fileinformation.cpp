@@ -33,14 +33,6 @@ const QString pageTitle = QStringLiteral("Page Information");
 const QString imageTitle = QStringLiteral("Image File Information");
 
 // A main window and nothing else: the boxes go over it.
-class WindowHost : public PlainHost
-{
-public:
-    WindowHost() { PlainHost::m_Window = &m_MainWindow; }
-
-    QWidget m_MainWindow;
-};
-
 // A 2 x 1 GIF, written by hand: Qt has no GIF writer.
 QByteArray tinyGif()
 {

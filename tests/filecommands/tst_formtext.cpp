@@ -35,14 +35,6 @@
 namespace {
 
 // A main window and nothing else: the dialogs centre on it.
-class WindowHost : public PlainHost
-{
-public:
-    WindowHost() { PlainHost::m_Window = &m_MainWindow; }
-
-    QWidget m_MainWindow;
-};
-
 // A folder path of 200 characters, made of words as a user names folders.
 QString longPath()
 {

@@ -37,14 +37,6 @@ const QString gifFilter = QStringLiteral("GIF {CompuServe GIF}(*.gif)");
 const QString ptkFilter = QStringLiteral("PTK (*.ptk)");
 
 // A main window and nothing else: the dialogs centre on it.
-class WindowHost : public PlainHost
-{
-public:
-    WindowHost() { PlainHost::m_Window = &m_MainWindow; }
-
-    QWidget m_MainWindow;
-};
-
 QString writePicture(const QString& path, int width, int height, const char* format = nullptr)
 {
     QImage picture(width, height, QImage::Format_RGB32);

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 constexpr int kPageWidth = 300;
 constexpr int kSpine = 400;
 constexpr quint32 kLeafColour = 0x2040E0;

@@ -57,7 +57,7 @@ namespace {
 using TestSupport::largestChannelDifference;
 using TestSupport::StoredPixel;
 
-constexpr quint32 White = 0xFFFFFFFFu;
+constexpr quint32 OpaqueWhite = 0xFFFFFFFFu;
 constexpr quint32 Ink = 0xFF102030u;
 
 // Lets the tests see the pen and the mutex.
@@ -111,7 +111,7 @@ void verifyCopied(const QImage& raster, const QImage& source, QRect area, QPoint
         for (int x = 0; x < raster.width(); ++x) {
             const quint32 expected = area.contains(x, y)
                 ? StoredPixel(source, from.x() + x - area.x(), from.y() + y - area.y())
-                : White;
+                : OpaqueWhite;
             if (StoredPixel(raster, x, y) != expected) {
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
                                      .arg(x).arg(y)
@@ -146,21 +146,21 @@ void TstFlipImage::construction()
     CFlipImage raster(w, h);
     QCOMPARE(raster.GetImage()->size(), size);
     QCOMPARE(raster.GetImage()->format(), QImage::Format_RGB32);
-    QVERIFY(allPixels(*raster.GetImage(), White));
+    QVERIFY(allPixels(*raster.GetImage(), OpaqueWhite));
     // A copy written to is a picture of its own.
     QImage copy = *raster.GetImage();
     copy.fill(0u);
-    QVERIFY(allPixels(*raster.GetImage(), White));
+    QVERIFY(allPixels(*raster.GetImage(), OpaqueWhite));
 
     CFlipImage plain;
     QCOMPARE(plain.GetImage()->size(), QSize(5, 5));
-    QVERIFY(allPixels(*plain.GetImage(), White));
+    QVERIFY(allPixels(*plain.GetImage(), OpaqueWhite));
 }
 
 void TstFlipImage::setBrushColourKeepsValueExactly()
 {
     CFlipImage raster(6, 5);
-    QCOMPARE(raster.SetBrush(0x00123456), int(White));
+    QCOMPARE(raster.SetBrush(0x00123456), int(OpaqueWhite));
     QCOMPARE(raster.SetBrush(int(Ink)), 0x00123456);
     QCOMPARE(raster.SetBrush(0x00123456), int(Ink));
 
@@ -334,7 +334,7 @@ void TstFlipImage::fillPicture()
     const QImage& image = *raster.GetImage();
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const quint32 expected = area.contains(x, y) ? StoredPixel(brush32, x % 3, y % 3) : White;
+            const quint32 expected = area.contains(x, y) ? StoredPixel(brush32, x % 3, y % 3) : OpaqueWhite;
             QVERIFY2(StoredPixel(image, x, y) == expected,
                      qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
         }
@@ -367,9 +367,9 @@ void TstFlipImage::brushProtocolRestoresOwnPicture()
     // The borrowed picture is gone; the raster's own one is the brush again,
     // and the colour brush is unchanged by picture brushes.
     QCOMPARE(raster.SetBrush(static_cast<QImage*>(nullptr)), own);
-    QCOMPARE(raster.SetBrush(int(White)), int(Ink));
+    QCOMPARE(raster.SetBrush(int(OpaqueWhite)), int(Ink));
     raster.FillRect(0, 0, 6, 5);
-    QVERIFY(allPixels(*raster.GetImage(), White));
+    QVERIFY(allPixels(*raster.GetImage(), OpaqueWhite));
 }
 
 void TstFlipImage::paste_data()
@@ -513,7 +513,7 @@ void TstFlipImage::pasteTransparent()
         QString row;
         for (int x = 0; x < image.width(); ++x) {
             const quint32 value = StoredPixel(image, x, y);
-            if (value == White)
+            if (value == OpaqueWhite)
                 row += QLatin1Char('.');
             else if (value == 0x00FFFFFFu)
                 row += QLatin1Char('w');
@@ -568,7 +568,7 @@ void TstFlipImage::resize()
             for (int x = 0; x < image->width(); ++x)
                 QCOMPARE(StoredPixel(*image, x, y) & 0x00FFFFFFu, 0x002040C0u);
     } else {
-        QVERIFY(allPixels(*image, White));
+        QVERIFY(allPixels(*image, OpaqueWhite));
     }
 }
 

@@ -46,7 +46,7 @@ BREVADO_TEST_APPLICATION(new CApplication(argc, argv))
 
 namespace {
 
-constexpr int kTimeoutMs = 10000;
+using TestSupport::kTimeoutMs;
 // What the test page kind draws for a loaded and for a partly loaded page.
 constexpr unsigned kLoadedColour = 0xFF00C000u;
 constexpr unsigned kPartlyColour = 0xFFC0C000u;

@@ -2,10 +2,9 @@
 #define BREVADO_TESTS_PLAINHOST_H
 
 #include <QString>
+#include <QWidget>
 
 #include "filecommands/CMainFrameImp.h"
-
-class QWidget;
 
 // A host for the command object without an album: it answers no album,
 // ignores every step asked of it, and gives m_Window (null unless a test
@@ -25,6 +24,15 @@ public:
     QWidget* Window() override { return m_Window; }
 
     QWidget* m_Window = nullptr;
+};
+
+// A plain host whose dialogs go over a window of its own.
+class WindowHost : public PlainHost
+{
+public:
+    WindowHost() { PlainHost::m_Window = &m_MainWindow; }
+
+    QWidget m_MainWindow;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Kernel/CApplication.h"
 #include "Kernel/platform/IPrompter.h"
 #include "app/Main.h"
 #include "testsupport/CScriptedPrompter.h"
@@ -186,6 +187,11 @@ bool staysTrueFor(const std::function<bool()>& condition, int ms)
         QTest::qWait(int(qMin<qint64>(left, 10)));
     }
     return false;
+}
+
+CApplication* application()
+{
+    return qobject_cast<CApplication*>(QCoreApplication::instance());
 }
 
 } // namespace TestSupport

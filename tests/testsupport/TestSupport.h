@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtTest>
 
+class CApplication;
 class CScriptedPrompter;
 
 // The harness shared by every test executable. Its main makes the process
@@ -50,6 +51,13 @@ int runRegisteredTests(int argc, char** argv);
 // counterpart of QTRY_VERIFY for what must not happen: a failure shows at
 // once, and a change that comes and goes within the period is still caught.
 bool staysTrueFor(const std::function<bool()>& condition, int ms);
+
+// How long a test waits for what it expects before it fails.
+constexpr int kTimeoutMs = 10000;
+
+// The running application object as the program's own, null while the
+// test's application is another kind.
+CApplication* application();
 
 } // namespace TestSupport
 

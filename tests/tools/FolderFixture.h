@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTreeWidgetItem>
 
 #include "testsupport/Files.h"
 
@@ -63,6 +64,25 @@ private:
     QByteArray m_folder;
     Kind m_kind;
 };
+
+// The child of parent whose first column reads text, or null.
+inline QTreeWidgetItem* child(QTreeWidgetItem* parent, const QString& text)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == text)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+// The texts of parent's children in that column, in their order.
+inline QStringList childTexts(QTreeWidgetItem* parent, int column = 0)
+{
+    QStringList texts;
+    for (int i = 0; i < parent->childCount(); ++i)
+        texts << parent->child(i)->text(column);
+    return texts;
+}
 
 } // namespace FolderFixture
 

@@ -13,27 +13,6 @@
 #include "tools/FolderPictures.h"
 #include "tools/QtFileIconView.h"
 
-namespace {
-
-QStringList ChildTexts(QTreeWidgetItem* parent)
-{
-    QStringList texts;
-    for (int i = 0; i < parent->childCount(); ++i)
-        texts << parent->child(i)->text(0);
-    return texts;
-}
-
-QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    }
-    return nullptr;
-}
-
-} // namespace
-
 class TstFolderChooser : public QObject
 {
     Q_OBJECT
@@ -83,15 +62,15 @@ void TstFolderChooser::formListsTheReadableFolders()
     QTreeWidgetItem* top = chooser.topItem();
     QCOMPARE(top->text(0), QStringLiteral("root"));
     // Bare names, by name ignoring case, a link to a folder among them.
-    QCOMPARE(ChildTexts(top), QStringList({"Alpha", "beta", "linked"}));
-    QTreeWidgetItem* linked = Child(top, QStringLiteral("linked"));
+    QCOMPARE(FolderFixture::childTexts(top), QStringList({"Alpha", "beta", "linked"}));
+    QTreeWidgetItem* linked = FolderFixture::child(top, QStringLiteral("linked"));
     QCOMPARE(linked->childCount(), 0);
     chooser.folderList()->expandItem(linked);
-    QCOMPARE(ChildTexts(linked), QStringList{"inner"});
+    QCOMPARE(FolderFixture::childTexts(linked), QStringList{"inner"});
     QCOMPARE(chooser.folderPath(linked->child(0)), m_root + QStringLiteral("/linked/inner"));
     // A folder without sub-folders loses its decoration once opened.
-    chooser.folderList()->expandItem(Child(top, QStringLiteral("Alpha")));
-    QCOMPARE(Child(top, QStringLiteral("Alpha"))->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    chooser.folderList()->expandItem(FolderFixture::child(top, QStringLiteral("Alpha")));
+    QCOMPARE(FolderFixture::child(top, QStringLiteral("Alpha"))->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
 }
 
 void TstFolderChooser::unreadableFoldersAreLeftOut()
@@ -99,7 +78,7 @@ void TstFolderChooser::unreadableFoldersAreLeftOut()
     FolderFixture::Lock lock(m_root + QStringLiteral("/Alpha"), FolderFixture::Lock::Unreadable);
     FOLDER_LOCK_OR_SKIP(lock);
     COpenDirectory chooser(nullptr, nullptr, false, Qt::WindowFlags(), m_root);
-    QCOMPARE(ChildTexts(chooser.topItem()), QStringList({"beta", "linked"}));
+    QCOMPARE(FolderFixture::childTexts(chooser.topItem()), QStringList({"beta", "linked"}));
 }
 
 void TstFolderChooser::aLinkBackToAnAncestorEnds()
@@ -107,16 +86,16 @@ void TstFolderChooser::aLinkBackToAnAncestorEnds()
     QVERIFY(FolderFixture::make(m_root, {QStringLiteral("beta/inner/loop->") + m_root}));
     COpenDirectory chooser(nullptr, nullptr, false, Qt::WindowFlags(), m_root);
     QTreeWidget* list = chooser.folderList();
-    QTreeWidgetItem* beta = Child(chooser.topItem(), QStringLiteral("beta"));
+    QTreeWidgetItem* beta = FolderFixture::child(chooser.topItem(), QStringLiteral("beta"));
     list->expandItem(beta);
-    QTreeWidgetItem* inner = Child(beta, QStringLiteral("inner"));
+    QTreeWidgetItem* inner = FolderFixture::child(beta, QStringLiteral("inner"));
     QCOMPARE(inner->childCount(), 0);
     list->expandItem(inner);
-    QTreeWidgetItem* loop = Child(inner, QStringLiteral("loop"));
+    QTreeWidgetItem* loop = FolderFixture::child(inner, QStringLiteral("loop"));
     QVERIFY(loop != nullptr);
     QCOMPARE(loop->childCount(), 0);
     list->expandItem(loop);
-    QCOMPARE(ChildTexts(loop), QStringList({"Alpha", "beta", "linked"}));
+    QCOMPARE(FolderFixture::childTexts(loop), QStringList({"Alpha", "beta", "linked"}));
 }
 
 void TstFolderChooser::okAndCancelDoNothing()
@@ -124,19 +103,19 @@ void TstFolderChooser::okAndCancelDoNothing()
     COpenDirectory chooser(nullptr, nullptr, false, Qt::WindowFlags(), m_root);
     chooser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chooser));
-    const QStringList before = ChildTexts(chooser.topItem());
+    const QStringList before = FolderFixture::childTexts(chooser.topItem());
     chooser.okButton()->click();
     chooser.cancelButton()->click();
     QVERIFY(chooser.isVisible());
     QCOMPARE(chooser.result(), 0);
-    QCOMPARE(ChildTexts(chooser.topItem()), before);
+    QCOMPARE(FolderFixture::childTexts(chooser.topItem()), before);
 }
 
 void TstFolderChooser::initializeAddsCopies()
 {
     COpenDirectory chooser(nullptr, nullptr, false, Qt::WindowFlags(), m_root);
     chooser.Initialize();
-    QCOMPARE(ChildTexts(chooser.topItem()), QStringList({"Alpha", "beta", "linked", "Alpha", "beta", "linked"}));
+    QCOMPARE(FolderFixture::childTexts(chooser.topItem()), QStringList({"Alpha", "beta", "linked", "Alpha", "beta", "linked"}));
 }
 
 void TstFolderChooser::cleanupLeavesEveryPictureNull()

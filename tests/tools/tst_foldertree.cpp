@@ -19,23 +19,6 @@
 
 namespace {
 
-QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    }
-    return nullptr;
-}
-
-QStringList ChildTexts(QTreeWidgetItem* parent, int column = 0)
-{
-    QStringList texts;
-    for (int i = 0; i < parent->childCount(); ++i)
-        texts << parent->child(i)->text(column);
-    return texts;
-}
-
 qint64 PictureKey(QTreeWidgetItem* item)
 {
     return item->data(0, Qt::DecorationRole).value<QPixmap>().cacheKey();
@@ -107,15 +90,15 @@ void TstFolderTree::treeListsFoldersOrEveryEntry()
     tree.setColumnCount(2);
     auto* top = new Directory(&tree, m_root);
     top->setOpen(true);
-    QCOMPARE(ChildTexts(top), names);
-    QCOMPARE(ChildTexts(top, 1), kinds);
+    QCOMPARE(FolderFixture::childTexts(top), names);
+    QCOMPARE(FolderFixture::childTexts(top, 1), kinds);
     for (int i = 0; i < top->childCount(); ++i) {
         const bool folder = dynamic_cast<Directory*>(top->child(i)) != nullptr;
         QCOMPARE(PictureKey(top->child(i)), folder ? folderClosed->cacheKey() : fileNormal->cacheKey());
     }
     // A double click tells a folder only in a folders-only tree.
     QSignalSpy selected(&tree, &DirectoryView::folderSelected);
-    emit tree.itemDoubleClicked(Child(top, QStringLiteral("Users")), 0);
+    emit tree.itemDoubleClicked(FolderFixture::child(top, QStringLiteral("Users")), 0);
     QCOMPARE(selected.size(), foldersOnly ? 1 : 0);
 }
 
@@ -124,9 +107,9 @@ void TstFolderTree::namesAndPathsOfAnItem()
     DirectoryView tree(nullptr, "tree", true);
     auto* top = new Directory(&tree, m_root);
     top->setOpen(true);
-    auto* users = static_cast<Directory*>(Child(top, QStringLiteral("Users")));
+    auto* users = static_cast<Directory*>(FolderFixture::child(top, QStringLiteral("Users")));
     users->setOpen(true);
-    auto* bob = static_cast<Directory*>(Child(users, QStringLiteral("bob")));
+    auto* bob = static_cast<Directory*>(FolderFixture::child(users, QStringLiteral("bob")));
     QCOMPARE(top->fullName(), m_root);
     QCOMPARE(users->fullName(), m_root + QStringLiteral("Users/"));
     QCOMPARE(bob->fullName(), m_root + QStringLiteral("Users/bob/"));
@@ -145,18 +128,18 @@ void TstFolderTree::aFolderIsReadOnce()
     DirectoryView tree(nullptr, "tree", true);
     auto* top = new Directory(&tree, m_root);
     top->setOpen(true);
-    auto* users = static_cast<Directory*>(Child(top, QStringLiteral("Users")));
+    auto* users = static_cast<Directory*>(FolderFixture::child(top, QStringLiteral("Users")));
     // Expandable before it is read, though nothing is known of it yet.
     QCOMPARE(users->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
     QCOMPARE(users->childCount(), 0);
     tree.expandItem(users);
-    QCOMPARE(ChildTexts(users), QStringList({"ann", "bob"}));
+    QCOMPARE(FolderFixture::childTexts(users), QStringList({"ann", "bob"}));
     QCOMPARE(PictureKey(users), folderOpen->cacheKey());
     QVERIFY(QDir().mkpath(m_root + QStringLiteral("Users/carl")));
     tree.collapseItem(users);
     QCOMPARE(PictureKey(users), folderClosed->cacheKey());
     tree.expandItem(users);
-    QCOMPARE(ChildTexts(users), QStringList({"ann", "bob"}));
+    QCOMPARE(FolderFixture::childTexts(users), QStringList({"ann", "bob"}));
 }
 
 void TstFolderTree::setDirOpensThePathAndNothingElse_data()
@@ -178,8 +161,8 @@ void TstFolderTree::setDirOpensThePathAndNothingElse()
     DirectoryView tree(nullptr, "tree", true);
     auto* top = new Directory(&tree, m_root);
     top->setOpen(true);
-    static_cast<Directory*>(Child(top, QStringLiteral("Zeta")))->setOpen(true);
-    static_cast<Directory*>(Child(top, QStringLiteral("dirlink")))->setOpen(true);
+    static_cast<Directory*>(FolderFixture::child(top, QStringLiteral("Zeta")))->setOpen(true);
+    static_cast<Directory*>(FolderFixture::child(top, QStringLiteral("dirlink")))->setOpen(true);
     tree.setCurrentItem(nullptr);
 
     tree.setDir(path);
@@ -195,7 +178,7 @@ void TstFolderTree::unreadableFolderStaysClosed()
     tree.setColumnCount(2);
     auto* top = new Directory(&tree, m_root);
     top->setOpen(true);
-    auto* zeta = static_cast<Directory*>(Child(top, QStringLiteral("Zeta")));
+    auto* zeta = static_cast<Directory*>(FolderFixture::child(top, QStringLiteral("Zeta")));
     QCOMPARE(PictureKey(zeta), folderLocked->cacheKey());
     QCOMPARE(zeta->text(1), QStringLiteral("Unreadable Directory"));
     tree.expandItem(zeta);
@@ -229,9 +212,9 @@ void TstFolderTree::eachShownPathStandsOnceInTheCombo()
 {
     FileMainWindow window(nullptr, nullptr, false, Qt::WindowFlags(), m_root);
     DirectoryView* tree = window.dirList();
-    QTreeWidgetItem* users = Child(tree->topLevelItem(0), QStringLiteral("Users"));
+    QTreeWidgetItem* users = FolderFixture::child(tree->topLevelItem(0), QStringLiteral("Users"));
     emit tree->itemDoubleClicked(users, 0);
-    emit tree->itemDoubleClicked(Child(tree->topLevelItem(0), QStringLiteral("Zeta")), 0);
+    emit tree->itemDoubleClicked(FolderFixture::child(tree->topLevelItem(0), QStringLiteral("Zeta")), 0);
     emit tree->itemDoubleClicked(users, 0);
     const QString usersPath = m_root + QStringLiteral("Users");
     QCOMPARE(window.windowTitle(), usersPath);
