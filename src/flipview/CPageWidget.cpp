@@ -40,19 +40,11 @@ void CPageWidget::Paint()
 {
 }
 
-void CPageWidget::HandleClick(QMouseEvent* /*event*/)
-{
-}
-
 void CPageWidget::HandleMouseDown(QMouseEvent* /*event*/)
 {
 }
 
 void CPageWidget::HandleMouseMove(QMouseEvent* /*event*/)
-{
-}
-
-void CPageWidget::HandleContextpopup(QContextMenuEvent* /*event*/)
 {
 }
 

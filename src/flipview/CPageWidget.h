@@ -16,7 +16,6 @@ class CXThread;
 class IContent;
 class IImageListener;
 class ILoadThread;
-class QContextMenuEvent;
 class QMouseEvent;
 class QPainter;
 
@@ -84,10 +83,8 @@ public:
 
     // Hooks no page kind fills yet.
     virtual void Paint();
-    virtual void HandleClick(QMouseEvent* event);
     virtual void HandleMouseDown(QMouseEvent* event);
     virtual void HandleMouseMove(QMouseEvent* event);
-    virtual void HandleContextpopup(QContextMenuEvent* event);
     // GUI thread, under the page object's lock, right before and after the
     // threaded load.
     virtual void BeforeLoading();
