@@ -53,6 +53,19 @@ public:
     std::function<void()> m_OnWake;
 };
 
+class EmptyEventCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == CustomEvent::Empty)
+            ++m_Count;
+        return QObject::eventFilter(watched, event);
+    }
+
+    int m_Count = 0;
+};
+
 CApplication* App()
 {
     return qobject_cast<CApplication*>(QCoreApplication::instance());
@@ -185,6 +198,28 @@ private slots:
         dispatcher->SetEnabled(true);
         QVERIFY(dispatcher->GetEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(client.m_Woken > woken, 10000);
+    }
+
+    // The wake-up is one empty event for the application object, which
+    // serves a waiting request as each event reaches it; without an
+    // application nothing is posted.
+    void wakeupPostsOneEmptyEvent()
+    {
+        EmptyEventCounter counter;
+        App()->installEventFilter(&counter);
+        QCoreApplication::sendPostedEvents(App());
+        counter.m_Count = 0;
+
+        m_Server->WakeupMainThread(nullptr);
+        QCoreApplication::sendPostedEvents(App());
+        QCOMPARE(counter.m_Count, 0);
+
+        m_Server->m_Application = App();
+        m_Server->WakeupMainThread(nullptr);
+        QCoreApplication::sendPostedEvents(App());
+        m_Server->m_Application = nullptr;
+        App()->removeEventFilter(&counter);
+        QCOMPARE(counter.m_Count, 1);
     }
 
 private:
