@@ -245,11 +245,6 @@ IImageListener* CPageWidget::GetHostImageListener()
     return nullptr;
 }
 
-void CPageWidget::SetParent(QObject* host)
-{
-    m_Host = host;
-}
-
 void CPageWidget::UpdateSize()
 {
     if (m_Page == nullptr)

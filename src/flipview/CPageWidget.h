@@ -127,7 +127,6 @@ public:
     CPageWidget* getRightWidget();
     // The listener handed to the broadcast of the page's picture; none here.
     IImageListener* GetHostImageListener();
-    void SetParent(QObject* host);
     // Gives the widget the page-widget size of its page at (5, 2).
     void UpdateSize();
     // Marks the last threaded load as having loaded.
@@ -141,8 +140,6 @@ public:
     // The one full-screen viewer, made by its first user.
     static CFullScreen* m_FullScreen;
 
-    // Set by SetParent; nothing reads it.
-    QObject* m_Host = nullptr;
     // Not owned: the page object owns this widget.
     CP* m_Page = nullptr;
     int m_Flags = 0;
