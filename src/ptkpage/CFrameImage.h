@@ -55,14 +55,8 @@ public:
     // Only while no picture is set; not owned.
     void setPicture(CImageItem* picture);
 
-    EFrameCorner FrameCorner() const { return m_Corner; }
-    EFrameStyle FrameStyle() const { return m_Style; }
     int FrameWidth() const { return m_Width; }
     int CornerRadius() const { return m_Radius; }
-    QColor Color_High() const { return m_HighColor; }
-    QColor Color_Low() const { return m_LowColor; }
-    QColor FrameColor() const { return m_FrameColor; }
-    QColor ShadowColor() const { return m_ShadowColor; }
     CImageItem* Picture() const { return m_Picture; }
     // As the last PaintFrame of a bevelled style built them; the band is
     // left one pixel right and down of where it was built.
