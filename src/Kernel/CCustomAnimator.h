@@ -39,7 +39,6 @@ public:
     // GUI thread unless said.
 
     void SetStageCtrl(CCustomStageCtrl* stage) { m_pStageCtrl = stage; }
-    CCustomStageCtrl* GetStageCtrl() const { return m_pStageCtrl; }
     // Queues a non-null actor for the animation thread; the queue owns it.
     void EnqueueNewActor(QObject* actor);
     // Animation thread: under the queue's lock, ActivateNewActors when actors
@@ -101,8 +100,10 @@ public:
 
     // Whether actors wait in the new-actor queue.
     bool NewActorsWaiting() const;
-    // Kept for the thread's interface; nothing calls them.
+    // Called on the animation thread, puts it to sleep until Resume;
+    // anywhere else it does nothing.
     void Suspend();
+    // Makes the thread, not started, when there is none.
     void CreateAnimationThread();
 
     // Blocking navigations are numbered: Run waits until the thread reports

@@ -321,8 +321,6 @@ void CFmTrace::DynamicLoadingSlot()
     RefreshView();
 }
 
-void CFmTrace::OpfDetailSlot() {}
-
 void CFmTrace::PrompAfterLoadingSlot()
 {
     qWarning("CFmTrace::PrompAfterLoadingSlot(): Not implemented yet!");

@@ -107,7 +107,6 @@ public slots:
     void ClickOtherSlot();
     void ObserverFlipCacheSlot();
     void ObserverWidgetCacheSlot();
-    void OpfDetailSlot();
     void PrompAfterLoadingSlot();
     void RefreshSlot();
     void ShowWidImgSlot();

@@ -69,7 +69,6 @@ public:
     // The state (kIdle or kBusy), read under the state mutex.
     int getLoadFinishedAndWaiting() const;
     bool IsFinished() const { return m_Finished.load(); }
-    bool IsTerminating() const { return m_Terminate.load(); }
 
     // The state mutex: the scheduler holds it while it decides what to hand
     // out, so the thread cannot leave its suspension half-way through that

@@ -175,8 +175,3 @@ void RemoveSystemEventHandlers()
     delete s_channel;
     s_channel = nullptr;
 }
-
-CSystemEventChannel* SystemEventChannel()
-{
-    return s_channel;
-}

@@ -86,7 +86,4 @@ void InstallSystemEventHandlers(const QStringList& arguments);
 // listening.
 void RemoveSystemEventHandlers();
 
-// The channel the entry function installed; null before and after.
-CSystemEventChannel* SystemEventChannel();
-
 #endif

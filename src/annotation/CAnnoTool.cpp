@@ -381,10 +381,6 @@ void CAnnoTool::editAnnoPaste()
         m_Editor->paste();
 }
 
-void CAnnoTool::editAnnoFind()
-{
-}
-
 void CAnnoTool::textBold()
 {
     if (m_Editor != nullptr)

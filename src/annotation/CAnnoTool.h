@@ -112,7 +112,6 @@ private slots:
     void editAnnoCut();
     void editAnnoCopy();
     void editAnnoPaste();
-    void editAnnoFind();
     void redoAvailable(bool available);
     void undoAvailable(bool available);
     void copyAvailable(bool available);

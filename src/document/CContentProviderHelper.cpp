@@ -69,7 +69,3 @@ void CContentProviderHelper::SetContentSource(IContent* source)
 {
     m_ContentSource = source;
 }
-
-void CContentProviderHelper::PrepareFactoryPolicy()
-{
-}

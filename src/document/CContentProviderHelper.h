@@ -31,9 +31,6 @@ public:
     IContent* GetContentSource() override;
     void SetContentSource(IContent* source) override;
 
-    // Nothing calls it.
-    void PrepareFactoryPolicy();
-
 private:
     IQtInterface* m_Owner = nullptr;
     QList<IContentProviderListener*> m_Listeners;

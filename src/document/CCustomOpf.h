@@ -86,7 +86,6 @@ public:
     IContent* GetRootContent() const { return m_RootContent; }
     CFlipdoc* GetFlipdoc() const { return m_Flipdoc; }
     IContentProvider* GetContentProvider() const { return m_ContentProvider; }
-    QList<CViewdoc*> Viewdocs() const { return m_Viewdocs; }
     int GetStateChanges() const { return m_StateChanges; }
 
     // Attaches to provider (null detaches) and takes its items when ready.

@@ -43,7 +43,3 @@ void CViewdoc::SetOpf(CCustomOpf* document)
     if (m_Opf != nullptr)
         m_Opf->AddViewdoc(this);
 }
-
-void CViewdoc::BroadcastNewContents()
-{
-}

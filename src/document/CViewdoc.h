@@ -33,7 +33,6 @@ public:
 
     // Moves this view document over to another album document's list.
     void SetOpf(CCustomOpf* document);
-    void BroadcastNewContents();
 
     // The album document this view document serves; not owned.
     CCustomOpf* m_Opf = nullptr;

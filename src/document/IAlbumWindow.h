@@ -62,7 +62,6 @@ public:
     virtual void SelectedFileInformation(QString /*path*/) {}
     virtual void SelectedFileSaveAs(QString /*path*/) {}
     virtual void SelectedImageFilePrint(QString /*path*/) {}
-    virtual void SelectedImageFileEdit(QString /*path*/) {}
     // Leaves link as it is.
     virtual void SelectedFileSetLink(QString /*file*/, QString& /*link*/) {}
     // Moves the file into a folder the user picks; newPath and choice (0:

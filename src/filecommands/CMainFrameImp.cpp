@@ -628,11 +628,6 @@ int CMainFrameImp::CheckSavingBook()
     return 1;
 }
 
-QString CMainFrameImp::getTitleString() const
-{
-    return QStringLiteral("Mac Brevado 3 Orbis  ");
-}
-
 // ---------------------------------------------------------------- page and view commands
 
 int CMainFrameImp::isPtkPage(void* page) const

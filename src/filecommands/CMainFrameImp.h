@@ -212,8 +212,6 @@ public:
     virtual int CheckSavingBook();
     // Redraws the status-bar marks of batch-selected face pages.
     virtual void DrawBatchSelectImage();
-    // The program's title text.
-    QString getTitleString() const;
 
     // --- New items on a face page ---
 

@@ -457,8 +457,6 @@ void CCustomFlipview::DrawBaseDuringFlip(PreparedCallback callback, _ESide side)
         draw();
 }
 
-void CCustomFlipview::DrawBase() {}
-
 void CCustomFlipview::Paint(QPaintEvent* event)
 {
     CFlipdoc* flipdoc = GetFlipdoc();
@@ -1230,11 +1228,6 @@ void CCustomFlipview::customEvent(QEvent* event)
 // Hooks the view leaves empty
 
 void CCustomFlipview::OnFV_ImageChanged(QObject* view)
-{
-    Q_UNUSED(view);
-}
-
-void CCustomFlipview::OnFV_NewPages(QObject* view)
 {
     Q_UNUSED(view);
 }

@@ -158,8 +158,6 @@ public:
     // The book under turning leaves, drawn again and made the frames' base.
     // Called on the animation thread, it has the GUI thread draw.
     void DrawBaseDuringFlip(PreparedCallback callback, _ESide side);
-    // The main window's timer calls it; nothing to do.
-    void DrawBase();
     // Draws the resting book and shows it for the event's rectangle (the
     // whole view without one).
     void Paint(QPaintEvent* event) override;
@@ -312,7 +310,6 @@ public:
     virtual void OnBeforeFlip(QObject* view);
     virtual void OnAfterFlip(QObject* view);
     virtual void OnFV_ImageChanged(QObject* view);
-    virtual void OnFV_NewPages(QObject* view);
     virtual void OnFV_PageChange(CCustomFlipview* view, int leftPage, int rightPage, IContent* left,
                                  IContent* right);
     virtual void OnFlipLanding(CFlip* flip, _ESide side);

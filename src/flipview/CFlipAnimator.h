@@ -159,12 +159,6 @@ public:
         animator.m_Sequence.SetLists(&animator.m_LeftList, &animator.m_RightList);
     }
 
-    void Unlock()
-    {
-        m_Right.unlock();
-        m_Left.unlock();
-    }
-
 private:
     QMutexLocker<QRecursiveMutex> m_Left;
     QMutexLocker<QRecursiveMutex> m_Right;

@@ -91,11 +91,6 @@ void CFullScreen::setContent(IContent* content)
     viewer->m_Loaded = 0;
 }
 
-void CFullScreen::setPgWidget(CPageWidget* widget)
-{
-    Viewer()->m_PgWidget = widget;
-}
-
 QRect CFullScreen::ScreenRect()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

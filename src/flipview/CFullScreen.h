@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-class CPageWidget;
 class IContent;
 class QImage;
 class QMouseEvent;
@@ -34,7 +33,6 @@ public:
     static void setUrl(const QString& url);
     // An album content to show: its page picture on the page's background.
     static void setContent(IContent* content);
-    static void setPgWidget(CPageWidget* widget);
     // Loads what was named and shows it full screen; a file that cannot be
     // loaded, or a picture without pixels, shows nothing.
     static void LoadAll();
@@ -50,7 +48,6 @@ public:
     int m_Loaded = 0;
     // Not owned.
     IContent* m_Content = nullptr;
-    CPageWidget* m_PgWidget = nullptr;
     // The window that was active when the viewer was shown: it gets the
     // keys back when the viewer closes.
     QPointer<QWidget> m_ReturnTo;

@@ -38,7 +38,6 @@ public:
     // Shows the control beside its page when on and the stack has sheets;
     // otherwise hides it.
     void Activate(bool on);
-    bool IsActivated() const { return m_Active; }
     // order: the stack holds the pages before the spine-side page (the left
     // stack); otherwise those after it.
     void SetStack(bool order, int spinePage, int thickness);

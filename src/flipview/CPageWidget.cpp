@@ -40,19 +40,11 @@ void CPageWidget::Paint()
 {
 }
 
-void CPageWidget::HandleClick(QMouseEvent* /*event*/)
-{
-}
-
 void CPageWidget::HandleMouseDown(QMouseEvent* /*event*/)
 {
 }
 
 void CPageWidget::HandleMouseMove(QMouseEvent* /*event*/)
-{
-}
-
-void CPageWidget::HandleContextpopup(QContextMenuEvent* /*event*/)
 {
 }
 
@@ -251,11 +243,6 @@ CPageWidget* CPageWidget::getRightWidget()
 IImageListener* CPageWidget::GetHostImageListener()
 {
     return nullptr;
-}
-
-void CPageWidget::SetParent(QObject* host)
-{
-    m_Host = host;
 }
 
 void CPageWidget::UpdateSize()

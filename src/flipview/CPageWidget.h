@@ -16,7 +16,6 @@ class CXThread;
 class IContent;
 class IImageListener;
 class ILoadThread;
-class QContextMenuEvent;
 class QMouseEvent;
 class QPainter;
 
@@ -84,10 +83,8 @@ public:
 
     // Hooks no page kind fills yet.
     virtual void Paint();
-    virtual void HandleClick(QMouseEvent* event);
     virtual void HandleMouseDown(QMouseEvent* event);
     virtual void HandleMouseMove(QMouseEvent* event);
-    virtual void HandleContextpopup(QContextMenuEvent* event);
     // GUI thread, under the page object's lock, right before and after the
     // threaded load.
     virtual void BeforeLoading();
@@ -130,7 +127,6 @@ public:
     CPageWidget* getRightWidget();
     // The listener handed to the broadcast of the page's picture; none here.
     IImageListener* GetHostImageListener();
-    void SetParent(QObject* host);
     // Gives the widget the page-widget size of its page at (5, 2).
     void UpdateSize();
     // Marks the last threaded load as having loaded.
@@ -144,8 +140,6 @@ public:
     // The one full-screen viewer, made by its first user.
     static CFullScreen* m_FullScreen;
 
-    // Set by SetParent; nothing reads it.
-    QObject* m_Host = nullptr;
     // Not owned: the page object owns this widget.
     CP* m_Page = nullptr;
     int m_Flags = 0;

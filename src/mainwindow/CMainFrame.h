@@ -387,7 +387,6 @@ public:
     void SelectedFileInformation(QString path) override;
     void SelectedFileSaveAs(QString path) override;
     void SelectedImageFilePrint(QString path) override;
-    void SelectedImageFileEdit(QString path) override;
     void SelectedFileSetLink(QString file, QString& link) override;
     void SelectedFileMoveTo(QString path, QString& newPath, int& choice) override;
     void SelectedFileRename(QString path, QString& newPath, bool left) override;

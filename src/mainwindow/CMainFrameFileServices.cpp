@@ -40,8 +40,6 @@ void CMainFrame::SelectedImageFilePrint(QString path)
         receiver->PrintImage(path);
 }
 
-void CMainFrame::SelectedImageFileEdit(QString /*path*/) {}
-
 void CMainFrame::SelectedFileSetLink(QString /*file*/, QString& /*link*/) {}
 
 void CMainFrame::SelectedFileMoveTo(QString path, QString& newPath, int& choice)

@@ -184,8 +184,3 @@ void CIdxObject::DragLeave(QWidget* marker)
     if (marker != nullptr)
         marker->hide();
 }
-
-void CIdxObject::drawShape(QPainter& painter)
-{
-    DrawToCanvas(0, 0, &painter);
-}

@@ -73,7 +73,6 @@ public:
     // Places the marker at the entry; showing it is the caller's task.
     void DragEnter(QWidget* marker);
     void DragLeave(QWidget* marker);
-    void drawShape(QPainter& painter);
 
     QRect rect() const { return QRect(m_x, m_y, m_width, m_height); }
 

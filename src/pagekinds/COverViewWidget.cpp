@@ -63,7 +63,3 @@ void COverViewWidget::FullDraw(CFlipImage* raster, QPoint point, QPainter* paint
     if (auto* overview = qobject_cast<CwOverview*>(m_PageWidget))
         overview->FullDraw(raster, point, painter);
 }
-
-void COverViewWidget::ParepareThumbnail()
-{
-}

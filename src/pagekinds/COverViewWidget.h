@@ -26,7 +26,6 @@ public:
     COverViewWidget& operator=(const COverViewWidget&) = delete;
 
     void FullDraw(CFlipImage* raster, QPoint point, QPainter* painter) override;
-    void ParepareThumbnail();
 
     // Not owned; null when the page's content is no overview.
     COvContent* m_pContent = nullptr;

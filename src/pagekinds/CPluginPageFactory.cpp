@@ -57,7 +57,3 @@ bool CPluginPageFactory::GetCenterfold(IContent* /*content*/)
 {
     return false;
 }
-
-void CPluginPageFactory::Dummy(const QString& /*text*/)
-{
-}

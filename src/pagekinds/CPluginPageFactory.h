@@ -36,9 +36,6 @@ public:
     QObject* AsObject() override;
     bool GetCenterfold(IContent* content) override;
 
-    // Nothing calls it.
-    void Dummy(const QString& text);
-
 protected:
     // -1 left, 0 none, 1 right; no built-in kind changes it.
     int m_PreferredSide = 0;

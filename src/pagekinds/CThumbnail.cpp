@@ -456,11 +456,6 @@ bool CThumbnail::InCaption(QPoint p) const
     return m_x <= p.x() && p.x() <= m_x + m_width - 1 && m_y <= p.y() && p.y() <= m_y + m_CaptionHeight + 2;
 }
 
-bool CThumbnail::InPicture(QPoint p) const
-{
-    return m_x <= p.x() && p.x() <= m_x + m_width && m_y + m_CaptionHeight + 3 <= p.y() && p.y() <= m_y + m_height;
-}
-
 bool CThumbnail::HandleMouseMove(QMouseEvent* e)
 {
     if (CIdxObject::HandleMouseMove(e))

@@ -135,7 +135,6 @@ private:
     // Needs m_Mutex; remake skips keeping the current thumbnail.
     void MakeThumbnail(bool remake);
     bool InCaption(QPoint p) const;
-    bool InPicture(QPoint p) const;
 
     // Keeps the load thread's load steps and the GUI thread's Rotate and
     // AfterLoaded apart.

@@ -150,12 +150,6 @@ void CFrameImage::setPicture(CImageItem* picture)
         m_Picture = picture;
 }
 
-void CFrameImage::setActualSize(bool actualSize)
-{
-    if (actualSize != m_ActualSize)
-        m_ActualSize = actualSize;
-}
-
 int CFrameImage::EvenWidth() const
 {
     return m_Width + (m_Width & 1);

@@ -54,18 +54,10 @@ public:
     void setCornerRadius(int radius);
     // Only while no picture is set; not owned.
     void setPicture(CImageItem* picture);
-    void setActualSize(bool actualSize);
 
-    EFrameCorner FrameCorner() const { return m_Corner; }
-    EFrameStyle FrameStyle() const { return m_Style; }
     int FrameWidth() const { return m_Width; }
     int CornerRadius() const { return m_Radius; }
-    QColor Color_High() const { return m_HighColor; }
-    QColor Color_Low() const { return m_LowColor; }
-    QColor FrameColor() const { return m_FrameColor; }
-    QColor ShadowColor() const { return m_ShadowColor; }
     CImageItem* Picture() const { return m_Picture; }
-    bool ActualSize() const { return m_ActualSize; }
     // As the last PaintFrame of a bevelled style built them; the band is
     // left one pixel right and down of where it was built.
     const QRegion& OuterRegion() const { return m_OuterRegion; }
@@ -141,8 +133,6 @@ private:
     QColor m_ShadowColor{128, 128, 128};
     QRegion m_OuterRegion;
     QRegion m_BandRegion;
-    // Kept for the owner; painting does not depend on it.
-    bool m_ActualSize = false;
     int m_OuterLeft = 0;
     int m_OuterRight = 0;
     int m_OuterTop = 0;

@@ -225,7 +225,6 @@ public slots:
     void slotSendToBack();
     void slotSelectedFilePreview();
     void slotSelectedFileInformation();
-    void slotEditImageEdit();
     void slotSelectedFilePrint();
     void slotSelectedFileSaveAs();
     void slotMovePictureFile();

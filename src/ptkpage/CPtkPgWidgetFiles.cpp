@@ -68,13 +68,6 @@ void CPtkPgWidget::slotSelectedFileInformation()
         window->SelectedFileInformation(picture->m_Path);
 }
 
-void CPtkPgWidget::slotEditImageEdit()
-{
-    const CImageItem* picture = SelectedPicture();
-    if (IAlbumWindow* window = AlbumWindow(); window != nullptr && picture != nullptr)
-        window->SelectedImageFileEdit(picture->m_Path);
-}
-
 void CPtkPgWidget::slotSelectedFilePrint()
 {
     const CImageItem* picture = SelectedPicture();

@@ -89,11 +89,6 @@ bool CUtil::HasStyleEntry(const QString& style, const QString& word)
     return false;
 }
 
-bool CUtil::FindURL(const QString& text, const QString& key, qsizetype from, qsizetype* start, qsizetype* length)
-{
-    return PtkFindAttributeValue(text, key, from, start, length);
-}
-
 QString CUtil::GetQuote(const QString& name, const QString& text)
 {
     QString rest = text;

@@ -46,9 +46,6 @@ public:
     // The trimmed quoted value of the attribute key (any case); empty when
     // there is none.
     static QString GetURL(const QString& text, const QString& key);
-    // Where GetURL's value for key stands in text, searching from from.
-    static bool FindURL(const QString& text, const QString& key, qsizetype from, qsizetype* start,
-                        qsizetype* length);
     // The text between the first two double quotes.
     static QString GetLink(const QString& text);
     // A number: empty 0, "n%" that share of reference, else a decimal (0 when

@@ -414,15 +414,7 @@ CpwPtk* CpwPtk::SharedInstance()
 QImage CpwPtk::GetPtkImage(const QString& path, const QImage* background, QSize size)
 {
     CpwPtk* shared = SharedInstance();
-    shared->m_FileVersion.clear();
-    shared->m_PageFolder.clear();
-    shared->m_InvalidPage = false;
-    shared->m_AnnotationsConverted = false;
-    shared->m_Modified = false;
-    shared->m_PicturePage = false;
-    shared->m_PageWidth = 0;
-    shared->m_PageHeight = 0;
-    shared->CleanWidgetList();
+    shared->Clean();
     return shared->getPtkDrawing(path, background, size).toImage();
 }
 

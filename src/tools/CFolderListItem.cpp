@@ -4,14 +4,12 @@
 
 CFolderListItem::CFolderListItem(QTreeWidget* parent, const QString& text)
     : QTreeWidgetItem(parent, QStringList{text})
-    , m_Text(text)
 {
     setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
 }
 
 CFolderListItem::CFolderListItem(QTreeWidgetItem* parent, const QString& text)
     : QTreeWidgetItem(parent, QStringList{text})
-    , m_Text(text)
 {
     setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
 }

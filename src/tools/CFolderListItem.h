@@ -18,12 +18,10 @@ public:
     // A child for each name but "." and "..", in list order.
     void insertSubFolders(const QStringList* names);
 
-    QString folderText() const { return m_Text; }
     bool filled() const { return m_Filled; }
     void setFilled() { m_Filled = true; }
 
 private:
-    QString m_Text;
     bool m_Filled = false;
 };
 

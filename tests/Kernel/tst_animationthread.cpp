@@ -324,6 +324,8 @@ public:
     {
         if (command == 7)
             m_Dropped = true;
+        else if (command == 8)
+            Suspend();
     }
 
     // Queued or moving.
@@ -615,6 +617,30 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(animator.m_Flying == 0 && !animator.m_Interactive && animator.Suspended(),
                                      kTimeoutMs);
         }
+        animator.TerminateAnimatorThread();
+    }
+
+    // The animator puts its thread to sleep only from the thread itself: a
+    // held flip keeps the thread drawing until a command there suspends it,
+    // and the wake-up goes on with the turn.
+    void suspendSleepsOnlyOnTheAnimationThread()
+    {
+        CSilentAudio::Scope quiet;
+        HandTurnAnimator animator;
+        animator.Turn(-1);
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Held, kTimeoutMs);
+        animator.Suspend();
+        QVERIFY(TestSupport::staysTrueFor([&animator] { return !animator.Suspended(); }, 150));
+
+        animator.PostInteractiveCommand(8, 0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(animator.Suspended(), kTimeoutMs);
+        QVERIFY(animator.m_Held);
+        QCOMPARE(animator.m_Flying.load(), 1);
+
+        animator.PostInteractiveCommand(7, 0, 0);
+        animator.Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(animator.m_Flying == 0 && !animator.m_Interactive && animator.Suspended(),
+                                 kTimeoutMs);
         animator.TerminateAnimatorThread();
     }
 

@@ -53,6 +53,19 @@ public:
     std::function<void()> m_OnWake;
 };
 
+class EmptyEventCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == CustomEvent::Empty)
+            ++m_Count;
+        return QObject::eventFilter(watched, event);
+    }
+
+    int m_Count = 0;
+};
+
 } // namespace
 
 class TstIdling : public QObject
@@ -180,6 +193,28 @@ private slots:
         dispatcher->SetEnabled(true);
         QVERIFY(dispatcher->GetEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(client.m_Woken > woken, 10000);
+    }
+
+    // The wake-up is one empty event for the application object, which
+    // serves a waiting request as each event reaches it; without an
+    // application nothing is posted.
+    void wakeupPostsOneEmptyEvent()
+    {
+        EmptyEventCounter counter;
+        TestSupport::application()->installEventFilter(&counter);
+        QCoreApplication::sendPostedEvents(TestSupport::application());
+        counter.m_Count = 0;
+
+        m_Server->WakeupMainThread(nullptr);
+        QCoreApplication::sendPostedEvents(TestSupport::application());
+        QCOMPARE(counter.m_Count, 0);
+
+        m_Server->m_Application = TestSupport::application();
+        m_Server->WakeupMainThread(nullptr);
+        QCoreApplication::sendPostedEvents(TestSupport::application());
+        m_Server->m_Application = nullptr;
+        TestSupport::application()->removeEventFilter(&counter);
+        QCOMPARE(counter.m_Count, 1);
     }
 
 private:

@@ -413,6 +413,16 @@ void TstIniFile::readingMissingFileCreatesItWithItsFolders()
     QCOMPARE(CIniFile().GetPrivateProfileSection(Options, keys, other), 0);
     QCOMPARE(CIniFile().GetPrivateProfileSectionNames(keys, other), 0);
     QCOMPARE(keys, QStringLiteral("untouched"));
+
+    // Making the file by itself does the same, and leaves a file that is
+    // there as it was.
+    const QString made = relative ? QStringLiteral("m/n/made.ini") : path(QStringLiteral("m/n/made.ini"));
+    CIniFile().CreateIniFile(made);
+    QVERIFY(QFileInfo(path(QStringLiteral("m/n/made.ini"))).isFile());
+    QCOMPARE(QFileInfo(path(QStringLiteral("m/n/made.ini"))).size(), 0);
+    QVERIFY(writeFile(path(QStringLiteral("m/n/made.ini")), "[Options]\r\nk=1\r\n"));
+    CIniFile().CreateIniFile(made);
+    QCOMPARE(readFile(path(QStringLiteral("m/n/made.ini"))), QByteArray("[Options]\r\nk=1\r\n"));
 }
 
 void TstIniFile::emptyPathTouchesNothing()
@@ -433,6 +443,7 @@ void TstIniFile::emptyPathTouchesNothing()
     QStringList lines{QStringLiteral("keep")};
     ini.ReadProfileToBuffer(QString(), lines);
     QCOMPARE(lines, QStringList{QStringLiteral("keep")});
+    ini.CreateIniFile(QString());
     QVERIFY(entriesOf(m_sandbox->path()).isEmpty());
 }
 

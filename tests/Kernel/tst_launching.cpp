@@ -99,6 +99,12 @@ private slots:
         QCOMPARE(FindAppToLaunch(&program, kDiscwright), kLaunchNoError);
         QCOMPARE(program, QStringLiteral("/usr/bin/discwright"));
 
+        // The help pages' browser is the desktop's opener, found the same way.
+        QCOMPARE(FindIE(&program), kLaunchAppNotFound);
+        m_Launcher.m_Programs.insert(QStringLiteral("xdg-open"), QStringLiteral("/usr/bin/xdg-open"));
+        QCOMPARE(FindIE(&program), kLaunchNoError);
+        QCOMPARE(program, QStringLiteral("/usr/bin/xdg-open"));
+
         m_Launcher.m_Starts = false;
         QTest::ignoreMessage(QtWarningMsg, "could not start /usr/bin/discwright");
         QCOMPARE(LaunchApp(kDiscwright, "x"), kLaunchFailed);

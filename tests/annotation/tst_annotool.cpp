@@ -484,6 +484,64 @@ private slots:
         QVERIFY(fx().m_Editor->document()->firstBlock().textList() == nullptr);
     }
 
+    // The paragraph style by number, on a plain paragraph and on a list item;
+    // an unknown number leaves the paragraph as it was.
+    void paragraphStyleByNumber_data()
+    {
+        QTest::addColumn<bool>("inList");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("expected"); // 0: no list
+        const QList<int> styles{0,
+                                int(QTextListFormat::ListDisc),
+                                int(QTextListFormat::ListCircle),
+                                int(QTextListFormat::ListSquare),
+                                int(QTextListFormat::ListDecimal),
+                                int(QTextListFormat::ListLowerAlpha),
+                                int(QTextListFormat::ListUpperAlpha)};
+        for (bool inList : {false, true}) {
+            const char* where = inList ? "list item" : "paragraph";
+            for (int style = 0; style < styles.size(); ++style)
+                QTest::addRow("%s, %d", where, style) << inList << style << styles.at(style);
+            QTest::addRow("%s, 7 unknown", where) << inList << 7 << (inList ? int(QTextListFormat::ListSquare) : 0);
+            QTest::addRow("%s, -1 unknown", where) << inList << -1 << (inList ? int(QTextListFormat::ListSquare) : 0);
+        }
+    }
+
+    void paragraphStyleByNumber()
+    {
+        QFETCH(bool, inList);
+        QFETCH(int, style);
+        QFETCH(int, expected);
+        fx().startEdit(QStringLiteral("first\nsecond"));
+        QTextCursor cursor = fx().m_Editor->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        if (inList)
+            cursor.createList(QTextListFormat::ListSquare);
+        fx().m_Editor->setTextCursor(cursor);
+
+        QVERIFY(QMetaObject::invokeMethod(fx().m_Tool, "textStyle", Q_ARG(int, style)));
+        const QTextBlock block = fx().m_Editor->textCursor().block();
+        QCOMPARE(block.text(), QStringLiteral("second"));
+        if (expected == 0)
+            QVERIFY(block.textList() == nullptr);
+        else
+            QCOMPARE(int(block.textList() ? block.textList()->format().style() : 0), expected);
+        QVERIFY(fx().m_Editor->document()->firstBlock().textList() == nullptr);
+    }
+
+    void textColourReachesTheEditor()
+    {
+        fx().startEdit();
+        QColor colour(10, 120, 230);
+        fx().m_Tool->SetEditTextColor(colour);
+        QCOMPARE(fx().m_Editor->textColor(), colour);
+        QColor invalid;
+        fx().m_Tool->SetEditTextColor(invalid);
+        QCOMPARE(fx().m_Editor->textColor(), colour);
+        fx().m_Editor->textCursor().insertText(QStringLiteral("x"));
+        QCOMPARE(fx().m_Editor->textCursor().charFormat().foreground().color(), colour);
+    }
+
     void withoutAnEditorNothingChangesButTheColourButton()
     {
         CAnnoTool lone(qApp, nullptr, Qt::Window);
@@ -497,6 +555,9 @@ private slots:
         emit lone.m_FontCombo->textActivated(QStringLiteral("Serif"));
         // The last colour triggered was white.
         QCOMPARE(swatchCentre(lone.m_ColorButton->icon()), QColor(255, 255, 255));
+        QVERIFY(QMetaObject::invokeMethod(&lone, "textStyle", Q_ARG(int, 2)));
+        QColor colour(1, 2, 3);
+        lone.SetEditTextColor(colour);
         auto* button = lone.findChild<QPushButton*>(QStringLiteral("btnColor"));
         QTest::mousePress(button, Qt::LeftButton);
         QTest::mouseRelease(button, Qt::LeftButton);

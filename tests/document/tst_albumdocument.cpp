@@ -342,6 +342,48 @@ private slots:
         QCOMPARE(childNames(f.main()), QStringList({"picture:first.jpg", "freeform:mid.ptk", "picture:last.png"}));
     }
 
+    // Covers switched on and off by hand: made once at the given place with
+    // the cover's side and outside the index, removed again; the view hears
+    // of each switch once.
+    void coversSwitchedByHand()
+    {
+        Fixture f(writePackage(m_Dir->path(), {{QStringLiteral("a.jpg"), QStringLiteral("image/jpeg"), {}}}));
+        f.document->SetContentProvider(f.provider.get());
+        QCOMPARE(childNames(f.root()), QStringList({"MainContent"}));
+        const QString none;
+        qsizetype heard = f.view->m_Calls.size();
+        const auto heardOnce = [&] {
+            const bool once = f.view->m_Calls.size() == heard + 1;
+            heard = f.view->m_Calls.size();
+            return once;
+        };
+
+        f.document->setFrontCover(true, 0, QStringLiteral("/x/front.ptk"), kPtk, none, none);
+        QVERIFY(heardOnce());
+        f.document->setBackCover(true, 2, QStringLiteral("/x/back.ptk"), kPtk, none, none);
+        QVERIFY(heardOnce());
+        QCOMPARE(childNames(f.root()), QStringList({"freeform:front.ptk", "MainContent", "freeform:back.ptk"}));
+        QCOMPARE(f.document->GetFrontCover()->getPreferredSide(), 1);
+        QCOMPARE(f.document->GetBackCover()->getPreferredSide(), -1);
+        QVERIFY(!f.document->GetFrontCover()->getIndex());
+        QVERIFY(!f.document->GetBackCover()->getIndex());
+
+        // A cover that is there is kept.
+        f.document->setFrontCover(true, 1, QStringLiteral("/x/other.ptk"), kPtk, none, none);
+        QVERIFY(heardOnce());
+        QCOMPARE(childNames(f.root()), QStringList({"freeform:front.ptk", "MainContent", "freeform:back.ptk"}));
+
+        f.document->setFrontCover(false, 0, none, none, none, none);
+        QVERIFY(heardOnce());
+        QCOMPARE(f.document->GetFrontCover(), nullptr);
+        QCOMPARE(childNames(f.root()), QStringList({"MainContent", "freeform:back.ptk"}));
+        f.document->setBackCover(false, 0, none, none, none, none);
+        QVERIFY(heardOnce());
+        QCOMPARE(f.document->GetBackCover(), nullptr);
+        QCOMPARE(childNames(f.root()), QStringList({"MainContent"}));
+        QCOMPARE(childNames(f.main()), QStringList({"picture:a.jpg"}));
+    }
+
     void singleItemAndNoFrontCover()
     {
         {

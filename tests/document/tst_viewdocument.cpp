@@ -124,6 +124,9 @@ private slots:
     void nestedBracketsBroadcastOnce();
     void activatingView();
     void resizeKeepsMinimumFrame();
+    void guardResetAndBroadcast();
+    void rootChildrenByIndex();
+    void directionCenterfoldAndFixedSize();
 };
 
 void TstViewDocument::numbering_data()
@@ -365,6 +368,109 @@ void TstViewDocument::resizeKeepsMinimumFrame()
     QCOMPARE(doc->m_Geometry->m_FrameWidth, expected.m_FrameWidth);
     QCOMPARE(doc->m_Geometry->m_FrameHeight, expected.m_FrameHeight);
     QCOMPARE(doc->m_Geometry->m_WidgetWidth, expected.m_WidgetWidth);
+}
+
+// A reset of the bracket tells the views once, only when it was open; a
+// broadcast by hand tells them at once, bracket or not, and its bits are
+// spent.
+void TstViewDocument::guardResetAndBroadcast()
+{
+    CCustomOpf album;
+    CFlipdoc* doc = album.GetFlipdoc();
+    RecordingView view(doc);
+    doc->AddView(&view);
+
+    album.ResetGuard();
+    QVERIFY(view.m_Calls.isEmpty());
+
+    album.Guard();
+    album.Guard();
+    album.SetStateChanges(SC_NewContents, false);
+    album.ResetGuard();
+    QVERIFY(!album.IsGuarded());
+    QCOMPARE(view.m_Calls, QStringList{QStringLiteral("new")});
+
+    view.m_Calls.clear();
+    album.Guard();
+    album.SetStateChanges(SC_ReleasingContents, false);
+    album.BroadcastToViewdocs(0);
+    QCOMPARE(view.m_Calls, QStringList{QStringLiteral("release")});
+    QVERIFY(album.IsGuarded());
+    album.UnGuard(0);
+    QCOMPARE(view.m_Calls, (QStringList{QStringLiteral("release"), QStringLiteral("reset")}));
+    doc->RemoveView(&view);
+}
+
+void TstViewDocument::rootChildrenByIndex()
+{
+    CountingFactory factory;
+    CCustomOpf album;
+    const QList<IContent*> nodes = buildTree(album, factory, "R", {"1", "1"}, "L");
+    // Covers and the main content are the root's children; pictures are not.
+    QCOMPARE(album.GetContentAt(0), nodes.first());
+    QCOMPARE(album.GetContentAt(1), album.GetMainContent());
+    QCOMPARE(album.GetContentAt(2), nodes.last());
+    QCOMPARE(album.GetContentAt(3), nullptr);
+    QCOMPARE(album.GetContentAt(-1), nullptr);
+}
+
+void TstViewDocument::directionCenterfoldAndFixedSize()
+{
+    CountingFactory factory;
+    CCustomOpf album;
+    const QList<IContent*> nodes = buildTree(album, factory, "", {"1", "C1", "1"}, "");
+    CFlipdoc* doc = album.GetFlipdoc();
+    doc->ComputePageIndex(nullptr);
+    RecordingView view(doc);
+    doc->AddView(&view);
+
+    // The direction tells the views once per change.
+    doc->SetStandardDirection(true);
+    QVERIFY(view.m_Calls.isEmpty());
+    doc->SetStandardDirection(false);
+    QCOMPARE(doc->m_StandardDirection, 0);
+    QCOMPARE(view.m_Calls, QStringList{QStringLiteral("viewdoc")});
+    doc->SetStandardDirection(false);
+    QCOMPARE(view.m_Calls.size(), 1);
+
+    // Only a centerfold page is switched, inside a bracket.
+    int centerfoldPage = -1;
+    for (int page = 0; page < doc->m_PageCount && centerfoldPage < 0; ++page) {
+        if (doc->GetContent(page) == nodes.at(1))
+            centerfoldPage = page;
+    }
+    QVERIFY(centerfoldPage >= 0);
+    view.m_Calls.clear();
+    doc->SetCenterfold(doc->m_PageCount, false);
+    doc->SetCenterfold(-1, false);
+    doc->SetCenterfold(centerfoldPage == 0 ? 1 : 0, true);
+    QVERIFY(!nodes.at(0)->getCenterfold());
+    QVERIFY(view.m_Calls.isEmpty());
+    doc->SetCenterfold(centerfoldPage, false);
+    QVERIFY(!nodes.at(1)->getCenterfold());
+    QCOMPARE(view.m_Calls, QStringList{QStringLiteral("reset")});
+
+    // A book that may not be resized takes the fixed book frame, unless a
+    // single-widget size is fixed.
+    doc->ResizeByBookFrame(1200, 900);
+    CGeometry fixedFrame;
+    doc->ComputeGeometry(&fixedFrame, doc->m_FixedBookFrameWidth, doc->m_FixedBookFrameHeight);
+    QVERIFY(doc->m_Geometry->m_WidgetWidth != fixedFrame.m_WidgetWidth);
+    doc->m_FixedWidgetWidth = 300;
+    doc->m_FixedWidgetHeight = 200;
+    const int widthBefore = doc->m_Geometry->m_WidgetWidth;
+    doc->SetWidgetResizeable(false);
+    QCOMPARE(doc->m_WidgetResizeable, 0);
+    QCOMPARE(doc->m_Geometry->m_WidgetWidth, widthBefore);
+    doc->m_FixedWidgetWidth = 0;
+    doc->SetWidgetResizeable(true);
+    QCOMPARE(doc->m_WidgetResizeable, 1);
+    QCOMPARE(doc->m_Geometry->m_WidgetWidth, widthBefore);
+    doc->SetWidgetResizeable(false);
+    QCOMPARE(doc->m_Geometry->m_WidgetWidth, fixedFrame.m_WidgetWidth);
+    QCOMPARE(doc->m_Geometry->m_WidgetHeight, fixedFrame.m_WidgetHeight);
+    QCOMPARE(doc->m_Geometry->m_FrameWidth, fixedFrame.m_FrameWidth);
+    doc->RemoveView(&view);
 }
 
 BREVADO_TEST_CLASS(TstViewDocument)

@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QRegion>
 #include <QScreen>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void uprightLeafShowsNoPicture();
     void stackedSheetEdges_data();
     void stackedSheetEdges();
+    void curveDrawersDrawOneLine();
+    void backBufferHeldUntilReleased();
 
     void frameDoneOnlyForItsEvent();
     void framesReachTheViewChangedPartOnly();
@@ -475,6 +478,48 @@ void TstCurlRenderer::stackedSheetEdges()
         CURL_EXPECT_PIXEL(book->Frame(), QPoint(551 + i, 330), columns551to555.at(i), QStringLiteral("sheet edge"));
     CURL_EXPECT_PIXEL(book->Frame(), QPoint(550, 330), Black, QStringLiteral("the leaf's own free edge"));
     CURL_EXPECT_PIXEL(book->Frame(), QPoint(540, 330), LeafOuter, QStringLiteral("leaf"));
+}
+
+// Both curve drawers draw the same polyline into the frame raster; the
+// last argument makes no difference.
+void TstCurlRenderer::curveDrawersDrawOneLine()
+{
+    QWidget view;
+    view.resize(600, 400);
+    CFlipGL wide;
+    CFlipGL narrow;
+    QCOMPARE(wide.Create(&view, nullptr, nullptr), 1);
+    QCOMPARE(narrow.Create(&view, nullptr, nullptr), 1);
+    const QImage fresh = *wide.m_pFrameImage->GetImage();
+    tagPOINT points[3] = {{10, 300}, {200, 20}, {500, 300}};
+    wide.DrawNUBSAntialiased32bit(CFlipGL::s_TurnKnots, 6, points, 3, 40, 0);
+    narrow.DrawNUBSAntialiased16bit(CFlipGL::s_TurnKnots, 6, points, 3, 40, 7);
+    const QImage& drawn = *wide.m_pFrameImage->GetImage();
+    QVERIFY(drawn != fresh);
+    CURL_EXPECT_PIXEL(drawn, QPoint(10, 300), Black, QStringLiteral("curve start"));
+    CURL_EXPECT_PIXEL(drawn, QPoint(500, 300), Black, QStringLiteral("curve end"));
+    QCOMPARE(*narrow.m_pFrameImage->GetImage(), drawn);
+}
+
+// Taken by hand, the back buffer's lock keeps other threads out until it
+// is released.
+void TstCurlRenderer::backBufferHeldUntilReleased()
+{
+    CFlipGL renderer;
+    const auto takenElsewhere = [&renderer] {
+        bool taken = false;
+        std::unique_ptr<QThread> other(QThread::create([&renderer, &taken] {
+            taken = renderer.m_BackBufferLock.tryLock();
+            if (taken)
+                renderer.m_BackBufferLock.unlock();
+        }));
+        other->start();
+        return other->wait(10000) && taken;
+    };
+    renderer.LockBackBuffer(0);
+    QVERIFY(!takenElsewhere());
+    renderer.ReleaseBackBuffer();
+    QVERIFY(takenElsewhere());
 }
 
 void TstCurlRenderer::frameDoneOnlyForItsEvent()

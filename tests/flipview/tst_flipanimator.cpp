@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QThread>
 
 #include "Kernel/CAnimationThread.h"
@@ -223,6 +224,66 @@ private slots:
         QCOMPARE(s.Get(3), c);
         s.Delete(7);
         QCOMPARE(s.GetCount(), 4);
+
+        // A leaf put in place of another takes its place in its list; the
+        // one it replaces is destroyed. Out of range nothing changes.
+        QPointer<CFlip> replaced(b);
+        auto* g = new CFlip(&rig.m_View, false, eFlipLeft, 30, 0, 1200);
+        s.Put(1, g);
+        QCOMPARE(s.Get(1), g);
+        QCOMPARE(left.at(1), g);
+        QVERIFY(replaced.isNull());
+        QCOMPARE(s.GetCount(), 4);
+        auto h = std::make_unique<CFlip>(&rig.m_View, false, eFlipRight, 450, 0, 1200);
+        s.Put(4, h.get());
+        s.Put(-1, h.get());
+        QCOMPARE(s.GetCount(), 4);
+        QCOMPARE(s.Get(3), c);
+    }
+
+    // Left-list leaves whose tips have crossed the spine move over to the
+    // right list and turn right, from the top of the list down to the first
+    // that has not; the direction set for all and the holding flag.
+    void crossoverDirectionAndHolding()
+    {
+        FlipRig rig;
+        CThreadList& left = rig.m_Animator.m_LeftList;
+        CThreadList& right = rig.m_Animator.m_RightList;
+        CFlip* a = rig.Add(left, 10, eFlipLeft);
+        CFlip* b = rig.Add(left, 400, eFlipLeft);
+        CFlip* c = rig.Add(left, 20, eFlipLeft);
+        CFlip* d = rig.Add(left, 350, eFlipLeft);
+        CFlip* e = rig.Add(left, 500, eFlipLeft);
+        CFlip* f = rig.Add(right, 590, eFlipRight);
+        CFlipList unset;
+        rig.m_Animator.CheckForVerticalCrossover(&unset);
+        QCOMPARE(left.count(), 5);
+
+        rig.m_Animator.CheckForVerticalCrossover(&rig.Sequence());
+        QCOMPARE(left.count(), 3);
+        QCOMPARE(rig.Left(0), a);
+        QCOMPARE(rig.Left(1), b);
+        QCOMPARE(rig.Left(2), c);
+        QCOMPARE(right.count(), 3);
+        QCOMPARE(rig.Right(0), f);
+        QCOMPARE(rig.Right(1), e);
+        QCOMPARE(rig.Right(2), d);
+        QCOMPARE(d->m_Direction, eFlipRight);
+        QCOMPARE(e->m_Direction, eFlipRight);
+        QCOMPARE(b->m_Direction, eFlipLeft);
+        QCOMPARE(rig.m_Animator.DetermineAllFlipDir(), eFlipMixed);
+
+        rig.m_Animator.SetAllFlipsDir(eFlipLeft);
+        QCOMPARE(rig.m_Animator.DetermineAllFlipDir(), eFlipLeft);
+        for (CFlip* flip : {a, b, c, d, e, f})
+            QCOMPARE(flip->m_Direction, eFlipLeft);
+
+        QCOMPARE(rig.m_View.GetAnimator(), &rig.m_Animator);
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 0);
+        rig.m_Animator.SetHoldingFlip(true);
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 1);
+        rig.m_Animator.SetHoldingFlip(false);
+        QCOMPARE(rig.m_Animator.IsHoldingFlip(), 0);
     }
 
     // A landed leaf's page picture stays held in the flip cache, and what its

@@ -512,6 +512,25 @@ private slots:
         hint.RelayEvent(&move);
         QVERIFY(!hint.isVisible());
     }
+
+    // A hint marked unchanged keeps the box it rendered; marked changed
+    // again, it renders anew.
+    void unchangedHintKeepsItsBox()
+    {
+        COverlayHint hint;
+        hint.SetHintString(QStringLiteral("Back Cover"));
+        hint.Paint();
+        QVERIFY(!hint.m_Picture.isNull());
+        QCOMPARE(hint.m_Picture.toImage().pixel(2, 2), qRgb(230, 230, 0));
+
+        hint.m_Picture.fill(Qt::blue);
+        hint.SetChanged(false);
+        hint.Paint();
+        QCOMPARE(hint.m_Picture.toImage().pixel(2, 2), qRgb(0, 0, 255));
+        hint.SetChanged(true);
+        hint.Paint();
+        QCOMPARE(hint.m_Picture.toImage().pixel(2, 2), qRgb(230, 230, 0));
+    }
 };
 
 BREVADO_TEST_CLASS(TstOverlay)

@@ -264,6 +264,11 @@ private slots:
                                                                          "W1 I- C1", "gone"};
         QTest::newRow("picture given back through itself") << QStringList{"I+", "C-", "i-"}
                                                            << QStringList{"W- I1 C2", "W- I1 C1", "gone"};
+        QTest::newRow("container held by hand") << QStringList{"H+", "C-", "H-"}
+                                                << QStringList{"W- I- C2", "W- I- C1", "gone"};
+        QTest::newRow("container held by hand beside a picture")
+            << QStringList{"H+", "I+", "H-", "C-", "I-"}
+            << QStringList{"W- I- C2", "W- I1 C3", "W- I1 C2", "W- I1 C1", "gone"};
     }
 
     void holdsAndReleases()
@@ -299,6 +304,10 @@ private slots:
                 QVERIFY(widget && image);
             } else if (step == QLatin1String("B-")) {
                 page->ReleaseBoth();
+            } else if (step == QLatin1String("H+")) {
+                page->HoldContainer();
+            } else if (step == QLatin1String("H-")) {
+                page->ReleaseContainer();
             } else if (step == QLatin1String("C-")) {
                 m_Book->ReleaseNode(node);
             }

@@ -16,6 +16,7 @@
 #include "Kernel/CApplication.h"
 #include "Kernel/CImageCache.h"
 #include "Kernel/CImageListeningMgr.h"
+#include "Kernel/CLoadThread.h"
 #include "Kernel/CMacCursor.h"
 #include "Kernel/IImageListener.h"
 #include "document/CFlipdoc.h"
@@ -173,6 +174,7 @@ private slots:
     void refreshImageWithoutPicture();
     void refreshBackground();
     void sourceImageTakesWidgetSize();
+    void sizeAndLoadEndByHand();
     void printsBackground();
     void faceWidgets();
 
@@ -607,6 +609,28 @@ void TstPageWidget::sourceImageTakesWidgetSize()
     QCOMPARE(target.GetImage()->size(), QSize(30, 20));
     QCOMPARE(m_Factory->m_Log.lastAt, QPoint(0, 0));
     QCOMPARE(StoredPixel(*target.GetImage(), 29, 19), kContentColour);
+    page->ReleaseWidget();
+}
+
+// The widget takes its page's widget size at (5, 2); an asynchronous load's
+// end marks the widget's load thread as loaded, and nothing else.
+void TstPageWidget::sizeAndLoadEndByHand()
+{
+    CP* page = makePage(2);
+    CPageWidget* widget = page->HoldWidget();
+    widget->setGeometry(0, 0, 1, 1);
+    widget->UpdateSize();
+    const QSize size = page->WidgetSize(page->FlipdocGeometry());
+    QVERIFY(!size.isEmpty());
+    QCOMPARE(QRect(widget->x(), widget->y(), widget->width(), widget->height()), QRect(QPoint(5, 2), size));
+
+    widget->OnAyncLoadComplete();
+    CLoadThread thread(nullptr);
+    thread.m_Status = eNotLoadable;
+    widget->m_Thread = &thread;
+    widget->OnAyncLoadComplete();
+    QCOMPARE(thread.m_Status, eLoaded);
+    widget->m_Thread = nullptr;
     page->ReleaseWidget();
 }
 

@@ -79,6 +79,28 @@ private:
     PrintProgressLog& m_Log;
 };
 
+// The print command's receiver on a book view, with a printer that writes
+// PDF files at high resolution; Print prints as the command does, on a page
+// of 500 x 700 pixels.
+struct PdfPrint
+{
+    explicit PdfPrint(CCustomFlipview* view)
+    {
+        m_Printer.setOutputFormat(QPrinter::PdfFormat);
+        m_Receiver.m_pFlipview = view;
+    }
+
+    bool Print(const QString& pdf, int first, int last, QString* reason = nullptr)
+    {
+        m_Printer.setOutputFileName(pdf);
+        return m_Receiver.PriPrintPage(first, last, m_Printer, 500, 700, m_Origin, reason);
+    }
+
+    QPrinter m_Printer{QPrinter::HighResolution};
+    CRepMenu m_Receiver;
+    QPoint m_Origin{0, 0};
+};
+
 } // namespace
 
 class TstPrinting : public QObject
@@ -177,13 +199,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("pages.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        CRepMenu receiver;
-        receiver.m_pFlipview = &rig.m_View;
-        QPoint origin(0, 0);
-        receiver.PriPrintPage(first, last, printer, 500, 700, origin);
+        PdfPrint(&rig.m_View).Print(pdf, first, last);
         QCOMPARE(rig.Doc()->m_Printing, 0);
         if (printerPages == 0)
             QVERIFY(!QFile::exists(pdf));
@@ -239,12 +255,7 @@ private slots:
             QVERIFY(TestSupport::writeFile(pdf, "%PDF-1.4 the print made before\n"));
         const QMap<QString, QByteArray> before = FolderSnapshot(folder.path());
 
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        CRepMenu receiver;
-        receiver.m_pFlipview = &rig.m_View;
-        QPoint origin(0, 0);
+        PdfPrint print(&rig.m_View);
         QString reason;
         bool printed = true;
         {
@@ -255,13 +266,13 @@ private slots:
                 limit = std::make_unique<TestSupport::FileSizeLimit>(1024);
                 QVERIFY(limit->m_Set);
             }
-            printed = receiver.PriPrintPage(1, 4, printer, 500, 700, origin, &reason);
+            printed = print.Print(pdf, 1, 4, &reason);
         }
         QVERIFY(!printed);
         QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(error)));
         QCOMPARE(FolderSnapshot(folder.path()), before);
         // The printer still names the file chosen.
-        QCOMPARE(printer.outputFileName(), pdf);
+        QCOMPARE(print.m_Printer.outputFileName(), pdf);
         QCOMPARE(rig.Doc()->m_Printing, 0);
         QFile::setPermissions(folder.filePath(QStringLiteral("locked")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

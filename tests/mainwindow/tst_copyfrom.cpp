@@ -112,6 +112,23 @@ private slots:
         QCOMPARE(m_Log, QStringList({QStringLiteral("open 1"), QStringLiteral("step 1"), QStringLiteral("close")}));
     }
 
+    // The duplicate test on its own: the file on disk decides, not how its
+    // path is spelt.
+    void aPageFileIsFoundHoweverItIsNamed()
+    {
+        const QString album = PictureFolder(QStringLiteral("Album"));
+        openAlbum(album);
+        WritePicture(album + QStringLiteral("/A.jpg"));
+        QVERIFY(QFile::link(album + QStringLiteral("/a.jpg"), m_Dir->filePath(QStringLiteral("link.jpg"))));
+        const CMainFrameImp* imp = m_Frame->m_pImp;
+        QVERIFY(imp->isInContentList(album + QStringLiteral("/a.jpg")));
+        QVERIFY(imp->isInContentList(album + QStringLiteral("/./b.jpg")));
+        QVERIFY(imp->isInContentList(m_Dir->filePath(QStringLiteral("link.jpg"))));
+        QVERIFY(!imp->isInContentList(album + QStringLiteral("/A.jpg")));
+        QVERIFY(!imp->isInContentList(album + QStringLiteral("/missing.jpg")));
+        QVERIFY(!imp->isInContentList(QString()));
+    }
+
     // With nothing left to copy the companion folder is still made, and the
     // album stays as it was.
     void onlyPagesChosenMakeTheFolderAlone()

@@ -136,6 +136,24 @@ private slots:
         QVERIFY(m_Frame->isModified());
     }
 
+    // The flipping-speed command opens the same dialog on its
+    // "Miscellaneous" category, and the speed chosen there reaches the album.
+    void flippingSpeedOpensOnMiscellaneous()
+    {
+        QVERIFY(openAlbum());
+        QString title;
+        {
+            AnsweredPreferences answer([&title](CMoreOptions& dialog) {
+                title = dialog.windowTitle();
+                dialog.m_FlipSpeed = 80;
+            });
+            m_Frame->slotOptionsFlippingSpeed();
+        }
+        QVERIFY(rests());
+        QCOMPARE(title, QStringLiteral("Preferences - Miscellaneous"));
+        QCOMPARE(doc()->m_FlipSpeed, 80);
+    }
+
     void cancelLeavesTheAlbum()
     {
         QVERIFY(openAlbum());

@@ -25,6 +25,7 @@ class TstBookSettings : public QObject
 private slots:
     void constructorSettingsWritten();
     void missingKeysGiveBuiltIns();
+    void newPagesTakeTheirPlace();
     void settings_data();
     void settings();
     void pixelInsetWithoutWindowSize();
@@ -200,6 +201,25 @@ void TstBookSettings::constructorSettingsWritten()
         actual << it.key() + QLatin1Char('=') + it.value().m_Value;
     QCOMPARE(actual, expected);
     QVERIFY(book.getAttribute(QStringLiteral("background_music"))->m_Items.isEmpty());
+}
+
+// A page made by the book is blank and goes where it is asked: a negative
+// place appends.
+void TstBookSettings::newPagesTakeTheirPlace()
+{
+    CFlipdoc doc(nullptr);
+    CBook book(&doc);
+    QVERIFY(book.m_Pages.isEmpty());
+    CopfPage* first = book.newopfPage(-1);
+    CopfPage* last = book.newopfPage(-1);
+    CopfPage* front = book.newopfPage(0);
+    CopfPage* middle = book.newopfPage(2);
+    QCOMPARE(book.m_Pages, (QList<CopfPage*>{front, first, middle, last}));
+    for (const CopfPage* page : std::as_const(book.m_Pages)) {
+        QVERIFY(page->m_Attributes.isEmpty());
+        QCOMPARE(page->m_ResourceFile, nullptr);
+        QCOMPARE(page->m_MusicFile, nullptr);
+    }
 }
 
 void TstBookSettings::missingKeysGiveBuiltIns()

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPair>
 #include <QPen>
@@ -192,6 +193,7 @@ private slots:
     void accentedCapitalsShowWhole_data();
     void accentedCapitalsShowWhole();
     void renameFieldAndDropMarker();
+    void entryHelpers();
 
     void printing();
     void printingWithoutAreaPrintsNothing();
@@ -1316,6 +1318,60 @@ void TstOverview::accentedCapitalsShowWhole()
         QVERIFY(top[i] >= 0);
     }
     QCOMPARE(top[0] - top[1], accentRows);
+}
+
+// An entry's small services: points relative to its corner, its page's
+// file, whether the rename field is over it, the drop marker taken away,
+// and a repaint of its rectangle with the edge lines.
+void TstOverview::entryHelpers()
+{
+    makeAlbum(3);
+    QVERIFY(openPage(0) != nullptr);
+    auto* list = m_Widget->OverviewWidget();
+    CThumbnail* second = entry(1);
+    QVERIFY(second->x() > 0);
+    QCOMPARE(second->mousePoint(QPoint(second->x() + 3, second->y() + 4)), QPoint(3, 4));
+    QCOMPARE(second->mousePoint(QPoint(0, 0)), QPoint(-second->x(), -second->y()));
+
+    QString url = QStringLiteral("old");
+    QVERIFY(second->IsContentUrl(url));
+    QCOMPARE(url, m_Dir->filePath(QStringLiteral("p001.png")));
+
+    QVERIFY(!second->getEditState());
+    list->m_ContextIndex = 1;
+    list->EditRename();
+    QVERIFY(second->getEditState());
+    QVERIFY(!entry(0)->getEditState());
+    list->m_pLineEdit->hide();
+    QVERIFY(!second->getEditState());
+
+    QWidget marker;
+    second->DragEnter(&marker);
+    marker.show();
+    second->DragLeave(&marker);
+    QVERIFY(marker.isHidden());
+    second->DragLeave(nullptr);
+
+    struct RegionRecorder : QObject
+    {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                m_Region += static_cast<QPaintEvent*>(event)->region();
+            return QObject::eventFilter(watched, event);
+        }
+        QRegion m_Region;
+    } recorder;
+    QVERIFY(QTest::qWaitForWindowExposed(m_View.get()));
+    QCoreApplication::processEvents();
+    list->installEventFilter(&recorder);
+    second->UpdateRect();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.m_Region.isEmpty(), 5000);
+    list->removeEventFilter(&recorder);
+    const QRect withEdges(second->x(), second->y(), second->width() + 1, second->height() + 1);
+    QVERIFY(recorder.m_Region.contains(withEdges));
+    const QRect third = entry(2)->rect();
+    QVERIFY(!recorder.m_Region.contains(third.center()));
 }
 
 void TstOverview::renameFieldAndDropMarker()

@@ -38,6 +38,9 @@ constexpr qint64 tmMostAboveBaseline = qint64(55) << 20;
 // reads measured under the sanitizers), well under one whole-picture buffer.
 constexpr qint64 tmMostAboveBaselineFromFirstScans = qint64(20) << 20;
 
+constexpr const char* kNoPeakHere =
+    "the heap's peak cannot be told here (no allocation hooks and no writable /proc/self/clear_refs)";
+
 // The most heap in use while the reads ran, above what was in use when they
 // began.
 using CPeakHeap = TestSupport::PeakHeap;
@@ -72,6 +75,18 @@ private:
     // The heap's peak while tmReadsAtOnce thumbnails of path are read at
     // once, on workers as the overview reads them; -1 when it cannot be told.
     qint64 peakOfReads(const QString& path);
+
+    // The peaks of the reads of one picture's baseline and progressive
+    // photos, as peakOfReads gives them (the progressive one is not read
+    // when the baseline's peak cannot be told), and both in words.
+    struct Peaks
+    {
+        bool m_Written = false;
+        qint64 m_Baseline = -1;
+        qint64 m_Progressive = -1;
+        QByteArray m_Figures;
+    };
+    Peaks peaksOfBothPhotos();
 };
 
 qint64 TstThumbnailMemory::peakOfReads(const QString& path)
@@ -104,6 +119,23 @@ qint64 TstThumbnailMemory::peakOfReads(const QString& path)
     return most;
 }
 
+TstThumbnailMemory::Peaks TstThumbnailMemory::peaksOfBothPhotos()
+{
+    Peaks peaks;
+    QTemporaryDir dir;
+    const QString baseline = dir.filePath(QStringLiteral("baseline.jpg"));
+    const QString progressive = dir.filePath(QStringLiteral("progressive.jpg"));
+    if (!dir.isValid() || !tmWritePhoto(baseline, false) || !tmWritePhoto(progressive, true))
+        return peaks;
+    peaks.m_Written = true;
+    peaks.m_Baseline = peakOfReads(baseline);
+    if (peaks.m_Baseline != -1)
+        peaks.m_Progressive = peakOfReads(progressive);
+    peaks.m_Figures = QByteArray::number(double(peaks.m_Progressive) / (1 << 20), 'f', 1) + " MiB against "
+                      + QByteArray::number(double(peaks.m_Baseline) / (1 << 20), 'f', 1) + " MiB";
+    return peaks;
+}
+
 // A progressive photo is decoded from a buffer of its whole picture's
 // coefficients, given back when its decode ends; the overview's four reads
 // at once held four of them (138 MiB for 12-megapixel photos). They take
@@ -111,23 +143,14 @@ qint64 TstThumbnailMemory::peakOfReads(const QString& path)
 // buffers above those of baseline photos.
 void TstThumbnailMemory::progressivePhotosHoldOneWholePictureAtOnce()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString baseline = dir.filePath(QStringLiteral("baseline.jpg"));
-    const QString progressive = dir.filePath(QStringLiteral("progressive.jpg"));
-    QVERIFY(tmWritePhoto(baseline, false));
-    QVERIFY(tmWritePhoto(progressive, true));
-
-    const qint64 baselinePeak = peakOfReads(baseline);
-    if (baselinePeak == -1)
-        QSKIP("the heap's peak cannot be told here (no allocation hooks and no writable /proc/self/clear_refs)");
-    QVERIFY2(baselinePeak >= 0, "the baseline photo's thumbnails were not read whole");
-    const qint64 progressivePeak = peakOfReads(progressive);
-    QVERIFY2(progressivePeak >= 0, "the progressive photo's thumbnails were not read whole");
-    const QByteArray figures = QByteArray::number(double(progressivePeak) / (1 << 20), 'f', 1) + " MiB against "
-                               + QByteArray::number(double(baselinePeak) / (1 << 20), 'f', 1) + " MiB";
-    qInfo("the heap's peak over four reads at once: progressive %s baseline", figures.constData());
-    QVERIFY2(progressivePeak - baselinePeak < tmMostAboveBaseline, figures.constData());
+    const Peaks peaks = peaksOfBothPhotos();
+    QVERIFY2(peaks.m_Written, "the photos could not be written");
+    if (peaks.m_Baseline == -1)
+        QSKIP(kNoPeakHere);
+    QVERIFY2(peaks.m_Baseline >= 0, "the baseline photo's thumbnails were not read whole");
+    QVERIFY2(peaks.m_Progressive >= 0, "the progressive photo's thumbnails were not read whole");
+    qInfo("the heap's peak over four reads at once: progressive %s baseline", peaks.m_Figures.constData());
+    QVERIFY2(peaks.m_Progressive - peaks.m_Baseline < tmMostAboveBaseline, peaks.m_Figures.constData());
 }
 
 // A thumbnail needs no more of a progressive photo than its first scan, the
@@ -135,21 +158,12 @@ void TstThumbnailMemory::progressivePhotosHoldOneWholePictureAtOnce()
 // for these photos, which one read at a time held before).
 void TstThumbnailMemory::progressiveThumbnailsHoldNoWholePicture()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString baseline = dir.filePath(QStringLiteral("baseline.jpg"));
-    const QString progressive = dir.filePath(QStringLiteral("progressive.jpg"));
-    QVERIFY(tmWritePhoto(baseline, false));
-    QVERIFY(tmWritePhoto(progressive, true));
-
-    const qint64 baselinePeak = peakOfReads(baseline);
-    if (baselinePeak == -1)
-        QSKIP("the heap's peak cannot be told here (no allocation hooks and no writable /proc/self/clear_refs)");
-    const qint64 progressivePeak = peakOfReads(progressive);
-    QVERIFY2(baselinePeak >= 0 && progressivePeak >= 0, "the photos' thumbnails were not read whole");
-    const QByteArray figures = QByteArray::number(double(progressivePeak) / (1 << 20), 'f', 1) + " MiB against "
-                               + QByteArray::number(double(baselinePeak) / (1 << 20), 'f', 1) + " MiB";
-    QVERIFY2(progressivePeak - baselinePeak < tmMostAboveBaselineFromFirstScans, figures.constData());
+    const Peaks peaks = peaksOfBothPhotos();
+    QVERIFY2(peaks.m_Written, "the photos could not be written");
+    if (peaks.m_Baseline == -1)
+        QSKIP(kNoPeakHere);
+    QVERIFY2(peaks.m_Baseline >= 0 && peaks.m_Progressive >= 0, "the photos' thumbnails were not read whole");
+    QVERIFY2(peaks.m_Progressive - peaks.m_Baseline < tmMostAboveBaselineFromFirstScans, peaks.m_Figures.constData());
 }
 
 BREVADO_TEST_CLASS(TstThumbnailMemory)

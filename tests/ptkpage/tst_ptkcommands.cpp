@@ -112,9 +112,18 @@ public:
     QRect m_PageRect;
     QRect m_AnnotationRect;
     QString m_Colour;
+    void SelectedFileSetLink(QString file, QString& link) override
+    {
+        m_LinkAsked << file;
+        if (!m_LinkAnswer.isEmpty())
+            link = m_LinkAnswer;
+    }
+
     QString m_RenameTo;
     QString m_MoveTo;
     int m_MoveChoice = -1;
+    QStringList m_LinkAsked;
+    QString m_LinkAnswer;
 };
 
 // Records the colour the colour dialog opens on.
@@ -371,6 +380,46 @@ private slots:
         // Beside the items no menu of the editor's own.
         contextClick(editor, QPoint(300, 250));
         QVERIFY(m_Popup.actions().isEmpty());
+    }
+
+    // The selected item takes the link the window gives for its file; a
+    // window that gives none (the main window's way) leaves it without one.
+    void theLinkCommandAsksTheWindow()
+    {
+        CpwPtk* page = pageWith({QRect(10, 10, 40, 30)});
+        CPtkPgWidget* editor = page->Editor();
+        editor->slotSetLink();
+        QVERIFY(m_Window->m_LinkAsked.isEmpty());
+
+        contextClick(editor, QPoint(20, 20));
+        QCOMPARE(editor->Selected(), page->Item(0));
+        page->Item(0)->m_Link = QStringLiteral("old");
+        m_Window->m_LinkAnswer = QStringLiteral("http://example.org/");
+        editor->slotSetLink();
+        QCOMPARE(m_Window->m_LinkAsked.size(), 1);
+        QCOMPARE(QFileInfo(m_Window->m_LinkAsked.at(0)).fileName(), QStringLiteral("p0.png"));
+        QCOMPARE(page->Item(0)->m_Link, QStringLiteral("http://example.org/"));
+
+        m_Window->m_LinkAnswer.clear();
+        editor->slotSetLink();
+        QVERIFY(page->Item(0)->m_Link.isEmpty());
+        QVERIFY(!page->m_Modified);
+    }
+
+    // The page shown anew from what it holds, without marking it changed.
+    void refreshShowsThePageAnew()
+    {
+        CpwPtk* page = pageWith({QRect(10, 10, 40, 30)});
+        CPtkPgWidget* editor = page->Editor();
+        QVERIFY(!page->m_PageImage.isNull());
+        const QColor pictured = page->m_PageImage.pixelColor(20, 20);
+        QVERIFY(pictured != QColor(Qt::white));
+        // Drawn as an unreadable page: the items are left out.
+        page->m_InvalidPage = true;
+        QCOMPARE(page->m_PageImage.pixelColor(20, 20), pictured);
+        editor->RefreshPage();
+        QVERIFY(page->m_PageImage.pixelColor(20, 20) != pictured);
+        QVERIFY(!page->m_Modified);
     }
 
     void aLoneAnnotationsMenu()

@@ -1,5 +1,7 @@
 #include "testsupport/TestSupport.h"
 
+#include <memory>
+
 #include <QBitmap>
 #include <QColor>
 #include <QImage>
@@ -80,6 +82,7 @@ private slots:
     void countPicture_data();
     void countPicture();
     void frameRecordKeepsRawNumbers();
+    void pictureIsSetOnceAndDrawnInItsRectangle();
 
     // --- Frame painting ---
     void bevelledBandLines();
@@ -244,6 +247,50 @@ void TestPtkFrame::frameRecordKeepsRawNumbers()
     frame.setFrameWidth(record.width);
     QCOMPARE(frame.FrameWidth(), 240);
     QCOMPARE(frame.CornerRadius(), 31); // cut against the old width 8 first
+}
+
+// The frame keeps the first picture it is given; drawing it fits the
+// picture into the frame's box and draws the item there, and a picture
+// without pixels draws nothing.
+void TestPtkFrame::pictureIsSetOnceAndDrawnInItsRectangle()
+{
+    const auto makeItem = [] {
+        return std::make_unique<CImageItem>(QString(), QColor(), _EImgFrame(), false, false, QRect(1, 1, 10, 10),
+                                            false, QString(), nullptr);
+    };
+    const std::unique_ptr<CImageItem> first = makeItem();
+    const std::unique_ptr<CImageItem> second = makeItem();
+    CFrameImage frame;
+    frame.setPicture(first.get());
+    frame.setPicture(second.get());
+    QCOMPARE(frame.Picture(), first.get());
+
+    frame.setFrameStyle(CFrameImage::IntToFrmstyle(0));
+    frame.setFrameWidth(8);
+    frame.m_OuterWidth = 120;
+    frame.m_OuterHeight = 70;
+    const QImage white = ptkFrameWhite();
+    QImage target = white;
+    const QRect boundBefore = first->m_CurrentBound;
+    {
+        QPainter painter(&target);
+        frame.DrawPicture(painter, target.width(), target.height());
+    }
+    QCOMPARE(target, white);
+    QCOMPARE(first->m_CurrentBound, boundBefore);
+
+    first->m_Picture = QImage(100, 50, QImage::Format_RGB32);
+    first->m_Picture.fill(Qt::red);
+    {
+        QPainter painter(&target);
+        frame.DrawPicture(painter, target.width(), target.height());
+    }
+    const QRect fitted(QPoint(0, 5), QPoint(120, 65));
+    QCOMPARE(frame.m_PictureRect, fitted);
+    QCOMPARE(first->m_CurrentBound, fitted);
+    QCOMPARE(target.pixelColor(60, 35), QColor(Qt::red));
+    QCOMPARE(target.pixelColor(60, 2), QColor(Qt::white));
+    QCOMPARE(target.pixelColor(150, 35), QColor(Qt::white));
 }
 
 // --- Frame painting ---

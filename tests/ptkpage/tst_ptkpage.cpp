@@ -1372,6 +1372,12 @@ private slots:
         QCOMPARE(onBackground.pixelColor(300, 250), QColor(Qt::green));
         QVERIFY(near(onBackground.pixelColor(100, 75), pictureBlue));
 
+        // The page drawn before leaves nothing behind.
+        QVERIFY(TestSupport::writeFile(file("blank.ptk"), pageWith(QByteArray(), "{width:640;height:480}")));
+        const QImage blank = CpwPtk::GetPtkImage(file("blank.ptk"), nullptr, QSize(0, 0));
+        QCOMPARE(blank.size(), QSize(640, 480));
+        QCOMPARE(blank.pixelColor(200, 150), QColor(Qt::white));
+
         // An unreadable page: the invalid-page picture stretched, on white
         // even on a background.
         const QImage invalid = CpwPtk::GetPtkImage(file("gone.ptk"), &background, QSize(0, 0));
@@ -1385,6 +1391,35 @@ private slots:
         QPainter(&expected).drawImage(0, 0, unreadable->m_InvalidPicture);
         QCOMPARE(invalid.convertToFormat(QImage::Format_RGB32), expected);
         QCOMPARE(invalid.pixelColor(0, 0), QColor(Qt::white));
+    }
+
+    void cleanEmptiesThePage()
+    {
+        writePicture(file("a.jpg"), QSize(40, 30));
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, pageWith("<IMG STYLE=\"top:0;left:0;width:400;height:300\" SRC=\"a.jpg\">\r\n")));
+        CpwPtk* page = loaded(path);
+        QCOMPARE(page->ItemCount(), 1);
+        QCOMPARE(page->m_PageWidth, 800);
+        QVERIFY(!page->m_FileVersion.isEmpty());
+        QVERIFY(page->m_ItemsFromFile);
+        page->m_Modified = true;
+        page->m_PicturePage = true;
+        page->m_InvalidPage = true;
+        page->m_AnnotationsConverted = true;
+        page->m_PageFolder = QStringLiteral("folder");
+
+        page->Clean();
+        QCOMPARE(page->ItemCount(), 0);
+        QCOMPARE(page->m_PageWidth, 0);
+        QCOMPARE(page->m_PageHeight, 0);
+        QVERIFY(page->m_FileVersion.isEmpty());
+        QVERIFY(page->m_PageFolder.isEmpty());
+        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->m_PicturePage);
+        QVERIFY(!page->m_InvalidPage);
+        QVERIFY(!page->m_AnnotationsConverted);
+        QVERIFY(!page->m_ItemsFromFile);
     }
 
     void aSecondLoadConvertsItsNewAnnotations()

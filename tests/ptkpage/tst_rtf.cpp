@@ -121,6 +121,8 @@ private slots:
     // Tokenizer
     void parseCommand_data();
     void parseCommand();
+    void characterTests_data();
+    void characterTests();
     void groupSkips();
 
     // Reader
@@ -147,6 +149,7 @@ private slots:
 
     // Converter
     void converterFormat();
+    void converterStartsAfreshWhenCleaned();
     void converterKeepsFontNames_data();
     void converterKeepsFontNames();
 
@@ -191,6 +194,33 @@ void TestRtf::parseCommand()
     QTEST(word, "word");
     QTEST(number, "number");
     QTEST(pos, "pos");
+}
+
+void TestRtf::characterTests_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("alpha");
+    QTest::addColumn<bool>("numeric");
+
+    QTest::newRow("empty") << QString() << true << true;
+    QTest::newRow("letters") << QStringLiteral("par") << true << false;
+    QTest::newRow("letters beyond ASCII") << QStringLiteral("\u00e9\u03b1\u0416") << true << false;
+    QTest::newRow("letter then digit") << QStringLiteral("b0") << false << false;
+    QTest::newRow("digits") << QStringLiteral("0123") << false << true;
+    QTest::newRow("digits beyond ASCII") << QStringLiteral("\u0663\u0967") << false << true;
+    QTest::newRow("fraction") << QStringLiteral("24.5") << false << true;
+    QTest::newRow("leading minus") << QStringLiteral("-200") << false << true;
+    QTest::newRow("minus alone") << QStringLiteral("-") << false << true;
+    QTest::newRow("inner minus") << QStringLiteral("1-2") << false << false;
+    QTest::newRow("space") << QStringLiteral(" ") << false << false;
+    QTest::newRow("symbol") << QStringLiteral("{") << false << false;
+}
+
+void TestRtf::characterTests()
+{
+    QFETCH(QString, text);
+    QTEST(RtfModule::RtfIsAlpha(text), "alpha");
+    QTEST(RtfModule::RtfIsNumeric(text), "numeric");
 }
 
 void TestRtf::groupSkips()
@@ -618,6 +648,33 @@ void TestRtf::converterFormat()
     QCOMPARE(rtfConvert(QStringLiteral("{\\rtf1\\ansi\\fs23 \\'e9}")),
              rtfHead + QStringLiteral("<p><span style=\"font-size:11.5pt;font-family:System\">\u00e9</span>") + rtfTail);
     QCOMPARE(rtfConvert(QStringLiteral("{\\rtf1\\mac\\fs23 \\'e9}")), rtfHead + rtfTail);
+}
+
+// What was converted before the clean is gone and the paragraph structure
+// starts again, even inside a list; the run not yet written is kept.
+void TestRtf::converterStartsAfreshWhenCleaned()
+{
+    const auto convert = [](bool cleanFirst) {
+        RtfConverter converter;
+        converter.PreProcess();
+        if (cleanFirst) {
+            RtfState* item = rtfState(QStringLiteral("Times"), 10.0);
+            item->m_Bullet = 1;
+            converter.setState(item, true);
+            converter.write(QStringLiteral("Gone\r\n"));
+            converter.setState(rtfState(QStringLiteral("Times"), 10.0), true);
+            converter.write(QStringLiteral("Gone too\r\n"));
+        }
+        converter.setState(rtfState(QStringLiteral("Helvetica"), 12.0), true);
+        converter.write(QStringLiteral("Kept"));
+        if (cleanFirst)
+            converter.CleanVariable();
+        converter.PostProcess();
+        return converter.getText();
+    };
+    const QString fresh = convert(false);
+    QVERIFY(fresh.contains(QStringLiteral("Kept")));
+    QCOMPARE(convert(true), fresh);
 }
 
 void TestRtf::converterKeepsFontNames_data()
