@@ -38,6 +38,7 @@ expect_turning() {
 
 # Opened again, the album starts flipping by itself.
 start_program "$scratch/album"
+await_album
 expect_turning opened
 
 # A press in the book stops it once the turn under way has landed.

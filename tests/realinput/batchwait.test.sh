@@ -95,20 +95,9 @@ done
 dark=$(convert "$scratch/title-bar.png" -colorspace Gray -threshold 30% -negate -format '%[fx:round(mean*w*h)]' info:)
 menu=""
 if (( dark >= 5 )); then
-    shown_before=" $(xdotool search --onlyvisible --name '' 2>/dev/null | tr '\n' ' ') "
+    shown_before=$(shown_windows)
     xdotool mousemove --window "$window" 12 10 click 1
-    for _ in $(seq 150); do
-        for candidate in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-            [[ "$shown_before" == *" $candidate "* ]] && continue
-            geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || continue
-            eval "$geometry"
-            if (( Y < 80 && X < 80 && HEIGHT > 100 )); then
-                menu=$candidate
-                break 2
-            fi
-        done
-        sleep 0.1
-    done
+    await_menu "$shown_before" 150
     [[ -n "$menu" ]] || fail "the File menu did not open though its title is offered ($dark dark pixels)"
 fi
 xdotool search --onlyvisible --name '^Image Converting$' >/dev/null \

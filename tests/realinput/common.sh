@@ -203,12 +203,29 @@ launch_program() {
 }
 
 # start_program <arguments…>: starts the program in the runtime folder, waits
-# for its window, and places it at the top left at 1200 x 860.
+# for its window, and places it at the top left at 1200 x 860: done once the
+# window has that size and the program has no work left, or after two
+# seconds (a window manager may keep the size it chose).
 start_program() {
     launch_program "$@"
     xdotool windowsize "$window" 1200 860 windowmove "$window" 0 0
-    sleep 2
+    for _ in $(seq 20); do
+        read_geometry
+        ((width == 1200 && height == 860)) && ! busy && break
+        sleep 0.1
+    done
     read_geometry
+}
+
+# await_album: the window's caption names an album ("Folder : " or "Book : "
+# and its path), once it has opened one; at most 30 seconds.
+await_album() {
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
+        [[ $(xdotool getwindowname "$window" 2>/dev/null) == *" : "* ]] && return 0
+        sleep 0.1
+    done
+    fail "no album opened: the caption is '$(xdotool getwindowname "$window" 2>/dev/null)'"
 }
 
 # read_geometry: the window's client size into width and height.
@@ -217,9 +234,13 @@ read_geometry() {
         | awk -F= '/WIDTH/{w=$2} /HEIGHT/{h=$2} END{print w, h}')
 }
 
-grab() { import -window "$window" "$scratch/$1.png"; }
+# grab_window <window> <name>: a grab of that window. It leaves out the time
+# it was taken, so that two grabs of the same pixels are the same file, and
+# is packed the quickest way, at a fifth of the time the best packing takes.
+grab_window() { import -window "$1" -strip -quality 10 "$scratch/$2.png"; }
+grab() { grab_window "$window" "$1"; }
 # A grab of the whole screen, for what the program shows outside its window.
-grab_screen() { import -window root "$scratch/$1.png"; }
+grab_screen() { grab_window root "$1"; }
 # Pixels that differ between two grabs.
 # Counts past a million come as 1.2e+06 and are read as whole numbers; an
 # error of compare stays text, which no comparison takes.
@@ -227,17 +248,57 @@ differ() {
     compare -metric AE "$scratch/$1.png" "$scratch/$2.png" null: 2>&1 \
         | awk '$1 ~ /^[0-9.]+(e[+-]?[0-9]+)?$/ { printf "%d\n", $1; next } { print $1 }'
 }
+# busy: the program or the display server has work under way, one of their
+# threads running or waiting for a processor. On a loaded machine the
+# program may not have been given the processor yet to answer a key or a
+# click at all, and a window alike in two grabs is not yet at rest then.
+busy() {
+    local pid
+    for pid in $program_pid $xvfb_pid; do
+        grep -qs '^State:[[:space:]]*R' /proc/"$pid"/task/*/status && return 0
+    done
+    return 1
+}
 # settle <name> [grab_screen]: waits for the window (or the screen) to settle
-# after a change: two grabs a moment apart agree.
+# after a change: two grabs a moment apart are the same file, and neither
+# the program nor the display server had work left between them. At most 30
+# seconds.
 settle() {
-    local name=$1 take=${2:-grab}
-    for _ in $(seq 40); do
-        "$take" "$name-a"
+    local name=$1 take=${2:-grab} deadline=$((SECONDS + 30)) idle
+    "$take" "$name-a"
+    while ((SECONDS < deadline)); do
         sleep 0.3
+        idle=yes
+        busy && idle=no
         "$take" "$name"
-        [[ $(differ "$name-a" "$name") == 0 ]] && return 0
+        cmp -s "$scratch/$name-a.png" "$scratch/$name.png" && [[ $idle == yes ]] && return 0
+        mv "$scratch/$name.png" "$scratch/$name-a.png"
     done
     fail "the window did not come to rest ($name)"
+}
+# shown_windows: the windows shown on the display, of whichever program, in
+# one line for await_menu.
+shown_windows() { echo " $(xdotool search --onlyvisible --name '' 2>/dev/null | tr '\n' ' ') "; }
+# await_menu <shown windows> <tenths of a second> [<left of>]: a menu of the
+# menu bar is the window, of whichever program, that shows under the bar and
+# was not among <shown windows>; one left of x = 80 (the default) opened
+# under the bar's first title. Looked for that long: its id into menu (empty
+# when none showed), its place and size into X, Y, WIDTH and HEIGHT.
+await_menu() {
+    local shown_before=$1 left_of=${3:-80} candidate geometry
+    menu=""
+    for _ in $(seq "$2"); do
+        for candidate in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+            [[ "$shown_before" == *" $candidate "* ]] && continue
+            geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || continue
+            eval "$geometry"
+            if ((Y < 80 && X < left_of && HEIGHT > 100)); then
+                menu=$candidate
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
 }
 # turn_by_hand: a press in the book's lower right corner lifts the leaf, and
 # a drag past the book's left edge lands it there.
@@ -251,7 +312,7 @@ turn_by_hand() {
     xdotool mouseup 1
 }
 # crop <grab> <name> <geometry>: a part of a grab, as a grab of its own.
-crop() { convert "$scratch/$1.png" -crop "$3" +repage "$scratch/$2.png"; }
+crop() { convert "$scratch/$1.png" -crop "$3" +repage -strip -quality 10 "$scratch/$2.png"; }
 # The lines of the contents page, top down: the middle of each line's dot
 # leaders in a band near the right edge of the right page, clear of the
 # heading. The book's dark surroundings give taller runs and are left out,

@@ -29,9 +29,9 @@ open_control() {
 # grab_control <name>: the control, the screen around it, and the control's
 # page number alone (its yellow label) as <name>.png.
 grab_control() {
-    import -window "$control" "$scratch/$1-control.png"
-    import -window root "$scratch/$1-screen.png"
-    convert "$scratch/$1-control.png" -crop 80x22+60+8 +repage "$scratch/$1.png"
+    grab_window "$control" "$1-control"
+    grab_screen "$1-screen"
+    crop "$1-control" "$1" 80x22+60+8
 }
 # Two page numbers differ in a few digits' pixels.
 expect_number_change() { (( $(differ "$1" "$2") > 10 )) || fail "$2 shows the page number of $1"; }

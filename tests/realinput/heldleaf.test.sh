@@ -51,8 +51,12 @@ for ((i = 1; i < spreads; i++)); do
 done
 
 # spread_of <name>: the spread whose grab the book matches, or -1.
+# A book alike to the pixel with a spread's is the same file.
 spread_of() {
     local i
+    for ((i = 0; i < spreads; i++)); do
+        cmp -s "$scratch/spread-$i-book.png" "$scratch/$1-book.png" && { echo "$i"; return; }
+    done
     for ((i = 0; i < spreads; i++)); do
         (($(differ "spread-$i-book" "$1-book") < 200)) && { echo "$i"; return; }
     done
@@ -108,8 +112,11 @@ press_corner() {
 flip_to() {
     # Flip To opens on "Overview"; the item is that many rows down.
     xdotool mouseup 1
+    local shown_before
+    shown_before=$(shown_windows)
     xdotool key alt+l
-    sleep 0.5
+    await_menu "$shown_before" 50 "$width"
+    [[ -n "$menu" ]] || fail "the Flip To menu did not open"
     for _ in $(seq "$1"); do xdotool key Down; done
     xdotool key Return
 }
@@ -157,7 +164,6 @@ for case_row in left-key:3 right-key:3 first-page:4 front-cover:3 stack-edge:3 e
     # one more page with it) is taken past the left edge; after a turn asked
     # for by a key or command nothing hangs on the pointer.
     [[ $name == escape || $name == second-press ]] && carry_on
-    sleep 0.5
     rest "$name"
     at=$(spread_of "$name")
     if ((at < 0)); then

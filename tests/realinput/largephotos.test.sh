@@ -42,21 +42,9 @@ xdotool windowfocus --sync "$window"
 
 # Alt+F: the File menu is the window, of whichever program, that shows under
 # its title. It must show within 3 seconds (it showed none in 9 seconds).
-shown_before=" $(xdotool search --onlyvisible --name '' 2>/dev/null | tr '\n' ' ') "
+shown_before=$(shown_windows)
 xdotool key alt+f
-menu=""
-for _ in $(seq 30); do
-    for candidate in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        [[ "$shown_before" == *" $candidate "* ]] && continue
-        geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || continue
-        eval "$geometry"
-        if (( Y < 80 && X < 80 && HEIGHT > 100 )); then
-            menu=$candidate
-            break 2
-        fi
-    done
-    sleep 0.1
-done
+await_menu "$shown_before" 30
 [[ -n "$menu" ]] || fail "Alt+F opened no menu within 3 seconds while the thumbnails were read"
 xdotool key Escape
 expect_closed_window() {

@@ -127,7 +127,7 @@ start_other "$scratch/bravo.log" DISPLAY="$display2" HOME="$home2" XDG_CONFIG_HO
     XDG_CACHE_HOME="$home2/.cache" XDG_DATA_HOME="$home2/.local/share" "$program" "$scratch/Bravo"
 bravo_pid=$other_pid
 program_window "$display2" "$bravo_pid" "$scratch/bravo.log" Bravo
-grab_display2() { DISPLAY=$display2 import -window root "$scratch/$1.png"; }
+grab_display2() { DISPLAY=$display2 grab_window root "$1"; }
 settle bravo-display2 grab_display2
 
 # On the first display, with a settings folder of its own, another folder

@@ -20,7 +20,7 @@ for _ in $(seq 1500); do
 done
 [[ -n "$dialog" ]] || fail "no start dialog"
 sleep 1
-import -window "$dialog" "$scratch/startdialog.png"
+grab_window "$dialog" startdialog
 
 # OK stands at 370, 400 (100 x 35) in the dialog.
 xdotool mousemove --window "$dialog" 420 417 click 1
