@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTransform>
 
+#include "Kernel/AtomicFile.h"
 #include "Kernel/PictureFiles.h"
 #include "Kernel/PictureTurns.h"
 #include "document/CIndexOpf.h"
@@ -152,7 +153,9 @@ void BM_RotateCommand(benchmark::State& state)
 {
     CMainFrame& frame = *photo().frame;
     const QString path = photo().folder + QStringLiteral("/album/photo.jpg");
-    if (!writeBytes(path, photo().bytes) || !frame.OpenAlbum(photo().folder + QStringLiteral("/album"))) {
+    // Replaced in one step: the album of the last repetition is still open,
+    // and its loads must never find the photograph half written.
+    if (!WriteFileAtomically(path, photo().bytes) || !frame.OpenAlbum(photo().folder + QStringLiteral("/album"))) {
         state.SkipWithError("the album did not open");
         return;
     }

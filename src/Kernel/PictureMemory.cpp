@@ -1,5 +1,6 @@
 #include "Kernel/PictureMemory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -73,6 +74,19 @@ bool WithinReaderLimit(QSize size, QImage::Format format)
     return RowBytes(size.width(), QImage::toPixelFormat(format).bitsPerPixel()) <= (limitMiB << 20) / size.height();
 }
 
+// Memory of its own for that many bytes, aligned to huge pages and asked for
+// as such; null when it cannot be had.
+void* NewLargeMemory(qsizetype bytes)
+{
+    void* memory = nullptr;
+    if (posix_memalign(&memory, size_t(HugePage), size_t(bytes)) != 0)
+        return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(memory, size_t(bytes / HugePage * HugePage), MADV_HUGEPAGE);
+#endif
+    return memory;
+}
+
 } // namespace
 
 QImage NewLargePicture(int width, int height, QImage::Format format)
@@ -86,15 +100,12 @@ QImage NewLargePicture(int width, int height, QImage::Format format)
         return QImage(width, height, format);
     auto* memory = new LargeMemory;
     memory->unusedEnd = UnusedEndFor(stride * height);
-    const qsizetype bytes = stride * height + memory->unusedEnd;
-    if (posix_memalign(&memory->pixels, size_t(HugePage), size_t(bytes)) != 0) {
+    memory->pixels = NewLargeMemory(stride * height + memory->unusedEnd);
+    if (memory->pixels == nullptr) {
         s_UnusedEnds -= memory->unusedEnd;
         delete memory;
         return QImage(width, height, format);
     }
-#ifdef MADV_HUGEPAGE
-    madvise(memory->pixels, size_t(bytes / HugePage * HugePage), MADV_HUGEPAGE);
-#endif
     return QImage(static_cast<uchar*>(memory->pixels), width, height, stride, format, FreeLargeMemory,
                   memory);
 }
@@ -145,4 +156,23 @@ std::future<void> FaultInAhead(const QImage& picture)
     std::promise<void> nothingToDo;
     nothingToDo.set_value();
     return nothingToDo.get_future();
+}
+
+CLargeBytes::CLargeBytes(qsizetype capacity)
+{
+    if (capacity <= 0)
+        return;
+    // A small buffer lies in ordinary pages among the others.
+    m_Bytes.reset(static_cast<char*>(capacity < HugePage / 2 ? std::malloc(size_t(capacity)) : NewLargeMemory(capacity)));
+    m_Capacity = m_Bytes != nullptr ? capacity : 0;
+}
+
+void CLargeBytes::setSize(qsizetype size)
+{
+    m_Size = std::clamp<qsizetype>(size, 0, m_Capacity);
+}
+
+void CLargeBytes::Free::operator()(char* bytes) const
+{
+    std::free(bytes);
 }

@@ -2,7 +2,9 @@
 #define BREVADO_KERNEL_PICTUREMEMORY_H
 
 #include <future>
+#include <memory>
 
+#include <QByteArray>
 #include <QImage>
 
 class QImageReader;
@@ -35,5 +37,36 @@ QImage ReadLargePicture(QImageReader& reader);
 // picture keeps its memory until the answer is ready. Where the system
 // cannot do it, the answer is ready at once.
 std::future<void> FaultInAhead(const QImage& picture);
+
+// A buffer of bytes in memory of its own, in huge pages from half a huge page
+// on as a large picture's pixels are, so that writing a large result for the
+// first time costs a few faults instead of one for every page. Its bytes are
+// unwritten; only the huge pages written take memory. One thread at a time.
+class CLargeBytes
+{
+public:
+    CLargeBytes() = default;
+    // Room for capacity bytes; null when that much cannot be had.
+    explicit CLargeBytes(qsizetype capacity);
+
+    bool isNull() const { return m_Bytes == nullptr; }
+    char* data() const { return m_Bytes.get(); }
+    qsizetype capacity() const { return m_Capacity; }
+    // The bytes written, from the start: at most the capacity.
+    qsizetype size() const { return m_Size; }
+    void setSize(qsizetype size);
+    // The bytes written, not copied: valid while this buffer lives and
+    // keeps them.
+    QByteArray view() const { return QByteArray::fromRawData(m_Bytes.get(), m_Size); }
+
+private:
+    struct Free
+    {
+        void operator()(char* bytes) const;
+    };
+    std::unique_ptr<char, Free> m_Bytes;
+    qsizetype m_Capacity = 0;
+    qsizetype m_Size = 0;
+};
 
 #endif

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "Kernel/JpegMarkers.h"
 #include "Kernel/NamedFiles.h"
 #include "Kernel/PictureFiles.h"
+#include "Kernel/PictureMemory.h"
 
 namespace {
 
@@ -285,9 +287,9 @@ int EstimatedJpegQuality(const QByteArray& jpeg)
     return best;
 }
 
-JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* turned, QString* errorText)
+JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, CLargeBytes* turned, QString* errorText)
 {
-    turned->clear();
+    *turned = CLargeBytes();
     const auto fail = [errorText](const QString& reason) {
         if (errorText != nullptr)
             *errorText = reason;
@@ -329,16 +331,19 @@ JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* tur
     // The turned data is written straight into the result, sized for the
     // largest picture the library can write (it checks that size itself), so
     // that it is neither grown step by step nor copied: fresh memory written
-    // is much of a turn's time. Markers that overflow even that (a tiny
-    // picture with a large profile) go to the library's own growing buffer.
+    // is much of a turn's time, and the result's lies in huge pages. Markers
+    // that overflow even that (a tiny picture with a large profile) go to the
+    // library's own growing buffer.
     const unsigned long largest = std::max(tjBufSize(width, height, subsampling), tjBufSize(height, width, subsampling));
     if (largest != static_cast<unsigned long>(-1) && largest <= static_cast<unsigned long>(std::numeric_limits<int>::max())) {
-        QByteArray result(qsizetype(largest), Qt::Uninitialized);
+        CLargeBytes result(static_cast<qsizetype>(largest));
+        if (result.isNull())
+            return fail(QStringLiteral("There is not enough memory to turn the picture."));
         auto* output = reinterpret_cast<unsigned char*>(result.data());
         unsigned long outputSize = largest;
         if (source.Transform(&transform, &output, &outputSize, TJFLAG_NOREALLOC) == 0 && outputSize > 0
             && outputSize <= largest) {
-            result.resize(qsizetype(outputSize));
+            result.setSize(qsizetype(outputSize));
             *turned = std::move(result);
             return JpegTurn::Turned;
         }
@@ -355,8 +360,21 @@ JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* tur
     if (output == nullptr || outputSize == 0
         || outputSize > static_cast<unsigned long>(std::numeric_limits<qsizetype>::max()))
         return fail(QStringLiteral("The turned picture could not be made."));
-    *turned = QByteArray(reinterpret_cast<const char*>(output), qsizetype(outputSize));
+    CLargeBytes copy{qsizetype(outputSize)};
+    if (copy.isNull())
+        return fail(QStringLiteral("There is not enough memory to turn the picture."));
+    std::memcpy(copy.data(), output, outputSize);
+    copy.setSize(qsizetype(outputSize));
+    *turned = std::move(copy);
     return JpegTurn::Turned;
+}
+
+JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* turned, QString* errorText)
+{
+    CLargeBytes result;
+    const JpegTurn answer = TurnJpegLosslessly(jpeg, degrees, &result, errorText);
+    *turned = QByteArray(result.data(), result.size());
+    return answer;
 }
 
 bool JpegDataIntact(const QByteArray& jpeg, QString* errorText)
@@ -388,16 +406,16 @@ bool JpegDataIntact(const QByteArray& jpeg, QString* errorText)
     return result == 0 || fail(libraryReason(source.handle.get()));
 }
 
-QByteArray TurnJpegFileLosslessly(const QString& path, double degrees)
+CLargeBytes TurnJpegFileLosslessly(const QString& path, double degrees)
 {
     const int quarter = quarterTurnOf(degrees);
     if (quarter <= 0)
-        return QByteArray();
+        return CLargeBytes();
     QByteArray bytes;
     if (ReadNamedFile(path, NamedFileKind::Picture, &bytes) != NamedFileStatus::Ok)
-        return QByteArray();
-    QByteArray turned;
-    return TurnJpegLosslessly(bytes, quarter, &turned, nullptr) == JpegTurn::Turned ? turned : QByteArray();
+        return CLargeBytes();
+    CLargeBytes turned;
+    return TurnJpegLosslessly(bytes, quarter, &turned, nullptr) == JpegTurn::Turned ? std::move(turned) : CLargeBytes();
 }
 
 bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double degrees, QString& errorText)
@@ -424,10 +442,10 @@ bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double
     const QSize own = reader.size();
     const QSize whole = quarter % 180 == 0 ? own : own.transposed();
     if (quarter >= 0 && own.isValid() && turned.size() == whole) {
-        QByteArray result;
+        CLargeBytes result;
         switch (TurnJpegLosslessly(bytes, quarter, &result, &errorText)) {
         case JpegTurn::Turned:
-            return WriteFileAtomically(path, result, &errorText);
+            return WriteFileAtomically(path, result.view(), &errorText);
         case JpegTurn::Failed:
             return false;
         case JpegTurn::NotWhole:

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "Kernel/PictureMemory.h"
+
 class QImage;
 
 // Writing a picture file again after the rotate commands have turned it. A
@@ -29,6 +31,9 @@ enum class JpegTurn {
 // the left or top edge does not end on a whole block (MCU), and for any other
 // angle; Failed, with the reason, when the data is not a readable JPEG, ends
 // early or holds damaged data.
+// The turned data lies in memory of its own, in huge pages (PictureMemory.h).
+JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, CLargeBytes* turned, QString* errorText);
+// The same, the turned data copied into a QByteArray.
 JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* turned, QString* errorText);
 
 // Whether the JPEG data reads to its end without damage; errorText (when
@@ -40,7 +45,7 @@ bool JpegDataIntact(const QByteArray& jpeg, QString* errorText = nullptr);
 // pixels ever being decoded. Empty for any angle but a quarter or half turn,
 // for another format, for damaged data and where edge blocks would stay
 // behind: the pixels must be turned then.
-QByteArray TurnJpegFileLosslessly(const QString& path, double degrees);
+CLargeBytes TurnJpegFileLosslessly(const QString& path, double degrees);
 
 // Writes the picture the rotate commands turned (the file's picture turned by
 // degrees clockwise) over the file, in the format it has. Where turned is the

@@ -282,13 +282,13 @@ int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, dou
     // without decoding a photo's pixels only to throw them away. The
     // progress window shows the pictures, so it takes the way below.
     if (picturesQuarterTurn(commandAngle) && !showProgress) {
-        const QByteArray turned = TurnJpegFileLosslessly(path, commandAngle);
-        if (!turned.isEmpty()) {
+        const CLargeBytes turned = TurnJpegFileLosslessly(path, commandAngle);
+        if (turned.size() > 0) {
             m_SettingsTaken = true;
             if (BackupFile(path).isEmpty())
                 return 1;
             QString reason = QStringLiteral("The picture could not be turned.");
-            if (!WriteFileAtomically(path, turned, &reason))
+            if (!WriteFileAtomically(path, turned.view(), &reason))
                 picturesReportUnsaved(m_pMainFrame, QStringLiteral("Rotate"), path, reason);
             else
                 PictureTurned(path, content);

@@ -80,6 +80,48 @@ private slots:
         QCOMPARE(copy.constScanLine(0)[0], uchar(0x5A));
     }
 
+    // A large result buffer: huge-page aligned from half a huge page on,
+    // written to its last byte, and seen without a copy.
+    void largeBytesHoldWhatIsWritten_data()
+    {
+        QTest::addColumn<qsizetype>("capacity");
+        QTest::addColumn<qsizetype>("written");
+
+        QTest::newRow("small") << qsizetype(100) << qsizetype(60);
+        QTest::newRow("half a huge page") << (qsizetype(1) << 20) << (qsizetype(1) << 20);
+        QTest::newRow("a large result, partly written") << (qsizetype(37) << 20) + 5 << (qsizetype(8) << 20) + 3;
+        QTest::newRow("none") << qsizetype(0) << qsizetype(0);
+    }
+
+    void largeBytesHoldWhatIsWritten()
+    {
+        QFETCH(qsizetype, capacity);
+        QFETCH(qsizetype, written);
+
+        CLargeBytes bytes(capacity);
+        QCOMPARE(bytes.isNull(), capacity == 0);
+        QCOMPARE(bytes.capacity(), capacity);
+        QCOMPARE(bytes.size(), qsizetype(0));
+        if (capacity == 0)
+            return;
+        constexpr auto kHugePage = quintptr(2) << 20;
+        if (capacity >= qsizetype(kHugePage / 2))
+            QCOMPARE(reinterpret_cast<quintptr>(bytes.data()) % kHugePage, quintptr(0));
+        // The last byte of the room is there (the address sanitizer fails a
+        // buffer given too little).
+        bytes.data()[capacity - 1] = 'z';
+        for (qsizetype i = 0; i < written; ++i)
+            bytes.data()[i] = char('a' + i % 26);
+        bytes.setSize(written);
+        const QByteArray view = bytes.view();
+        QCOMPARE(static_cast<const void*>(view.constData()), static_cast<const void*>(bytes.data()));
+        QCOMPARE(view.size(), written);
+        QCOMPARE(view.at(written - 1), char('a' + (written - 1) % 26));
+        // Never beyond the room.
+        bytes.setSize(capacity + 1);
+        QCOMPARE(bytes.size(), capacity);
+    }
+
     void faultInAheadKeepsPixels_data()
     {
         QTest::addColumn<QSize>("size");
