@@ -358,9 +358,9 @@ private slots:
             return once;
         };
 
-        f.document->setFrontCover(true, 0, QStringLiteral("/x/front.ptk"), kPtk, none, none);
+        f.document->setFrontCover(true, 0, QStringLiteral("/x/front.ptk"), kPtkMediaType, none, none);
         QVERIFY(heardOnce());
-        f.document->setBackCover(true, 2, QStringLiteral("/x/back.ptk"), kPtk, none, none);
+        f.document->setBackCover(true, 2, QStringLiteral("/x/back.ptk"), kPtkMediaType, none, none);
         QVERIFY(heardOnce());
         QCOMPARE(childNames(f.root()), QStringList({"freeform:front.ptk", "MainContent", "freeform:back.ptk"}));
         QCOMPARE(f.document->GetFrontCover()->getPreferredSide(), 1);
@@ -369,7 +369,7 @@ private slots:
         QVERIFY(!f.document->GetBackCover()->getIndex());
 
         // A cover that is there is kept.
-        f.document->setFrontCover(true, 1, QStringLiteral("/x/other.ptk"), kPtk, none, none);
+        f.document->setFrontCover(true, 1, QStringLiteral("/x/other.ptk"), kPtkMediaType, none, none);
         QVERIFY(heardOnce());
         QCOMPARE(childNames(f.root()), QStringList({"freeform:front.ptk", "MainContent", "freeform:back.ptk"}));
 
