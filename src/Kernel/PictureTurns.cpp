@@ -369,14 +369,6 @@ JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, CLargeBytes* tu
     return JpegTurn::Turned;
 }
 
-JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* turned, QString* errorText)
-{
-    CLargeBytes result;
-    const JpegTurn answer = TurnJpegLosslessly(jpeg, degrees, &result, errorText);
-    *turned = QByteArray(result.data(), result.size());
-    return answer;
-}
-
 bool JpegDataIntact(const QByteArray& jpeg, QString* errorText)
 {
     const auto fail = [errorText](const QString& reason) {

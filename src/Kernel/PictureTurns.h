@@ -33,8 +33,6 @@ enum class JpegTurn {
 // early or holds damaged data.
 // The turned data lies in memory of its own, in huge pages (PictureMemory.h).
 JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, CLargeBytes* turned, QString* errorText);
-// The same, the turned data copied into a QByteArray.
-JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, QByteArray* turned, QString* errorText);
 
 // Whether the JPEG data reads to its end without damage; errorText (when
 // given) says why not.

@@ -1100,9 +1100,10 @@ private slots:
         QVERIFY(QDir().mkpath(folder()));
         const QByteArray original = TestSupport::jpegWithMarkers(halves, 92);
         QVERIFY(TestSupport::writeFile(path, original));
-        QByteArray once;
+        CLargeBytes turned;
         QString reason;
-        QCOMPARE(TurnJpegLosslessly(original, 90, &once, &reason), JpegTurn::Turned);
+        QCOMPARE(TurnJpegLosslessly(original, 90, &turned, &reason), JpegTurn::Turned);
+        const QByteArray once(turned.data(), turned.size());
         openAlbum({});
         // A page load still under way when the pages are added may bring
         // the overview back as it was before them (a race of its own, apart
