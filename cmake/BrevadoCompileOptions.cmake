@@ -24,6 +24,15 @@ if(BREVADO_SANITIZE)
     target_link_options(brevado_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The tests' own code is compiled without optimisation in the sanitizer
+# build: it runs once, and optimising it took a quarter of that build's time
+# for the tests, while the program's code they drive stays optimised. The
+# harness and every test executable share one precompiled header, so all of
+# them take these options alike.
+function(brevado_test_code_options target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
 # Adds one Qt Test executable made of several test classes that share the
 # harness's main (tests/testsupport), registered with CTest under its name.
 # Called from tests/<folder>/tests.cmake; sources are named relative to it.
@@ -48,6 +57,7 @@ function(brevado_add_test name)
     # and warns of it, which means nothing for a class no other file sees.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    brevado_test_code_options(${name})
     set(tests "")
     if(ARG_PER_CLASS)
         foreach(source IN LISTS ARG_SOURCES)
