@@ -212,14 +212,10 @@ void CMainFrameImp::impBatchMoveFiles()
             const IFileCopyHost::ReplaceAnswer answer =
                 AskCopyReplace(targetInfo.dir().dirName(), targetInfo.completeBaseName(), targetInfo.suffix(),
                                n > 1, ours, &applyToAll);
-            if (answer == IFileCopyHost::Stop)
+            const ReplaceStep step = FollowReplaceAnswer(answer, applyToAll, ours, skipAll, replaceAll);
+            if (step == ReplaceStep::Stop)
                 break;
-            if (answer != IFileCopyHost::Replace) {
-                skipAll = skipAll || applyToAll;
-                continue;
-            }
-            replaceAll = replaceAll || applyToAll;
-            if (ours)
+            if (step == ReplaceStep::PassOver)
                 continue;
         }
 

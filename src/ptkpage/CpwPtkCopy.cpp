@@ -526,14 +526,11 @@ void CpwPtk::CopyFiles(QStringList& files, const QString& destFolder, bool showP
                     continue;
                 bool applyToAll = false;
                 const IFileCopyHost::ReplaceAnswer answer = AskReplace(target, several, ours, &applyToAll);
-                if (answer == IFileCopyHost::Stop)
+                const auto step =
+                    IFileCopyHost::FollowReplaceAnswer(answer, applyToAll, ours, skipAll, replaceAll);
+                if (step == IFileCopyHost::ReplaceStep::Stop)
                     break;
-                if (answer != IFileCopyHost::Replace) {
-                    skipAll = skipAll || applyToAll;
-                    continue;
-                }
-                replaceAll = replaceAll || applyToAll;
-                if (ours)
+                if (step == IFileCopyHost::ReplaceStep::PassOver)
                     continue;
             }
         }

@@ -29,6 +29,25 @@ public:
     virtual ReplaceAnswer AskCopyReplace(const QString& folder, const QString& name, const QString& extension,
                                          bool several, bool placedByThisRun, bool* applyToAll) = 0;
 
+    // What a run does with a file after the replace question: Stop ends the
+    // run; an answer other than Replace passes the file over, and with
+    // "Apply to all" every later clash (skipAll); Replace with "Apply to all"
+    // replaces every later clash without asking (replaceAll). A file the run
+    // placed itself is passed over whatever the answer.
+    enum class ReplaceStep { Stop, PassOver, Copy };
+    static ReplaceStep FollowReplaceAnswer(ReplaceAnswer answer, bool applyToAll, bool placedByThisRun,
+                                           bool& skipAll, bool& replaceAll)
+    {
+        if (answer == Stop)
+            return ReplaceStep::Stop;
+        if (answer != Replace) {
+            skipAll = skipAll || applyToAll;
+            return ReplaceStep::PassOver;
+        }
+        replaceAll = replaceAll || applyToAll;
+        return placedByThisRun ? ReplaceStep::PassOver : ReplaceStep::Copy;
+    }
+
 protected:
     IFileCopyHost() = default;
     IFileCopyHost(const IFileCopyHost&) = default;
