@@ -10,7 +10,7 @@ get_target_property(brevado_real_moc Qt6::moc LOCATION)
 set(brevado_moc_wrapper "${CMAKE_BINARY_DIR}/moc-without-system-headers")
 set(brevado_moc_dropped "")
 foreach(folder IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
-    string(APPEND brevado_moc_dropped "        -I${folder}) ;;\n")
+    string(APPEND brevado_moc_dropped "        '-I${folder}') ;;\n")
 endforeach()
 file(CONFIGURE OUTPUT "${brevado_moc_wrapper}" @ONLY CONTENT [=[#!/bin/sh
 # Written by CMake (cmake/BrevadoMoc.cmake): moc without the compiler's own
