@@ -65,6 +65,9 @@ wait "$program_pid" 2>/dev/null || true
 program_pid=""
 make_album "$scratch/pictures" 3
 start_program "$scratch/pictures"
+# The caption names the album once it has opened, which a loaded machine
+# may take longer for than the window's placing.
+await_album
 [[ $(xdotool getwindowname "$window") == *"Folder : $scratch/pictures" ]] \
     || fail "the folder opened no book: $(xdotool getwindowname "$window")"
 
