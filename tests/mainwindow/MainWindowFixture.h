@@ -238,6 +238,17 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Waits until the load threads have read every page queued, the
+    // neighbours read ahead included: a page read while a test lets the
+    // pages go keeps what it read.
+    void SettleLoads()
+    {
+        CLoadScheduler* scheduler = CApplication::m_app->m_LoadScheduler;
+        if (scheduler->m_FirstThread != nullptr || scheduler->m_SecondThread != nullptr)
+            QTRY_COMPARE_WITH_TIMEOUT(scheduler->QueuedCount(), 0, TestSupport::kTimeoutMs);
+        QCoreApplication::processEvents();
+    }
+
     // Lets the rules alone decide: every menu item and toolbar button is
     // taken for one whose commands are offered.
     void OfferAllCommands()

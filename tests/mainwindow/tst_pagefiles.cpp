@@ -365,6 +365,7 @@ private slots:
             // the page file's page read.
             m_Frame->m_pFlipView->ResetToContent(QString(), main->GetContent(2), 0);
             SettleFacePages();
+            SettleLoads();
             m_Frame->m_pFlipView->m_pObserver->m_pWidgetCache->ReleaseItems();
             m_Frame->m_pFlipView->m_pPrestreamer->ClearAllCache();
             auto* plain = dynamic_cast<CContent*>(board->AsObject());
