@@ -1,7 +1,7 @@
 # moc reads every header a class's file includes, with the compiler's
 # predefined macros, and CMake gives it the compiler's own include folders as
 # well: through the Qt headers each run then reads much of the C++ standard
-# library, three quarters of moc's time in this project. moc leaves out an
+# library, two thirds of moc's time in this project. moc leaves out an
 # include it cannot find, and no class it reads needs a declaration from those
 # folders, so the build's moc runs through a small wrapper that drops them. A
 # class that ever did need one would fail to build, not build wrongly.
