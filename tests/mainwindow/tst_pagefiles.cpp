@@ -362,14 +362,21 @@ private slots:
             QCOMPARE(static_cast<CImageItem*>(boardPage->Item(0))->m_Path, file);
         } else {
             // The second page of the picture alone on view; nothing keeps
-            // the page file's page read.
+            // the page file's page read. It is the page next to the spread,
+            // which the view reads ahead when idle: reading ahead is off for
+            // this row (a disabled cache keeps nothing, and the view does
+            // not start it again).
+            CPrestreamer* readAhead = m_Frame->m_pFlipView->m_pPrestreamer;
+            readAhead->m_pPrimaryCache->SetEnabled(false);
+            readAhead->m_pSecondaryCache->SetEnabled(false);
+            readAhead->ActivateIdleLoad(false);
             m_Frame->m_pFlipView->ResetToContent(QString(), main->GetContent(2), 0);
             SettleFacePages();
             SettleLoads();
             m_Frame->m_pFlipView->m_pObserver->m_pWidgetCache->ReleaseItems();
-            m_Frame->m_pFlipView->m_pPrestreamer->ClearAllCache();
             auto* plain = dynamic_cast<CContent*>(board->AsObject());
-            QVERIFY(plain->ExistingPage() == nullptr || plain->ExistingPage()->m_Widget == nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(plain->ExistingPage() == nullptr || plain->ExistingPage()->m_Widget == nullptr,
+                                     TestSupport::kTimeoutMs);
         }
         // Renamed from the picture's page on view.
         const bool left = onView || Face(true) == main->GetContent(2);
