@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -314,15 +317,26 @@ QString BackupFile(const QString& path)
     const QFileInfo info(path);
     const QString name = info.fileName() + QStringLiteral(".bak");
     const QDir folder = info.dir();
-    QString backup = folder.filePath(name);
+    const QByteArray file = QFile::encodeName(path);
     // A numbered name is tried only while the names before it are taken; the
     // count is bounded so that a folder of backups cannot stall the command.
-    for (int n = 2; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n) {
-        if (n > 100000)
-            return QString();
-        backup = folder.filePath(NumberedFileName(name, n));
+    for (int n = 1; n <= 100000; ++n) {
+        const QString backup = folder.filePath(n == 1 ? name : NumberedFileName(name, n));
+        if (QFileInfo::exists(backup) || QFileInfo(backup).isSymLink())
+            continue;
+        // A second name costs nothing, where a photograph's copy takes as
+        // long as writing it; it names the file a symbolic link leads to,
+        // which is the one replaced. A folder on another disk, or one without
+        // hard links (a memory card's), takes a copy.
+        if (::linkat(AT_FDCWD, file.constData(), AT_FDCWD, QFile::encodeName(backup).constData(), AT_SYMLINK_FOLLOW)
+            == 0)
+            return backup;
+        // Taken meanwhile: never written over.
+        if (errno == EEXIST)
+            continue;
+        return CopyFileBytes(path, backup) ? backup : QString();
     }
-    return CopyFileBytes(path, backup) ? backup : QString();
+    return QString();
 }
 
 bool SavePictureOverFile(const QImage& picture, const QString& path, QString& errorText)

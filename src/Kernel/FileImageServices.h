@@ -85,11 +85,14 @@ bool RenameInFolder(const QString& path, const QString& newPath);
 // "beach.jpg" gives "beach_2.jpg", "notes" gives "notes_2".
 QString NumberedFileName(const QString& fileName, int n);
 
-// Copies a file before it is rewritten: to its own path with ".bak"
-// appended ("photo.jpg.bak"), or, where an earlier backup holds that name, to
-// the first free of "photo.jpg_2.bak", "photo.jpg_3.bak", ... beside it, so
-// that no earlier backup is lost. Answers the backup's path, empty when no
-// copy could be made.
+// Keeps a file before it is rewritten: under its own path with ".bak"
+// appended ("photo.jpg.bak"), or, where an earlier backup holds that name,
+// under the first free of "photo.jpg_2.bak", "photo.jpg_3.bak", ... beside
+// it, so that no earlier backup is lost. Answers the backup's path, empty
+// when none could be made. Where the folder allows, the backup is the file
+// itself under a second name rather than a copy: the caller then replaces
+// the file with a new one (WriteFileAtomically, QSaveFile), and never writes
+// into it.
 QString BackupFile(const QString& path);
 
 // Writes a turned or scaled picture over its file, in the format the file

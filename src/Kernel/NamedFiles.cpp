@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +17,7 @@
 
 namespace {
 
-// Bytes read at a time from a text file: it is read in steps rather than by
-// its size, since a file that grows while it is read must not pass its cap.
+// Bytes read at a time from a file whose size may grow while it is read.
 constexpr qint64 kReadStep = qint64(256) << 10;
 
 NamedFileStatus statusOf(const struct stat& info, qint64 cap)
@@ -32,6 +32,31 @@ NamedFileStatus statusOf(const struct stat& info, qint64 cap)
 NamedFileStatus statusOfErrno(int error)
 {
     return error == EACCES || error == EPERM ? NamedFileStatus::Unreadable : NamedFileStatus::Missing;
+}
+
+// The rest of an open file appended to bytes, in steps rather than by its
+// size, since a file that grows while it is read must not pass its cap
+// (already bytes of it read before). bytes is cleared on failure.
+NamedFileStatus readRest(QFile& file, qint64 already, qint64 cap, QByteArray* bytes)
+{
+    for (;;) {
+        const qint64 before = bytes->size();
+        const qint64 step = qMin(kReadStep, cap - already - before + 1);
+        bytes->resize(qsizetype(before + step));
+        const qint64 got = file.read(bytes->data() + before, step);
+        if (got < 0) {
+            bytes->clear();
+            return NamedFileStatus::Unreadable;
+        }
+        bytes->resize(qsizetype(before + got));
+        if (already + bytes->size() > cap) {
+            // Grown past its cap while it was read.
+            bytes->clear();
+            return NamedFileStatus::TooLarge;
+        }
+        if (got == 0)
+            return NamedFileStatus::Ok;
+    }
 }
 
 } // namespace
@@ -141,27 +166,51 @@ NamedFileStatus ReadNamedFile(const QString& path, NamedFileKind kind, QByteArra
     const NamedFileStatus status = OpenNamedFile(file, path, kind);
     if (status != NamedFileStatus::Ok)
         return status;
-    const qint64 cap = NamedFileCap(kind);
-    bytes->reserve(qsizetype(qMin(file.size(), cap)));
-    for (;;) {
-        const qint64 before = bytes->size();
-        const qint64 step = qMin(kReadStep, cap - before + 1);
-        bytes->resize(qsizetype(before + step));
-        const qint64 got = file.read(bytes->data() + before, step);
-        if (got < 0) {
-            bytes->clear();
+    bytes->reserve(qsizetype(qMin(file.size(), NamedFileCap(kind))));
+    const NamedFileStatus read = readRest(file, 0, NamedFileCap(kind), bytes);
+    bytes->squeeze();
+    return read;
+}
+
+NamedFileStatus ReadNamedFile(const QString& path, NamedFileKind kind, CLargeBytes* bytes)
+{
+    *bytes = CLargeBytes();
+    QFile file;
+    const NamedFileStatus status = OpenNamedFile(file, path, kind);
+    if (status != NamedFileStatus::Ok)
+        return status;
+    // A byte of room over the size found at opening shows a file that grew
+    // while it was read.
+    const qint64 expected = file.size();
+    CLargeBytes read(qsizetype(expected + 1));
+    if (read.isNull())
+        return NamedFileStatus::Unreadable;
+    qint64 total = 0;
+    while (total < read.capacity()) {
+        const qint64 got = file.read(read.data() + total, read.capacity() - total);
+        if (got < 0)
             return NamedFileStatus::Unreadable;
-        }
-        bytes->resize(qsizetype(before + got));
-        if (bytes->size() > cap) {
-            // Grown past its cap while it was read.
-            bytes->clear();
-            return NamedFileStatus::TooLarge;
-        }
         if (got == 0)
             break;
+        total += got;
     }
-    bytes->squeeze();
+    read.setSize(qsizetype(total));
+    if (total <= expected) {
+        *bytes = std::move(read);
+        return NamedFileStatus::Ok;
+    }
+    // It grew: the rest is read as any growing file is, within the cap.
+    QByteArray rest;
+    const NamedFileStatus grown = readRest(file, total, NamedFileCap(kind), &rest);
+    if (grown != NamedFileStatus::Ok)
+        return grown;
+    CLargeBytes whole(qsizetype(total + rest.size()));
+    if (whole.isNull())
+        return NamedFileStatus::Unreadable;
+    std::memcpy(whole.data(), read.data(), size_t(total));
+    std::memcpy(whole.data() + total, rest.constData(), size_t(rest.size()));
+    whole.setSize(whole.capacity());
+    *bytes = std::move(whole);
     return NamedFileStatus::Ok;
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class CLargeBytes;
+
 // Reading the files an album or a folder names. Such a name comes from
 // anyone and may lead to a FIFO (whose open waits for a writer for good), a
 // device (/dev/zero never ends), a folder, or a file far larger than its kind
@@ -76,6 +78,10 @@ NamedFileStatus OpenNamedFile(QFile& file, const QString& path, NamedFileKind ki
 // The whole file at path into bytes when it may be read as kind; bytes is
 // cleared on any other status, or when the read fails (Unreadable).
 NamedFileStatus ReadNamedFile(const QString& path, NamedFileKind kind, QByteArray* bytes);
+// The same into memory of its own (see CLargeBytes), for a large file read
+// once and let go, such as a photograph turned on its data: its bytes are
+// not faulted in page by page as they are written.
+NamedFileStatus ReadNamedFile(const QString& path, NamedFileKind kind, CLargeBytes* bytes);
 
 // A file that answers the path it was opened by as its name: a picture
 // reader chooses its decoder by the name's suffix, as it does for a path.

@@ -403,20 +403,22 @@ CLargeBytes TurnJpegFileLosslessly(const QString& path, double degrees)
     const int quarter = quarterTurnOf(degrees);
     if (quarter <= 0)
         return CLargeBytes();
-    QByteArray bytes;
+    CLargeBytes bytes;
     if (ReadNamedFile(path, NamedFileKind::Picture, &bytes) != NamedFileStatus::Ok)
         return CLargeBytes();
     CLargeBytes turned;
-    return TurnJpegLosslessly(bytes, quarter, &turned, nullptr) == JpegTurn::Turned ? std::move(turned) : CLargeBytes();
+    return TurnJpegLosslessly(bytes.view(), quarter, &turned, nullptr) == JpegTurn::Turned ? std::move(turned)
+                                                                                            : CLargeBytes();
 }
 
 bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double degrees, QString& errorText)
 {
-    QByteArray bytes;
-    if (ReadNamedFile(path, NamedFileKind::Picture, &bytes) != NamedFileStatus::Ok) {
+    CLargeBytes file;
+    if (ReadNamedFile(path, NamedFileKind::Picture, &file) != NamedFileStatus::Ok) {
         errorText = QStringLiteral("The picture file cannot be read.");
         return false;
     }
+    QByteArray bytes = file.view();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "Kernel/FileImageServices.h"
 #include "Kernel/JpegFirstScan.h"
 #include "Kernel/NamedFiles.h"
+#include "Kernel/PictureMemory.h"
 #include "testsupport/FileSizeLimit.h"
 #include "testsupport/Files.h"
 #include "testsupport/JpegFixtures.h"
@@ -99,6 +101,9 @@ private slots:
         QByteArray bytes("left over");
         QCOMPARE(ReadNamedFile(path, kind, &bytes), expected);
         QCOMPARE(bytes, expected == NamedFileStatus::Ok ? contents : QByteArray());
+        CLargeBytes large;
+        QCOMPARE(ReadNamedFile(path, kind, &large), expected);
+        QCOMPARE(large.view(), expected == NamedFileStatus::Ok ? contents : QByteArray());
         CNamedPictureReader picture(path, kind);
         QCOMPARE(picture.status(), expected);
         QVERIFY(picture.reader().read().isNull());
@@ -256,6 +261,58 @@ private slots:
             }
         }
         QVERIFY2(most <= 4, qPrintable(QStringLiteral("a pixel differs by %1").arg(most)));
+    }
+
+    // A file whose size says less than it holds, as one that grows while it
+    // is read: every byte is read, into memory of its own as into an array.
+    void aFileLargerThanItsSizeIsReadWhole()
+    {
+        const QString path = QStringLiteral("/proc/self/cmdline");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.size(), 0);
+        QByteArray bytes;
+        QCOMPARE(ReadNamedFile(path, NamedFileKind::Picture, &bytes), NamedFileStatus::Ok);
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(bytes, file.readAll());
+        CLargeBytes large;
+        QCOMPARE(ReadNamedFile(path, NamedFileKind::Picture, &large), NamedFileStatus::Ok);
+        QCOMPARE(large.view(), bytes);
+    }
+
+    void aBackupKeepsTheFileAsItWas_data()
+    {
+        QTest::addColumn<bool>("throughLink"); // the file named by a symbolic link in another folder
+        QTest::newRow("the file itself") << false;
+        QTest::newRow("through a symbolic link") << true;
+    }
+
+    // The backup holds the bytes the file had, whatever replaces the file
+    // after it, and a second backup never takes the first one's place.
+    void aBackupKeepsTheFileAsItWas()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
+        const QString file = dir.filePath(QStringLiteral("photos/photo.jpg"));
+        QVERIFY(TestSupport::writeFile(file, "first"));
+        const QString path = throughLink ? dir.filePath(QStringLiteral("link.jpg")) : file;
+        if (throughLink)
+            QVERIFY(QFile::link(file, path));
+
+        const QString backup = BackupFile(path);
+        QCOMPARE(backup, path + QStringLiteral(".bak"));
+        QVERIFY(WriteFileAtomically(path, "second"));
+        const QString second = BackupFile(path);
+        QCOMPARE(second, path + QStringLiteral("_2.bak"));
+        QVERIFY(WriteFileAtomically(path, "third"));
+
+        QCOMPARE(TestSupport::readFile(backup), QByteArray("first"));
+        QCOMPARE(TestSupport::readFile(second), QByteArray("second"));
+        QCOMPARE(TestSupport::readFile(file), QByteArray("third"));
+        QCOMPARE(QFileInfo(path).isSymLink(), throughLink);
+        QVERIFY(!QFileInfo(backup).isSymLink());
     }
 
     void copiesTakeOnlyRegularFiles_data()
