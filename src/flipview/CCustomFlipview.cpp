@@ -842,7 +842,7 @@ void CCustomFlipview::ResetContentsFrom(IContent* content)
     }
 }
 
-void CCustomFlipview::PageFileChanged(IContent* content, bool rewritten)
+void CCustomFlipview::PageFileChanged(IContent* content, bool rewritten, int turnedDegrees)
 {
     CFlipdoc* flipdoc = GetFlipdoc();
     IContent* root = m_pOpf != nullptr ? m_pOpf->GetRootContent() : nullptr;
@@ -883,7 +883,7 @@ void CCustomFlipview::PageFileChanged(IContent* content, bool rewritten)
             auto* onScreen = page->m_Widget != nullptr ? qobject_cast<CPgWidget*>(page->m_Widget->m_OnScreen.data())
                                                        : nullptr;
             if (onScreen != nullptr) {
-                if (onScreen->FollowPageFile(content, rewritten))
+                if (onScreen->FollowPageFile(content, rewritten, turnedDegrees))
                     page->m_Widget->RefreshImage(true);
                 continue;
             }
@@ -926,7 +926,7 @@ QList<IContent*> CCustomFlipview::AlbumContents()
     return contents;
 }
 
-QList<IContent*> CCustomFlipview::FileRewritten(const QString& path)
+QList<IContent*> CCustomFlipview::FileRewritten(const QString& path, int turnedDegrees)
 {
     const QList<IContent*> showing = PagesShowingFile(GetFlipdoc(), path);
     for (IContent* content : showing) {
@@ -945,7 +945,7 @@ QList<IContent*> CCustomFlipview::FileRewritten(const QString& path)
         // An overview entry made later reads the file instead of keeping a
         // picture the thumbnail cache may still hold of it.
         content->SetContentChange(true);
-        PageFileChanged(content, true);
+        PageFileChanged(content, true, turnedDegrees);
     }
     // The open spread shows the file as it now is without a turn: its pages
     // are queued to be read again now, and drawn when they are.

@@ -229,7 +229,10 @@ public:
     // was renamed, or rewritten with new pixels when rewritten is set: the
     // file-name labels, and its entry on the overview, contents and index
     // pages, at once where they are on view, else when they are next shown.
-    void PageFileChanged(IContent* content, bool rewritten);
+    // turnedDegrees: of a rewrite that only turned the picture clockwise by
+    // 90, 180 or 270 degrees, that turn, which the entries on view take
+    // from their own pictures; else 0.
+    void PageFileChanged(IContent* content, bool rewritten, int turnedDegrees = 0);
     // The contents of the album in album order: the covers, the list pages
     // and its pages.
     QList<IContent*> AlbumContents();
@@ -239,7 +242,8 @@ public:
     // the list pages follow (as PageFileChanged with rewritten), and the
     // face pages among them are drawn again now. The one way a change of a
     // file on disk reaches the book; it answers those contents.
-    QList<IContent*> FileRewritten(const QString& path);
+    // turnedDegrees as for PageFileChanged.
+    QList<IContent*> FileRewritten(const QString& path, int turnedDegrees);
 
     // Image listening.
 

@@ -97,7 +97,7 @@ int CPgWidget::ProcessDeactive()
     return 0;
 }
 
-bool CPgWidget::FollowPageFile(IContent* /*content*/, bool /*rewritten*/)
+bool CPgWidget::FollowPageFile(IContent* /*content*/, bool /*rewritten*/, int /*turnedDegrees*/)
 {
     return false;
 }

@@ -57,9 +57,11 @@ public:
     // Non-zero when the widget was active and has just been deactivated.
     virtual int ProcessDeactive();
     // Brings what the widget shows of content up to date after content's
-    // page file got a new name, or new pixels when rewritten is set; whether
-    // the widget shows content at all. The list pages fill it.
-    virtual bool FollowPageFile(IContent* content, bool rewritten);
+    // page file got a new name, or new pixels when rewritten is set (turned
+    // clockwise by turnedDegrees, when that was all, as for
+    // CCustomFlipview::PageFileChanged); whether the widget shows content at
+    // all. The list pages fill it.
+    virtual bool FollowPageFile(IContent* content, bool rewritten, int turnedDegrees);
 
     // Moves the page widget's own rectangle with this widget. QWidget's
     // setGeometry is not virtual: place the widget through a CPgWidget

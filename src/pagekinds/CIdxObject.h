@@ -44,8 +44,10 @@ public:
     virtual int DragMode() = 0;
     // Follows a new name of the content's file.
     virtual void Rename() = 0;
-    // Re-reads the entry's picture after its file changed.
-    virtual void Rotate() = 0;
+    // Shows the entry's picture as its file now is, after a command wrote
+    // the file anew. turnedDegrees: 90, 180 or 270 when all the command did
+    // was turn the picture clockwise by that much, else 0 (read it again).
+    virtual void Rotate(int turnedDegrees) = 0;
     // Each answers whether it took the event; positions are in the list
     // widget's coordinates.
     virtual bool ContextMenu(QContextMenuEvent* e);

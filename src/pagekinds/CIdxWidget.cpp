@@ -358,14 +358,14 @@ void CIdxWidget::CommitRename()
         m_PageWidget->RefreshImage(true);
 }
 
-bool CIdxWidget::FollowPageFile(IContent* content, bool rewritten)
+bool CIdxWidget::FollowPageFile(IContent* content, bool rewritten, int turnedDegrees)
 {
     bool shown = false;
     for (CIdxObject* entry : std::as_const(m_ChildList)) {
         if (content == nullptr || entry->m_pContent != content)
             continue;
         if (rewritten)
-            entry->Rotate();
+            entry->Rotate(turnedDegrees);
         else
             entry->Rename();
         entry->repaint();

@@ -47,7 +47,7 @@ public:
     int ProcessDeactive() override;
     // Renders the caption of content's entries again, or reads their
     // picture again when rewritten, and repaints them.
-    bool FollowPageFile(IContent* content, bool rewritten) override;
+    bool FollowPageFile(IContent* content, bool rewritten, int turnedDegrees) override;
     // Whether the menu offers cutting and pasting pages here. Not the
     // toolkit's drop switch, which stays off so that files dragged from
     // elsewhere reach the book view.

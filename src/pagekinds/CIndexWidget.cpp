@@ -47,10 +47,10 @@ void CIndexWidget::MakeLines()
     }
 }
 
-bool CIndexWidget::FollowPageFile(IContent* content, bool rewritten)
+bool CIndexWidget::FollowPageFile(IContent* content, bool rewritten, int turnedDegrees)
 {
     if (rewritten)
-        return CIdxWidget::FollowPageFile(content, rewritten);
+        return CIdxWidget::FollowPageFile(content, rewritten, turnedDegrees);
     // A new name files its page under another letter, and maybe in another
     // place: the lines and headings are laid out again from the index as it
     // is sorted now, and the page's picture of its headings made again.

@@ -30,7 +30,7 @@ public:
     bool doesAcceptDrops() override;
     // After a rename the lines are made again from the index's layout, which
     // the numbering sorted anew; a rewritten picture changes nothing here.
-    bool FollowPageFile(IContent* content, bool rewritten) override;
+    bool FollowPageFile(IContent* content, bool rewritten, int turnedDegrees) override;
     // Title and headings with the page's corner at the painter's origin;
     // width is the page widget's.
     void DrawIndex(QPoint point, QPainter* painter, int width);

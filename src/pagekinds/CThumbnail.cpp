@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QTransform>
 #include <QWidget>
 
 #include "Kernel/CApplication.h"
@@ -332,15 +333,46 @@ void CThumbnail::EditRename()
     m_pLineEdit->setFocus();
 }
 
-void CThumbnail::Rotate()
+void CThumbnail::Rotate(int turnedDegrees)
 {
     QMutexLocker lock(&m_Mutex);
     ++m_ReadSerial;
-    m_FullSize = QSize();
-    m_FullPicture = std::make_unique<QImage>(ReadFitted(m_CacheKey, AreaSize(), &m_FullSize));
+    QSize turnedSize;
+    QImage turned = TurnedPicture(turnedDegrees, &turnedSize);
+    if (!turned.isNull()) {
+        // Read again, a photograph would hold the command for as long as
+        // its decode takes.
+        m_FullSize = turnedSize;
+        m_FullPicture = std::make_unique<QImage>(std::move(turned));
+    } else {
+        m_FullSize = QSize();
+        m_FullPicture = std::make_unique<QImage>(ReadFitted(m_CacheKey, AreaSize(), &m_FullSize));
+    }
     // The file was rewritten: a thumbnail of the same width may still show
     // the old picture, so it is always made anew.
     MakeThumbnail(true);
+}
+
+QImage CThumbnail::TurnedPicture(int turnedDegrees, QSize* turnedSize) const
+{
+    if (turnedDegrees != 90 && turnedDegrees != 180 && turnedDegrees != 270)
+        return QImage();
+    const QSize area = AreaSize();
+    if (!m_Thumbnail || m_Thumbnail->size() != area)
+        return QImage();
+    // The thumbnail holds the picture centred at its fit. One taken over
+    // from the cache came without the size of the file's picture, which the
+    // turned file's header gives.
+    const bool quarter = turnedDegrees != 180;
+    const QSize before = !m_FullSize.isEmpty() ? m_FullSize
+                         : quarter            ? ovHeaderSize(m_CacheKey).transposed()
+                                              : ovHeaderSize(m_CacheKey);
+    if (before.isEmpty())
+        return QImage();
+    const QSize fit = FitSize(before, area);
+    const QRect shown(QPoint((area.width() - fit.width()) / 2, (area.height() - fit.height()) / 2), fit);
+    *turnedSize = quarter ? before.transposed() : before;
+    return m_Thumbnail->copy(shown).transformed(QTransform().rotate(turnedDegrees));
 }
 
 // ---------------------------------------------------------------------------

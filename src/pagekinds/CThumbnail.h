@@ -52,8 +52,10 @@ public:
     // The drop marker stands at the right edge.
     int DragMode() override;
     void Rename() override;
-    // Shows the file as it now is, after a page command rewrote it.
-    void Rotate() override;
+    // Shows the file as it now is, after a page command rewrote it: a turn
+    // by quarters turns the entry's own picture, any other change reads the
+    // file again.
+    void Rotate(int turnedDegrees) override;
     bool HandleMouseMove(QMouseEvent* e) override;
     void PointerLeft() override;
     bool HandleMouseDown(QMouseEvent* e) override;
@@ -134,6 +136,11 @@ private:
     QImage AreaBackground();
     // Needs m_Mutex; remake skips keeping the current thumbnail.
     void MakeThumbnail(bool remake);
+    // The picture the thumbnail shows, at its fit, turned clockwise by
+    // turnedDegrees (90, 180 or 270), with the size of the file's picture
+    // turned in turnedSize; null for another angle or when the thumbnail
+    // shows no picture at the area's size. Needs m_Mutex.
+    QImage TurnedPicture(int turnedDegrees, QSize* turnedSize) const;
     bool InCaption(QPoint p) const;
 
     // Keeps the load thread's load steps and the GUI thread's Rotate and

@@ -43,7 +43,7 @@ void CToc::Rename()
     AfterCreated();
 }
 
-void CToc::Rotate()
+void CToc::Rotate(int /*turnedDegrees*/)
 {
 }
 

@@ -35,7 +35,7 @@ public:
     // Rows: the drop marker goes under the line.
     int DragMode() override;
     void Rename() override;
-    void Rotate() override;
+    void Rotate(int turnedDegrees) override;
     bool HandleMouseMove(QMouseEvent* e) override;
     void PointerLeft() override;
     bool HandleMouseClick(QMouseEvent* e) override;

@@ -149,11 +149,12 @@ private:
     bool WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& title,
                       const QString& refusal);
     // Every page that shows the rewritten file at path, and their overview
-    // entries, show it as it now is.
-    void PictureRewritten(const QString& path, IContent* content);
-    // After a turn was written over the file at path: the pauses, the
-    // thumbnail cache and every page showing the file follow.
-    void PictureTurned(const QString& path, IContent* content);
+    // entries, show it as it now is (turnedDegrees as for
+    // CCustomFlipview::FileRewritten).
+    void PictureRewritten(const QString& path, IContent* content, int turnedDegrees);
+    // After a turn by angle degrees was written over the file at path: the
+    // pauses, the thumbnail cache and every page showing the file follow.
+    void PictureTurned(const QString& path, IContent* content, double angle);
     // Before and after in the progress window, then a pause for its Cancel.
     void ShowConversion(const QImage& before, const QImage& after);
     // Whether content still lies in the open album (the pauses of a batch

@@ -291,7 +291,7 @@ int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, dou
             if (!WriteFileAtomically(path, turned.view(), &reason))
                 picturesReportUnsaved(m_pMainFrame, QStringLiteral("Rotate"), path, reason);
             else
-                PictureTurned(path, content);
+                PictureTurned(path, content, commandAngle);
             return 1;
         }
     }
@@ -326,17 +326,19 @@ int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, dou
         picturesReportUnsaved(m_pMainFrame, QStringLiteral("Rotate"), path, reason);
         return 1;
     }
-    PictureTurned(path, content);
+    PictureTurned(path, content, angle);
     return 1;
 }
 
-void CProcMenu::PictureTurned(const QString& path, IContent* content)
+void CProcMenu::PictureTurned(const QString& path, IContent* content, double angle)
 {
     picturesPause();
     // The rotated picture is another picture: the cached thumbnail goes.
     CThumbnailCache::setImage(path, nullptr);
+    // A quarter turn turns the picture whole; any other angle is drawn onto
+    // a new canvas, which only a new read shows.
     if (InAlbum(content))
-        PictureRewritten(path, content);
+        PictureRewritten(path, content, picturesQuarterTurn(angle) ? qRound(angle) : 0);
     picturesPause();
 }
 
@@ -394,7 +396,7 @@ int CProcMenu::ResizeOne(IContent* content, bool first, bool& keepAspect, bool& 
     }
     picturesPause();
     if (InAlbum(content))
-        PictureRewritten(path, content);
+        PictureRewritten(path, content, 0);
     return 1;
 }
 
@@ -409,11 +411,11 @@ void CProcMenu::ShowConversion(const QImage& before, const QImage& after)
     picturesPause();
 }
 
-void CProcMenu::PictureRewritten(const QString& path, IContent* content)
+void CProcMenu::PictureRewritten(const QString& path, IContent* content, int turnedDegrees)
 {
     // Every page showing the file (not only the one worked on) is read from
     // it again, with its overview entries, and the open spread is redrawn.
-    if (m_pFlipview != nullptr && m_pFlipview->FileRewritten(path).contains(content))
+    if (m_pFlipview != nullptr && m_pFlipview->FileRewritten(path, turnedDegrees).contains(content))
         return;
     content->SetContentChange(true);
 }

@@ -57,7 +57,7 @@ public:
     }
     int DragMode() override { return m_Mode; }
     void Rename() override { ++m_Renamed; }
-    void Rotate() override {}
+    void Rotate(int /*turnedDegrees*/) override {}
     bool HandleMouseMove(QMouseEvent* e) override
     {
         ++m_Moves;

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QMargins>
 #include <QScopeGuard>
 #include <QFont>
 #include <QFontMetrics>
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <QThread>
 #include <QThreadPool>
 
@@ -179,6 +181,8 @@ private slots:
     void cacheTakesTheThumbnailBack();
     void renamedEntryParksUnderTheNewPath();
     void rotateMakesTheThumbnailAnew();
+    void aQuarterTurnTurnsTheEntrysOwnPicture_data();
+    void aQuarterTurnTurnsTheEntrysOwnPicture();
     void printingAndRotateLeaveAPendingLoadAlone();
 
     void regionsAndHover();
@@ -996,17 +1000,95 @@ void TstOverview::rotateMakesTheThumbnailAnew()
     QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtRed), QRect(0, 28, 71, 16));
     // Turned by 180 degrees the fit keeps its width; the picture is new.
     QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p000.png")), QSize(284, 64), ovtBlue));
-    entry(0)->Rotate();
+    entry(0)->Rotate(0);
     QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtBlue), QRect(0, 28, 71, 16));
     QVERIFY(entry(0)->m_FullPicture == nullptr);
     // Turned by 90 degrees.
     QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p000.png")), QSize(300, 400), ovtGreen));
-    entry(0)->Rotate();
+    entry(0)->Rotate(0);
     QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtGreen), QRect(8, 0, 54, 73));
     // A failed read keeps what is shown.
     QVERIFY(QFile::remove(m_Dir->filePath(QStringLiteral("p000.png"))));
-    entry(0)->Rotate();
+    entry(0)->Rotate(0);
     QCOMPARE(ovtBounds(*entry(0)->m_Thumbnail, ovtGreen), QRect(8, 0, 54, 73));
+}
+
+namespace {
+
+int ovtReadsCounted = 0;
+
+void ovtCountEveryRead(const QString& /*path*/)
+{
+    ++ovtReadsCounted;
+}
+
+// Red on the left, blue on the right: a turn shows where each half went.
+QImage ovtHalves(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(ovtBlue);
+    QPainter(&picture).fillRect(0, 0, size.width() / 2, size.height(), ovtRed);
+    return picture;
+}
+
+} // namespace
+
+void TstOverview::aQuarterTurnTurnsTheEntrysOwnPicture_data()
+{
+    QTest::addColumn<int>("degrees");
+    QTest::addColumn<bool>("fromTheCache");
+    QTest::newRow("right 90") << 90 << false;
+    QTest::newRow("by 180") << 180 << false;
+    QTest::newRow("left 90") << 270 << false;
+    // Taken over from the cache, the entry knows its picture only from the
+    // turned file's header.
+    QTest::newRow("right 90, thumbnail from the cache") << 90 << true;
+    QTest::newRow("by 180, thumbnail from the cache") << 180 << true;
+}
+
+void TstOverview::aQuarterTurnTurnsTheEntrysOwnPicture()
+{
+    QFETCH(int, degrees);
+    QFETCH(bool, fromTheCache);
+    makeAlbum(1);
+    const QString path = m_Dir->filePath(QStringLiteral("p000.png"));
+    const QImage picture = ovtHalves(QSize(400, 300));
+    QVERIFY(picture.save(path, "PNG"));
+    QVERIFY(openPage(0) != nullptr);
+    loadAll();
+    if (fromTheCache) {
+        delete m_Widget->m_OnScreen.data();
+        m_Widget->BeforeLoading();
+        QVERIFY(entry(0)->AlreadyLoaded());
+    }
+    // The command has written the turned picture over the file.
+    QVERIFY(picture.transformed(QTransform().rotate(degrees)).save(path, "PNG"));
+    ovtReadsCounted = 0;
+    CThumbnail::s_ReadBegins = &ovtCountEveryRead;
+    const auto release = qScopeGuard([] { CThumbnail::s_ReadBegins = nullptr; });
+
+    entry(0)->Rotate(degrees);
+    QCOMPARE(ovtReadsCounted, 0);
+    QVERIFY(entry(0)->m_Thumbnail != nullptr);
+    const QImage turned = *entry(0)->m_Thumbnail;
+
+    // As a new read of the turned file shows it, give or take the pixel
+    // where the halves meet.
+    entry(0)->Rotate(0);
+    QCOMPARE(ovtReadsCounted, 1);
+    const QImage read = *entry(0)->m_Thumbnail;
+    for (const QRgb colour : {ovtRed, ovtBlue}) {
+        const QRect expected = ovtBounds(read, colour);
+        const QRect found = ovtBounds(turned, colour);
+        QVERIFY(!expected.isEmpty());
+        const QMargins apart(qAbs(found.left() - expected.left()), qAbs(found.top() - expected.top()),
+                             qAbs(found.right() - expected.right()), qAbs(found.bottom() - expected.bottom()));
+        QVERIFY2(apart.left() <= 1 && apart.top() <= 1 && apart.right() <= 1 && apart.bottom() <= 1,
+                 qPrintable(QStringLiteral("colour %1: turned %2,%3 %4x%5, read %6,%7 %8x%9")
+                                .arg(colour, 0, 16)
+                                .arg(found.x()).arg(found.y()).arg(found.width()).arg(found.height())
+                                .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+    }
 }
 
 void TstOverview::printingAndRotateLeaveAPendingLoadAlone()
@@ -1030,7 +1112,7 @@ void TstOverview::printingAndRotateLeaveAPendingLoadAlone()
     // file as it now is and the step finds nothing stale left.
     QCOMPARE(m_Widget->ThreadedLoad(nullptr), ePartlyLoaded);
     QVERIFY(ovtWritePicture(m_Dir->filePath(QStringLiteral("p001.png")), QSize(400, 300), ovtBlue));
-    entry(1)->Rotate();
+    entry(1)->Rotate(0);
     m_Widget->AfterLoaded();
     QCOMPARE(ovtBounds(*entry(1)->m_Thumbnail, ovtBlue), QRect(0, 10, 70, 53));
     QCOMPARE(m_Widget->ThreadedLoad(nullptr), eLoaded);
