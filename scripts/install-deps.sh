@@ -7,9 +7,11 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev libqt6multimedia6
     libgif-dev
-    # JPEG files are turned without loss by libjpeg-turbo's transform library.
+    # JPEG files are checked, and their headers read, by libjpeg-turbo's
+    # TurboJPEG library.
     libturbojpeg0-dev
-    # Thumbnails of progressive JPEGs are read from their first scan by libjpeg.
+    # Thumbnails of progressive JPEGs are read from their first scan, and
+    # JPEGs turned on their blocks, by libjpeg.
     libjpeg62-turbo-dev
     # Qt Multimedia plays music through GStreamer: WAV, MP3 and FLAC decoders
     # and the PulseAudio output come from the "good" set, AAC from libav.

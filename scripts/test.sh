@@ -62,7 +62,7 @@ if command -v clang++ >/dev/null; then
 
     # Each target explores on one thread for a fixed time, so they run side
     # by side, one per core: the same runs in a fraction of the time.
-    targets=(inifile attributes package ptkscan rtf ptkread settings)
+    targets=(inifile attributes package ptkscan rtf ptkread settings jpegturn)
     running=0
     failed=0
     for target in "${targets[@]}"; do

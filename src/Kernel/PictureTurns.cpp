@@ -16,6 +16,7 @@
 #include <turbojpeg.h>
 
 #include "Kernel/AtomicFile.h"
+#include "Kernel/JpegBlockTurns.h"
 #include "Kernel/JpegMarkers.h"
 #include "Kernel/NamedFiles.h"
 #include "Kernel/PictureFiles.h"
@@ -52,7 +53,6 @@ struct JpegTables
 {
     std::array<QuantTable, 4> tables;
     int firstComponentTable = 0;
-    bool progressive = false;
 };
 
 bool isStartOfFrame(unsigned char marker)
@@ -102,8 +102,6 @@ JpegTables readTables(const QByteArray& jpeg)
             const QByteArray segment = buffer.read(9);
             const int table = segment.size() == 9 ? static_cast<unsigned char>(segment[8]) : 0;
             found.firstComponentTable = table < 4 ? table : 0;
-            // SOF2 and SOF10: progressive, Huffman or arithmetic coded.
-            found.progressive = marker == 0xC2 || marker == 0xCA;
         }
         return JpegWalkStep::Go;
     });
@@ -209,31 +207,6 @@ bool turnMovesWholeBlocks(int width, int height, int subsampling, int degrees)
     }
 }
 
-int operationFor(int degrees)
-{
-    switch (degrees) {
-    case 90:
-        return TJXOP_ROT90;
-    case 180:
-        return TJXOP_ROT180;
-    case 270:
-        return TJXOP_ROT270;
-    default:
-        return TJXOP_NONE;
-    }
-}
-
-// What a transform that failed means: a turn that cannot move every block
-// whole is left to a new encoding; anything else is damaged data.
-template <typename Fail>
-JpegTurn transformFailure(tjhandle handle, const Fail& fail)
-{
-    const QString reason = libraryReason(handle);
-    if (reason.contains(QLatin1String("not perfect")))
-        return JpegTurn::NotWhole;
-    return fail(damagedText(reason));
-}
-
 // The largest picture transformed: the one the toolkit still decodes, so a
 // header claiming a giant picture cannot make the library allocate its
 // coefficients.
@@ -320,53 +293,20 @@ JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, CLargeBytes* tu
     if (!turnMovesWholeBlocks(width, height, subsampling, degrees))
         return JpegTurn::NotWhole;
 
-    // The library keeps every marker unless told otherwise; the perfect
-    // option refuses a turn that would leave partial edge blocks in place.
-    // A progressive file stays progressive: written sequentially it would
-    // grow by a tenth.
-    tjtransform transform{};
-    transform.op = operationFor(degrees);
-    transform.options = TJXOPT_PERFECT | (readTables(jpeg).progressive ? TJXOPT_PROGRESSIVE : 0);
-
-    // The turned data is written straight into the result, sized for the
-    // largest picture the library can write (it checks that size itself), so
-    // that it is neither grown step by step nor copied: fresh memory written
-    // is much of a turn's time, and the result's lies in huge pages. Markers
-    // that overflow even that (a tiny picture with a large profile) go to the
-    // library's own growing buffer.
+    // The result starts with room for the largest picture the library can
+    // write, so that it is neither grown step by step nor copied (fresh
+    // memory written is much of a turn's time); only what is written of it
+    // takes memory.
     const unsigned long largest = std::max(tjBufSize(width, height, subsampling), tjBufSize(height, width, subsampling));
-    if (largest != static_cast<unsigned long>(-1) && largest <= static_cast<unsigned long>(std::numeric_limits<int>::max())) {
-        CLargeBytes result(static_cast<qsizetype>(largest));
-        if (result.isNull())
-            return fail(QStringLiteral("There is not enough memory to turn the picture."));
-        auto* output = reinterpret_cast<unsigned char*>(result.data());
-        unsigned long outputSize = largest;
-        if (source.Transform(&transform, &output, &outputSize, TJFLAG_NOREALLOC) == 0 && outputSize > 0
-            && outputSize <= largest) {
-            result.setSize(qsizetype(outputSize));
-            *turned = std::move(result);
-            return JpegTurn::Turned;
-        }
-        if (!libraryReason(source.handle.get()).contains(QLatin1String("too small")))
-            return transformFailure(source.handle.get(), fail);
-    }
-
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    const int result = source.Transform(&transform, &output, &outputSize);
-    const TjBuffer owned(output);
-    if (result != 0)
-        return transformFailure(source.handle.get(), fail);
-    if (output == nullptr || outputSize == 0
-        || outputSize > static_cast<unsigned long>(std::numeric_limits<qsizetype>::max()))
-        return fail(QStringLiteral("The turned picture could not be made."));
-    CLargeBytes copy{qsizetype(outputSize)};
-    if (copy.isNull())
-        return fail(QStringLiteral("There is not enough memory to turn the picture."));
-    std::memcpy(copy.data(), output, outputSize);
-    copy.setSize(qsizetype(outputSize));
-    *turned = std::move(copy);
-    return JpegTurn::Turned;
+    const qsizetype room = largest != static_cast<unsigned long>(-1)
+                                   && largest <= static_cast<unsigned long>(std::numeric_limits<int>::max())
+                               ? qsizetype(largest)
+                               : qsizetype(jpeg.size());
+    QString reason;
+    const JpegTurn result = TurnJpegBlocks(jpeg, degrees, room, turned, &reason);
+    if (result == JpegTurn::Failed)
+        return fail(damagedText(reason));
+    return result;
 }
 
 bool JpegDataIntact(const QByteArray& jpeg, QString* errorText)

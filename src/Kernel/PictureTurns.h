@@ -10,9 +10,9 @@ class QImage;
 
 // Writing a picture file again after the rotate commands have turned it. A
 // JPEG turned by a whole number of quarter turns is turned on its compressed
-// data (libjpeg-turbo's lossless transform): its blocks move whole, so no
-// detail is lost, and its other markers (EXIF, ICC profile, comments) and
-// quantisation tables stay. Any other turn of a JPEG is written at the
+// data (JpegBlockTurns.h, which writes what libjpeg-turbo's lossless
+// transform writes): its blocks move whole, so no detail is lost, and its
+// other markers (EXIF, ICC profile, comments) and quantisation tables stay. Any other turn of a JPEG is written at the
 // quality the file had. No state; any thread.
 
 // The quality (1 to 100) at which the JPEG data was most likely written: the

@@ -5,12 +5,126 @@
 #include <memory>
 
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QTemporaryDir>
 #include <QTransform>
+
+#include <turbojpeg.h>
 
 #include "Kernel/PictureTurns.h"
 
 namespace {
+
+// A sampling for tjCompress2.
+struct Sampling
+{
+    int subsampling;
+    bool grey;
+};
+
+// The picture as a JPEG of the given sampling, from the library's encoder.
+QByteArray jpegSampled(const QImage& picture, Sampling sampling, bool progressive)
+{
+    tjhandle encoder = tjInitCompress();
+    const QImage pixels = sampling.grey ? picture.convertToFormat(QImage::Format_Grayscale8)
+                                        : picture.convertToFormat(QImage::Format_RGBX8888);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int failed = tjCompress2(encoder, pixels.constBits(), pixels.width(), int(pixels.bytesPerLine()),
+                                   pixels.height(), sampling.grey ? TJPF_GRAY : TJPF_RGBX, &out, &size,
+                                   sampling.subsampling, 90, progressive ? TJFLAG_PROGRESSIVE : 0);
+    const QByteArray jpeg = failed == 0 ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(size)) : QByteArray();
+    tjFree(out);
+    tjDestroy(encoder);
+    return jpeg;
+}
+
+// An EXIF block (APP1) whose EXIF directory records the picture's width and
+// height (ExifImageWidth, ExifImageHeight) as two-byte values, as many
+// cameras write them; in either byte order.
+QByteArray exifWithSize(QSize size, bool bigEndian)
+{
+    QByteArray tiff;
+    const auto put16 = [&](int value) {
+        const char high = char((value >> 8) & 0xFF);
+        const char low = char(value & 0xFF);
+        tiff += bigEndian ? QByteArray{} + high + low : QByteArray{} + low + high;
+    };
+    const auto put32 = [&](quint32 value) {
+        put16(int(bigEndian ? value >> 16 : value & 0xFFFF));
+        put16(int(bigEndian ? value & 0xFFFF : value >> 16));
+    };
+    const auto entry = [&](int tag, int type, quint32 value) {
+        put16(tag);
+        put16(type);
+        put32(1);
+        if (type == 3) {
+            put16(int(value));
+            put16(0);
+        } else {
+            put32(value);
+        }
+    };
+    tiff += bigEndian ? "MM" : "II";
+    put16(42);
+    put32(8);
+    // The first directory: the orientation, and where the EXIF directory is.
+    put16(2);
+    entry(0x0112, 3, 1);
+    entry(0x8769, 4, 8 + 2 + 2 * 12 + 4);
+    put32(0);
+    put16(2);
+    entry(0xA002, 3, quint32(size.width()));
+    entry(0xA003, 3, quint32(size.height()));
+    put32(0);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    return QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body;
+}
+
+// The width and height the JPEG's EXIF block from exifWithSize records, as
+// (type, value) pairs.
+QList<QPair<int, quint32>> exifSizeOf(const QByteArray& jpeg)
+{
+    const QList<QByteArray> blocks = TestSupport::jpegSegments(jpeg, 0xE1);
+    QList<QPair<int, quint32>> found;
+    if (blocks.isEmpty() || blocks.first().size() < 10 + 62)
+        return found;
+    const QByteArray tiff = blocks.first().mid(10);
+    const bool bigEndian = tiff.startsWith("MM");
+    const auto read16 = [&](int at) {
+        const int a = quint8(tiff[at]);
+        const int b = quint8(tiff[at + 1]);
+        return bigEndian ? (a << 8) | b : (b << 8) | a;
+    };
+    for (const int at : {40, 52}) {
+        const int type = read16(at + 2);
+        const quint32 value = type == 3 ? quint32(read16(at + 8))
+                                        : bigEndian ? (quint32(read16(at + 8)) << 16) | quint32(read16(at + 10))
+                                                    : (quint32(read16(at + 10)) << 16) | quint32(read16(at + 8));
+        found << qMakePair(type, value);
+    }
+    return found;
+}
+
+// The library's own lossless transform of the JPEG, every marker copied.
+QByteArray libraryTurn(const QByteArray& jpeg, int degrees, bool progressive)
+{
+    tjhandle transformer = tjInitTransform();
+    tjtransform transform{};
+    transform.op = degrees == 90 ? TJXOP_ROT90 : degrees == 180 ? TJXOP_ROT180 : degrees == 270 ? TJXOP_ROT270 : TJXOP_NONE;
+    transform.options = TJXOPT_PERFECT | (progressive ? TJXOPT_PROGRESSIVE : 0);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int failed = tjTransform(transformer, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                                   static_cast<unsigned long>(jpeg.size()), 1, &out, &size, &transform,
+                                   TJFLAG_STOPONWARNING);
+    const QByteArray turned = failed == 0 ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(size)) : QByteArray();
+    tjFree(out);
+    tjDestroy(transformer);
+    return turned;
+}
 
 QImage turnedExactly(const QImage& picture, int degrees)
 {
@@ -115,6 +229,66 @@ private slots:
         QVERIFY(TestSupport::largestChannelDifference(shown, turnedExactly(original, degrees)) <= 3);
         QVERIFY2(turnFile(path, 360 - degrees, &error), qPrintable(error));
         QCOMPARE(TestSupport::decodedJpeg(TestSupport::readFile(path)), original);
+    }
+
+    // The turn writes what the library's lossless transform writes, byte
+    // for byte, for every sampling and turn: the blocks, their signs, the
+    // tables, the markers and the EXIF block's record of the size.
+    void aTurnWritesWhatTheLibrarysTransformWrites_data()
+    {
+        QTest::addColumn<int>("degrees");
+        QTest::addColumn<int>("subsampling");
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<int>("exif"); // 0: none, 1: little-endian with the size, 2: big-endian with the size
+        const struct
+        {
+            const char* name;
+            Sampling sampling;
+        } samplings[] = {{"4:2:0", {TJSAMP_420, false}},
+                         {"4:4:4", {TJSAMP_444, false}},
+                         {"4:2:2", {TJSAMP_422, false}},
+                         {"grey", {TJSAMP_GRAY, true}}};
+        for (const int degrees : {90, 180, 270}) {
+            for (const auto& sampling : samplings) {
+                for (const bool progressive : {false, true}) {
+                    QTest::addRow("%d, %s%s", degrees, sampling.name, progressive ? ", progressive" : "")
+                        << degrees << sampling.sampling.subsampling << sampling.sampling.grey << progressive << 0;
+                }
+            }
+        }
+        QTest::newRow("unturned") << 0 << int(TJSAMP_420) << false << false << 1;
+        QTest::newRow("90, EXIF size, little-endian") << 90 << int(TJSAMP_420) << false << false << 1;
+        QTest::newRow("270, EXIF size, big-endian") << 270 << int(TJSAMP_444) << false << true << 2;
+        QTest::newRow("180, EXIF size, big-endian") << 180 << int(TJSAMP_422) << false << false << 2;
+    }
+
+    void aTurnWritesWhatTheLibrarysTransformWrites()
+    {
+        QFETCH(int, degrees);
+        QFETCH(int, subsampling);
+        QFETCH(bool, grey);
+        QFETCH(bool, progressive);
+        QFETCH(int, exif);
+        const QSize size(320, 224);
+        QByteArray jpeg = jpegSampled(TestSupport::detailedPicture(size), Sampling{subsampling, grey}, progressive);
+        QVERIFY(!jpeg.isEmpty());
+        if (exif > 0)
+            jpeg = jpeg.left(2) + exifWithSize(size, exif == 2) + jpeg.mid(2);
+        const QByteArray expected = libraryTurn(jpeg, degrees, progressive);
+        QVERIFY(!expected.isEmpty());
+
+        CLargeBytes turned;
+        QString reason;
+        QCOMPARE(TurnJpegLosslessly(jpeg, degrees, &turned, &reason), JpegTurn::Turned);
+        QCOMPARE(turned.view(), expected);
+        if (exif > 0) {
+            const QSize now = degrees % 180 == 0 ? size : size.transposed();
+            // A size that did not change is left as it was written.
+            const int type = now == size ? 3 : 4;
+            QCOMPARE(exifSizeOf(turned.view()), (QList<QPair<int, quint32>>{{type, quint32(now.width())},
+                                                                            {type, quint32(now.height())}}));
+        }
     }
 
     void fourQuarterTurnsGiveBackThePicture()
