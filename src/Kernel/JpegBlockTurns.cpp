@@ -362,7 +362,7 @@ bool turnBlocks(j_decompress_ptr source, j_compress_ptr target, jvirt_barray_ptr
     const SBlockMove move = blockMoveFor(degrees);
     for (int c = 0; c < target->num_components; ++c) {
         const jpeg_component_info& component = target->comp_info[c];
-        const SBlockArray& source_ = blocksOf(from[c]);
+        const SBlockArray& before = blocksOf(from[c]);
         SBlockArray& turned = blocksOf(to[c]);
         const JDIMENSION rows = component.height_in_blocks;
         const JDIMENSION columns = component.width_in_blocks;
@@ -376,45 +376,43 @@ bool turnBlocks(j_decompress_ptr source, j_compress_ptr target, jvirt_barray_ptr
         const auto wholeDown = [&](JDIMENSION sourceSide) {
             return sourceSide / JDIMENSION(target->max_v_samp_factor * DCTSIZE) * JDIMENSION(component.v_samp_factor);
         };
+        // Every block of the turned component, from where sourceOf finds it.
+        const auto moveEvery = [&](auto sourceOf) {
+            for (JDIMENSION y = 0; y < rows; ++y) {
+                for (JDIMENSION x = 0; x < columns; ++x)
+                    moveBlock(move, sourceOf(y, x), turned.m_RowStarts[y][x]);
+            }
+        };
         switch (degrees) {
         case 90: {
             // Source row r becomes column across - 1 - r.
             const JDIMENSION across = wholeAcross(source->image_height);
-            if (across < columns || across > source_.m_Rows || rows > source_.m_BlocksPerRow)
+            if (across < columns || across > before.m_Rows || rows > before.m_BlocksPerRow)
                 return false;
-            for (JDIMENSION y = 0; y < rows; ++y) {
-                for (JDIMENSION x = 0; x < columns; ++x)
-                    moveBlock(move, source_.m_RowStarts[across - 1 - x][y], turned.m_RowStarts[y][x]);
-            }
+            moveEvery([&](JDIMENSION y, JDIMENSION x) { return before.m_RowStarts[across - 1 - x][y]; });
             break;
         }
         case 270: {
             // Source column s becomes row down - 1 - s.
             const JDIMENSION down = wholeDown(source->image_width);
-            if (down < rows || down > source_.m_BlocksPerRow || columns > source_.m_Rows)
+            if (down < rows || down > before.m_BlocksPerRow || columns > before.m_Rows)
                 return false;
-            for (JDIMENSION y = 0; y < rows; ++y) {
-                for (JDIMENSION x = 0; x < columns; ++x)
-                    moveBlock(move, source_.m_RowStarts[x][down - 1 - y], turned.m_RowStarts[y][x]);
-            }
+            moveEvery([&](JDIMENSION y, JDIMENSION x) { return before.m_RowStarts[x][down - 1 - y]; });
             break;
         }
         case 180: {
             const JDIMENSION across = wholeAcross(source->image_width);
             const JDIMENSION down = wholeDown(source->image_height);
-            if (across < columns || down < rows || across > source_.m_BlocksPerRow || down > source_.m_Rows)
+            if (across < columns || down < rows || across > before.m_BlocksPerRow || down > before.m_Rows)
                 return false;
-            for (JDIMENSION y = 0; y < rows; ++y) {
-                for (JDIMENSION x = 0; x < columns; ++x)
-                    moveBlock(move, source_.m_RowStarts[down - 1 - y][across - 1 - x], turned.m_RowStarts[y][x]);
-            }
+            moveEvery([&](JDIMENSION y, JDIMENSION x) { return before.m_RowStarts[down - 1 - y][across - 1 - x]; });
             break;
         }
         default: {
-            if (columns > source_.m_BlocksPerRow || rows > source_.m_Rows)
+            if (columns > before.m_BlocksPerRow || rows > before.m_Rows)
                 return false;
             for (JDIMENSION y = 0; y < rows; ++y)
-                std::memcpy(turned.m_RowStarts[y], source_.m_RowStarts[y], sizeof(JBLOCK) * columns);
+                std::memcpy(turned.m_RowStarts[y], before.m_RowStarts[y], sizeof(JBLOCK) * columns);
             break;
         }
         }
