@@ -16,24 +16,24 @@
 
 namespace {
 
-// A sampling for tjCompress2.
+// A sampling for tjCompress2, and the colours it codes.
 struct Sampling
 {
     int subsampling;
-    bool grey;
+    int pixelFormat; // TJPF_RGBX, TJPF_GRAY, or TJPF_CMYK (written as YCCK, with an Adobe marker)
 };
 
 // The picture as a JPEG of the given sampling, from the library's encoder.
 QByteArray jpegSampled(const QImage& picture, Sampling sampling, bool progressive)
 {
     tjhandle encoder = tjInitCompress();
-    const QImage pixels = sampling.grey ? picture.convertToFormat(QImage::Format_Grayscale8)
-                                        : picture.convertToFormat(QImage::Format_RGBX8888);
+    const QImage pixels = sampling.pixelFormat == TJPF_GRAY ? picture.convertToFormat(QImage::Format_Grayscale8)
+                                                            : picture.convertToFormat(QImage::Format_RGBX8888);
     unsigned char* out = nullptr;
     unsigned long size = 0;
     const int failed = tjCompress2(encoder, pixels.constBits(), pixels.width(), int(pixels.bytesPerLine()),
-                                   pixels.height(), sampling.grey ? TJPF_GRAY : TJPF_RGBX, &out, &size,
-                                   sampling.subsampling, 90, progressive ? TJFLAG_PROGRESSIVE : 0);
+                                   pixels.height(), sampling.pixelFormat, &out, &size, sampling.subsampling, 90,
+                                   progressive ? TJFLAG_PROGRESSIVE : 0);
     const QByteArray jpeg = failed == 0 ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(size)) : QByteArray();
     tjFree(out);
     tjDestroy(encoder);
@@ -238,40 +238,42 @@ private slots:
     {
         QTest::addColumn<int>("degrees");
         QTest::addColumn<int>("subsampling");
-        QTest::addColumn<bool>("grey");
+        QTest::addColumn<int>("pixelFormat");
         QTest::addColumn<bool>("progressive");
         QTest::addColumn<int>("exif"); // 0: none, 1: little-endian with the size, 2: big-endian with the size
         const struct
         {
             const char* name;
             Sampling sampling;
-        } samplings[] = {{"4:2:0", {TJSAMP_420, false}},
-                         {"4:4:4", {TJSAMP_444, false}},
-                         {"4:2:2", {TJSAMP_422, false}},
-                         {"grey", {TJSAMP_GRAY, true}}};
+        } samplings[] = {{"4:2:0", {TJSAMP_420, TJPF_RGBX}},
+                         {"4:4:4", {TJSAMP_444, TJPF_RGBX}},
+                         {"4:2:2", {TJSAMP_422, TJPF_RGBX}},
+                         {"grey", {TJSAMP_GRAY, TJPF_GRAY}},
+                         {"CMYK 4:2:0", {TJSAMP_420, TJPF_CMYK}}};
         for (const int degrees : {90, 180, 270}) {
             for (const auto& sampling : samplings) {
                 for (const bool progressive : {false, true}) {
                     QTest::addRow("%d, %s%s", degrees, sampling.name, progressive ? ", progressive" : "")
-                        << degrees << sampling.sampling.subsampling << sampling.sampling.grey << progressive << 0;
+                        << degrees << sampling.sampling.subsampling << sampling.sampling.pixelFormat << progressive
+                        << 0;
                 }
             }
         }
-        QTest::newRow("unturned") << 0 << int(TJSAMP_420) << false << false << 1;
-        QTest::newRow("90, EXIF size, little-endian") << 90 << int(TJSAMP_420) << false << false << 1;
-        QTest::newRow("270, EXIF size, big-endian") << 270 << int(TJSAMP_444) << false << true << 2;
-        QTest::newRow("180, EXIF size, big-endian") << 180 << int(TJSAMP_422) << false << false << 2;
+        QTest::newRow("unturned") << 0 << int(TJSAMP_420) << int(TJPF_RGBX) << false << 1;
+        QTest::newRow("90, EXIF size, little-endian") << 90 << int(TJSAMP_420) << int(TJPF_RGBX) << false << 1;
+        QTest::newRow("270, EXIF size, big-endian") << 270 << int(TJSAMP_444) << int(TJPF_RGBX) << true << 2;
+        QTest::newRow("180, EXIF size, big-endian") << 180 << int(TJSAMP_422) << int(TJPF_RGBX) << false << 2;
     }
 
     void aTurnWritesWhatTheLibrarysTransformWrites()
     {
         QFETCH(int, degrees);
         QFETCH(int, subsampling);
-        QFETCH(bool, grey);
+        QFETCH(int, pixelFormat);
         QFETCH(bool, progressive);
         QFETCH(int, exif);
         const QSize size(320, 224);
-        QByteArray jpeg = jpegSampled(TestSupport::detailedPicture(size), Sampling{subsampling, grey}, progressive);
+        QByteArray jpeg = jpegSampled(TestSupport::detailedPicture(size), Sampling{subsampling, pixelFormat}, progressive);
         QVERIFY(!jpeg.isEmpty());
         if (exif > 0)
             jpeg = jpeg.left(2) + exifWithSize(size, exif == 2) + jpeg.mid(2);
