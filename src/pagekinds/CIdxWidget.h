@@ -45,8 +45,9 @@ public:
     void DragLeaveEvent(QDragLeaveEvent* event) override;
     // Commits a pending rename; non-zero when there was one.
     int ProcessDeactive() override;
-    // Renders the caption of content's entries again, or reads their
-    // picture again when rewritten, and repaints them.
+    // Renders the caption of content's entries again, or shows their
+    // picture as the rewritten file now is (turned from their own after a
+    // quarter or half turn, else read again), and repaints them.
     bool FollowPageFile(IContent* content, bool rewritten, int turnedDegrees) override;
     // Whether the menu offers cutting and pasting pages here. Not the
     // toolkit's drop switch, which stays off so that files dragged from

@@ -340,8 +340,8 @@ void CThumbnail::Rotate(int turnedDegrees)
     QSize turnedSize;
     QImage turned = TurnedPicture(turnedDegrees, &turnedSize);
     if (!turned.isNull()) {
-        // Read again, a photograph would hold the command for as long as
-        // its decode takes.
+        // Its own picture turned: read again, a photograph would hold the
+        // command for as long as its decode takes.
         m_FullSize = turnedSize;
         m_FullPicture = std::make_unique<QImage>(std::move(turned));
     } else {
