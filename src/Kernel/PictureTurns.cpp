@@ -139,7 +139,8 @@ struct TjFree
 using TjBuffer = std::unique_ptr<unsigned char, TjFree>;
 
 // JPEG data handed to the library for a transform, with its header read:
-// the picture's size and sampling (-1 for one the library cannot name).
+// the picture's size, sampling (-1 for one the library cannot name) and
+// colour space.
 struct TjSource
 {
     explicit TjSource(const QByteArray& jpeg)
@@ -147,7 +148,6 @@ struct TjSource
         , data(reinterpret_cast<const unsigned char*>(jpeg.constData()))
         , size(static_cast<unsigned long>(jpeg.size()))
     {
-        int colourSpace = -1;
         headerRead = handle && tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colourSpace) == 0;
     }
 
@@ -164,6 +164,7 @@ struct TjSource
     int width = 0;
     int height = 0;
     int subsampling = -1;
+    int colourSpace = -1;
     bool headerRead = false;
 };
 
@@ -217,6 +218,30 @@ bool withinDecodeLimit(int width, int height)
         return true;
     const qint64 pixels = qint64(width) * height;
     return pixels <= (qint64(limitMiB) << 20) / 4;
+}
+
+// The most memory a turn on blocks takes: the picture's blocks before and
+// after the turn (a 50-megapixel photograph's take 300 MiB in 4:2:0, 600
+// MiB in 4:4:4). Unlike a decode of its pixels, the turn is not bound by the
+// toolkit's decoding limit; a header that claims a giant picture is still
+// refused before the library allocates its blocks.
+constexpr qint64 kMostTurnedBlockBytes = qint64(1) << 30;
+
+bool withinTurnLimit(int width, int height, int subsampling, int colourSpace)
+{
+    const qint64 across = (qint64(width) + 7) / 8;
+    const qint64 down = (qint64(height) + 7) / 8;
+    qint64 blocks = across * down;
+    if (subsampling != TJSAMP_GRAY) {
+        // A block of each colour difference per MCU; the black of CMYK as
+        // large as the brightness.
+        const qint64 mcuWidth = tjMCUWidth[subsampling];
+        const qint64 mcuHeight = tjMCUHeight[subsampling];
+        blocks += 2 * ((width + mcuWidth - 1) / mcuWidth) * ((height + mcuHeight - 1) / mcuHeight);
+        if (colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK)
+            blocks += across * down;
+    }
+    return 2 * blocks * qint64(sizeof(short) * 64) <= kMostTurnedBlockBytes;
 }
 
 // The angle as a whole number of quarter turns in degrees (0, 90, 180, 270),
@@ -288,10 +313,10 @@ JpegTurn TurnJpegLosslessly(const QByteArray& jpeg, int degrees, CLargeBytes* tu
     const int subsampling = source.subsampling;
     if (width <= 0 || height <= 0)
         return fail(damagedText(QStringLiteral("it holds no picture")));
-    if (!withinDecodeLimit(width, height))
-        return fail(QStringLiteral("The picture is too large to be turned."));
     if (!turnMovesWholeBlocks(width, height, subsampling, degrees))
         return JpegTurn::NotWhole;
+    if (!withinTurnLimit(width, height, subsampling, source.colourSpace))
+        return fail(QStringLiteral("The picture is too large to be turned."));
 
     // The result starts with room for the largest picture the library can
     // write, so that it is neither grown step by step nor copied (fresh

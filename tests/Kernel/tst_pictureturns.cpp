@@ -4,9 +4,12 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QImageReader>
 #include <QList>
 #include <QPair>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTransform>
 
@@ -291,6 +294,32 @@ private slots:
             QCOMPARE(exifSizeOf(turned.view()), (QList<QPair<int, quint32>>{{type, quint32(now.width())},
                                                                             {type, quint32(now.height())}}));
         }
+    }
+
+    // The turn on blocks decodes no pixels: the toolkit's decoding limit does
+    // not bind it, while a header claiming a giant picture is refused before
+    // any block is kept.
+    void theTurnIsBoundByItsBlocksNotByTheDecodingLimit()
+    {
+        const QByteArray jpeg = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(QSize(640, 480)), 92);
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1);
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        CLargeBytes turned;
+        QString reason;
+        QCOMPARE(TurnJpegLosslessly(jpeg, 90, &turned, &reason), JpegTurn::Turned);
+        QCOMPARE(turned.view(), libraryTurn(jpeg, 90, false));
+
+        // 65,488 pixels square, in whole blocks: tens of gigabytes of them.
+        QByteArray giant = jpeg;
+        const qsizetype frame = giant.indexOf("\xFF\xC0");
+        QVERIFY(frame > 0);
+        giant.replace(frame + 5, 4, QByteArray("\xFF\xD0\xFF\xD0", 4));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(TurnJpegLosslessly(giant, 90, &turned, &reason), JpegTurn::Failed);
+        QCOMPARE(reason, QStringLiteral("The picture is too large to be turned."));
+        QVERIFY(clock.elapsed() < 1000);
     }
 
     void fourQuarterTurnsGiveBackThePicture()
