@@ -74,6 +74,15 @@ void picturesReportUnsaved(QWidget* parent, const QString& title, const QString&
                            + QStringLiteral("\nThe file is left as it was."));
 }
 
+// A picture the command cannot read whole: told, not passed over in silence.
+void picturesReportUnread(QWidget* parent, const QString& title, const QString& path)
+{
+    Prompter().warning(parent, title,
+                       QStringLiteral("Cannot read the picture file\n '") + path
+                           + QStringLiteral("'.\nIt is damaged, not a picture, or too large to be read whole.")
+                           + QStringLiteral("\nThe file is left as it was."));
+}
+
 void picturesReportStopped(QWidget* parent, const QString& title, const QStringList& left)
 {
     if (!left.isEmpty())
@@ -296,8 +305,10 @@ int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, dou
         }
     }
     QPixmap pixmap = QPixmap::fromImage(ReadNamedPicture(path));
-    if (pixmap.isNull())
+    if (pixmap.isNull()) {
+        picturesReportUnread(m_pMainFrame, QStringLiteral("Rotate"), path);
         return 1;
+    }
     if (!picturesQuarterTurn(commandAngle) && first) {
         IAlbumWindow* window = AlbumWindow();
         double asked = 0.0;
@@ -351,8 +362,10 @@ int CProcMenu::ResizeOne(IContent* content, bool first, bool& keepAspect, bool& 
     if (path.isEmpty())
         return 1;
     const QImage picture = ReadNamedPicture(path);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        picturesReportUnread(m_pMainFrame, QStringLiteral("Size Change"), path);
         return 1;
+    }
     if (first) {
         IAlbumWindow* window = AlbumWindow();
         int width = picture.width();

@@ -728,6 +728,54 @@ private slots:
                  qPrintable(TestSupport::prompter().lastCall().text));
     }
 
+    // A photograph larger than the toolkit decodes whole: a quarter turn of
+    // a JPEG turns its blocks all the same; a command that needs its pixels
+    // says it cannot read it, instead of doing nothing.
+    void aPictureTooLargeToDecodeIsTurnedOrTold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sizeChange");
+        QTest::addColumn<bool>("turned");
+        QTest::newRow("a quarter turn of a JPEG") << QStringLiteral("photo.jpg") << false << true;
+        QTest::newRow("a quarter turn of a PNG") << QStringLiteral("photo.png") << false << false;
+        QTest::newRow("a size change of a JPEG") << QStringLiteral("photo.jpg") << true << false;
+    }
+
+    void aPictureTooLargeToDecodeIsTurnedOrTold()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, sizeChange);
+        QFETCH(bool, turned);
+        openAlbum({{name, QSize(640, 480)}});
+        const QString path = pathOf(name);
+        const QByteArray before = TestSupport::readFile(path);
+        // One mebibyte: the picture's 640 x 480 pixels take 1.2.
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1);
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        const int prompts = TestSupport::prompter().calls().size();
+        aimAt(name);
+        if (sizeChange)
+            receiver()->SizeChange();
+        else
+            receiver()->Right90();
+        QImageReader::setAllocationLimit(limit);
+
+        if (turned) {
+            QCOMPARE(sizeOf(path), QSize(480, 640));
+            QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), before);
+            QCOMPARE(TestSupport::prompter().calls().size(), prompts);
+            return;
+        }
+        QCOMPARE(TestSupport::readFile(path), before);
+        QCOMPARE(TestSupport::prompter().calls().size(), prompts + 1);
+        QCOMPARE(TestSupport::prompter().lastCall().title,
+                 sizeChange ? QStringLiteral("Size Change") : QStringLiteral("Rotate"));
+        QVERIFY2(TestSupport::prompter().lastCall().text.startsWith(QStringLiteral("Cannot read the picture file")),
+                 qPrintable(TestSupport::prompter().lastCall().text));
+        QVERIFY(TestSupport::prompter().lastCall().text.contains(path));
+    }
+
     void aPictureThatCannotBeWrittenIsReportedAndKept()
     {
         openAlbum({{QStringLiteral("a.png"), QSize(400, 300)}, {QStringLiteral("b.png"), QSize(400, 300)}});
@@ -743,9 +791,17 @@ private slots:
         runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png")}, &CProcMenu::Right90);
         QVERIFY(QDir().rename(away, folder()));
         QCOMPARE(TestSupport::readFile(path), before);
-        QCOMPARE(TestSupport::prompter().lastCall().title, QStringLiteral("Rotate"));
-        QVERIFY2(TestSupport::prompter().lastCall().text.contains(path),
-                 qPrintable(TestSupport::prompter().lastCall().text));
+        // The save of the first is told, and then the second, gone with the
+        // folder, as a picture that cannot be read.
+        const QList<CScriptedPrompter::Call> calls = TestSupport::prompter().calls();
+        QVERIFY(calls.size() >= 2);
+        const CScriptedPrompter::Call saving = calls.at(calls.size() - 2);
+        QCOMPARE(saving.title, QStringLiteral("Rotate"));
+        QVERIFY2(saving.text.startsWith(QStringLiteral("Cannot save the picture file")) && saving.text.contains(path),
+                 qPrintable(saving.text));
+        QVERIFY2(calls.last().text.startsWith(QStringLiteral("Cannot read the picture file"))
+                     && calls.last().text.contains(pathOf(QStringLiteral("b.png"))),
+                 qPrintable(calls.last().text));
     }
 
     void pageCommandsWaitWhileABatchRuns()
