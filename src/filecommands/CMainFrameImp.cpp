@@ -266,7 +266,7 @@ void CMainFrameImp::SavePagesOnView()
         return;
     for (CPageWidget* face : {m_pView->LeftFacePageWidget(), m_pView->RightFacePageWidget()}) {
         auto* page = qobject_cast<CpwPtk*>(face);
-        if (page == nullptr || !page->m_Modified)
+        if (page == nullptr || !page->Modified())
             continue;
         IPluginPageFactory* kind = page->PageFactory();
         if (kind != nullptr && kind->GetSupportedMime() == impPtkMediaType && page->Editor() != nullptr)

@@ -29,6 +29,33 @@ void pagesCollect(IContent* node, const QString& file, const QString& key, QList
         pagesCollect(node->GetContent(i), file, key, found);
 }
 
+// The page objects under node that show file and hold a widget or a
+// picture of it.
+void pagesCollectHeld(IContent* node, const QString& file, const QString& key, QList<CP*>& found)
+{
+    if (node == nullptr || dynamic_cast<CMultiPageContent*>(node->AsObject()) != nullptr)
+        return;
+    auto* plain = dynamic_cast<CContent*>(node->AsObject());
+    CP* page = plain != nullptr ? plain->ExistingPage() : nullptr;
+    if (page != nullptr && (page->m_Widget != nullptr || page->m_Image != nullptr)) {
+        const QString url = UrlOf(node);
+        if (!url.isEmpty() && (url == file || CanonicalFileKey(url) == key))
+            found.append(page);
+    }
+    for (int i = 0; i < node->GetContentCount(); ++i)
+        pagesCollectHeld(node->GetContent(i), file, key, found);
+}
+
+// The page object of content, when it has one, follows its file; the
+// writer's already shows what it wrote.
+void pagesFollow(IContent* content, const CP* writer)
+{
+    auto* node = dynamic_cast<CContent*>(content->AsObject());
+    CP* page = node != nullptr ? node->ExistingPage() : nullptr;
+    if (page != nullptr && page != writer)
+        page->FollowFile();
+}
+
 } // namespace
 
 QList<IContent*> PagesShowingFile(CFlipdoc* flipdoc, const QString& file)
@@ -45,14 +72,25 @@ void PagesFollowFile(CFlipdoc* flipdoc, const QString& file, const CP* writer)
 {
     const QList<IContent*> pages = PagesShowingFile(flipdoc, file);
     for (IContent* content : pages) {
-        auto* node = dynamic_cast<CContent*>(content->AsObject());
-        CP* page = node != nullptr ? node->ExistingPage() : nullptr;
-        if (page != nullptr && page != writer)
-            page->FollowFile();
+        pagesFollow(content, writer);
         content->SetContentChange(true);
         for (QWidget* view : std::as_const(flipdoc->m_Views)) {
             if (auto* book = qobject_cast<CCustomFlipview*>(view))
                 book->PageFileChanged(content, true);
         }
     }
+}
+
+void PagesShowEdit(CFlipdoc* flipdoc, const QString& file)
+{
+    IContent* root = flipdoc != nullptr && flipdoc->m_Opf != nullptr ? flipdoc->m_Opf->GetRootContent() : nullptr;
+    const QString key = CanonicalFileKey(file);
+    if (key.isEmpty())
+        return;
+    // An edit comes with every step of the pointer: only the pages that hold
+    // something drawn are looked at on disk, not every page of the album.
+    QList<CP*> held;
+    pagesCollectHeld(root, file, key, held);
+    for (CP* page : std::as_const(held))
+        page->FollowFile();
 }

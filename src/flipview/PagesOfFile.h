@@ -27,4 +27,10 @@ QList<IContent*> PagesShowingFile(CFlipdoc* flipdoc, const QString& file);
 // file from what it holds and reads nothing.
 void PagesFollowFile(CFlipdoc* flipdoc, const QString& file, const CP* writer = nullptr);
 
+// After an edit not yet saved of a page file shown by several pages: each
+// page showing file draws it again from what its page object holds (the
+// pages of one page file share it in memory), on screen and in the pictures
+// kept for turns. The list pages are left alone: they show the file.
+void PagesShowEdit(CFlipdoc* flipdoc, const QString& file);
+
 #endif

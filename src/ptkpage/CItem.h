@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -109,8 +110,9 @@ public:
     bool m_Transparent = false;
     bool m_Translucent = false;
     int m_Type = eImage;
-    // The page's editor; not owned, may be null.
-    QWidget* m_Parent = nullptr;
+    // The page's editor; not owned, may be null. Guarded: the items of a page
+    // file are shared by the editors of all its pages, which come and go.
+    QPointer<QWidget> m_Parent;
     // The width and height last passed to Draw (or the first rectangle of a
     // resize step).
     int m_AreaWidth = 0;

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
@@ -68,6 +70,34 @@ bool editorTakesCarriedItems(const QString& path)
     return false;
 }
 
+// The items of a page file are shared by the editors of all its pages, and
+// each editor frames only the item selected in it: the items' flags say so
+// while it draws, and what they said before afterwards. The caller holds the
+// items' lock.
+class EditorSelectionShown
+{
+public:
+    EditorSelectionShown(const CpwPtk& page, const CItem* selected)
+    {
+        for (int key = 0; key < page.ItemCount(); ++key) {
+            if (CItem* item = page.Item(key)) {
+                m_Flags.append({item, item->m_Selected});
+                item->m_Selected = item == selected;
+            }
+        }
+    }
+    ~EditorSelectionShown()
+    {
+        for (const auto& [item, flag] : std::as_const(m_Flags))
+            item->m_Selected = flag;
+    }
+    EditorSelectionShown(const EditorSelectionShown&) = delete;
+    EditorSelectionShown& operator=(const EditorSelectionShown&) = delete;
+
+private:
+    QList<std::pair<CItem*, bool>> m_Flags;
+};
+
 } // namespace
 
 CPtkPgWidget::CPtkPgWidget(QObject* pageWidget)
@@ -118,6 +148,7 @@ void CPtkPgWidget::DrawPage()
         QMutexLocker lock(&page->ItemsLock());
         page->FitItems(size);
         CleanPage(painter);
+        const EditorSelectionShown shown(*page, m_Selected.data());
         if (!page->m_InvalidPage) {
             for (int key = 0; key < page->ItemCount(); ++key) {
                 CItem* item = page->Item(key);
@@ -154,6 +185,7 @@ void CPtkPgWidget::RedrawPage(QPainter& painter)
     const QSize size = DrawingSize();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QMutexLocker lock(&page->ItemsLock());
+    const EditorSelectionShown shown(*page, m_Selected.data());
     for (int key = 0; key < page->ItemCount(); ++key) {
         if (CItem* item = page->Item(key))
             item->Draw(painter, size.width(), size.height());
@@ -241,7 +273,7 @@ void CPtkPgWidget::Redisplay(bool changed)
         RedrawPage(painter);
     }
     if (changed)
-        page->m_Modified = true;
+        page->SetModified(true);
     ShowBackBuffer();
     if (changed)
         page->RefreshImage(false);
@@ -345,7 +377,7 @@ int CPtkPgWidget::ProcessDeactive()
 void CPtkPgWidget::Save()
 {
     CpwPtk* page = PageWidget();
-    if (page != nullptr && page->m_Modified)
+    if (page != nullptr && page->Modified())
         page->SavePtkFile(QString());
 }
 
@@ -359,7 +391,7 @@ void CPtkPgWidget::setVisible(bool visible)
     CpwPtk* page = PageWidget();
     if (page == nullptr)
         return;
-    if (page->Content() != nullptr && page->m_Modified) {
+    if (page->Content() != nullptr && page->Modified()) {
         QEvent save(CustomEvent::SavePageFile);
         QCoreApplication::sendEvent(this, &save);
     }
@@ -649,7 +681,7 @@ void CPtkPgWidget::ProcessAcrossPageDrag(QPainter& painter, QPoint parentPos, bo
         Select(item);
     }
     // The page holds a change whether or not it has a file to write it to.
-    page->m_Modified = true;
+    page->SetModified(true);
     if (page->m_PicturePage)
         PostSave();
 
@@ -681,7 +713,7 @@ void CPtkPgWidget::ProcessDragNoSelDrawing(QPainter& painter, bool back)
         QPainter own(&page->m_PagePixmap);
         RedrawPage(own);
     }
-    page->m_Modified = true;
+    page->SetModified(true);
     ShowBackBuffer();
     m_DragCorner = NoCorner;
     m_HoldsDragItem = false;
@@ -779,7 +811,7 @@ void CPtkPgWidget::MoveObject(QPainter& painter, int left, int top, int right, i
                         shown.width(), shown.height());
     m_LastPos = pos;
 
-    page->m_Modified = true;
+    page->SetModified(true);
     ShowBackBuffer();
     if (page->m_PicturePage)
         PostSave();
@@ -975,7 +1007,7 @@ void CPtkPgWidget::mouseReleaseEvent(QMouseEvent* event)
         // later change of the window's size maps it from the page bound.
         const QSize reference = ReferenceSize();
         item->MapSizeToPage(width(), height(), reference.width(), reference.height());
-        page->m_Modified = true;
+        page->SetModified(true);
     }
 
     if (m_Pressed) {
@@ -1001,6 +1033,9 @@ void CPtkPgWidget::mouseReleaseEvent(QMouseEvent* event)
     m_Pressed = false;
     m_HoldsDragItem = false;
     m_Resizing = false;
+    // The other pages of the file followed the drag on screen only.
+    if (page->Modified())
+        page->ShowChangeOnCopies();
     CPgWidget::mouseReleaseEvent(event);
 }
 

@@ -48,7 +48,7 @@ void CPtkPgWidget::MarkModifiedForPageFile()
 {
     CpwPtk* page = PageWidget();
     if (page != nullptr && CpwPtk::isPtkFile(page->ContentUrl()))
-        page->m_Modified = true;
+        page->SetModified(true);
 }
 
 // ---------------------------------------------------------------- the main window's services
@@ -96,7 +96,7 @@ void CPtkPgWidget::slotMovePictureFile()
     window->SelectedFileMoveTo(picture->m_Path, newPath, choice);
     if (newPath.isEmpty() || choice == -1)
         return;
-    page->m_Modified = true;
+    page->SetModified(true);
     if (choice == 0) {
         DeleteDragSelection();
         AfterPictureRemoved();
@@ -127,7 +127,7 @@ void CPtkPgWidget::slotRenamePictureFile()
     CImageItem* still = SelectedPicture();
     if (newPath != oldPath && still != nullptr) {
         still->setImgURL(newPath);
-        page->m_Modified = true;
+        page->SetModified(true);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ptkpage/CPtkPgWidget.h"
 #include "ptkpage/PictureDecodes.h"
 #include "ptkpage/PtkPageState.h"
+#include "ptkpage/PtkSharedPage.h"
 
 CpwPtk* CpwPtk::m_ptk = nullptr;
 
@@ -23,28 +24,26 @@ bool widgetOnGuiThread()
     return application == nullptr || QThread::currentThread() == application->thread();
 }
 
-// Items taken out of a page on a load thread go on the GUI thread, which
-// they belong to and which may still be drawing them until the swap.
-void widgetDeleteItems(const QList<CItem*>& items)
+// The items in stacking order again under keys 0, 1, ...
+void widgetRenumber(QMap<int, CItem*>& items, const QList<CItem*>& ordered)
 {
-    if (widgetOnGuiThread()) {
-        qDeleteAll(items);
-        return;
-    }
-    for (CItem* item : items)
-        item->deleteLater();
+    items.clear();
+    for (int index = 0; index < ordered.size(); ++index)
+        items.insert(index, ordered.at(index));
 }
 
 } // namespace
 
 CpwPtk::CpwPtk(QObject* page)
     : CPluginPageWidget(page, 0)
+    , m_Shared(std::make_shared<PtkSharedPage>())
 {
+    m_Shared->m_Views.append(this);
 }
 
 CpwPtk::~CpwPtk()
 {
-    qDeleteAll(m_Items);
+    LeaveSharedPage();
     if (m_ptk == this)
         m_ptk = nullptr;
 }
@@ -53,44 +52,41 @@ CpwPtk::~CpwPtk()
 
 int CpwPtk::ItemCount() const
 {
-    return int(m_Items.size());
+    return int(m_Shared->m_Items.size());
 }
 
 CItem* CpwPtk::Item(int key) const
 {
-    return m_Items.value(key, nullptr);
+    return m_Shared->m_Items.value(key, nullptr);
 }
 
 void CpwPtk::InsertItem(CItem* item)
 {
     if (item == nullptr)
         return;
-    QMutexLocker lock(&m_ItemsLock);
-    m_Items.insert(int(m_Items.size()), item);
+    QMutexLocker lock(&ItemsLock());
+    QMap<int, CItem*>& items = m_Shared->m_Items;
+    items.insert(int(items.size()), item);
 }
 
 void CpwPtk::InsertItemAt(CItem* item, int key)
 {
     if (item == nullptr)
         return;
-    QMutexLocker lock(&m_ItemsLock);
-    QList<CItem*> items = m_Items.values();
-    items.insert(qBound(0, key, int(items.size())), item);
-    m_Items.clear();
-    for (int index = 0; index < items.size(); ++index)
-        m_Items.insert(index, items.at(index));
+    QMutexLocker lock(&ItemsLock());
+    QList<CItem*> ordered = m_Shared->m_Items.values();
+    ordered.insert(qBound(0, key, int(ordered.size())), item);
+    widgetRenumber(m_Shared->m_Items, ordered);
 }
 
 CItem* CpwPtk::TakeItem(int key)
 {
-    QMutexLocker lock(&m_ItemsLock);
-    QList<CItem*> items = m_Items.values();
-    if (key < 0 || key >= items.size())
+    QMutexLocker lock(&ItemsLock());
+    QList<CItem*> ordered = m_Shared->m_Items.values();
+    if (key < 0 || key >= ordered.size())
         return nullptr;
-    CItem* item = items.takeAt(key);
-    m_Items.clear();
-    for (int index = 0; index < items.size(); ++index)
-        m_Items.insert(index, items.at(index));
+    CItem* item = ordered.takeAt(key);
+    widgetRenumber(m_Shared->m_Items, ordered);
     return item;
 }
 
@@ -98,8 +94,9 @@ int CpwPtk::ItemKey(const CItem* item) const
 {
     if (item == nullptr)
         return -1;
-    QMutexLocker lock(&m_ItemsLock);
-    for (auto it = m_Items.cbegin(); it != m_Items.cend(); ++it) {
+    QMutexLocker lock(&ItemsLock());
+    const QMap<int, CItem*>& items = m_Shared->m_Items;
+    for (auto it = items.cbegin(); it != items.cend(); ++it) {
         if (it.value() == item)
             return it.key();
     }
@@ -110,11 +107,11 @@ void CpwPtk::CleanWidgetList()
 {
     QList<CItem*> old;
     {
-        QMutexLocker lock(&m_ItemsLock);
-        old = m_Items.values();
-        m_Items.clear();
+        QMutexLocker lock(&ItemsLock());
+        old = m_Shared->m_Items.values();
+        m_Shared->m_Items.clear();
     }
-    widgetDeleteItems(old);
+    DeleteItemsOnGuiThread(old);
 }
 
 CPtkPgWidget* CpwPtk::Editor() const
@@ -129,61 +126,66 @@ PtkPageState CpwPtk::State() const
     return state;
 }
 
-void CpwPtk::Apply(PtkPageState& state)
+void CpwPtk::Apply(PtkPageState& state, PtkSharedPage& shared)
 {
-    QMutexLocker lock(&m_ItemsLock);
+    QMutexLocker lock(&shared.m_Lock);
     static_cast<PtkPageValues&>(*this) = state;
     for (CItem* item : std::as_const(state.m_Items))
-        m_Items.insert(int(m_Items.size()), item);
+        shared.m_Items.insert(int(shared.m_Items.size()), item);
     state.m_Items.clear();
     // The reader fits what it reads to the widget's size, or to the page's
     // own when the widget has none.
-    m_FittedSize = width() > 0 || height() > 0 ? QSize(width(), height()) : QSize(m_PageWidth, m_PageHeight);
+    shared.m_FittedSize =
+        width() > 0 || height() > 0 ? QSize(width(), height()) : QSize(m_PageWidth, m_PageHeight);
     if (state.m_ItemsRead) {
-        m_ItemsReadAnew = true;
-        m_ItemsFromFile = true;
+        shared.m_ItemsReadAnew = true;
+        shared.m_ItemsFromFile = true;
     }
+    if (widgetOnGuiThread())
+        ShareValues();
 }
 
-void CpwPtk::KeepAddedItems(const QList<CItem*>& added)
+void CpwPtk::KeepAddedItems(const QList<CItem*>& added, PtkSharedPage& shared)
 {
     // They were placed before the page's own size was known, with the
     // display as the page: their place on the page is where they are shown,
     // now in the page's coordinates.
-    const QSize display = m_FittedSize;
+    const QSize display = shared.m_FittedSize;
     for (CItem* item : added) {
         item->setSpecialBound(item->m_CurrentBound, display.width(), display.height(), m_PageWidth, m_PageHeight);
         item->MapSizeToPage(display.width(), display.height(), m_PageWidth, m_PageHeight);
-        m_Items.insert(int(m_Items.size()), item);
+        shared.m_Items.insert(int(shared.m_Items.size()), item);
     }
 }
 
 void CpwPtk::FitItems(QSize display)
 {
-    if (display == m_FittedSize)
+    PtkSharedPage& shared = *m_Shared;
+    if (display == shared.m_FittedSize)
         return;
     const QSize stored(m_PageWidth, m_PageHeight);
     if (m_PicturePage) {
-        if (CItem* picture = m_Items.value(0, nullptr))
+        if (CItem* picture = shared.m_Items.value(0, nullptr))
             PlaceStandAlonePicture(picture, display, stored);
-        m_FittedSize = display;
+        shared.m_FittedSize = display;
         return;
     }
-    for (CItem* item : std::as_const(m_Items))
+    for (CItem* item : std::as_const(shared.m_Items))
         item->FitToDisplay(display.width(), display.height(), stored.width(), stored.height());
-    m_FittedSize = display;
+    shared.m_FittedSize = display;
 }
 
 void CpwPtk::ResizeItems(QSize display, QSize reference)
 {
+    PtkSharedPage& shared = *m_Shared;
     if (m_PicturePage) {
-        if (CItem* picture = m_Items.value(0, nullptr))
+        if (CItem* picture = shared.m_Items.value(0, nullptr))
             PlaceStandAlonePicture(picture, display, reference);
     } else {
-        for (CItem* item : std::as_const(m_Items))
+        for (CItem* item : std::as_const(shared.m_Items))
             item->FitToDisplay(display.width(), display.height(), reference.width(), reference.height());
     }
-    m_FittedSize = display;
+    shared.m_FittedSize = display;
 }
 
 // ---------------------------------------------------------------- state
@@ -193,7 +195,7 @@ void CpwPtk::OpenPtkFile(QString path)
     PtkPageState state = State();
     CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
         .OpenPtkFile(path.trimmed());
-    Apply(state);
+    Apply(state, *m_Shared);
 }
 
 void CpwPtk::FillUpObjList(QStringList& lines)
@@ -202,7 +204,7 @@ void CpwPtk::FillUpObjList(QStringList& lines)
     CPtkReader(state, QSize(width(), height()), reinterpret_cast<QWidget*>(Editor()), m_DecodeOnDraw)
         .FillUpObjList(lines);
     state.m_ItemsRead = true;
-    Apply(state);
+    Apply(state, *m_Shared);
 }
 
 
@@ -212,9 +214,9 @@ void CpwPtk::Clean()
     m_FileVersion.clear();
     m_PageFolder.clear();
     m_InvalidPage = false;
-    m_AnnotationsConverted = false;
-    m_ItemsFromFile = false;
-    m_Modified = false;
+    m_Shared->m_AnnotationsConverted = false;
+    m_Shared->m_ItemsFromFile = false;
+    m_Shared->m_Modified = false;
     m_PicturePage = false;
     m_PageWidth = 0;
     m_PageHeight = 0;
@@ -224,7 +226,7 @@ void CpwPtk::HandleWrongPtk()
 {
     PtkPageState state = State();
     CPtkReader(state, QSize(width(), height()), Editor(), m_DecodeOnDraw).HandleWrongPtk();
-    Apply(state);
+    Apply(state, *m_Shared);
 }
 
 void CpwPtk::LoadInvalidPage()
@@ -237,6 +239,7 @@ void CpwPtk::LoadInvalidPage()
 
 void CpwPtk::BeforeLoading()
 {
+    BindToFile();
     if (Editor() == nullptr)
         new CPtkPgWidget(this);
 }
@@ -244,9 +247,26 @@ void CpwPtk::BeforeLoading()
 _ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* thread)
 {
     m_PassDropped = false;
-    const QString path = ContentUrl();
+    const QString path = ContentUrl().trimmed();
     if (path.isEmpty())
         return eLoaded;
+    // Kept for the whole pass: the GUI thread may make the widget a view of
+    // another page meanwhile (its file renamed), and this pass then ends on
+    // the page it began with.
+    const std::shared_ptr<PtkSharedPage> shared = std::atomic_load(&m_Shared);
+    // The file as it is before the read: a write that comes during the read
+    // makes the next pass read again.
+    const QString stamp = FileStamp(path);
+    const bool joining = !m_ReadOnShared.exchange(true);
+    if (!shared->m_Key.isEmpty()) {
+        // The page of the file is in memory already: its unsaved changes are
+        // the latest, a page that joins its other pages shows what they
+        // show, and the file as this program wrote it holds nothing new.
+        QMutexLocker lock(&shared->m_Lock);
+        if (shared->m_ItemsFromFile
+            && (shared->m_Modified || joining || (shared->m_StampWritten && stamp == shared->m_FileStamp)))
+            return eLoaded;
+    }
     // The pictures are decoded beside this thread; when the window waits for
     // it, what was read is dropped and the next pass reads the page again.
     CPictureDecodesAside aside(thread);
@@ -256,10 +276,10 @@ _ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* thread)
     // Taking the old items out and putting the new ones in is one step, so
     // that a read of the same page on another thread (printing) cannot put
     // its items in between and leave both sets on the page.
-    QMutexLocker lock(&m_ItemsLock);
+    QMutexLocker lock(&shared->m_Lock);
     PtkPageState state = State();
     lock.unlock();
-    CPtkReader(state, QSize(width(), height()), Editor(), m_DecodeOnDraw).OpenPtkFile(path.trimmed());
+    CPtkReader(state, QSize(width(), height()), Editor(), m_DecodeOnDraw).OpenPtkFile(path);
     if (aside.LeftRunning()) {
         m_PassDropped = true;
         return ePartlyLoaded;
@@ -268,15 +288,17 @@ _ELoadStatus CpwPtk::ThreadedLoad(ILoadThread* thread)
     // Items put on the page while it waited for its first read (an
     // annotation being typed into, say) are the user's, not the file's:
     // they stay, on top of what was read.
-    QList<CItem*> old = m_Items.values();
+    QList<CItem*> old = shared->m_Items.values();
     QList<CItem*> added;
-    if (!m_ItemsFromFile)
+    if (!shared->m_ItemsFromFile)
         added.swap(old);
-    m_Items.clear();
-    Apply(state);
-    KeepAddedItems(added);
+    shared->m_Items.clear();
+    Apply(state, *shared);
+    KeepAddedItems(added, *shared);
+    shared->m_FileStamp = stamp;
+    shared->m_StampWritten = false;
     lock.unlock();
-    widgetDeleteItems(old);
+    DeleteItemsOnGuiThread(old);
     return eLoaded;
 }
 
@@ -285,9 +307,19 @@ void CpwPtk::AfterLoaded()
     // A pass that dropped what it read changed nothing to show.
     if (Editor() == nullptr || m_PassDropped)
         return;
-    if (m_ItemsReadAnew) {
+    PtkSharedPage& shared = *m_Shared;
+    const bool readAnew = shared.m_ItemsReadAnew;
+    if (readAnew) {
         convertAllAnnotation();
-        m_AnnotationsConverted = true;
+        shared.m_AnnotationsConverted = true;
+        // The other views show the page as read now, in this view's values.
+        ShareValues();
+        for (CpwPtk* view : std::as_const(shared.m_Views)) {
+            if (view != this && view->Editor() != nullptr && view->width() > 0 && view->height() > 0) {
+                view->RenderThroughEditor();
+                view->RefreshImage(false);
+            }
+        }
     }
     if (width() <= 0 || height() <= 0)
         return;
@@ -305,16 +337,17 @@ bool CpwPtk::ReadFileNow()
 {
     if (ContentUrl().isEmpty())
         return false;
-    // Edits not written yet are the latest: they stay, and are written over
-    // the file when the page is saved, which the others then follow.
-    if (m_Modified)
-        return true;
     BeforeLoading();
+    // Edits not written yet are the latest: they stay, and are written over
+    // the file when the page is saved, which the others then follow. A page
+    // file's page in memory is shown as it is; a page of its own is left.
+    if (Modified() && m_Shared->m_Key.isEmpty())
+        return true;
     {
         // Held across the read, so that a load pass of this page running
         // meanwhile swaps its items in before or after this read, never in
         // the middle of it.
-        QMutexLocker lock(&m_ItemsLock);
+        QMutexLocker lock(&ItemsLock());
         ThreadedLoad(nullptr);
     }
     AfterLoaded();
@@ -337,7 +370,7 @@ int CpwPtk::DrawOnTo(CFlipImage* target, QPoint at, QPainter* painter)
         return 0;
     bool stale = false;
     {
-        QMutexLocker lock(&m_ItemsLock);
+        QMutexLocker lock(&ItemsLock());
         if (m_PageImage.isNull() || width() < 1 || height() < 1)
             return 0;
         stale = m_PageImage.size() != QSize(width(), height());
@@ -350,7 +383,7 @@ int CpwPtk::DrawOnTo(CFlipImage* target, QPoint at, QPainter* painter)
 
     QImage page;
     {
-        QMutexLocker lock(&m_ItemsLock);
+        QMutexLocker lock(&ItemsLock());
         if (m_PageImage.width() != width()) {
             // Kept at the new size: the next copy needs no scaling.
             m_PageImage = m_PageImage.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -391,12 +424,12 @@ void CpwPtk::ReloadPtkFile()
 
 void CpwPtk::convertAllAnnotation()
 {
-    QMutexLocker lock(&m_ItemsLock);
-    for (CItem* item : std::as_const(m_Items)) {
+    QMutexLocker lock(&ItemsLock());
+    for (CItem* item : std::as_const(m_Shared->m_Items)) {
         if (item->m_Type == CItem::eAnnotation)
             static_cast<CAnnoItem*>(item)->convertRTFFile();
     }
-    m_ItemsReadAnew = false;
+    m_Shared->m_ItemsReadAnew = false;
 }
 
 // ---------------------------------------------------------------- rendering files
@@ -472,8 +505,8 @@ QPixmap CpwPtk::getPtkDrawing(const QString& path, const QImage* background, QSi
         return QPixmap::fromImage(result);
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QMutexLocker lock(&m_ItemsLock);
-    for (CItem* item : std::as_const(m_Items)) {
+    QMutexLocker lock(&ItemsLock());
+    for (CItem* item : std::as_const(m_Shared->m_Items)) {
         if (w != m_PageWidth || h != m_PageHeight)
             item->HandleObjResize(w, h, m_PageWidth, m_PageHeight);
         item->Draw(painter, w, h);

@@ -2,10 +2,10 @@
 #define BREVADO_PTKPAGE_CPWPTK_H
 
 #include <atomic>
+#include <memory>
 
 #include <QImage>
 #include <QList>
-#include <QMap>
 #include <QPixmap>
 #include <QRecursiveMutex>
 #include <QSize>
@@ -16,6 +16,7 @@
 #include "ptkpage/PtkPageState.h"
 
 class CItem;
+struct PtkSharedPage;
 class CPtkPgWidget;
 class IFileCopyHost;
 class QTextStream;
@@ -26,9 +27,15 @@ class QTextStream;
 // on a load thread, renders the page through its on-screen editor, copies
 // the rendered page into the book and writes the file back after edits.
 //
+// The items and whether they hold unsaved changes live in a PtkSharedPage:
+// the page widgets of the pages that show one page file are views of one
+// page in memory, and each keeps only how it shows it (its size, its page
+// picture, its editor). The page values are copied to every view whenever a
+// read or a save changes them.
+//
 // Threads: the file is read on the load thread into a fresh set of items
 // (QImage only, no parent objects there), which is swapped in under the
-// widget's lock; everything else runs on the GUI thread.
+// shared page's lock; everything else runs on the GUI thread.
 class CpwPtk : public CPluginPageWidget, public PtkPageValues
 {
     Q_OBJECT
@@ -90,6 +97,9 @@ public:
     void FillUpObjList(QStringList& lines);
     // Empties the item dictionary.
     void CleanWidgetList();
+    // Deletes items, later on the GUI thread when called on another: they
+    // belong to it, and it may still be drawing them.
+    static void DeleteItemsOnGuiThread(const QList<CItem*>& items);
 
     // --- Writing ---
 
@@ -225,7 +235,9 @@ public:
     CPtkPgWidget* Editor() const;
     // Guards the items and the page image against the swap of a load.
     // Recursive, so that printing can hold it across a read of its own.
-    QRecursiveMutex& ItemsLock() const { return m_ItemsLock; }
+    QRecursiveMutex& ItemsLock() const;
+    // The page in memory this widget is a view of.
+    PtkSharedPage& Shared() const;
     // Fits the items to a display size when they were fitted to another;
     // the caller holds ItemsLock.
     void FitItems(QSize display);
@@ -238,10 +250,19 @@ public:
     // stands centred at its own size; otherwise it is scaled to the display.
     static void PlaceStandAlonePicture(CItem* item, QSize display, QSize stored);
 
+    // Whether the page holds changes its file lacks, on every view of it.
+    bool Modified() const;
+    // Marks the page changed (or saved) on every view; a change is shown on
+    // the other pages of the file at the next turn of the event loop.
+    void SetModified(bool modified);
+    // The page's items changed: every other page showing its file shows them
+    // as they are now, on screen and in the pictures kept for turns, once
+    // the event that changed them has been handled. While the pointer drags
+    // an item only the open views follow; the rest when it is let go.
+    void ShowChangeOnCopies();
+
     // The page's values (size, background texts, folder, ...) are those of
     // PtkPageValues.
-    bool m_AnnotationsConverted = false;
-    bool m_Modified = false;
     // Set while an annotation of the page is open in the annotation editor.
     bool m_AnnotationEditing = false;
     // The page as the editor last rendered it, at the widget's size.
@@ -249,16 +270,9 @@ public:
     // The editor's back buffer, which each editing step draws the page into
     // before the page image is taken from it; GUI thread only.
     QImage m_PagePixmap;
-    // Set by each read that built the items anew, cleared once their
-    // annotations are converted.
-    bool m_ItemsReadAnew = false;
     // The last read was dropped, a picture decode left running because the
     // window waited for the load thread: its closing step has nothing new.
     std::atomic<bool> m_PassDropped{false};
-    // Whether the items held stand for the page's file: set by a read and by
-    // a save. Until then they are new ones, put on the page while it waited
-    // for its first read, and that read keeps them on top of what it reads.
-    bool m_ItemsFromFile = false;
     // Pictures are decoded when drawn, at the size drawn, instead of when
     // read (the shared instance renders at sizes it learns only then).
     bool m_DecodeOnDraw = false;
@@ -271,17 +285,28 @@ private:
     // The widget's page values without its items, as a read starts from.
     PtkPageState State() const;
     // Puts what a read gave in place, under the lock; the items read are
-    // added on top of those held.
-    void Apply(PtkPageState& state);
+    // added on top of those held in shared (this widget's page).
+    void Apply(PtkPageState& state, PtkSharedPage& shared);
     // Puts items added before the first read back on top, under the lock.
-    void KeepAddedItems(const QList<CItem*>& added);
+    void KeepAddedItems(const QList<CItem*>& added, PtkSharedPage& shared);
     // Renders the page through the editor and shows it there.
     void RenderThroughEditor();
+    // Makes the widget a view of the page in memory of the file it shows
+    // now: joins the other views of a page file, or keeps a page of its own.
+    // Called before each load and save, since a rename or a move may have
+    // pointed the page at another file.
+    void BindToFile();
+    // Gives up the page in memory, deleting it with the last view.
+    void LeaveSharedPage();
+    // Copies this view's page values to the other views of its page.
+    void ShareValues();
+    // The pending change of the shared page shown on its other pages.
+    static void SpreadChange(const std::shared_ptr<PtkSharedPage>& shared);
 
-    QMap<int, CItem*> m_Items;
-    // The display size the items are fitted to.
-    QSize m_FittedSize;
-    mutable QRecursiveMutex m_ItemsLock;
+    std::shared_ptr<PtkSharedPage> m_Shared;
+    // This view has had a load pass on its page in memory; its first pass
+    // on a page other views read already reads nothing.
+    std::atomic<bool> m_ReadOnShared{false};
 };
 
 #endif

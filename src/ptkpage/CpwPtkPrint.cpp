@@ -47,14 +47,14 @@ int CpwPtk::PrintOnTo(QPainter* painter, QRect page, QRect client)
     // Edits not yet written go to the file first, so that the page read back
     // below is the page as shown. When they cannot be written the page is
     // printed as held: reading the file again would throw the edits away.
-    const bool reread = !m_Modified || SavePtkFile(QString());
+    const bool reread = !Modified() || SavePtkFile(QString());
 
     // The load thread may be reading this same page. Held from the read to
     // the last item, the lock puts that load's swap before or after this
     // print, never in the middle of it. Lock order: the items, then the
     // background raster (as the page picture, then the items, when a page is
     // copied into the book).
-    QMutexLocker lock(&m_ItemsLock);
+    QMutexLocker lock(&ItemsLock());
     if (reread) {
         ThreadedLoad(nullptr);
         convertAllAnnotation();
@@ -101,7 +101,7 @@ void CpwPtk::PrintPtkPage(QPainter& painter, QRect rect)
     if (W < 1 || H < 1)
         return;
 
-    QMutexLocker lock(&m_ItemsLock);
+    QMutexLocker lock(&ItemsLock());
     // A page file whose head gives no size is laid out at the widget's size,
     // as the editor shows it and saves it.
     const int pw = m_PageWidth > 0 ? m_PageWidth : width();

@@ -22,6 +22,7 @@
 #include "ptkpage/CPtkPgWidget.h"
 #include "ptkpage/CUtil.h"
 #include "ptkpage/PtkPageText.h"
+#include "ptkpage/PtkSharedPage.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void CpwPtk::WriteHeadAndBackground(QTextStream& stream)
 
 void CpwPtk::WriteObjects(QTextStream& stream)
 {
-    QMutexLocker lock(&m_ItemsLock);
+    QMutexLocker lock(&ItemsLock());
     for (int key = 0; key < ItemCount(); ++key) {
         if (const CItem* item = Item(key))
             stream << item->ElementText(m_PageFolder);
@@ -76,6 +77,7 @@ bool CpwPtk::SavePtkFile(const QString& path)
     if (window == nullptr || !window->HasBookView())
         return false;
 
+    BindToFile();
     QString target = path.isEmpty() ? ContentUrl() : path;
     QString newFile;
     QString newPageFolder = m_PageFolder;
@@ -128,12 +130,18 @@ bool CpwPtk::SavePtkFile(const QString& path)
             ++document->m_PageChangeCount;
         window->setModified(true);
         m_PicturePage = false;
+        // A page file now: other pages that come to show it share its page.
+        BindToFile();
     }
-    m_ItemsFromFile = true;
-    m_Modified = false;
-    // Other pages may show this file too (a pasted copy of the page): they
-    // read it again, so that none of them shows, or later writes back, what
-    // it held before.
+    PtkSharedPage& shared = Shared();
+    shared.m_ItemsFromFile = true;
+    shared.m_FileStamp = FileStamp(target);
+    shared.m_StampWritten = true;
+    SetModified(false);
+    ShareValues();
+    // Other pages show this file too (a pasted copy of the page): those that
+    // share this page draw it as written, the others read it again, so that
+    // none of them shows, or later writes back, what it held before.
     PagesFollowFile(window->BookDocument(), target, m_Page);
     return true;
 }
@@ -148,7 +156,7 @@ void CpwPtk::TakeShownSize()
         return;
     m_PageWidth = width();
     m_PageHeight = height();
-    QMutexLocker lock(&m_ItemsLock);
+    QMutexLocker lock(&ItemsLock());
     for (int key = 0; key < ItemCount(); ++key) {
         if (CItem* item = Item(key)) {
             item->m_PageBound = item->m_CurrentBound;
@@ -216,8 +224,8 @@ int CpwPtk::RepointPictures(const QString& oldPath, const QString& newPath, bool
 {
     const QString renamed = CanonicalFileKey(oldPath);
     int count = 0;
-    QMutexLocker lock(&m_ItemsLock);
-    for (CItem* item : std::as_const(m_Items)) {
+    QMutexLocker lock(&ItemsLock());
+    for (CItem* item : std::as_const(Shared().m_Items)) {
         if (item == nullptr || item->m_Type != CItem::eImage)
             continue;
         auto* picture = static_cast<CImageItem*>(item);

@@ -24,6 +24,7 @@
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
 #include "ptkpage/CAnnoItem.h"
+#include "ptkpage/CImageItem.h"
 #include "ptkpage/CPtkClipBoard.h"
 #include "ptkpage/CPtkPgWidget.h"
 #include "ptkpage/CpwPtk.h"
@@ -88,6 +89,15 @@ CAnnoItem* annotationOf(const CpwPtk* page)
     return nullptr;
 }
 
+// The picture items on the page.
+int pictureCount(const CpwPtk* page)
+{
+    int count = 0;
+    for (int key = 0; key < page->ItemCount(); ++key)
+        count += qobject_cast<CImageItem*>(page->Item(key)) != nullptr ? 1 : 0;
+    return count;
+}
+
 // The words of the page's annotation as the page holds them.
 QString annotationText(const CpwPtk* page)
 {
@@ -140,7 +150,7 @@ private:
     {
         QVERIFY(page->Editor() != nullptr);
         page->Editor()->InsertMultiMediaObject(m_Frame->m_CurrentFile + QStringLiteral("/b.jpg"));
-        QVERIFY(page->m_Modified);
+        QVERIFY(page->Modified());
     }
 
     // The face page as its file has it, whether or not the load threads
@@ -174,7 +184,7 @@ private:
         page->Editor()->m_EditedAnno = note;
         m_Frame->m_pAnnoEdit->setPlainText(text);
         page->Editor()->saveModifiedText(m_Frame->m_pAnnoEdit);
-        QVERIFY(page->m_Modified);
+        QVERIFY(page->Modified());
     }
 
     CPageWidget* left() const { return m_Frame->m_pFlipView->LeftFacePageWidget(); }
@@ -291,11 +301,11 @@ private slots:
         QVERIFY(!c2Before.isNull());
         typeIntoAnnotation(c1, QStringLiteral("COPY"));
         QCoreApplication::processEvents();
-        QVERIFY(!c1->m_Modified);
+        QVERIFY(!c1->Modified());
         QByteArray bytes = TestSupport::readFile(file);
         QVERIFY2(bytes.contains("COPY") && !bytes.contains("Start"), bytes.constData());
         QCOMPARE(annotationText(c2), QStringLiteral("COPY"));
-        QVERIFY(!c2->m_Modified);
+        QVERIFY(!c2->Modified());
         QVERIFY(keptPicture(c2->Content()) != c2Before);
 
         // Turned away, the copies' pictures are kept for turning back; the
@@ -327,6 +337,69 @@ private slots:
         QVERIFY(m_Frame->isModified());
     }
 
+    void anEditOnOneCopyIsOnEveryCopy_data()
+    {
+        QTest::addColumn<bool>("pictureOnLeft");
+        QTest::newRow("picture on the left copy, text on the right") << true;
+        QTest::newRow("picture on the right copy, text on the left") << false;
+    }
+
+    void anEditOnOneCopyIsOnEveryCopy()
+    {
+        // A page of an annotation and its pasted copy, one page file, side
+        // by side on the spread 3 | 4.
+        QFETCH(bool, pictureOnLeft);
+        const QString folder = PictureFolder(QStringLiteral("Album"));
+        const QString file = folder + QStringLiteral("/0.ptk");
+        const QByteArray original =
+            "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}\r\n</HEAD>\r\n<BODY>\r\n"
+            "<DIV STYLE=\"top:300;left:100;width:500;height:120;background-color:#ffff00\">\r\n<RTF>\r\n"
+            "{\\rtf1\\ansi Start}\r\n</RTF>\r\n</DIV>\r\n</BODY>\r\n</PTK>\r\n";
+        QVERIFY(TestSupport::writeFile(file, original));
+        QVERIFY(m_Frame->OpenAlbum(folder));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        view->ResetToPage(3);
+        SettleFacePages();
+        imp()->impEditPageCopy(left());
+        imp()->impEditPagePaste(left());
+        QCOMPARE(urlAt(mainContent(), 0), file);
+        QCOMPARE(urlAt(mainContent(), 1), file);
+        view->ResetToPage(3);
+        SettleFacePages();
+        CpwPtk* pictureCopy = shown(pictureOnLeft ? left() : right());
+        CpwPtk* textCopy = shown(pictureOnLeft ? right() : left());
+        QVERIFY(pictureCopy != nullptr && textCopy != nullptr && pictureCopy != textCopy);
+        const QImage textCopyBefore = keptPicture(textCopy->Content());
+        QVERIFY(!textCopyBefore.isNull());
+
+        // A picture put on one copy and not saved is on the other at once,
+        // on the page and in the picture the book keeps of it.
+        addPicture(pictureCopy);
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSupport::readFile(file), original);
+        QCOMPARE(pictureCount(textCopy), 1);
+        QVERIFY(textCopy->Modified());
+        QVERIFY(keptPicture(textCopy->Content()) != textCopyBefore);
+
+        // A line added on the other copy is written at once, with the
+        // picture; and File > Save keeps both.
+        typeIntoAnnotation(textCopy, QStringLiteral("Start\nSecond line"));
+        QCoreApplication::processEvents();
+        QByteArray written = TestSupport::readFile(file);
+        QVERIFY2(written.contains("SRC=\"b.jpg\"") && written.contains("Second line"), written.constData());
+        m_Frame->slotFileSave();
+        QCoreApplication::processEvents();
+        written = TestSupport::readFile(file);
+        QVERIFY2(written.contains("SRC=\"b.jpg\"") && written.contains("Second line"), written.constData());
+        for (CpwPtk* copy : {pictureCopy, textCopy}) {
+            QVERIFY(!copy->Modified());
+            QCOMPARE(pictureCount(copy), 1);
+            QCOMPARE(annotationText(copy), QStringLiteral("Start\nSecond line"));
+        }
+    }
+
     void aPasteWithNothingCopiedOnlySavesTheFacePages()
     {
         openSpread();
@@ -336,7 +409,7 @@ private slots:
         const int pages = mainContent()->GetContentCount();
 
         imp()->impEditPagePaste(right());
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
         QVERIFY(TestSupport::readFile(page->ContentUrl()).contains("<IMG"));
         QCOMPARE(mainContent()->GetContentCount(), pages);
         QVERIFY(!m_Frame->isModified());
@@ -512,7 +585,7 @@ private slots:
             imp()->impPageRotate(face, 90);
 
         QCOMPARE(page->ItemCount(), items + 1);
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
         QVERIFY(page->ContentUrl().endsWith(QLatin1String(".ptk")));
         QVERIFY(TestSupport::readFile(page->ContentUrl()).contains("<IMG"));
     }

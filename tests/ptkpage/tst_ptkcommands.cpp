@@ -403,7 +403,7 @@ private slots:
         m_Window->m_LinkAnswer.clear();
         editor->slotSetLink();
         QVERIFY(page->Item(0)->m_Link.isEmpty());
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
     }
 
     // The page shown anew from what it holds, without marking it changed.
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(page->m_PageImage.pixelColor(20, 20), pictured);
         editor->RefreshPage();
         QVERIFY(page->m_PageImage.pixelColor(20, 20) != pictured);
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
     }
 
     void aLoneAnnotationsMenu()
@@ -440,7 +440,7 @@ private slots:
         // The entries run the editor's commands.
         m_Popup.actions().at(0)->trigger();
         QVERIFY(!page->Item(0)->m_Transparent);
-        QVERIFY(page->m_Modified);
+        QVERIFY(page->Modified());
     }
 
     // ------------------------------------------------------------ annotations
@@ -473,7 +473,7 @@ private slots:
         QCOMPARE(colours.m_Initial, QColor(0, 128, 255));
         QCOMPARE(annotation->m_ColourText, stored);
         const bool changed = stored != QLatin1String("80ff");
-        QCOMPARE(page->m_Modified, changed);
+        QCOMPARE(page->Modified(), changed);
         QCOMPARE(page->Content()->GetContentChange(), changed);
     }
 
@@ -719,7 +719,7 @@ private slots:
         QVERIFY(commandsNear(turned.pixelColor(50, 180), Qt::blue));
         // The box of 200 x 100 becomes one of 100 x 200.
         QCOMPARE(item->m_CurrentBound.size(), QSize(100, 200));
-        QVERIFY(page->m_Modified);
+        QVERIFY(page->Modified());
         QVERIFY(page->Content()->GetContentChange());
 
         // A later backup takes the next free name, the first stays.
@@ -816,7 +816,7 @@ private slots:
         QCOMPARE(QFileInfo::exists(path + QStringLiteral(".bak")), backup);
         // A free-form page keeps the item's corner.
         QCOMPARE(page->Item(0)->m_PageBound, QRect(QPoint(30, 20), result));
-        QVERIFY(page->m_Modified);
+        QVERIFY(page->Modified());
     }
 
     void aSizeChangeCentresAPicturePage()
@@ -932,14 +932,14 @@ private slots:
         m_Window->m_RenameTo = upper;
         editor->slotRenamePictureFile();
         QCOMPARE(item->m_Path, upper);
-        QVERIFY(page->m_Modified);
+        QVERIFY(page->Modified());
 
         // Cancelled: nothing.
-        page->m_Modified = false;
+        page->SetModified(false);
         m_Window->m_RenameTo.clear();
         editor->slotRenamePictureFile();
         QCOMPARE(item->m_Path, upper);
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
 
         // Moved and linked, then moved off the book.
         m_Window->m_MoveTo = m_Dir->filePath(QStringLiteral("moved.png"));

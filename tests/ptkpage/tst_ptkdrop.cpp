@@ -256,7 +256,7 @@ private slots:
         // The dropped file is named where it lies, not copied.
         QCOMPARE(item->m_Path, file);
         QCOMPARE(QDir(m_Dir->path()).entryList(QDir::Files).size(), 2);
-        QVERIFY(page->m_Modified);
+        QVERIFY(page->Modified());
         QCOMPARE(page->Editor()->Selected(), item);
     }
 
@@ -460,7 +460,7 @@ private slots:
 
         QCOMPARE(page->ItemCount(), 0);
         QCOMPARE(saves.m_Posted, 0);
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
         const CScriptedPrompter::Call told = TestSupport::prompter().lastCall();
         QCOMPARE(TestSupport::prompter().calls().size(), 1);
         QCOMPARE(told.icon, IPrompter::Icon::Warning);
@@ -605,7 +605,7 @@ private slots:
         picture.fill(Qt::red);
         dropPicture(page->Editor(), picture, QPoint(10, 10));
         QCOMPARE(page->ItemCount(), 0);
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
         QVERIFY(!page->Content()->GetContentChange());
         QVERIFY(!QFileInfo::exists(m_Dir->filePath(QStringLiteral("image.jpg"))));
     }
@@ -695,7 +695,12 @@ private slots:
         static_cast<CPgWidget*>(editor)->setGeometry(0, 0, 640, 480);
         QVERIFY(qAbs(note->m_CurrentBound.left() - 200) <= 1 && qAbs(note->m_CurrentBound.top() - 200) <= 1);
 
-        // A later read replaces what the first one read and keeps no copy.
+        // A later read keeps what was typed while it is not saved; without
+        // unsaved changes it replaces what the first read read, keeping no
+        // copy.
+        page->ThreadedLoad(nullptr);
+        QCOMPARE(page->ItemCount(), 2);
+        page->SetModified(false);
         page->ThreadedLoad(nullptr);
         QCOMPARE(page->ItemCount(), 1);
     }

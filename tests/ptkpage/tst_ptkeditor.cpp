@@ -281,14 +281,14 @@ private slots:
         editor->show();
 
         // Changed: the save writes at once; hiding writes before it returns.
-        m_Left->m_Modified = true;
+        m_Left->SetModified(true);
         editor->Save();
         QVERIFY(QFileInfo::exists(path));
-        QVERIFY(!m_Left->m_Modified);
+        QVERIFY(!m_Left->Modified());
         const QByteArray saved = TestSupport::readFile(path);
         QVERIFY(saved.contains("width:40;height:30"));
         QVERIFY(QFile::remove(path));
-        m_Left->m_Modified = true;
+        m_Left->SetModified(true);
         editor->hide();
         QCOMPARE(TestSupport::readFile(path), saved);
     }
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(m_Left->Item(0)->m_CurrentBound, QRect(10, 10, 140, 110));
         release(editor, QPoint(150, 120));
         QVERIFY(!editor->m_Resizing);
-        QVERIFY(m_Left->m_Modified);
+        QVERIFY(m_Left->Modified());
     }
 
     void aResizeKeepsThePictureProportions()
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(m_Left->Item(0)->m_CurrentBound.left(), 5);
         release(editor, QPoint(25, 60));
         // A move on a page with a file only marks it changed.
-        QVERIFY(m_Left->m_Modified);
+        QVERIFY(m_Left->Modified());
     }
 
     void leavingTheBookViewStartsASystemDrag()
@@ -499,7 +499,7 @@ private slots:
         editor->Paste();
         QCoreApplication::sendPostedEvents(editor);
         QCOMPARE(saves.m_Posted, 0);
-        QVERIFY(m_Left->m_Modified);
+        QVERIFY(m_Left->Modified());
 
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::red);
@@ -520,7 +520,7 @@ private slots:
         QCoreApplication::sendPostedEvents(blank->Editor());
         QCOMPARE(blankSaves.m_Posted, 1);
         QCOMPARE(blank->ContentUrl(), m_Dir->filePath(QStringLiteral("Trip_opf_files/Page.ptk")));
-        QVERIFY(!blank->m_Modified);
+        QVERIFY(!blank->Modified());
     }
 
     void restackingMovesOneItem_data()
@@ -548,7 +548,7 @@ private slots:
             editor->SetToBack();
         for (int key = 0; key < 3; ++key)
             QCOMPARE(m_Left->Item(key), before.at(order.at(key)));
-        QCOMPARE(m_Left->m_Modified, order != QList<int>({0, 1, 2}));
+        QCOMPARE(m_Left->Modified(), order != QList<int>({0, 1, 2}));
     }
 
     // ------------------------------------------------------------ across the spread
@@ -585,8 +585,8 @@ private slots:
         QCOMPARE(m_Right->ItemCount(), 0);
         QCOMPARE(m_Left->ItemCount(), 2);
         QCOMPARE(left->Selected(), m_Left->Item(1));
-        QVERIFY(m_Left->m_Modified);
-        QVERIFY(m_Right->m_Modified);
+        QVERIFY(m_Left->Modified());
+        QVERIFY(m_Right->Modified());
 
         // Over again and released there: both pages with files are written.
         move(left, QPoint(600, 100));
@@ -599,8 +599,8 @@ private slots:
 
         // Carried over and released outside both pages: it stays where it
         // was put, nothing is written and both pages hold the change.
-        m_Left->m_Modified = false;
-        m_Right->m_Modified = false;
+        m_Left->SetModified(false);
+        m_Right->SetModified(false);
         press(left, QPoint(205, 205));
         move(left, QPoint(600, 100));
         release(left, QPoint(600, 400));
@@ -609,8 +609,8 @@ private slots:
         QCOMPARE(m_Right->ItemCount(), 2);
         QCOMPARE(leftSaves.m_Posted, 1);
         QCOMPARE(rightSaves.m_Posted, 1);
-        QVERIFY(m_Left->m_Modified);
-        QVERIFY(m_Right->m_Modified);
+        QVERIFY(m_Left->Modified());
+        QVERIFY(m_Right->Modified());
     }
 
     void anItemCarriedOntoAPageWithoutFileMarksBothModified()
@@ -630,7 +630,7 @@ private slots:
         // Only the page with a file is written; the other keeps its change.
         QCOMPARE(leftSaves.m_Posted, 1);
         QCOMPARE(rightSaves.m_Posted, 0);
-        QVERIFY(m_Right->m_Modified);
+        QVERIFY(m_Right->Modified());
         QVERIFY(m_Right->Content()->GetContentChange());
     }
 

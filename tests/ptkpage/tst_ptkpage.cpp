@@ -49,6 +49,7 @@
 #include "ptkpage/PtkElementScan.h"
 #include "ptkpage/PtkInit.h"
 #include "ptkpage/PtkPageState.h"
+#include "ptkpage/PtkSharedPage.h"
 #include "ptkpage/RtfShownText.h"
 
 namespace {
@@ -234,10 +235,10 @@ private slots:
         const QString path = file("empty.ptk");
         QVERIFY(TestSupport::writeFile(path, QByteArray()));
         CpwPtk* page = loaded(path);
-        page->m_Modified = true;
+        page->SetModified(true);
         QVERIFY(page->SavePtkFile(QString()));
         QCOMPARE(readFile(path), emptyPage800x600);
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
     }
 
     void readsPictureNamesInUtf8AndOlderEightBitPages_data()
@@ -352,7 +353,7 @@ private slots:
         CpwPtk* page = loaded(path);
         page->InsertItem(new CImageItem(file("a.jpg"), QColor(), _EImgFrame(), false, false, QRect(0, 0, 40, 30),
                                         false, QString(), nullptr));
-        page->m_Modified = true;
+        page->SetModified(true);
 
         // A disk that takes no more than the old page: the write fails part
         // way, as on a full disk, for any user.
@@ -367,7 +368,7 @@ private slots:
         signal(SIGXFSZ, oldHandler);
 
         QVERIFY(!saved1);
-        QVERIFY(page->m_Modified);
+        QVERIFY(page->Modified());
         QCOMPARE(readFile(path), emptyPage800x600);
         QCOMPARE(TestSupport::prompter().lastCall().kind, CScriptedPrompter::Kind::Message);
         QVERIFY(TestSupport::prompter().lastCall().text.contains(path));
@@ -586,7 +587,7 @@ private slots:
             CItem* moved = page->Item(1);
             const QRect to = moved->getCurrentBound().translated(20, 10);
             moved->setCurrentBound(to, shown.width(), shown.height(), stored.width(), stored.height());
-            page->m_Modified = true;
+            page->SetModified(true);
             QVERIFY(page->SavePtkFile(QString()));
             const QByteArray saved = readFile(path);
             QVERIFY2(saved.startsWith(pageStart(head) + element),
@@ -646,7 +647,7 @@ private slots:
         // for an edit elsewhere: the text stays as it was.
         const QSize shown(566, 424);
         CpwPtk* page = loaded(path, shown);
-        page->m_Modified = true;
+        page->SetModified(true);
         QVERIFY(page->SavePtkFile(QString()));
         QCOMPARE(readFile(path), original);
 
@@ -813,6 +814,9 @@ private slots:
                                        false, QString(), nullptr));
         QVERIFY(page->SavePtkFile(QString()));
 
+        // Read by a page of its own: a second page of the file would share
+        // the first one's page in memory.
+        m_Widgets.pop_back();
         CpwPtk* again = loaded(path);
         QCOMPARE(again->ItemCount(), 4);
         const auto* typedNote = static_cast<CAnnoItem*>(again->Item(3));
@@ -1402,11 +1406,11 @@ private slots:
         QCOMPARE(page->ItemCount(), 1);
         QCOMPARE(page->m_PageWidth, 800);
         QVERIFY(!page->m_FileVersion.isEmpty());
-        QVERIFY(page->m_ItemsFromFile);
-        page->m_Modified = true;
+        QVERIFY(page->Shared().m_ItemsFromFile);
+        page->SetModified(true);
         page->m_PicturePage = true;
         page->m_InvalidPage = true;
-        page->m_AnnotationsConverted = true;
+        page->Shared().m_AnnotationsConverted = true;
         page->m_PageFolder = QStringLiteral("folder");
 
         page->Clean();
@@ -1415,11 +1419,11 @@ private slots:
         QCOMPARE(page->m_PageHeight, 0);
         QVERIFY(page->m_FileVersion.isEmpty());
         QVERIFY(page->m_PageFolder.isEmpty());
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
         QVERIFY(!page->m_PicturePage);
         QVERIFY(!page->m_InvalidPage);
-        QVERIFY(!page->m_AnnotationsConverted);
-        QVERIFY(!page->m_ItemsFromFile);
+        QVERIFY(!page->Shared().m_AnnotationsConverted);
+        QVERIFY(!page->Shared().m_ItemsFromFile);
     }
 
     void aSecondLoadConvertsItsNewAnnotations()

@@ -464,10 +464,10 @@ private slots:
         // Changed in the page: written first, then read back.
         page->InsertItem(new CAnnoItem(QStringLiteral("0000ff"), true, QString(), QRect(500, 400, 100, 50), false,
                                        false, QString(), nullptr));
-        page->m_Modified = true;
+        page->SetModified(true);
         paper = blankPaper(QSize(800, 600));
         QCOMPARE(print(page, paper, paper.rect()), 1);
-        QVERIFY(!page->m_Modified);
+        QVERIFY(!page->Modified());
         QVERIFY(readFile(path).contains("<DIV STYLE=\"top:400;left:500;width:100;height:50"));
         QCOMPARE(page->ItemCount(), 2);
         QVERIFY(!areaOf(paper, boxBlue).isEmpty());
@@ -483,13 +483,13 @@ private slots:
         CpwPtk* page = loaded(path, QSize(800, 600));
         page->InsertItem(new CAnnoItem(QStringLiteral("0000ff"), true, QString(), QRect(500, 400, 100, 50), false,
                                        false, QString(), nullptr));
-        page->m_Modified = true;
+        page->SetModified(true);
         // Nowhere to save: reading the file back would lose the new box.
         m_Window.m_HasView = false;
 
         QImage paper = blankPaper(QSize(800, 600));
         QCOMPARE(print(page, paper, paper.rect()), 1);
-        QVERIFY(page->m_Modified);
+        QVERIFY(page->Modified());
         QCOMPARE(readFile(path), content);
         QCOMPARE(page->ItemCount(), 2);
         QVERIFY(!areaOf(paper, boxBlue).isEmpty());
