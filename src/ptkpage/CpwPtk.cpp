@@ -314,12 +314,7 @@ void CpwPtk::AfterLoaded()
         shared.m_AnnotationsConverted = true;
         // The other views show the page as read now, in this view's values.
         ShareValues();
-        for (CpwPtk* view : std::as_const(shared.m_Views)) {
-            if (view != this && view->Editor() != nullptr && view->width() > 0 && view->height() > 0) {
-                view->RenderThroughEditor();
-                view->RefreshImage(false);
-            }
-        }
+        ShowOnOtherViews();
     }
     if (width() <= 0 || height() <= 0)
         return;
@@ -412,9 +407,10 @@ void CpwPtk::ReloadPtkFile()
 {
     CleanWidgetList();
     OpenPtkFile(ContentUrl());
+    convertAllAnnotation();
+    ShowOnOtherViews();
     if (Editor() == nullptr)
         return;
-    convertAllAnnotation();
     Editor()->DrawPage();
     if (!m_PageImage.isNull()) {
         Editor()->update();

@@ -300,6 +300,11 @@ private:
     void LeaveSharedPage();
     // Copies this view's page values to the other views of its page.
     void ShareValues();
+    // Renders the page as its page in memory holds it, on screen and into
+    // the book's picture of it; nothing for a view without editor or size.
+    void ShowAsHeld();
+    // The other views of the page do, after a read changed its items.
+    void ShowOnOtherViews();
     // The pending change of the shared page shown on its other pages.
     static void SpreadChange(const std::shared_ptr<PtkSharedPage>& shared);
 

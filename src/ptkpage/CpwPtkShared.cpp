@@ -116,10 +116,8 @@ void CpwPtk::SpreadChange(const std::shared_ptr<PtkSharedPage>& shared)
     if (dragging) {
         for (CpwPtk* view : std::as_const(shared->m_Views)) {
             const CPtkPgWidget* editor = view->Editor();
-            if (editor != nullptr && !editor->m_Pressed && view->width() > 0 && view->height() > 0) {
-                view->RenderThroughEditor();
-                view->RefreshImage(false);
-            }
+            if (editor != nullptr && !editor->m_Pressed)
+                view->ShowAsHeld();
         }
         return;
     }
@@ -212,6 +210,22 @@ void CpwPtk::LeaveSharedPage()
     for (CItem* item : std::as_const(shared.m_Items)) {
         if (item->m_Parent == leaving)
             item->m_Parent = staying;
+    }
+}
+
+void CpwPtk::ShowAsHeld()
+{
+    if (Editor() == nullptr || width() <= 0 || height() <= 0)
+        return;
+    RenderThroughEditor();
+    RefreshImage(false);
+}
+
+void CpwPtk::ShowOnOtherViews()
+{
+    for (CpwPtk* view : std::as_const(m_Shared->m_Views)) {
+        if (view != this)
+            view->ShowAsHeld();
     }
 }
 
