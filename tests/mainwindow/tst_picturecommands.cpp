@@ -1334,9 +1334,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("_2.bak")));
         // Nothing else was written: the free-form page keeps its file.
         QCOMPARE(TestSupport::readFile(pagePath), page);
-        QCOMPARE(itemTurns(), QList<int>({90, 90}));
         runQueuedLoads(faces);
         QTRY_COMPARE(shownTurn(*shown->m_Image->GetImage()), 90);
+        QCOMPARE(itemTurns(), QList<int>({90, 90}));
         // The book's picture of the free-form page shows its items turned.
         QCOMPARE(shownTurn(*faces.at(faces.indexOf(items->m_Page))->m_Image->GetImage()), 90);
     }
