@@ -1261,17 +1261,21 @@ private slots:
     // A picture shown by a page of its own and by two items of a free-form
     // page, the two pages facing each other: whether an item's Rotate or a
     // batch rotation turns it, the file is turned once, and the page and
-    // both items show it turned at once.
+    // both items show it turned at once; with the book turned away from
+    // them, the picture kept of the free-form page shows it turned.
     void everyPageAndItemShowingAPictureFollowsItsTurn_data()
     {
         QTest::addColumn<bool>("batch");
-        QTest::newRow("the item's Rotate > Right by 90") << false;
-        QTest::newRow("Edit > Batch > Rotate of the picture's page") << true;
+        QTest::addColumn<bool>("away");
+        QTest::newRow("the item's Rotate > Right by 90") << false << false;
+        QTest::newRow("Edit > Batch > Rotate of the picture's page") << true << false;
+        QTest::newRow("Edit > Batch > Rotate, the pages turned away") << true << true;
     }
 
     void everyPageAndItemShowingAPictureFollowsItsTurn()
     {
         QFETCH(bool, batch);
+        QFETCH(bool, away);
         const QString path = pathOf(QStringLiteral("a.png"));
         const QString pagePath = pathOf(QStringLiteral("b.ptk"));
         QVERIFY(QDir().mkpath(folder()));
@@ -1319,6 +1323,10 @@ private slots:
             return turns;
         };
         QCOMPARE(itemTurns(), QList<int>({0, 0}));
+        if (away) {
+            view()->ResetToContent(QString(), PageOf(pathOf(QStringLiteral("c.png"))), 0);
+            SettleFacePages();
+        }
 
         if (batch) {
             runOnBatch({QStringLiteral("a.png")}, &CProcMenu::Right90);
@@ -1334,6 +1342,12 @@ private slots:
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("_2.bak")));
         // Nothing else was written: the free-form page keeps its file.
         QCOMPARE(TestSupport::readFile(pagePath), page);
+        if (away) {
+            CP* kept = dynamic_cast<CContent*>(freeForm->AsObject())->ExistingPage();
+            QVERIFY(kept != nullptr && kept->m_Image != nullptr);
+            QCOMPARE(shownTurn(*kept->m_Image->GetImage()), 90);
+            return;
+        }
         runQueuedLoads(faces);
         QTRY_COMPARE(shownTurn(*shown->m_Image->GetImage()), 90);
         QCOMPARE(itemTurns(), QList<int>({90, 90}));
