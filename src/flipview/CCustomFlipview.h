@@ -241,7 +241,8 @@ public:
     // picture made of it is made again at its next hold, their entries on
     // the list pages follow (as PageFileChanged with rewritten), and the
     // face pages among them are drawn again now. The one way a change of a
-    // file on disk reaches the book; it answers those contents.
+    // file on disk reaches the book's pages (the picture command tells the
+    // picture items of free-form pages itself); it answers those contents.
     // turnedDegrees as for PageFileChanged.
     QList<IContent*> FileRewritten(const QString& path, int turnedDegrees);
 

@@ -1,27 +1,29 @@
 #include "ptkpage/CPtkPgWidget.h"
 
-#include <memory>
-
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImage>
-#include <QPixmap>
+#include <QPointer>
 
 #include "Kernel/FileImageServices.h"
-#include "Kernel/NamedFiles.h"
-#include "Kernel/PictureTurns.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/IAlbumWindow.h"
 #include "ptkpage/CImageItem.h"
 #include "ptkpage/CpwPtk.h"
+#include "ptkpage/PictureFileCommands.h"
 
 namespace {
 
-void filesReportUnsaved(QWidget* parent, const QString& title, const QString& path, const QString& reason)
+// The picture command on the selected picture: its messages over the
+// editor's window; after a dialog the item must still be the one selected.
+PictureCommandSteps filesSteps(CPtkPgWidget* editor, const QString& path)
 {
-    Prompter().warning(parent, title,
-                       QStringLiteral("Cannot save the picture file\n '") + path + QStringLiteral("'.\n") + reason
-                           + QStringLiteral("\nThe file is left as it was."));
+    PictureCommandSteps steps;
+    steps.parent = editor->window();
+    const QPointer<CPtkPgWidget> guarded(editor);
+    steps.stillThere = [guarded, path] {
+        const auto* still = guarded != nullptr ? qobject_cast<const CImageItem*>(guarded->Selected()) : nullptr;
+        return still != nullptr && still->m_Path == path;
+    };
+    return steps;
 }
 
 } // namespace
@@ -189,49 +191,23 @@ void CPtkPgWidget::SelectedImageRotate(int angle)
     if (picture == nullptr || picture->m_Path.isEmpty())
         return;
     const QString path = picture->m_Path;
-    QPixmap pixmap = QPixmap::fromImage(ReadNamedPicture(path));
-    if (pixmap.isNull())
+    PictureTurnSettings settings;
+    QSize turned;
+    if (TurnPictureFile(path, angle, settings, filesSteps(this, path), &turned) != PictureCommandResult::Changed)
         return;
-    if (BackupFile(path).isEmpty())
-        return;
-
-    std::unique_ptr<QPixmap> turned;
-    double degrees = angle;
-    if (angle == 90 || angle == 180 || angle == 270) {
-        turned.reset(rotateimage(&pixmap, angle, true, -1));
-    } else {
-        IAlbumWindow* album = AlbumWindow();
-        degrees = 0.0;
-        bool grow = true;
-        int colour = 0xffffff;
-        if (album == nullptr || !album->AskRotation(pixmap.toImage(), degrees, grow, colour))
-            return;
-        turned.reset(rotateimage(&pixmap, degrees, grow, colour));
-    }
-    if (!turned || turned->isNull())
-        return;
-    const QImage result = turned->toImage();
-    turned.reset();
-    QString reason;
-    if (!SaveTurnedPictureOverFile(result, path, degrees, reason)) {
-        filesReportUnsaved(window(), QStringLiteral("Rotate"), path, reason);
-        return;
-    }
 
     // The dialog ran modally: the item may have gone meanwhile.
     picture = SelectedPicture();
-    if (picture == nullptr || picture->m_Path != path)
+    CpwPtk* page = PageWidget();
+    if (picture == nullptr || picture->m_Path != path || page == nullptr)
         return;
     picture->Reload();
-    CpwPtk* page = PageWidget();
-    if (page == nullptr)
-        return;
     const QRect box = picture->m_CurrentBound;
     const bool centre = page->m_PicturePage;
     if (angle == 90 || angle == 270)
-        picture->FitImage(result.width(), result.height(), box.height(), box.width(), centre);
+        picture->FitImage(turned.width(), turned.height(), box.height(), box.width(), centre);
     else if (angle == 180)
-        picture->FitImage(result.width(), result.height(), box.width(), box.height(), centre);
+        picture->FitImage(turned.width(), turned.height(), box.width(), box.height(), centre);
     else
         picture->HandleOtherRotateImage(centre);
     KeepShownPlace(picture);
@@ -251,39 +227,19 @@ void CPtkPgWidget::KeepShownPlace(CItem* item)
 void CPtkPgWidget::slotSizeChange()
 {
     CImageItem* picture = SelectedPicture();
-    CpwPtk* page = PageWidget();
-    if (picture == nullptr || page == nullptr || picture->m_Path.isEmpty())
+    if (picture == nullptr || PageWidget() == nullptr || picture->m_Path.isEmpty())
         return;
     const QString path = picture->m_Path;
-    const QImage image = ReadNamedPicture(path);
-    if (image.isNull())
+    PictureSizeSettings settings;
+    QSize scaled;
+    if (ResizePictureFile(path, settings, filesSteps(this, path), &scaled) != PictureCommandResult::Changed)
         return;
-    IAlbumWindow* album = AlbumWindow();
-    int newWidth = image.width();
-    int newHeight = image.height();
-    bool percentMode = false;
-    double percentage = 100.0;
-    bool backup = true;
-    if (album == nullptr
-        || !album->AskNewSize(image.width(), image.height(), newWidth, newHeight, percentMode, percentage, backup))
-        return;
-    if (backup && BackupFile(path).isEmpty())
-        return;
-    if (percentMode) {
-        newWidth = static_cast<int>(image.width() * percentage / 100.0);
-        newHeight = static_cast<int>(image.height() * percentage / 100.0);
-    }
-    if (newWidth < 1 || newHeight < 1)
-        return;
-    const QImage scaled = image.scaled(newWidth, newHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QString reason;
-    if (!SavePictureOverFile(scaled, path, reason)) {
-        filesReportUnsaved(window(), QStringLiteral("Size Change"), path, reason);
-        return;
-    }
     picture = SelectedPicture();
-    if (picture == nullptr || picture->m_Path != path || PageWidget() != page)
+    CpwPtk* page = PageWidget();
+    if (picture == nullptr || picture->m_Path != path || page == nullptr)
         return;
+    const int newWidth = scaled.width();
+    const int newHeight = scaled.height();
 
     QRect bound = picture->m_PageBound;
     if (page->width() > newWidth) {

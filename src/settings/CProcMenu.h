@@ -15,6 +15,8 @@ class CPageProperties;
 class CPageWidget;
 class IContent;
 class QWidget;
+struct PictureCommandSteps;
+enum class PictureCommandResult;
 
 // The one page-command receiver of the program (CApplication::m_RepMenu),
 // made by the main window, which it reaches through the registered album
@@ -148,13 +150,13 @@ private:
     // stopped by its progress window names the pictures it left as they were.
     bool WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& title,
                       const QString& refusal);
-    // Every page that shows the rewritten file at path, and their overview
-    // entries, show it as it now is (turnedDegrees as for
-    // CCustomFlipview::FileRewritten).
-    void PictureRewritten(const QString& path, IContent* content, int turnedDegrees);
-    // After a turn by angle degrees was written over the file at path: the
-    // pauses, the thumbnail cache and every page showing the file follow.
-    void PictureTurned(const QString& path, IContent* content, double angle);
+    // How the picture command follows a page's picture: the progress
+    // window with showProgress, the batch's pauses, and whether content is
+    // still in the album after a dialog.
+    PictureCommandSteps PictureSteps(IContent* content, bool showProgress);
+    // RotateOne's and ResizeOne's answer for the picture command's result;
+    // a page whose picture changed is marked changed.
+    int PictureDone(IContent* content, PictureCommandResult result) const;
     // Before and after in the progress window, then a pause for its Cancel.
     void ShowConversion(const QImage& before, const QImage& after);
     // Whether content still lies in the open album (the pauses of a batch

@@ -1,22 +1,15 @@
 #include "settings/CProcMenu.h"
 
-#include <cmath>
-#include <memory>
 #include <utility>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 
-#include "Kernel/AtomicFile.h"
 #include "Kernel/CApplication.h"
-#include "Kernel/CThumbnailCache.h"
 #include "Kernel/FileImageServices.h"
-#include "Kernel/NamedFiles.h"
-#include "Kernel/PictureTurns.h"
 #include "Kernel/platform/IPrompter.h"
 #include "document/CIndexOpf.h"
 #include "document/IAlbumWindow.h"
@@ -25,6 +18,7 @@
 #include "flipview/CPgWidget.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
+#include "ptkpage/PictureFileCommands.h"
 
 // Rotating and resizing the picture files behind pages, one page or the
 // batch-selected pages, with the progress window of a batch.
@@ -44,15 +38,6 @@ void picturesPause()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
 }
 
-bool picturesQuarterTurn(double angle)
-{
-    for (const double fixed : {90.0, 180.0, 270.0}) {
-        if (std::abs(angle - fixed) < 0.001)
-            return true;
-    }
-    return false;
-}
-
 bool picturesHolds(IContent* node, const IContent* content)
 {
     if (node == nullptr)
@@ -67,36 +52,12 @@ bool picturesHolds(IContent* node, const IContent* content)
     return false;
 }
 
-void picturesReportUnsaved(QWidget* parent, const QString& title, const QString& path, const QString& reason)
-{
-    Prompter().warning(parent, title,
-                       QStringLiteral("Cannot save the picture file\n '") + path + QStringLiteral("'.\n") + reason
-                           + QStringLiteral("\nThe file is left as it was."));
-}
-
-// A picture the command cannot read whole: told, not passed over in silence.
-void picturesReportUnread(QWidget* parent, const QString& title, const QString& path)
-{
-    Prompter().warning(parent, title,
-                       QStringLiteral("Cannot read the picture file\n '") + path
-                           + QStringLiteral("'.\nIt is damaged, not a picture, or too large to be read whole.")
-                           + QStringLiteral("\nThe file is left as it was."));
-}
-
 void picturesReportStopped(QWidget* parent, const QString& title, const QStringList& left)
 {
     if (!left.isEmpty())
         Prompter().information(parent, title,
                                QStringLiteral("The batch was stopped. These pictures are left as they were:\n")
                                    + left.join(QLatin1Char('\n')));
-}
-
-// The new side of a percentage, truncated; 0 where it would not fit a
-// picture.
-int picturesScaledSide(int side, double percentage)
-{
-    const double scaled = std::trunc(double(side) * percentage / 100.0);
-    return std::isfinite(scaled) && scaled >= 1.0 && scaled <= 1000000.0 ? int(scaled) : 0;
 }
 
 } // namespace
@@ -278,79 +239,31 @@ bool CProcMenu::WorkOffBatch(const std::function<int(IContent*, bool, bool)>& on
 
 // ---------------------------------------------------------------- one picture
 
+PictureCommandSteps CProcMenu::PictureSteps(IContent* content, bool showProgress)
+{
+    PictureCommandSteps steps;
+    steps.parent = m_pMainFrame;
+    if (showProgress)
+        steps.show = [this](const QImage& before, const QImage& after) { ShowConversion(before, after); };
+    steps.pause = picturesPause;
+    // A dialog runs its own event loop: the page may have gone.
+    steps.stillThere = [this, content] { return InAlbum(content); };
+    return steps;
+}
+
 int CProcMenu::RotateOne(IContent* content, double commandAngle, bool first, double& angle, bool& grow, int& colour,
                          bool showProgress)
 {
     if (m_pImageConverting != nullptr && m_pImageConverting->Cancelled())
         return -1;
-    const QString path = getUrl(content);
-    if (path.isEmpty())
-        return 1;
-    // A fixed turn of a JPEG whose blocks all move whole writes what the
-    // turn of its pixels below would write, the file's own data turned,
-    // without decoding a photo's pixels only to throw them away. The
-    // progress window shows the pictures, so it takes the way below.
-    if (picturesQuarterTurn(commandAngle) && !showProgress) {
-        const CLargeBytes turned = TurnJpegFileLosslessly(path, commandAngle);
-        if (turned.size() > 0) {
-            m_SettingsTaken = true;
-            if (BackupFile(path).isEmpty())
-                return 1;
-            QString reason = QStringLiteral("The picture could not be turned.");
-            if (!WriteFileAtomically(path, turned.view(), &reason))
-                picturesReportUnsaved(m_pMainFrame, QStringLiteral("Rotate"), path, reason);
-            else
-                PictureTurned(path, content, commandAngle);
-            return 1;
-        }
-    }
-    QPixmap pixmap = QPixmap::fromImage(ReadNamedPicture(path));
-    if (pixmap.isNull()) {
-        picturesReportUnread(m_pMainFrame, QStringLiteral("Rotate"), path);
-        return 1;
-    }
-    if (!picturesQuarterTurn(commandAngle) && first) {
-        IAlbumWindow* window = AlbumWindow();
-        double asked = 0.0;
-        bool askedGrow = true;
-        int askedColour = 0xFFFFFF;
-        if (window == nullptr || !window->AskRotation(pixmap.toImage(), asked, askedGrow, askedColour))
-            return 0;
-        angle = asked;
-        grow = askedGrow;
-        colour = askedColour;
-        // The dialog ran its own event loop: the page may have gone.
-        if (!InAlbum(content))
-            return 1;
-    }
-    m_SettingsTaken = true;
-    // The copy is made once the settings are sure, so a cancelled dialog
-    // leaves no copy behind; an earlier copy is never replaced.
-    if (BackupFile(path).isEmpty())
-        return 1;
-    const std::unique_ptr<QPixmap> turned(rotateimage(&pixmap, angle, grow, colour));
-    const QImage result = turned != nullptr ? turned->toImage() : QImage();
-    if (showProgress)
-        ShowConversion(pixmap.toImage(), result);
-    QString reason = QStringLiteral("The picture could not be turned.");
-    if (result.isNull() || !SaveTurnedPictureOverFile(result, path, angle, reason)) {
-        picturesReportUnsaved(m_pMainFrame, QStringLiteral("Rotate"), path, reason);
-        return 1;
-    }
-    PictureTurned(path, content, angle);
-    return 1;
-}
-
-void CProcMenu::PictureTurned(const QString& path, IContent* content, double angle)
-{
-    picturesPause();
-    // The rotated picture is another picture: the cached thumbnail goes.
-    CThumbnailCache::setImage(path, nullptr);
-    // A quarter turn turns the picture whole; any other angle is drawn onto
-    // a new canvas, which only a new read shows.
-    if (InAlbum(content))
-        PictureRewritten(path, content, picturesQuarterTurn(angle) ? qRound(angle) : 0);
-    picturesPause();
+    PictureTurnSettings settings{angle, grow, colour, !first};
+    const PictureCommandResult result =
+        TurnPictureFile(getUrl(content), commandAngle, settings, PictureSteps(content, showProgress));
+    angle = settings.angle;
+    grow = settings.grow;
+    colour = settings.colour;
+    m_SettingsTaken = m_SettingsTaken || settings.taken;
+    return PictureDone(content, result);
 }
 
 int CProcMenu::ResizeOne(IContent* content, bool first, bool& keepAspect, bool& newSizeMode, int& newWidth,
@@ -358,58 +271,30 @@ int CProcMenu::ResizeOne(IContent* content, bool first, bool& keepAspect, bool& 
 {
     if (m_pImageConverting != nullptr && m_pImageConverting->Cancelled())
         return -1;
-    const QString path = getUrl(content);
-    if (path.isEmpty())
-        return 1;
-    const QImage picture = ReadNamedPicture(path);
-    if (picture.isNull()) {
-        picturesReportUnread(m_pMainFrame, QStringLiteral("Size Change"), path);
-        return 1;
-    }
-    if (first) {
-        IAlbumWindow* window = AlbumWindow();
-        int width = picture.width();
-        int height = picture.height();
-        bool percent = false;
-        double percent100 = 100.0;
-        bool backup = true;
-        if (window == nullptr
-            || !window->AskNewSize(picture.width(), picture.height(), width, height, percent, percent100, backup))
-            return 0;
-        newSizeMode = !percent;
+    PictureSizeSettings settings{newWidth, newHeight, percentMode, percentage, saveCopy, !first};
+    const PictureCommandResult result =
+        ResizePictureFile(getUrl(content), settings, PictureSteps(content, showProgress));
+    if (first && settings.taken) {
         keepAspect = true;
-        newWidth = width;
-        newHeight = height;
-        percentMode = percent;
-        percentage = percent100;
-        saveCopy = backup;
-        if (!InAlbum(content))
-            return 1;
+        newSizeMode = !settings.percentMode;
     }
-    m_SettingsTaken = true;
-    const int width = percentMode ? picturesScaledSide(picture.width(), percentage) : newWidth;
-    const int height = percentMode ? picturesScaledSide(picture.height(), percentage) : newHeight;
-    if (width < 1 || height < 1) {
-        // A small picture at a small percentage: no side of 0 pixels.
-        Prompter().warning(m_pMainFrame, QStringLiteral("Size Change"),
-                           QStringLiteral("The picture file\n '") + path
-                               + QStringLiteral("'\nwould have no pixels at that size. It is left as it was."));
-        return 1;
-    }
-    if (saveCopy && BackupFile(path).isEmpty())
-        return 1;
-    picturesPause();
-    const QImage scaled = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (showProgress)
-        ShowConversion(picture, scaled);
-    QString reason = QStringLiteral("There is not enough memory for a picture of that size.");
-    if (scaled.isNull() || !SavePictureOverFile(scaled, path, reason)) {
-        picturesReportUnsaved(m_pMainFrame, QStringLiteral("Size Change"), path, reason);
-        return 1;
-    }
-    picturesPause();
-    if (InAlbum(content))
-        PictureRewritten(path, content, 0);
+    newWidth = settings.width;
+    newHeight = settings.height;
+    percentMode = settings.percentMode;
+    percentage = settings.percentage;
+    saveCopy = settings.backup;
+    m_SettingsTaken = m_SettingsTaken || settings.taken;
+    return PictureDone(content, result);
+}
+
+int CProcMenu::PictureDone(IContent* content, PictureCommandResult result) const
+{
+    if (result == PictureCommandResult::Cancelled)
+        return 0;
+    // The album learns that the page changed even where no book view found
+    // it among the pages of the file.
+    if (result == PictureCommandResult::Changed && InAlbum(content))
+        content->SetContentChange(true);
     return 1;
 }
 
@@ -422,13 +307,4 @@ void CProcMenu::ShowConversion(const QImage& before, const QImage& after)
     m_pImageConverting->setAfterConvertingImage(after);
     m_pImageConverting->RepaintNow();
     picturesPause();
-}
-
-void CProcMenu::PictureRewritten(const QString& path, IContent* content, int turnedDegrees)
-{
-    // Every page showing the file (not only the one worked on) is read from
-    // it again, with its overview entries, and the open spread is redrawn.
-    if (m_pFlipview != nullptr && m_pFlipview->FileRewritten(path, turnedDegrees).contains(content))
-        return;
-    content->SetContentChange(true);
 }

@@ -43,6 +43,8 @@
 #include "pagekinds/CThumbnail.h"
 #include "pagekinds/CwOverview.h"
 #include "pagekinds/COverViewWidget.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CpwPtk.h"
 #include "settings/CProcMenu.h"
 #include "tools/CImageConverting.h"
 #include "settings/IConversionWindow.h"
@@ -1254,6 +1256,103 @@ private slots:
                 QVERIFY(object->m_Image->m_CopiedStatus == eNotLoadable
                         || shownTurn(*object->m_Image->GetImage()) == 90);
         }
+    }
+
+    // A picture shown by a page of its own and by two items of a free-form
+    // page, the two pages facing each other: whether an item's Rotate or a
+    // batch rotation turns it, the file is turned once, and the page and
+    // both items show it turned at once; with the book turned away from
+    // them, the picture kept of the free-form page shows it turned.
+    void everyPageAndItemShowingAPictureFollowsItsTurn_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("away");
+        QTest::newRow("the item's Rotate > Right by 90") << false << false;
+        QTest::newRow("Edit > Batch > Rotate of the picture's page") << true << false;
+        QTest::newRow("Edit > Batch > Rotate, the pages turned away") << true << true;
+    }
+
+    void everyPageAndItemShowingAPictureFollowsItsTurn()
+    {
+        QFETCH(bool, batch);
+        QFETCH(bool, away);
+        const QString path = pathOf(QStringLiteral("a.png"));
+        const QString pagePath = pathOf(QStringLiteral("b.ptk"));
+        QVERIFY(QDir().mkpath(folder()));
+        QVERIFY(halvesPicture(QSize(400, 300)).save(path));
+        QVERIFY(markedPicture(QSize(40, 30)).save(pathOf(QStringLiteral("c.png"))));
+        const auto element = [](const QRect& r) {
+            return QStringLiteral("<IMG STYLE=\"top:%1;left:%2;width:%3;height:%4\" SRC=\"a.png\">\r\n")
+                .arg(r.top())
+                .arg(r.left())
+                .arg(r.width())
+                .arg(r.height())
+                .toUtf8();
+        };
+        QVERIFY(TestSupport::writeFile(pagePath, "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}"
+                                                 "\r\n</HEAD>\r\n<BODY>\r\n"
+                                                     + element(QRect(20, 20, 200, 150))
+                                                     + element(QRect(300, 300, 200, 150)) + "</BODY>\r\n</PTK>\r\n"));
+        const QByteArray original = TestSupport::readFile(path);
+        const QByteArray page = TestSupport::readFile(pagePath);
+        openAlbum({});
+        IContent* picturePage = PageOf(path);
+        IContent* freeForm = PageOf(pagePath);
+        QVERIFY(picturePage != nullptr && freeForm != nullptr);
+        view()->ResetToContent(QString(), freeForm, 0);
+        SettleFacePages();
+        CpwPtk* items = nullptr;
+        CP* shown = nullptr;
+        QList<CP*> faces;
+        for (CPageWidget* face : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+            QVERIFY(face != nullptr);
+            faces << face->m_Page;
+            if (face->Content() == freeForm)
+                items = qobject_cast<CpwPtk*>(face);
+            else if (face->Content() == picturePage)
+                shown = face->m_Page;
+        }
+        QVERIFY(items != nullptr && shown != nullptr);
+        runQueuedLoads(faces);
+        QTRY_VERIFY(items->m_LoadStatus == eLoaded && items->ItemCount() == 2);
+        QTRY_VERIFY(shown->m_Image != nullptr && shownTurn(*shown->m_Image->GetImage()) == 0);
+        const auto itemTurns = [items]() {
+            QList<int> turns;
+            for (int i = 0; i < items->ItemCount(); ++i)
+                turns << shownTurn(static_cast<CImageItem*>(items->Item(i))->m_Display);
+            return turns;
+        };
+        QCOMPARE(itemTurns(), QList<int>({0, 0}));
+        if (away) {
+            view()->ResetToContent(QString(), PageOf(pathOf(QStringLiteral("c.png"))), 0);
+            SettleFacePages();
+        }
+
+        if (batch) {
+            runOnBatch({QStringLiteral("a.png")}, &CProcMenu::Right90);
+        } else {
+            CPtkPgWidget* editor = items->Editor();
+            QVERIFY(editor != nullptr);
+            editor->m_Selected = items->Item(0);
+            editor->slotRotateRightBy90();
+        }
+
+        QCOMPARE(sizeOf(path), QSize(300, 400));
+        QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), original);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("_2.bak")));
+        // Nothing else was written: the free-form page keeps its file.
+        QCOMPARE(TestSupport::readFile(pagePath), page);
+        if (away) {
+            CP* kept = dynamic_cast<CContent*>(freeForm->AsObject())->ExistingPage();
+            QVERIFY(kept != nullptr && kept->m_Image != nullptr);
+            QCOMPARE(shownTurn(*kept->m_Image->GetImage()), 90);
+            return;
+        }
+        runQueuedLoads(faces);
+        QTRY_COMPARE(shownTurn(*shown->m_Image->GetImage()), 90);
+        QCOMPARE(itemTurns(), QList<int>({90, 90}));
+        // The book's picture of the free-form page shows its items turned.
+        QCOMPARE(shownTurn(*faces.at(faces.indexOf(items->m_Page))->m_Image->GetImage()), 90);
     }
 
     void aPageThatLeavesTheAlbumDuringABatchIsPassedOver()

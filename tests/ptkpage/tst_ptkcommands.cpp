@@ -102,6 +102,13 @@ public:
     bool AskNewSize(int width, int height, int& newWidth, int& newHeight, bool& percentMode, double& percentage,
                     bool& backup) override
     {
+        // A percentage the dialog would refuse for this picture, answered
+        // all the same.
+        if (m_PercentAnswer > 0) {
+            percentMode = true;
+            percentage = m_PercentAnswer;
+            return true;
+        }
         return CImageResize::Ask(this, width, height, newWidth, newHeight, percentMode, percentage, backup);
     }
 
@@ -122,6 +129,7 @@ public:
     QString m_RenameTo;
     QString m_MoveTo;
     int m_MoveChoice = -1;
+    int m_PercentAnswer = 0;
     QStringList m_LinkAsked;
     QString m_LinkAnswer;
 };
@@ -743,6 +751,63 @@ private slots:
         });
         editor->slotRotate();
         QCOMPARE(QImage(path).size(), QSize(200, 100));
+    }
+
+    // A picture item's Rotate or Size Change that cannot or must not change
+    // the file leaves its bytes and makes no copy; what it cannot do it
+    // tells.
+    void anItemCommandThatChangesNothingLeavesTheFile_data()
+    {
+        QTest::addColumn<int>("angle"); // 0: Size Change
+        QTest::addColumn<QByteArray>("file"); // empty: a picture of 40 x 30
+        QTest::addColumn<int>("percent"); // the size asked; 0: the dialog is cancelled
+        QTest::addColumn<QString>("title"); // empty: nothing told
+        QTest::addColumn<QString>("told");
+        const QString unread = QStringLiteral("Cannot read the picture file\n '%1'.\nIt is damaged, not a picture, "
+                                              "or too large to be read whole.\nThe file is left as it was.");
+        QTest::newRow("the angle dialog cancelled") << -1 << QByteArray() << 0 << QString() << QString();
+        QTest::newRow("the size dialog cancelled") << 0 << QByteArray() << 0 << QString() << QString();
+        QTest::newRow("an unreadable picture turned") << 90 << QByteArray("not a picture") << 50 << "Rotate" << unread;
+        QTest::newRow("an unreadable picture resized")
+            << 0 << QByteArray("not a picture") << 50 << "Size Change" << unread;
+        // One percent of 40 x 30.
+        QTest::newRow("a size below one pixel")
+            << 0 << QByteArray() << 1 << "Size Change"
+            << QStringLiteral("The picture file\n '%1'\nwould have no pixels at that size. It is left as it was.");
+    }
+
+    void anItemCommandThatChangesNothingLeavesTheFile()
+    {
+        QFETCH(int, angle);
+        QFETCH(QByteArray, file);
+        QFETCH(int, percent);
+        QFETCH(QString, title);
+        QFETCH(QString, told);
+        CpwPtk* page = pageWith({QRect(10, 10, 40, 30)});
+        CPtkPgWidget* editor = page->Editor();
+        const QString path = m_Dir->filePath(QStringLiteral("p0.png"));
+        if (!file.isEmpty())
+            QVERIFY(TestSupport::writeFile(path, file));
+        const QByteArray before = TestSupport::readFile(path);
+        editor->m_Selected = page->Item(0);
+        CImageRotate::SetRunner([](CImageRotate&) { return 0; });
+        CImageResize::SetRunner([](CImageResize&) { return 0; });
+        m_Window->m_PercentAnswer = percent;
+        page->SetModified(false);
+        if (angle == 0)
+            editor->slotSizeChange();
+        else
+            editor->SelectedImageRotate(angle);
+        QCOMPARE(TestSupport::readFile(path), before);
+        QVERIFY(QDir(m_Dir->path()).entryList({QStringLiteral("*.bak")}, QDir::Files).isEmpty());
+        QVERIFY(!page->Modified());
+        if (title.isEmpty()) {
+            QVERIFY(prompter().calls().isEmpty());
+            return;
+        }
+        QCOMPARE(prompter().calls().size(), 1);
+        QCOMPARE(prompter().lastCall().title, title);
+        QCOMPARE(prompter().lastCall().text, told.arg(path));
     }
 
     void aGifPictureIsRewrittenAsAGif()

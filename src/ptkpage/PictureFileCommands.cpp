@@ -1,0 +1,299 @@
+#include "ptkpage/PictureFileCommands.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMutexLocker>
+#include <QPixmap>
+
+#include "Kernel/AtomicFile.h"
+#include "Kernel/CThumbnailCache.h"
+#include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
+#include "Kernel/PictureTurns.h"
+#include "Kernel/platform/IPrompter.h"
+#include "document/CCustomOpf.h"
+#include "document/CFlipdoc.h"
+#include "document/IAlbumWindow.h"
+#include "flipview/CCustomFlipview.h"
+#include "flipview/CP.h"
+#include "model/CContent.h"
+#include "model/CMultiPageContent.h"
+#include "model/IContent.h"
+#include "model/IContentUrl.h"
+#include "ptkpage/CImageItem.h"
+#include "ptkpage/CPtkPgWidget.h"
+#include "ptkpage/CUtil.h"
+#include "ptkpage/CpwPtk.h"
+#include "ptkpage/PtkElementScan.h"
+#include "ptkpage/PtkPictureSources.h"
+
+namespace {
+
+const QString commandTurnTitle = QStringLiteral("Rotate");
+const QString commandSizeTitle = QStringLiteral("Size Change");
+
+bool commandQuarterTurn(double angle)
+{
+    for (const double fixed : {90.0, 180.0, 270.0}) {
+        if (std::abs(angle - fixed) < 0.001)
+            return true;
+    }
+    return false;
+}
+
+void commandPause(const PictureCommandSteps& steps)
+{
+    if (steps.pause)
+        steps.pause();
+}
+
+bool commandStillThere(const PictureCommandSteps& steps)
+{
+    return !steps.stillThere || steps.stillThere();
+}
+
+void commandReportUnsaved(QWidget* parent, const QString& title, const QString& path, const QString& reason)
+{
+    Prompter().warning(parent, title,
+                       QStringLiteral("Cannot save the picture file\n '") + path + QStringLiteral("'.\n") + reason
+                           + QStringLiteral("\nThe file is left as it was."));
+}
+
+// A picture the command cannot read whole: told, not passed over in silence.
+void commandReportUnread(QWidget* parent, const QString& title, const QString& path)
+{
+    Prompter().warning(parent, title,
+                       QStringLiteral("Cannot read the picture file\n '") + path
+                           + QStringLiteral("'.\nIt is damaged, not a picture, or too large to be read whole.")
+                           + QStringLiteral("\nThe file is left as it was."));
+}
+
+// The new side of a percentage, truncated; 0 where it would not fit a
+// picture.
+int commandScaledSide(int side, double percentage)
+{
+    const double scaled = std::trunc(double(side) * percentage / 100.0);
+    return std::isfinite(scaled) && scaled >= 1.0 && scaled <= 1000000.0 ? int(scaled) : 0;
+}
+
+// After a turn by angle degrees was written over the file at path.
+void commandTurned(const QString& path, double angle, const PictureCommandSteps& steps)
+{
+    commandPause(steps);
+    // The turned picture is another picture: the cached thumbnail goes.
+    CThumbnailCache::setImage(path, nullptr);
+    // A quarter turn turns the picture whole; any other angle is drawn onto
+    // a new canvas, which only a new read shows.
+    PictureFileRewritten(path, commandQuarterTurn(angle) ? qRound(angle) : 0);
+    commandPause(steps);
+}
+
+// Whether the free-form page file at pagePath names a picture of the file
+// whose key is key, as the page reader resolves its names.
+bool pageFileNames(const QString& pagePath, const QString& key)
+{
+    QByteArray bytes;
+    if (ReadNamedFile(pagePath, NamedFileKind::PageFile, &bytes) != NamedFileStatus::Ok)
+        return false;
+    const QString folder = WithTrailingSeparator(QFileInfo(pagePath).absolutePath());
+    for (const PtkPictureSource& source : FindPtkPictureSources(ReadPtkLines(bytes))) {
+        const QString value = CUtil::DecodeAttributeValue(source.value);
+        if (CanonicalFileKey(value.startsWith(QLatin1Char('/')) ? value : folder + value) == key)
+            return true;
+    }
+    return false;
+}
+
+// The picture items of one free-form page's object that show the file
+// follow it: a page read already reloads them and is drawn anew (its
+// unsaved edits kept); a page picture kept without its items is made again
+// from the page file.
+void pagePicturesFollow(CP* page, const QString& pagePath, const QString& key)
+{
+    auto* widget = qobject_cast<CpwPtk*>(page->m_Widget);
+    if (widget != nullptr && widget->m_LoadStatus == eLoaded) {
+        bool shown = false;
+        {
+            QMutexLocker lock(&widget->ItemsLock());
+            for (int i = 0; i < widget->ItemCount(); ++i) {
+                CItem* item = widget->Item(i);
+                if (item == nullptr || item->m_Type != CItem::eImage)
+                    continue;
+                auto* picture = static_cast<CImageItem*>(item);
+                if (!picture->m_Path.isEmpty() && CanonicalFileKey(picture->m_Path) == key) {
+                    picture->Reload();
+                    shown = true;
+                }
+            }
+        }
+        if (shown && widget->Editor() != nullptr)
+            widget->Editor()->RefreshPage();
+        return;
+    }
+    if ((widget != nullptr || page->m_Image != nullptr) && pageFileNames(pagePath, key))
+        page->FollowFile();
+}
+
+void picturesFollowIn(IContent* node, const QString& key)
+{
+    if (node == nullptr)
+        return;
+    // A list page lists the pages; it holds no picture items.
+    if (dynamic_cast<CMultiPageContent*>(node->AsObject()) != nullptr)
+        return;
+    const QString url = UrlOf(node);
+    if (url.endsWith(QLatin1String(".ptk"), Qt::CaseInsensitive)) {
+        auto* plain = dynamic_cast<CContent*>(node->AsObject());
+        if (CP* page = plain != nullptr ? plain->ExistingPage() : nullptr)
+            pagePicturesFollow(page, url, key);
+    }
+    for (int i = 0; i < node->GetContentCount(); ++i)
+        picturesFollowIn(node->GetContent(i), key);
+}
+
+} // namespace
+
+PictureCommandResult TurnPictureFile(const QString& path, double commandAngle, PictureTurnSettings& settings,
+                                     const PictureCommandSteps& steps, QSize* newSize)
+{
+    if (path.isEmpty())
+        return PictureCommandResult::Left;
+    // A fixed turn of a JPEG whose blocks all move whole writes what the
+    // turn of its pixels below would write, the file's own data turned,
+    // without decoding a photo's pixels only to throw them away. The
+    // progress window shows the pictures, so it takes the way below.
+    if (commandQuarterTurn(commandAngle) && !steps.show) {
+        const CLargeBytes turned = TurnJpegFileLosslessly(path, commandAngle);
+        if (turned.size() > 0) {
+            settings.taken = true;
+            if (BackupFile(path).isEmpty())
+                return PictureCommandResult::Left;
+            QString reason = QStringLiteral("The picture could not be turned.");
+            if (!WriteFileAtomically(path, turned.view(), &reason)) {
+                commandReportUnsaved(steps.parent, commandTurnTitle, path, reason);
+                return PictureCommandResult::Left;
+            }
+            if (newSize != nullptr)
+                *newSize = QImageReader(path).size();
+            commandTurned(path, commandAngle, steps);
+            return PictureCommandResult::Changed;
+        }
+    }
+    QPixmap pixmap = QPixmap::fromImage(ReadNamedPicture(path));
+    if (pixmap.isNull()) {
+        commandReportUnread(steps.parent, commandTurnTitle, path);
+        return PictureCommandResult::Left;
+    }
+    if (commandQuarterTurn(commandAngle)) {
+        settings.angle = commandAngle;
+    } else if (!settings.taken) {
+        IAlbumWindow* window = AlbumWindow();
+        double asked = 0.0;
+        bool grow = true;
+        int colour = 0xFFFFFF;
+        if (window == nullptr || !window->AskRotation(pixmap.toImage(), asked, grow, colour))
+            return PictureCommandResult::Cancelled;
+        settings.angle = asked;
+        settings.grow = grow;
+        settings.colour = colour;
+        if (!commandStillThere(steps))
+            return PictureCommandResult::Left;
+    }
+    settings.taken = true;
+    // The copy is made once the settings are sure, so a cancelled dialog
+    // leaves no copy behind; an earlier copy is never replaced.
+    if (BackupFile(path).isEmpty())
+        return PictureCommandResult::Left;
+    const std::unique_ptr<QPixmap> turned(rotateimage(&pixmap, settings.angle, settings.grow, settings.colour));
+    const QImage result = turned != nullptr ? turned->toImage() : QImage();
+    if (steps.show)
+        steps.show(pixmap.toImage(), result);
+    QString reason = QStringLiteral("The picture could not be turned.");
+    if (result.isNull() || !SaveTurnedPictureOverFile(result, path, settings.angle, reason)) {
+        commandReportUnsaved(steps.parent, commandTurnTitle, path, reason);
+        return PictureCommandResult::Left;
+    }
+    if (newSize != nullptr)
+        *newSize = result.size();
+    commandTurned(path, settings.angle, steps);
+    return PictureCommandResult::Changed;
+}
+
+PictureCommandResult ResizePictureFile(const QString& path, PictureSizeSettings& settings,
+                                       const PictureCommandSteps& steps, QSize* newSize)
+{
+    if (path.isEmpty())
+        return PictureCommandResult::Left;
+    const QImage picture = ReadNamedPicture(path);
+    if (picture.isNull()) {
+        commandReportUnread(steps.parent, commandSizeTitle, path);
+        return PictureCommandResult::Left;
+    }
+    if (!settings.taken) {
+        IAlbumWindow* window = AlbumWindow();
+        int width = picture.width();
+        int height = picture.height();
+        bool percent = false;
+        double percentage = 100.0;
+        bool backup = true;
+        if (window == nullptr
+            || !window->AskNewSize(picture.width(), picture.height(), width, height, percent, percentage, backup))
+            return PictureCommandResult::Cancelled;
+        settings.width = width;
+        settings.height = height;
+        settings.percentMode = percent;
+        settings.percentage = percentage;
+        settings.backup = backup;
+        settings.taken = true;
+        if (!commandStillThere(steps))
+            return PictureCommandResult::Left;
+    }
+    const int width = settings.percentMode ? commandScaledSide(picture.width(), settings.percentage) : settings.width;
+    const int height =
+        settings.percentMode ? commandScaledSide(picture.height(), settings.percentage) : settings.height;
+    if (width < 1 || height < 1) {
+        // A small picture at a small percentage: no side of 0 pixels.
+        Prompter().warning(steps.parent, commandSizeTitle,
+                           QStringLiteral("The picture file\n '") + path
+                               + QStringLiteral("'\nwould have no pixels at that size. It is left as it was."));
+        return PictureCommandResult::Left;
+    }
+    if (settings.backup && BackupFile(path).isEmpty())
+        return PictureCommandResult::Left;
+    commandPause(steps);
+    const QImage scaled = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (steps.show)
+        steps.show(picture, scaled);
+    QString reason = QStringLiteral("There is not enough memory for a picture of that size.");
+    if (scaled.isNull() || !SavePictureOverFile(scaled, path, reason)) {
+        commandReportUnsaved(steps.parent, commandSizeTitle, path, reason);
+        return PictureCommandResult::Left;
+    }
+    if (newSize != nullptr)
+        *newSize = scaled.size();
+    commandPause(steps);
+    PictureFileRewritten(path, 0);
+    return PictureCommandResult::Changed;
+}
+
+void PictureFileRewritten(const QString& path, int turnedDegrees)
+{
+    IAlbumWindow* window = AlbumWindow();
+    CFlipdoc* document = window != nullptr ? window->BookDocument() : nullptr;
+    if (document == nullptr)
+        return;
+    // The pages that are the file, with their list entries.
+    for (QWidget* view : std::as_const(document->m_Views)) {
+        if (auto* book = qobject_cast<CCustomFlipview*>(view))
+            book->FileRewritten(path, turnedDegrees);
+    }
+    // The picture items naming it on the free-form pages.
+    const QString key = CanonicalFileKey(path);
+    if (!key.isEmpty() && document->m_Opf != nullptr)
+        picturesFollowIn(document->m_Opf->GetRootContent(), key);
+}
