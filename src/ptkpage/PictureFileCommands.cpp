@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QMutexLocker>
@@ -31,6 +32,7 @@
 #include "ptkpage/CpwPtk.h"
 #include "ptkpage/PtkElementScan.h"
 #include "ptkpage/PtkPictureSources.h"
+#include "ptkpage/PtkSharedPage.h"
 
 namespace {
 
@@ -109,16 +111,22 @@ bool pageFileNames(const QString& pagePath, const QString& key)
     return false;
 }
 
+// The pages in memory whose items were read again, and whether any of them
+// showed the file: the pages of one page file share their items, which are
+// read once.
+using ReloadedPages = QHash<const PtkSharedPage*, bool>;
+
 // The picture items of one free-form page's object that show the file
 // follow it: a page read already reloads them and is drawn anew (its
 // unsaved edits kept); a page picture kept without its items is made again
 // from the page file.
-void pagePicturesFollow(CP* page, const QString& pagePath, const QString& key)
+void pagePicturesFollow(CP* page, const QString& pagePath, const QString& key, ReloadedPages& reloaded)
 {
     auto* widget = qobject_cast<CpwPtk*>(page->m_Widget);
     if (widget != nullptr && widget->m_LoadStatus == eLoaded) {
-        bool shown = false;
-        {
+        const PtkSharedPage* shared = &widget->Shared();
+        if (!reloaded.contains(shared)) {
+            bool shown = false;
             QMutexLocker lock(&widget->ItemsLock());
             for (int i = 0; i < widget->ItemCount(); ++i) {
                 CItem* item = widget->Item(i);
@@ -130,8 +138,9 @@ void pagePicturesFollow(CP* page, const QString& pagePath, const QString& key)
                     shown = true;
                 }
             }
+            reloaded.insert(shared, shown);
         }
-        if (shown && widget->Editor() != nullptr)
+        if (reloaded.value(shared) && widget->Editor() != nullptr)
             widget->Editor()->RefreshPage();
         return;
     }
@@ -139,7 +148,7 @@ void pagePicturesFollow(CP* page, const QString& pagePath, const QString& key)
         page->FollowFile();
 }
 
-void picturesFollowIn(IContent* node, const QString& key)
+void picturesFollowIn(IContent* node, const QString& key, ReloadedPages& reloaded)
 {
     if (node == nullptr)
         return;
@@ -150,10 +159,10 @@ void picturesFollowIn(IContent* node, const QString& key)
     if (url.endsWith(QLatin1String(".ptk"), Qt::CaseInsensitive)) {
         auto* plain = dynamic_cast<CContent*>(node->AsObject());
         if (CP* page = plain != nullptr ? plain->ExistingPage() : nullptr)
-            pagePicturesFollow(page, url, key);
+            pagePicturesFollow(page, url, key, reloaded);
     }
     for (int i = 0; i < node->GetContentCount(); ++i)
-        picturesFollowIn(node->GetContent(i), key);
+        picturesFollowIn(node->GetContent(i), key, reloaded);
 }
 
 } // namespace
@@ -294,6 +303,7 @@ void PictureFileRewritten(const QString& path, int turnedDegrees)
     }
     // The picture items naming it on the free-form pages.
     const QString key = CanonicalFileKey(path);
+    ReloadedPages reloaded;
     if (!key.isEmpty() && document->m_Opf != nullptr)
-        picturesFollowIn(document->m_Opf->GetRootContent(), key);
+        picturesFollowIn(document->m_Opf->GetRootContent(), key, reloaded);
 }
