@@ -1,5 +1,7 @@
 #include "flipview/PagesOfFile.h"
 
+#include <functional>
+
 #include <QString>
 
 #include "Kernel/FileImageServices.h"
@@ -14,36 +16,23 @@
 
 namespace {
 
-void pagesCollect(IContent* node, const QString& file, const QString& key, QList<IContent*>& found)
+void pagesVisit(IContent* node, const std::function<void(IContent*)>& visit)
 {
     if (node == nullptr)
         return;
     // A list page lists the pages; it shows no file of its own.
     if (dynamic_cast<CMultiPageContent*>(node->AsObject()) != nullptr)
         return;
-    const QString url = UrlOf(node);
-    // The same text names the same file without a look at the disk.
-    if (!url.isEmpty() && (url == file || CanonicalFileKey(url) == key))
-        found.append(node);
+    visit(node);
     for (int i = 0; i < node->GetContentCount(); ++i)
-        pagesCollect(node->GetContent(i), file, key, found);
+        pagesVisit(node->GetContent(i), visit);
 }
 
-// The page objects under node that show file and hold a widget or a
-// picture of it.
-void pagesCollectHeld(IContent* node, const QString& file, const QString& key, QList<CP*>& found)
+// Whether the page's url names the file whose key is key; the same text
+// names it without a look at the disk.
+bool pagesNames(const QString& url, const QString& file, const QString& key)
 {
-    if (node == nullptr || dynamic_cast<CMultiPageContent*>(node->AsObject()) != nullptr)
-        return;
-    auto* plain = dynamic_cast<CContent*>(node->AsObject());
-    CP* page = plain != nullptr ? plain->ExistingPage() : nullptr;
-    if (page != nullptr && (page->m_Widget != nullptr || page->m_Image != nullptr)) {
-        const QString url = UrlOf(node);
-        if (!url.isEmpty() && (url == file || CanonicalFileKey(url) == key))
-            found.append(page);
-    }
-    for (int i = 0; i < node->GetContentCount(); ++i)
-        pagesCollectHeld(node->GetContent(i), file, key, found);
+    return !url.isEmpty() && (url == file || CanonicalFileKey(url) == key);
 }
 
 // The page object of content, when it has one, follows its file; the
@@ -58,13 +47,22 @@ void pagesFollow(IContent* content, const CP* writer)
 
 } // namespace
 
+void ForEachPageOfAlbum(CFlipdoc* flipdoc, const std::function<void(IContent*)>& visit)
+{
+    if (flipdoc != nullptr && flipdoc->m_Opf != nullptr)
+        pagesVisit(flipdoc->m_Opf->GetRootContent(), visit);
+}
+
 QList<IContent*> PagesShowingFile(CFlipdoc* flipdoc, const QString& file)
 {
     QList<IContent*> found;
     const QString key = CanonicalFileKey(file);
-    IContent* root = flipdoc != nullptr && flipdoc->m_Opf != nullptr ? flipdoc->m_Opf->GetRootContent() : nullptr;
-    if (!key.isEmpty())
-        pagesCollect(root, file, key, found);
+    if (key.isEmpty())
+        return found;
+    ForEachPageOfAlbum(flipdoc, [&](IContent* page) {
+        if (pagesNames(UrlOf(page), file, key))
+            found.append(page);
+    });
     return found;
 }
 
@@ -83,14 +81,19 @@ void PagesFollowFile(CFlipdoc* flipdoc, const QString& file, const CP* writer)
 
 void PagesShowEdit(CFlipdoc* flipdoc, const QString& file)
 {
-    IContent* root = flipdoc != nullptr && flipdoc->m_Opf != nullptr ? flipdoc->m_Opf->GetRootContent() : nullptr;
     const QString key = CanonicalFileKey(file);
     if (key.isEmpty())
         return;
     // An edit comes with every step of the pointer: only the pages that hold
     // something drawn are looked at on disk, not every page of the album.
     QList<CP*> held;
-    pagesCollectHeld(root, file, key, held);
+    ForEachPageOfAlbum(flipdoc, [&](IContent* content) {
+        auto* node = dynamic_cast<CContent*>(content->AsObject());
+        CP* page = node != nullptr ? node->ExistingPage() : nullptr;
+        if (page != nullptr && (page->m_Widget != nullptr || page->m_Image != nullptr)
+            && pagesNames(UrlOf(content), file, key))
+            held.append(page);
+    });
     for (CP* page : std::as_const(held))
         page->FollowFile();
 }

@@ -1,6 +1,8 @@
 #ifndef BREVADO_FLIPVIEW_PAGESOFFILE_H
 #define BREVADO_FLIPVIEW_PAGESOFFILE_H
 
+#include <functional>
+
 #include <QList>
 
 class CFlipdoc;
@@ -13,6 +15,10 @@ class QString;
 // once. Whatever writes such a file anew (the page editor's save, a rotation
 // or a size change of a picture) calls PagesFollowFile once afterwards, so
 // that every page showing the file shows what it now holds. GUI thread.
+
+// Visits every page of the view document's album (covers and special pages
+// included, list pages not), in album order.
+void ForEachPageOfAlbum(CFlipdoc* flipdoc, const std::function<void(IContent*)>& visit);
 
 // The pages of the view document's album (covers and special pages
 // included, list pages not) whose file is file, compared as files on disk

@@ -17,13 +17,12 @@
 #include "Kernel/NamedFiles.h"
 #include "Kernel/PictureTurns.h"
 #include "Kernel/platform/IPrompter.h"
-#include "document/CCustomOpf.h"
 #include "document/CFlipdoc.h"
 #include "document/IAlbumWindow.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CP.h"
+#include "flipview/PagesOfFile.h"
 #include "model/CContent.h"
-#include "model/CMultiPageContent.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
 #include "ptkpage/CImageItem.h"
@@ -146,23 +145,6 @@ void pagePicturesFollow(CP* page, const QString& pagePath, const QString& key, R
     }
     if ((widget != nullptr || page->m_Image != nullptr) && pageFileNames(pagePath, key))
         page->FollowFile();
-}
-
-void picturesFollowIn(IContent* node, const QString& key, ReloadedPages& reloaded)
-{
-    if (node == nullptr)
-        return;
-    // A list page lists the pages; it holds no picture items.
-    if (dynamic_cast<CMultiPageContent*>(node->AsObject()) != nullptr)
-        return;
-    const QString url = UrlOf(node);
-    if (url.endsWith(QLatin1String(".ptk"), Qt::CaseInsensitive)) {
-        auto* plain = dynamic_cast<CContent*>(node->AsObject());
-        if (CP* page = plain != nullptr ? plain->ExistingPage() : nullptr)
-            pagePicturesFollow(page, url, key, reloaded);
-    }
-    for (int i = 0; i < node->GetContentCount(); ++i)
-        picturesFollowIn(node->GetContent(i), key, reloaded);
 }
 
 } // namespace
@@ -303,7 +285,15 @@ void PictureFileRewritten(const QString& path, int turnedDegrees)
     }
     // The picture items naming it on the free-form pages.
     const QString key = CanonicalFileKey(path);
+    if (key.isEmpty())
+        return;
     ReloadedPages reloaded;
-    if (!key.isEmpty() && document->m_Opf != nullptr)
-        picturesFollowIn(document->m_Opf->GetRootContent(), key, reloaded);
+    ForEachPageOfAlbum(document, [&](IContent* node) {
+        const QString url = UrlOf(node);
+        if (!url.endsWith(QLatin1String(".ptk"), Qt::CaseInsensitive))
+            return;
+        auto* plain = dynamic_cast<CContent*>(node->AsObject());
+        if (CP* page = plain != nullptr ? plain->ExistingPage() : nullptr)
+            pagePicturesFollow(page, url, key, reloaded);
+    });
 }
