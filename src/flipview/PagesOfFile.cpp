@@ -79,7 +79,7 @@ void PagesFollowFile(CFlipdoc* flipdoc, const QString& file, const CP* writer)
     }
 }
 
-void PagesShowEdit(CFlipdoc* flipdoc, const QString& file)
+void PagesShowEdit(CFlipdoc* flipdoc, const QString& file, const CP* editor)
 {
     const QString key = CanonicalFileKey(file);
     if (key.isEmpty())
@@ -90,7 +90,7 @@ void PagesShowEdit(CFlipdoc* flipdoc, const QString& file)
     ForEachPageOfAlbum(flipdoc, [&](IContent* content) {
         auto* node = dynamic_cast<CContent*>(content->AsObject());
         CP* page = node != nullptr ? node->ExistingPage() : nullptr;
-        if (page != nullptr && (page->m_Widget != nullptr || page->m_Image != nullptr)
+        if (page != nullptr && page != editor && (page->m_Widget != nullptr || page->m_Image != nullptr)
             && pagesNames(UrlOf(content), file, key))
             held.append(page);
     });

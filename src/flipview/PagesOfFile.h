@@ -36,7 +36,8 @@ void PagesFollowFile(CFlipdoc* flipdoc, const QString& file, const CP* writer = 
 // After an edit not yet saved of a page file shown by several pages: each
 // page showing file draws it again from what its page object holds (the
 // pages of one page file share it in memory), on screen and in the pictures
-// kept for turns. The list pages are left alone: they show the file.
-void PagesShowEdit(CFlipdoc* flipdoc, const QString& file);
+// kept for turns; the page object editor, when given, shows it already. The
+// list pages are left alone: they show the file.
+void PagesShowEdit(CFlipdoc* flipdoc, const QString& file, const CP* editor);
 
 #endif

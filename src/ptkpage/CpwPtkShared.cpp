@@ -89,9 +89,16 @@ void CpwPtk::SetModified(bool modified)
 void CpwPtk::ShowChangeOnCopies()
 {
     const std::shared_ptr<PtkSharedPage>& shared = m_Shared;
-    if (shared->m_Key.isEmpty() || shared->m_SpreadPosted || !sharedOnGuiThread())
+    if (shared->m_Key.isEmpty() || !sharedOnGuiThread())
         return;
+    if (shared->m_SpreadPosted) {
+        // Changed through two pages: both are drawn anew.
+        if (shared->m_ChangedOn != m_Page)
+            shared->m_ChangedOn = nullptr;
+        return;
+    }
     shared->m_SpreadPosted = true;
+    shared->m_ChangedOn = m_Page;
     // After the event that made the change: it may go on changing the items
     // (a drag step, a command's several steps) until it returns.
     const std::weak_ptr<PtkSharedPage> later = shared;
@@ -127,7 +134,7 @@ void CpwPtk::SpreadChange(const std::shared_ptr<PtkSharedPage>& shared)
         return;
     // Every page of the file draws the page as it is now, each through a
     // view of this page (a page kept for turns gets one for the while).
-    PagesShowEdit(window->BookDocument(), any->ContentUrl().trimmed());
+    PagesShowEdit(window->BookDocument(), any->ContentUrl().trimmed(), shared->m_ChangedOn);
 }
 
 void CpwPtk::BindToFile()

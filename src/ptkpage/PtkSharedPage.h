@@ -8,6 +8,7 @@
 #include <QString>
 
 class CItem;
+class CP;
 class CpwPtk;
 
 // One page file's page in memory: its items in stacking order and whether
@@ -60,6 +61,9 @@ struct PtkSharedPage
     QList<CpwPtk*> m_Views;
     // A change waits to be shown on the other views.
     bool m_SpreadPosted = false;
+    // The page object of the page the waiting change was made on, which
+    // shows it already; null when it was made on several. Compared only.
+    const CP* m_ChangedOn = nullptr;
 };
 
 // What identifies a file's state on disk: its device, inode, size and
