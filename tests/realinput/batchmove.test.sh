@@ -145,10 +145,10 @@ program_pid=""
 
 # The package names every page's file in the new folder, the pages copied
 # too, and nothing in the old one.
-mapfile -t hrefs < <(grep -o 'href="[^"]*\.\(ptk\|png\)"' "$album/brvdo.opf" | sed 's/^href="//; s/"$//')
+mapfile -t hrefs < <(grep -o 'href *= *"[^"]*\.\(ptk\|png\)"' "$album/brvdo.opf" | sed 's/^href *= *"//; s/"$//')
 moved=0
 for href in "${hrefs[@]}"; do
-    [[ "$href" == /* ]] || href="$album/brvdo_opf_files/$href"
+    [[ "$href" == /* ]] || href="$album/$href"
     [[ -f "$href" ]] || fail "the saved album names a file that is not there: $href"
     [[ "$href" == "$dest/"* ]] && moved=$((moved + 1))
 done
