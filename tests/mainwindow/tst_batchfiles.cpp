@@ -846,6 +846,8 @@ private slots:
                      (QStringList{dest + QStringLiteral("/p.jpg"), dest + QStringLiteral("/q.jpg")}));
         };
         expectFollowed("moved");
+        if (QTest::currentTestFailed())
+            return;
         m_Frame->slotFileSave();
         QVERIFY(!m_Frame->isModified());
         QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));

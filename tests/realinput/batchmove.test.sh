@@ -72,31 +72,10 @@ settle spread-5
 copy_and_paste $((width / 4))
 settle pasted-picture
 
-# Edit > Batch > Select > All, as the batch scenario chooses it.
-xdotool windowfocus --sync "$window" key alt+e
-sleep 0.5
-xdotool key Down
-sleep 0.3
-xdotool key Right
-sleep 0.5
-xdotool key Right
-sleep 0.5
-xdotool key Up
-sleep 0.3
-xdotool key Return
-sleep 0.5
-
-# Edit > Batch > Move Files To...: up from Select comes round past Delete
-# Files to it.
-xdotool windowfocus --sync "$window" key alt+e
-sleep 0.5
-xdotool key Down
-sleep 0.3
-xdotool key Right
-sleep 0.5
-xdotool key Up Up
-sleep 0.3
-xdotool key Return
+# Every page batch-selected; then Edit > Batch > Move Files To...: up from
+# Select comes round past Delete Files to it.
+batch_select_all
+batch_menu Up Up
 dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Select a folder to move files into$' | head -1 || true)
 [[ -n "$dialog" ]] || fail "no move dialog"
 xdotool windowfocus --sync "$dialog"
