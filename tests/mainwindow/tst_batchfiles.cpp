@@ -1140,7 +1140,8 @@ private slots:
     }
 
     // Through the Folder menu: the file behind the right page moves, its
-    // page leaves the album or follows the file.
+    // page leaves the album or follows the file; the file's other page and
+    // a picture item naming it follow it either way.
     void aPageLeavesOrFollowsItsMovedFile_data()
     {
         QTest::addColumn<QString>("answer");
@@ -1165,6 +1166,16 @@ private slots:
         QVERIFY(page != nullptr);
         const QString file = UrlOf(page);
         const QByteArray bytes = TestSupport::readFile(file);
+        // A second page of the file, and a page file elsewhere showing it:
+        // both follow the file, whatever becomes of the page moved.
+        IContent* second = AddPage(file) == page ? PagesOf(file).constLast() : nullptr;
+        QVERIFY(second != nullptr && second != page);
+        const QString board = Folder(QStringLiteral("Board")) + QStringLiteral("/Board.ptk");
+        WritePageOf(board, {file});
+        QVERIFY(AddPage(board) != nullptr);
+        view->ResetToContent(QString(), page, 0);
+        SettleFacePages();
+        QCOMPARE(m_Frame->m_pImp->FacePageContent(false), page);
         Select(folder, {QStringLiteral("c.jpg")});
         CBatch::m_CopyList << page;
         CScriptedPrompter& prompter = TestSupport::prompter();
@@ -1178,14 +1189,16 @@ private slots:
         QVERIFY(m_Frame->isModified());
         QCOMPARE(probe.m_Steps, 2);
         QCOMPARE(prompter.unansweredCount(), 0);
+        QCOMPARE(UrlOf(second), moved);
+        QCOMPARE(PicturesNamedBy(board), QStringList{moved});
         if (answer == RemoveChoice) {
-            QCOMPARE(PageFiles().size(), 2);
-            QVERIFY(PageOf(file) == nullptr);
+            QCOMPARE(PageFiles().size(), 4);
+            QCOMPARE(PagesOf(moved), QList<IContent*>{second});
             QVERIFY(CBatch::m_BatchSelected.isEmpty());
             QVERIFY(CBatch::m_CopyList.isEmpty());
         } else {
-            QCOMPARE(PageFiles().size(), 3);
-            QCOMPARE(PageOf(moved), page);
+            QCOMPARE(PageFiles().size(), 5);
+            QCOMPARE(PagesOf(moved), (QList<IContent*>{page, second}));
             QCOMPARE(CBatch::m_BatchSelected.size(), 1);
         }
     }
