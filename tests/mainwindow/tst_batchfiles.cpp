@@ -32,6 +32,7 @@
 #include "model/IContentUrl.h"
 #include "pagekinds/CIdxObject.h"
 #include "pagekinds/CIdxWidget.h"
+#include "ptkpage/CpwPtk.h"
 #include "ptkpage/PtkElementScan.h"
 #include "ptkpage/PtkPictureSources.h"
 
@@ -854,6 +855,69 @@ private slots:
         expectFollowed("opened again");
         for (const QString& name : pictures)
             QCOMPARE(TestSupport::readFile(dest + QLatin1Char('/') + name), bytes.value(name));
+    }
+
+    // A page file on view, read (and edited, not yet saved), moved with one
+    // of the two pictures beside it: the page takes its edits along, reads
+    // itself from its new place and names the picture left behind where it
+    // lies and the one moved where it went.
+    void aPageFileOnViewNamesItsPicturesFromItsNewPlace_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("read") << false;
+        QTest::newRow("edited") << true;
+    }
+
+    void aPageFileOnViewNamesItsPicturesFromItsNewPlace()
+    {
+        QFETCH(bool, edited);
+        const QString photos = m_Dir->filePath(QStringLiteral("Photos"));
+        WritePageOf(photos + QStringLiteral("/Page.ptk"), {QStringLiteral("a.jpg"), QStringLiteral("p.jpg")});
+        WritePicture(photos + QStringLiteral("/p.jpg"), Qt::red);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg")});
+        const QString pageFile = folder + QStringLiteral("/Page.ptk");
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        view->ResetToContent(QString(), PageOf(pageFile), 0);
+        SettleFacePages();
+        auto* page = qobject_cast<CpwPtk*>(view->LeftFacePageWidget());
+        if (page == nullptr || page->ContentUrl() != pageFile)
+            page = qobject_cast<CpwPtk*>(view->RightFacePageWidget());
+        QVERIFY(page != nullptr && page->ContentUrl() == pageFile);
+        if (page->m_LoadStatus != eLoaded) {
+            // No load thread left to read it: read here, as the load thread
+            // does.
+            page->m_Page->SynBeforeThreadedLoad();
+            page->m_Page->ThreadedLoad(nullptr);
+            page->m_Page->SynAfterThreadedLoad();
+        }
+        QCOMPARE(page->ItemCount(), 2);
+        if (edited) {
+            page->Item(0)->m_PageBound.moveTo(100, 120);
+            page->m_Modified = true;
+        }
+        const QByteArray picture = TestSupport::readFile(folder + QStringLiteral("/p.jpg"));
+        const QString dest = Folder(QStringLiteral("D"));
+        Select(folder, {QStringLiteral("Page.ptk"), QStringLiteral("p.jpg")});
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        FileDialogAnswers::answerMove(prompter, dest, true);
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        QCOMPARE(prompter.calls().size(), 1);
+        QCOMPARE(TestSupport::readFile(dest + QStringLiteral("/p.jpg")), picture);
+        const QString moved = dest + QStringLiteral("/Page.ptk");
+        QCOMPARE(PicturesNamedBy(moved), (QStringList{folder + QStringLiteral("/a.jpg"), dest + QStringLiteral("/p.jpg")}));
+        QCOMPARE(TestSupport::readFile(moved).contains("top:120;left:100;"), edited);
+        QCOMPARE(PageOf(moved) != nullptr, true);
+        QVERIFY(!QFileInfo::exists(pageFile));
+        // The page on view holds what its file now says.
+        auto* shown = qobject_cast<CpwPtk*>(view->LeftFacePageWidget());
+        if (shown == nullptr || shown->ContentUrl() != moved)
+            shown = qobject_cast<CpwPtk*>(view->RightFacePageWidget());
+        QVERIFY(shown != nullptr && shown->ContentUrl() == moved && shown->m_LoadStatus == eLoaded);
+        QCOMPARE(shown->ItemCount(), 2);
+        QVERIFY(!shown->m_Modified);
+        QCOMPARE(static_cast<CImageItem*>(shown->Item(0))->m_Path, folder + QStringLiteral("/a.jpg"));
+        QCOMPARE(static_cast<CImageItem*>(shown->Item(1))->m_Path, dest + QStringLiteral("/p.jpg"));
     }
 
     // A page file that names a picture to be moved but cannot be written to
