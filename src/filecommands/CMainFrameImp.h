@@ -416,13 +416,16 @@ public:
     // Each works on the files behind the batch-selected pages and does
     // nothing at all while none is selected.
 
-    // Copies the files into a folder the user picks; the album stays as it
-    // is and the batch list is emptied.
+    // Copies the files into a folder the user picks, a file shown by several
+    // of the pages once; the album stays as it is and the batch list is
+    // emptied.
     virtual void impBatchCopyFiles();
     // Moves the files into a folder asked with the move question, with
-    // progress and replace prompts; a moved page leaves the album or follows
-    // its file, as the user chose there. A file leaves its place only once
-    // its copy is in place; a page not moved stays batch-selected.
+    // progress and replace prompts, a file shown by several of the pages
+    // once; its selected pages leave the album or follow it, as the user
+    // chose there, and its other pages and the picture items naming it
+    // follow it. A file leaves its place only once its copy is in place; a
+    // page not moved stays batch-selected.
     virtual void impBatchMoveFiles();
     // After the confirmation, the files go to the trash and their pages
     // leave the album; a file that stays in place keeps its page.

@@ -36,10 +36,10 @@ QString failureLine(const QString& path, const QString& reason)
     return path + QStringLiteral(": ") + reason;
 }
 
-// The file of each page, or an empty path for a page without one; and
-// whether it is the first page of its file among them: pages showing one
-// file (a page copy, a picture shown twice) hand it over once, with the
-// first of them.
+// For the files of the pages (an empty path for a page without one),
+// whether each is the first of its file among them: pages showing one file
+// (a page copy, a picture shown twice) hand it over once, with the first of
+// them.
 QList<bool> batchFirstOfFile(const QStringList& files)
 {
     QList<bool> first;

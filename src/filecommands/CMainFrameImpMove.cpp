@@ -25,7 +25,8 @@
 #include "ptkpage/PtkPictureSources.h"
 
 // Folder > Move To: the file behind a visible page moved into another
-// folder, its page then leaving the album or following the file.
+// folder, its page then leaving the album or following the file; and what
+// every move of a page's file does to the album's other pages and items.
 
 namespace {
 
