@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -20,6 +21,7 @@
 class CCustomFlipview;
 class CFileSaveAsDlg;
 class CIndexOpf;
+class CpwPtk;
 class CRepMenu;
 class IContent;
 class IFileOperationProgress;
@@ -361,6 +363,9 @@ public:
     // The open album after the file at oldPath was renamed to newPath: its
     // pages of that file and the picture items naming it name newPath.
     void FollowRenamedFile(const QString& oldPath, const QString& newPath);
+    // The free-form page widget of content's page when its items are read;
+    // null otherwise.
+    static CpwPtk* LoadedPtkPage(IContent* content);
     // Folder > Delete: after the confirmation the file behind the left or
     // right page goes into the trash and its page leaves the album; a file
     // the trash refuses keeps its page (the user is told), a file already
@@ -394,22 +399,33 @@ public:
     // receives why, or stays empty when the user kept the file there.
     bool MoveFileInto(const QString& source, const QString& destination, bool askReplace,
                       QString* errorString = nullptr);
-    // What becomes of content's page after its file moved to target:
-    // removed from the album (afterMoving 0, the batch list emptied) or
-    // linked to target (1).
-    void FollowMovedFile(IContent* content, const QString& target, int afterMoving);
+    // What becomes of the pages after their file moved from source to
+    // target: with afterMoving 0 the pages given leave the album (the batch
+    // list emptied); every other page showing the file, and every picture
+    // item naming it, follows it to target, as after a rename. The pages of
+    // a page file moved read it again from its new place.
+    void FollowMovedFile(const QList<IContent*>& pages, const QString& source, const QString& target,
+                         int afterMoving);
+    // Before files move: when page files of the album (other than those
+    // moved) show one of the pictures among them but cannot be written to
+    // name its new place, the user is told which and asked whether to move
+    // all the same. True to go on.
+    bool AskMoveThoughPagesCannotFollow(const QStringList& files);
 
     // --- Batch copy, move and delete (CMainFrameImpBatch.cpp) ---
     // Each works on the files behind the batch-selected pages and does
     // nothing at all while none is selected.
 
-    // Copies the files into a folder the user picks; the album stays as it
-    // is and the batch list is emptied.
+    // Copies the files into a folder the user picks, a file shown by several
+    // of the pages once; the album stays as it is and the batch list is
+    // emptied.
     virtual void impBatchCopyFiles();
     // Moves the files into a folder asked with the move question, with
-    // progress and replace prompts; a moved page leaves the album or follows
-    // its file, as the user chose there. A file leaves its place only once
-    // its copy is in place; a page not moved stays batch-selected.
+    // progress and replace prompts, a file shown by several of the pages
+    // once; its selected pages leave the album or follow it, as the user
+    // chose there, and its other pages and the picture items naming it
+    // follow it. A file leaves its place only once its copy is in place; a
+    // page not moved stays batch-selected.
     virtual void impBatchMoveFiles();
     // After the confirmation, the files go to the trash and their pages
     // leave the album; a file that stays in place keeps its page.

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QScopedValueRollback>
 #include <QScopeGuard>
+#include <QSet>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CustomEvents.h"
@@ -33,6 +34,22 @@ const QString batchMoveCaption = QStringLiteral("Select a folder to move files i
 QString failureLine(const QString& path, const QString& reason)
 {
     return path + QStringLiteral(": ") + reason;
+}
+
+// For the files of the pages (an empty path for a page without one),
+// whether each is the first of its file among them: pages showing one file
+// (a page copy, a picture shown twice) hand it over once, with the first of
+// them.
+QList<bool> batchFirstOfFile(const QStringList& files)
+{
+    QList<bool> first;
+    QSet<QString> seen;
+    for (const QString& file : files) {
+        const QString key = CanonicalFileKey(file);
+        first << (key.isEmpty() || !seen.contains(key));
+        seen.insert(key);
+    }
+    return first;
 }
 
 // The list pages lying open draw their entries' batch look from the batch
@@ -82,6 +99,12 @@ void CMainFrameImp::impBatchCopyFiles()
         if (!path.isEmpty())
             files << path;
     }
+    // A file shown by several of the pages is copied once.
+    const QList<bool> firstOfFile = batchFirstOfFile(files);
+    for (qsizetype i = files.size() - 1; i >= 0; --i) {
+        if (!firstOfFile.at(i))
+            files.removeAt(i);
+    }
     // Each file's copy shows its own progress and prompt, which let events
     // through: the album must stay while the run goes on.
     {
@@ -97,6 +120,10 @@ void CMainFrameImp::impBatchCopyFiles()
                 const QFileInfo target(QDir(folder).filePath(QFileInfo(path).fileName()));
                 const bool inPlace = SameFileOnDisk(path, target.filePath());
                 const bool ours = !inPlace && IsOneOf(target.filePath(), placed);
+                // A picture a page file of the batch took along, and a page
+                // of its own too, is in place already: nothing to ask.
+                if (ours && target.isFile() && SameFileContents(path, target.filePath()))
+                    continue;
                 // The clash is asked about here, not in the copy step, so that
                 // its "Stop" ends the whole batch as it does in a move.
                 if (ours || (!inPlace && (target.exists() || target.isSymLink()))) {
@@ -136,6 +163,12 @@ void CMainFrameImp::impBatchMoveFiles()
     QStringList files;
     for (IContent* content : pages)
         files << getUrl(content);
+    // Pages showing one file move with it: the file moves once, for the
+    // first of them. Its key is taken while the file is still in place.
+    const QList<bool> firstOfFile = batchFirstOfFile(files);
+    QStringList keys;
+    for (const QString& file : std::as_const(files))
+        keys << CanonicalFileKey(file);
 
     QString chosen;
     int afterMoving = 0;
@@ -157,9 +190,19 @@ void CMainFrameImp::impBatchMoveFiles()
         }
     }
 
+    // Pages and picture items that could not follow their files are told
+    // before anything moves.
+    QStringList toMove;
+    for (int i = 0; i < n; ++i) {
+        if (firstOfFile.at(i) && !files.at(i).isEmpty())
+            toMove << files.at(i);
+    }
+    if (!AskMoveThoughPagesCannotFollow(toMove))
+        return;
+
     // 64-bit: an album's files pass 2 GB easily.
     qint64 total = 0;
-    for (const QString& file : std::as_const(files))
+    for (const QString& file : std::as_const(toMove))
         total += QFileInfo(file).size();
 
     // Moved pages leave the batch list; a run with Don't Replace applied to
@@ -188,7 +231,7 @@ void CMainFrameImp::impBatchMoveFiles()
         IContent* content = pages.at(i);
         // A page that left the batch list meanwhile (its page removed while
         // the progress let events through) is not ours any more.
-        if (!CBatch::m_BatchSelected.contains(content))
+        if (!CBatch::m_BatchSelected.contains(content) || !firstOfFile.at(i))
             continue;
         const QString source = files.at(i);
         const QString target = destination + QFileInfo(source).fileName();
@@ -211,7 +254,7 @@ void CMainFrameImp::impBatchMoveFiles()
             bool applyToAll = false;
             const IFileCopyHost::ReplaceAnswer answer =
                 AskCopyReplace(targetInfo.dir().dirName(), targetInfo.completeBaseName(), targetInfo.suffix(),
-                               n > 1, ours, &applyToAll);
+                               toMove.size() > 1, ours, &applyToAll);
             const ReplaceStep step = FollowReplaceAnswer(answer, applyToAll, ours, skipAll, replaceAll);
             if (step == ReplaceStep::Stop)
                 break;
@@ -229,11 +272,16 @@ void CMainFrameImp::impBatchMoveFiles()
             problems << failureLine(source, reason);
         if (moved) {
             placed.unite(FileIdentitiesOf({target}));
-            CBatch::m_BatchSelected.removeOne(content);
-            // With the page alone selected the book view removes just that
-            // page; the others are selected again afterwards.
+            // The selected pages of the file leave the batch list with it;
+            // with them alone selected the book view removes just those
+            // pages, and the others are selected again afterwards.
+            QList<IContent*> ofFile;
+            for (int j = i; j < n; ++j) {
+                if (keys.at(j) == keys.at(i) && CBatch::m_BatchSelected.removeOne(pages.at(j)))
+                    ofFile << pages.at(j);
+            }
             const QList<IContent*> setAside = CBatch::m_BatchSelected;
-            FollowMovedFile(content, target, afterMoving);
+            FollowMovedFile(ofFile, source, target, afterMoving);
             CBatch::m_BatchSelected = setAside;
             m_MainFrame->SetAlbumModified(true);
         }

@@ -1,24 +1,60 @@
 #include "filecommands/CMainFrameImp.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QThread>
 
 #include "Kernel/FileImageServices.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/platform/IPrompter.h"
 #include "filecommands/frmFileOperation.h"
 #include "flipview/CCustomFlipview.h"
 #include "flipview/CPageWidget.h"
+#include "flipview/PagesOfFile.h"
 #include "model/CBatch.h"
 #include "model/IContent.h"
 #include "model/IContentUrl.h"
+#include "ptkpage/CUtil.h"
 #include "ptkpage/CpwPtk.h"
+#include "ptkpage/PtkElementScan.h"
+#include "ptkpage/PtkPictureSources.h"
 
 // Folder > Move To: the file behind a visible page moved into another
-// folder, its page then leaving the album or following the file.
+// folder, its page then leaving the album or following the file; and what
+// every move of a page's file does to the album's other pages and items.
+
+namespace {
+
+bool movePageFile(const QString& path)
+{
+    return path.endsWith(QLatin1String(".ptk"), Qt::CaseInsensitive);
+}
+
+// The pictures the page file at path names (as the page reads them: a
+// relative name from the page file's folder) that are among keys, the
+// files' CanonicalFileKey; none for a page file that cannot be read.
+QStringList movePicturesNamed(const QString& path, const QSet<QString>& keys)
+{
+    QByteArray text;
+    if (ReadNamedFile(path, NamedFileKind::PageFile, &text) != NamedFileStatus::Ok)
+        return {};
+    const QString folder = WithTrailingSeparator(QFileInfo(path).absolutePath());
+    QStringList named;
+    for (const PtkPictureSource& source : FindPtkPictureSources(ReadPtkLines(text))) {
+        const QString value = CUtil::DecodeAttributeValue(source.value);
+        const QString picture = value.startsWith(QLatin1Char('/')) ? value : folder + value;
+        if (keys.contains(CanonicalFileKey(picture)) && !named.contains(picture))
+            named << picture;
+    }
+    return named;
+}
+
+} // namespace
 
 void CMainFrameImp::impLeftPageMoveTo()
 {
@@ -65,6 +101,8 @@ bool CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IConten
     }
     if (QFileInfo::exists(target) && !AskSaveReplace(m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, target))
         return false;
+    if (content != nullptr && !AskMoveThoughPagesCannotFollow({path}))
+        return false;
 
     const qint64 size = source.size();
     frmFileOperation progress(OperationMove, 2, size, QDir(destination).dirName(),
@@ -91,7 +129,7 @@ bool CMainFrameImp::impPageMoveTo(const QString& path, QString& newPath, IConten
     choice = afterMoving;
     newPath = target;
     if (content != nullptr)
-        FollowMovedFile(content, target, afterMoving);
+        FollowMovedFile({content}, path, target, afterMoving);
 
     QThread::msleep(20);
     progress.setOperation(2, size);
@@ -113,12 +151,23 @@ bool CMainFrameImp::MoveFileInto(const QString& source, const QString& destinati
     if (SameFileOnDisk(source, target))
         return fail(QStringLiteral("The file already lies in that folder."));
     const QScopedValueRollback<bool> moving(m_MovingFiles, true);
+    const bool pageFile = movePageFile(source);
+    // Edits of the page not written yet go along: its pages read the file
+    // again from its new place.
+    if (pageFile && m_pView != nullptr) {
+        for (IContent* page : PagesShowingFile(m_pView->GetFlipdoc(), source)) {
+            CpwPtk* widget = LoadedPtkPage(page);
+            if (widget != nullptr && widget->Modified()) {
+                widget->SavePtkFile(QString());
+                break;
+            }
+        }
+    }
     QString reason;
     if (!CpwPtk::CopyPtkFile(source, destination, false, true, askReplace, nullptr, &reason))
         return fail(reason);
     // A page file is written anew (its picture references made absolute);
     // a picture's copy must hold the same bytes before its source goes.
-    const bool pageFile = QFileInfo(source).suffix().compare(QLatin1String("ptk"), Qt::CaseInsensitive) == 0;
     if (!(pageFile ? QFileInfo(target).isFile() : SameFileContents(source, target)))
         return fail(QStringLiteral("The copy in the folder does not hold the file's bytes."));
     // A source that cannot be removed leaves the file in both folders; the
@@ -127,12 +176,61 @@ bool CMainFrameImp::MoveFileInto(const QString& source, const QString& destinati
     return true;
 }
 
-void CMainFrameImp::FollowMovedFile(IContent* content, const QString& target, int afterMoving)
+void CMainFrameImp::FollowMovedFile(const QList<IContent*>& pages, const QString& source, const QString& target,
+                                    int afterMoving)
 {
-    if (afterMoving == 0) {
-        CBatch::m_BatchSelected.clear();
-        RemovePages(content);
-    } else {
-        LinkContentTo(content, target);
+    if (afterMoving == 0 && !pages.isEmpty()) {
+        // The book view takes out every batch-selected page when the page
+        // it is given is one of them.
+        CBatch::m_BatchSelected = pages;
+        RemovePages(pages.constFirst());
     }
+    // The pages and picture items of the file elsewhere in the album would
+    // otherwise name a file that is gone.
+    FollowRenamedFile(source, target);
+    // A page read from the old place names the pictures beside it relative
+    // to that folder: read again, it names them from the new one.
+    if (movePageFile(target) && m_pView != nullptr)
+        PagesFollowFile(m_pView->GetFlipdoc(), target);
+}
+
+bool CMainFrameImp::AskMoveThoughPagesCannotFollow(const QStringList& files)
+{
+    if (m_pView == nullptr)
+        return true;
+    QSet<QString> moved;
+    QSet<QString> pictures;
+    for (const QString& file : files) {
+        const QString key = CanonicalFileKey(file);
+        moved.insert(key);
+        if (!movePageFile(file))
+            pictures.insert(key);
+    }
+    if (pictures.isEmpty())
+        return true;
+    // A page file moved is written anew in its new place, which the move
+    // writes into anyway; the others are written where they lie.
+    QStringList stuck;
+    QSet<QString> seen;
+    for (IContent* page : m_pView->AlbumContents()) {
+        const QString url = UrlOf(page);
+        const QString key = CanonicalFileKey(url);
+        if (!movePageFile(url) || moved.contains(key) || seen.contains(key))
+            continue;
+        seen.insert(key);
+        const QFileInfo info(url);
+        if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable())
+            continue;
+        for (const QString& picture : movePicturesNamed(url, pictures))
+            stuck << url + QStringLiteral(": ") + picture;
+    }
+    if (stuck.isEmpty())
+        return true;
+    const int answer = Prompter().message(
+        m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr, IPrompter::Icon::Warning, QStringLiteral("Confirm"),
+        QStringLiteral("These page files show pictures that are to be moved, but cannot be written, so they would "
+                       "still name the pictures' old place:\n%1\nMove the files all the same?")
+            .arg(stuck.join(QLatin1Char('\n'))),
+        {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1);
+    return answer == 0;
 }

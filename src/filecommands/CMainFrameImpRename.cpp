@@ -30,16 +30,6 @@
 
 namespace {
 
-// The page widget of content's page when its items are read; null
-// otherwise.
-CpwPtk* renameLoadedPage(IContent* content)
-{
-    auto* plain = content != nullptr ? dynamic_cast<CContent*>(content->AsObject()) : nullptr;
-    CP* page = plain != nullptr ? plain->ExistingPage() : nullptr;
-    auto* widget = page != nullptr ? qobject_cast<CpwPtk*>(page->m_Widget) : nullptr;
-    return widget != nullptr && widget->m_LoadStatus == eLoaded ? widget : nullptr;
-}
-
 // Why the file at path could not take the name of newPath.
 QString renameRefusal(const QString& path, const QString& newPath)
 {
@@ -104,6 +94,14 @@ void CMainFrameImp::impPageRename(const QString& path, QString& newPath, IConten
     FollowRenamedFile(path, target);
 }
 
+CpwPtk* CMainFrameImp::LoadedPtkPage(IContent* content)
+{
+    auto* plain = content != nullptr ? dynamic_cast<CContent*>(content->AsObject()) : nullptr;
+    CP* page = plain != nullptr ? plain->ExistingPage() : nullptr;
+    auto* widget = page != nullptr ? qobject_cast<CpwPtk*>(page->m_Widget) : nullptr;
+    return widget != nullptr && widget->m_LoadStatus == eLoaded ? widget : nullptr;
+}
+
 void CMainFrameImp::FollowRenamedFile(const QString& oldPath, const QString& newPath)
 {
     if (m_pView == nullptr)
@@ -113,7 +111,7 @@ void CMainFrameImp::FollowRenamedFile(const QString& oldPath, const QString& new
         LinkContentTo(page, newPath);
         // A picture page read already keeps its picture; a page file made of
         // it later names the file as it is now called.
-        if (CpwPtk* widget = renameLoadedPage(page))
+        if (CpwPtk* widget = LoadedPtkPage(page))
             widget->RepointPictures(oldPath, newPath, false);
         m_pView->PageFileChanged(page, false);
     }
@@ -127,7 +125,7 @@ void CMainFrameImp::FollowRenamedFile(const QString& oldPath, const QString& new
         if (!url.endsWith(QLatin1String(".ptk"), Qt::CaseInsensitive))
             continue;
         const QString file = CanonicalFileKey(url);
-        CpwPtk* widget = renameLoadedPage(page);
+        CpwPtk* widget = LoadedPtkPage(page);
         if (widget != nullptr && widget->RepointPictures(oldPath, newPath, true) > 0 && !written.contains(file)) {
             written.insert(file);
             widget->SavePtkFile(QString());

@@ -5,6 +5,7 @@
 #include "testsupport/Files.h"
 #include "testsupport/TestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRegion>
+#include <QScopeGuard>
 
 #include "document/CIndexOpf.h"
 #include "Kernel/FileImageServices.h"
@@ -30,6 +32,9 @@
 #include "model/IContentUrl.h"
 #include "pagekinds/CIdxObject.h"
 #include "pagekinds/CIdxWidget.h"
+#include "ptkpage/CpwPtk.h"
+#include "ptkpage/PtkElementScan.h"
+#include "ptkpage/PtkPictureSources.h"
 
 namespace {
 
@@ -162,6 +167,70 @@ private:
             QVERIFY2(page != nullptr, qPrintable(name));
             CBatch::m_BatchSelected << page;
         }
+    }
+
+    // The album's pages of file, in album order.
+    QList<IContent*> PagesOf(const QString& file) const
+    {
+        QList<IContent*> pages;
+        for (int i = 0; i < Main()->GetContentCount(); ++i) {
+            if (UrlOf(Main()->GetContent(i)) == file)
+                pages << Main()->GetContent(i);
+        }
+        return pages;
+    }
+
+    // The batch list becomes the pages of these files of folder, in order;
+    // a name given again selects the file's next page.
+    void SelectPages(const QString& folder, const QStringList& names)
+    {
+        CBatch::m_BatchSelected.clear();
+        QHash<QString, int> taken;
+        for (const QString& name : names) {
+            const QList<IContent*> pages = PagesOf(folder + QLatin1Char('/') + name);
+            const int next = taken[name]++;
+            QVERIFY2(next < pages.size(), qPrintable(name));
+            CBatch::m_BatchSelected << pages.at(next);
+        }
+    }
+
+    // The pictures a page file names, as full paths.
+    static QStringList PicturesNamedBy(const QString& pageFile)
+    {
+        QStringList pictures;
+        const QString folder = QFileInfo(pageFile).absolutePath() + QLatin1Char('/');
+        for (const PtkPictureSource& source : FindPtkPictureSources(ReadPtkLines(TestSupport::readFile(pageFile))))
+            pictures << QDir::cleanPath(source.value.startsWith(QLatin1Char('/')) ? source.value
+                                                                                  : folder + source.value);
+        return pictures;
+    }
+
+    // A free-form page at path showing the pictures, named as given.
+    static void WritePageOf(const QString& path, const QStringList& pictures)
+    {
+        QByteArray text = "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:400;height:300}\r\n</HEAD>\r\n<BODY>\r\n";
+        int top = 0;
+        for (const QString& picture : pictures) {
+            text += "<IMG STYLE=\"top:" + QByteArray::number(top += 50) + ";left:10;width:64;height:48\" SRC=\""
+                    + picture.toUtf8() + "\">\r\n";
+        }
+        text += "</BODY>\r\n</PTK>\r\n";
+        QVERIFY(TestSupport::writeFile(path, text));
+    }
+
+    // The open album saved as the book "Trip.opf" in the test's folder
+    // (links only) and opened; its path, empty when it did not open.
+    QString SaveAsBook()
+    {
+        const QString book = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        TestSupport::prompter().answerFile(book, QStringLiteral("Links only(*.opf file)"));
+        m_Frame->slotFileSaveAs();
+        if (!m_Frame->m_pImp->OpenExistedFile(0, book))
+            return QString();
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        TestSupport::prompter().reset();
+        return book;
     }
 
     // A folder of that name in the test's folder, made; its path.
@@ -662,6 +731,244 @@ private slots:
         QCOMPARE(QDir(dest).entryList(QDir::Files), (QStringList{QStringLiteral("p.ptk"), QStringLiteral("x.jpg")}));
     }
 
+    // Pages showing one file (a pasted page copy, a picture shown twice):
+    // the file is copied once, and nothing is asked about it.
+    void aFileOfSeveralPagesIsCopiedOnce_data()
+    {
+        QTest::addColumn<QStringList>("selected"); // a name given again is the file's second page
+        QTest::newRow("a page copy") << QStringList{"Page.ptk", "Page.ptk"};
+        QTest::newRow("a picture shown twice") << QStringList{"p.jpg", "p.jpg"};
+        QTest::newRow("both, one among the other") << QStringList{"Page.ptk", "p.jpg", "Page.ptk", "p.jpg"};
+        QTest::newRow("a page file and a picture it shows") << QStringList{"Page.ptk", "x.jpg"};
+    }
+
+    void aFileOfSeveralPagesIsCopiedOnce()
+    {
+        QFETCH(QStringList, selected);
+        const QString photos = m_Dir->filePath(QStringLiteral("Photos"));
+        WritePageOf(photos + QStringLiteral("/Page.ptk"), {QStringLiteral("x.jpg")});
+        WritePicture(photos + QStringLiteral("/x.jpg"), Qt::red);
+        const QString folder = OpenPhotos({QStringLiteral("p.jpg")});
+        QVERIFY(AddPage(folder + QStringLiteral("/Page.ptk")) != nullptr);
+        QVERIFY(AddPage(folder + QStringLiteral("/p.jpg")) != nullptr);
+        QHash<QString, QByteArray> before;
+        for (const QString& name : {QStringLiteral("Page.ptk"), QStringLiteral("x.jpg"), QStringLiteral("p.jpg")})
+            before.insert(name, TestSupport::readFile(folder + QLatin1Char('/') + name));
+        const QString dest = Folder(QStringLiteral("D"));
+        SelectPages(folder, selected);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        prompter.answerDirectory(dest);
+        m_Frame->slotEditBatchCopyFilesTo();
+
+        QCOMPARE(prompter.calls().size(), 1);
+        // Each file is in D once, with its bytes (the page file names its
+        // picture beside it, as it did), and stays as it was.
+        QStringList copied = selected;
+        if (selected.contains(QStringLiteral("Page.ptk")))
+            copied << QStringLiteral("x.jpg");
+        copied.removeDuplicates();
+        std::sort(copied.begin(), copied.end());
+        QCOMPARE(QDir(dest).entryList(QDir::Files, QDir::Name), copied);
+        for (const QString& name : std::as_const(copied))
+            QCOMPARE(TestSupport::readFile(dest + QLatin1Char('/') + name), before.value(name));
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(TestSupport::readFile(folder + QLatin1Char('/') + it.key()), it.value());
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(!m_Frame->isModified());
+    }
+
+    // A book of a page file showing two pictures beside it, each also a page
+    // of its own, with a pasted copy of the page file's page and a second
+    // page of one picture. A batch move takes each file once; every page of
+    // it not removed, and every picture the page file names, follows it to
+    // its new place, also in the book saved and opened again.
+    void everyPageAndPictureFollowsAMovedFile_data()
+    {
+        QTest::addColumn<QStringList>("selected"); // a name given again is the file's second page
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("every page, the page file first")
+            << QStringList{"Page.ptk", "Page.ptk", "p.jpg", "p.jpg", "q.jpg"} << RelinkChoice;
+        QTest::newRow("the first page of each file, the pictures first")
+            << QStringList{"p.jpg", "q.jpg", "Page.ptk"} << RelinkChoice;
+        QTest::newRow("the first page of each file, removed")
+            << QStringList{"Page.ptk", "p.jpg", "q.jpg"} << RemoveChoice;
+    }
+
+    void everyPageAndPictureFollowsAMovedFile()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QString, choice);
+        const QString photos = m_Dir->filePath(QStringLiteral("Photos"));
+        WritePageOf(photos + QStringLiteral("/Page.ptk"), {QStringLiteral("p.jpg"), QStringLiteral("q.jpg")});
+        WritePicture(photos + QStringLiteral("/q.jpg"), Qt::red);
+        const QString folder = OpenPhotos({QStringLiteral("p.jpg")});
+        const QString book = SaveAsBook();
+        QVERIFY(!book.isEmpty());
+        QVERIFY(AddPage(folder + QStringLiteral("/Page.ptk")) != nullptr);
+        QVERIFY(AddPage(folder + QStringLiteral("/p.jpg")) != nullptr);
+        const QStringList pagesBefore = PageFiles();
+        QCOMPARE(pagesBefore.size(), 5);
+        const QStringList pictures{QStringLiteral("p.jpg"), QStringLiteral("q.jpg")};
+        QHash<QString, QByteArray> bytes;
+        for (const QString& name : pictures)
+            bytes.insert(name, TestSupport::readFile(folder + QLatin1Char('/') + name));
+        const QString dest = Folder(QStringLiteral("D"));
+        SelectPages(folder, selected);
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        FileDialogAnswers::answerMove(prompter, dest, choice == RelinkChoice);
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        QCOMPARE(prompter.calls().size(), 1);
+        QCOMPARE(QDir(dest).entryList(QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("Page.ptk"), QStringLiteral("p.jpg"), QStringLiteral("q.jpg")}));
+        for (const QString& name : pictures) {
+            QVERIFY(!QFileInfo::exists(folder + QLatin1Char('/') + name));
+            QCOMPARE(TestSupport::readFile(dest + QLatin1Char('/') + name), bytes.value(name));
+        }
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Page.ptk")));
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        QVERIFY(m_Frame->isModified());
+
+        // The pages left, each naming its file in D; the page file names the
+        // pictures there.
+        QStringList left = pagesBefore;
+        if (choice == RemoveChoice) {
+            for (const QString& name : selected)
+                left.removeOne(name);
+        }
+        const auto expectFollowed = [&](const char* when) {
+            QCOMPARE(PageFiles(), left);
+            for (int i = 0; i < Main()->GetContentCount(); ++i) {
+                const QString url = UrlOf(Main()->GetContent(i));
+                QVERIFY2(url.startsWith(dest + QLatin1Char('/')) && QFileInfo(url).isFile(),
+                         qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(when), url)));
+            }
+            QCOMPARE(PicturesNamedBy(dest + QStringLiteral("/Page.ptk")),
+                     (QStringList{dest + QStringLiteral("/p.jpg"), dest + QStringLiteral("/q.jpg")}));
+        };
+        expectFollowed("moved");
+        if (QTest::currentTestFailed())
+            return;
+        m_Frame->slotFileSave();
+        QVERIFY(!m_Frame->isModified());
+        QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, book));
+        expectFollowed("opened again");
+        for (const QString& name : pictures)
+            QCOMPARE(TestSupport::readFile(dest + QLatin1Char('/') + name), bytes.value(name));
+    }
+
+    // A page file on view, read (and edited, not yet saved), moved with one
+    // of the two pictures beside it: the page takes its edits along, reads
+    // itself from its new place and names the picture left behind where it
+    // lies and the one moved where it went.
+    void aPageFileOnViewNamesItsPicturesFromItsNewPlace_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("read") << false;
+        QTest::newRow("edited") << true;
+    }
+
+    void aPageFileOnViewNamesItsPicturesFromItsNewPlace()
+    {
+        QFETCH(bool, edited);
+        const QString photos = m_Dir->filePath(QStringLiteral("Photos"));
+        WritePageOf(photos + QStringLiteral("/Page.ptk"), {QStringLiteral("a.jpg"), QStringLiteral("p.jpg")});
+        WritePicture(photos + QStringLiteral("/p.jpg"), Qt::red);
+        const QString folder = OpenPhotos({QStringLiteral("a.jpg")});
+        const QString pageFile = folder + QStringLiteral("/Page.ptk");
+        CCustomFlipview* view = m_Frame->m_pFlipView;
+        view->ResetToContent(QString(), PageOf(pageFile), 0);
+        SettleFacePages();
+        auto* page = qobject_cast<CpwPtk*>(view->LeftFacePageWidget());
+        if (page == nullptr || page->ContentUrl() != pageFile)
+            page = qobject_cast<CpwPtk*>(view->RightFacePageWidget());
+        QVERIFY(page != nullptr && page->ContentUrl() == pageFile);
+        if (page->m_LoadStatus != eLoaded) {
+            // No load thread left to read it: read here, as the load thread
+            // does.
+            page->m_Page->SynBeforeThreadedLoad();
+            page->m_Page->ThreadedLoad(nullptr);
+            page->m_Page->SynAfterThreadedLoad();
+        }
+        QCOMPARE(page->ItemCount(), 2);
+        if (edited) {
+            page->Item(0)->m_PageBound.moveTo(100, 120);
+            page->SetModified(true);
+        }
+        const QByteArray picture = TestSupport::readFile(folder + QStringLiteral("/p.jpg"));
+        const QString dest = Folder(QStringLiteral("D"));
+        Select(folder, {QStringLiteral("Page.ptk"), QStringLiteral("p.jpg")});
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        FileDialogAnswers::answerMove(prompter, dest, true);
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        QCOMPARE(prompter.calls().size(), 1);
+        QCOMPARE(TestSupport::readFile(dest + QStringLiteral("/p.jpg")), picture);
+        const QString moved = dest + QStringLiteral("/Page.ptk");
+        QCOMPARE(PicturesNamedBy(moved), (QStringList{folder + QStringLiteral("/a.jpg"), dest + QStringLiteral("/p.jpg")}));
+        QCOMPARE(TestSupport::readFile(moved).contains("top:120;left:100;"), edited);
+        QCOMPARE(PageOf(moved) != nullptr, true);
+        QVERIFY(!QFileInfo::exists(pageFile));
+        // The page on view holds what its file now says.
+        auto* shown = qobject_cast<CpwPtk*>(view->LeftFacePageWidget());
+        if (shown == nullptr || shown->ContentUrl() != moved)
+            shown = qobject_cast<CpwPtk*>(view->RightFacePageWidget());
+        QVERIFY(shown != nullptr && shown->ContentUrl() == moved && shown->m_LoadStatus == eLoaded);
+        QCOMPARE(shown->ItemCount(), 2);
+        QVERIFY(!shown->Modified());
+        QCOMPARE(static_cast<CImageItem*>(shown->Item(0))->m_Path, folder + QStringLiteral("/a.jpg"));
+        QCOMPARE(static_cast<CImageItem*>(shown->Item(1))->m_Path, dest + QStringLiteral("/p.jpg"));
+    }
+
+    // A page file that names a picture to be moved but cannot be written to
+    // name its new place: the move says which before anything moves, and
+    // moves only when told to go on.
+    void aPageFileThatCannotFollowIsToldFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("No") << QStringLiteral("No");
+        QTest::newRow("Yes") << QStringLiteral("Yes");
+    }
+
+    void aPageFileThatCannotFollowIsToldFirst()
+    {
+        QFETCH(QString, answer);
+        const QString folder = OpenPhotos({QStringLiteral("p.jpg")});
+        const QString board = Folder(QStringLiteral("Board")) + QStringLiteral("/Board.ptk");
+        WritePageOf(board, {folder + QStringLiteral("/p.jpg")});
+        QVERIFY(AddPage(board) != nullptr);
+        m_Frame->setModified(false);
+        const QByteArray boardBytes = TestSupport::readFile(board);
+        const QByteArray bytes = TestSupport::readFile(folder + QStringLiteral("/p.jpg"));
+        const LockedFolder lock(QFileInfo(board).absolutePath());
+        QVERIFY(QFile::setPermissions(board, QFileDevice::ReadOwner));
+        const auto unlock = qScopeGuard([&] { QFile::setPermissions(board, QFileDevice::ReadOwner | QFileDevice::WriteOwner); });
+        if (!lock.active())
+            QSKIP("root writes into every folder here: run the suite without its override capabilities");
+        const QString dest = Folder(QStringLiteral("D"));
+        Select(folder, {QStringLiteral("p.jpg")});
+        CScriptedPrompter& prompter = TestSupport::prompter();
+        FileDialogAnswers::answerMove(prompter, dest, true);
+        prompter.answerButton(answer);
+        m_Frame->slotEditBatchMoveFilesTo();
+
+        // Asked right after the folder, before anything moved; moved all
+        // the same, the page file's write fails as told.
+        const bool moved = answer == QLatin1String("Yes");
+        QCOMPARE(prompter.calls().size(), moved ? 3 : 2);
+        if (moved)
+            QVERIFY(prompter.lastCall().text.startsWith(QStringLiteral("The page could not be saved to \"") + board));
+        const CScriptedPrompter::Call asked = prompter.calls().at(1);
+        QCOMPARE(asked.title, QStringLiteral("Confirm"));
+        QVERIFY2(asked.text.contains(board + QStringLiteral(": ") + folder + QStringLiteral("/p.jpg")),
+                 qPrintable(asked.text));
+        QCOMPARE(TestSupport::readFile(board), boardBytes);
+        QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/p.jpg")), !moved);
+        QCOMPARE(TestSupport::readFile((moved ? dest : folder) + QStringLiteral("/p.jpg")), bytes);
+        QCOMPARE(PageOf((moved ? dest : folder) + QStringLiteral("/p.jpg")) != nullptr, true);
+        QCOMPARE(m_Frame->isModified(), moved);
+    }
+
     // A later page whose file already lies in the destination would be
     // copied onto itself: its file and page stay as they are.
     void aFileAlreadyInTheDestinationStays_data()
@@ -897,7 +1204,8 @@ private slots:
     }
 
     // Through the Folder menu: the file behind the right page moves, its
-    // page leaves the album or follows the file.
+    // page leaves the album or follows the file; the file's other page and
+    // a picture item naming it follow it either way.
     void aPageLeavesOrFollowsItsMovedFile_data()
     {
         QTest::addColumn<QString>("answer");
@@ -922,6 +1230,16 @@ private slots:
         QVERIFY(page != nullptr);
         const QString file = UrlOf(page);
         const QByteArray bytes = TestSupport::readFile(file);
+        // A second page of the file, and a page file elsewhere showing it:
+        // both follow the file, whatever becomes of the page moved.
+        IContent* second = AddPage(file) == page ? PagesOf(file).constLast() : nullptr;
+        QVERIFY(second != nullptr && second != page);
+        const QString board = Folder(QStringLiteral("Board")) + QStringLiteral("/Board.ptk");
+        WritePageOf(board, {file});
+        QVERIFY(AddPage(board) != nullptr);
+        view->ResetToContent(QString(), page, 0);
+        SettleFacePages();
+        QCOMPARE(m_Frame->m_pImp->FacePageContent(false), page);
         Select(folder, {QStringLiteral("c.jpg")});
         CBatch::m_CopyList << page;
         CScriptedPrompter& prompter = TestSupport::prompter();
@@ -935,14 +1253,16 @@ private slots:
         QVERIFY(m_Frame->isModified());
         QCOMPARE(probe.m_Steps, 2);
         QCOMPARE(prompter.unansweredCount(), 0);
+        QCOMPARE(UrlOf(second), moved);
+        QCOMPARE(PicturesNamedBy(board), QStringList{moved});
         if (answer == RemoveChoice) {
-            QCOMPARE(PageFiles().size(), 2);
-            QVERIFY(PageOf(file) == nullptr);
+            QCOMPARE(PageFiles().size(), 4);
+            QCOMPARE(PagesOf(moved), QList<IContent*>{second});
             QVERIFY(CBatch::m_BatchSelected.isEmpty());
             QVERIFY(CBatch::m_CopyList.isEmpty());
         } else {
-            QCOMPARE(PageFiles().size(), 3);
-            QCOMPARE(PageOf(moved), page);
+            QCOMPARE(PageFiles().size(), 5);
+            QCOMPARE(PagesOf(moved), (QList<IContent*>{page, second}));
             QCOMPARE(CBatch::m_BatchSelected.size(), 1);
         }
     }

@@ -22,33 +22,11 @@ printf '[Typed URLs]\r\nurl1=%s/\r\n' "$other" >"$XDG_CONFIG_HOME/RedurarUzove/C
 start_program "$album"
 settle opened
 
-# Edit > Batch > Select > All: Alt+E opens Edit on Select Objects, Down goes
-# to Batch, Right opens it on Select, Right opens that, and Up comes round to
-# All whichever of the page items are offered.
-xdotool windowfocus --sync "$window" key alt+e
-sleep 0.5
-xdotool key Down
-sleep 0.3
-xdotool key Right
-sleep 0.5
-xdotool key Right
-sleep 0.5
-xdotool key Up
-sleep 0.3
-xdotool key Return
-sleep 0.5
+batch_select_all
 
 # Edit > Batch > Rotate…: past Select and Deselect. Its dialog asks the angle
 # once, for the first picture.
-xdotool windowfocus --sync "$window" key alt+e
-sleep 0.5
-xdotool key Down
-sleep 0.3
-xdotool key Right
-sleep 0.5
-xdotool key Down Down
-sleep 0.3
-xdotool key Return
+batch_menu Down Down
 dialog=$(timeout 120 xdotool search --sync --onlyvisible --name '^Image rotate$' | head -1 || true)
 [[ -n "$dialog" ]] || fail "no rotate dialog"
 xdotool windowfocus --sync "$dialog"

@@ -300,6 +300,29 @@ await_menu() {
         sleep 0.1
     done
 }
+# batch_menu <keys…>: Edit > Batch opened from the menu bar, then the keys
+# pressed in it, one after the other, and Return. Alt+E opens Edit on Select
+# Objects, Down goes to Batch, Right opens it on its first item, Select.
+batch_menu() {
+    xdotool windowfocus --sync "$window" key alt+e
+    sleep 0.5
+    xdotool key Down
+    sleep 0.3
+    xdotool key Right
+    sleep 0.5
+    local key
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.4
+    done
+    xdotool key Return
+}
+# batch_select_all: Edit > Batch > Select > All: Right opens Select, and Up
+# comes round to All whichever of the page items are offered.
+batch_select_all() {
+    batch_menu Right Up
+    sleep 0.5
+}
 # turn_by_hand: a press in the book's lower right corner lifts the leaf, and
 # a drag past the book's left edge lands it there.
 turn_by_hand() {
