@@ -747,8 +747,7 @@ bool CopfFileCP::SaveOpfFile(const QString& path, bool copy)
         return false;
     ReportFilesNotSaved(run, path);
     // An album saved without some of its files is not saved in full.
-    if (run.leftOut.isEmpty())
-        m_OpfFile->SetModified(false);
+    m_OpfFile->SetModified(!run.leftOut.isEmpty());
     return true;
 }
 

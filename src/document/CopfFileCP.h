@@ -94,7 +94,7 @@ public:
     // that could not be gathered keep their own paths in the package and are
     // listed to the user. Files whose references the package cannot carry
     // (they would read back as another path) are left out of it and listed,
-    // and the album stays modified.
+    // and the album is marked modified.
     bool SaveOpfFile(const QString& path, bool copy);
     // Writes a folder album's package ("brvdo.opf" in the picture folder):
     // files inside the folder are stored relative to it, the rest by full

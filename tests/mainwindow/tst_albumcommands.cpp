@@ -29,6 +29,7 @@
 #include "Kernel/NamedFiles.h"
 #include "annotation/RtfEditField.h"
 #include "document/CFlipdoc.h"
+#include "model/CAttributeItem.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "flipview/CPageWidget.h"
@@ -636,16 +637,25 @@ private slots:
         for (int i = 0; i < main->GetContentCount(); ++i)
             QVERIFY2(UrlOf(main->GetContent(i)).startsWith(folder + QLatin1Char('/')),
                      qPrintable(UrlOf(main->GetContent(i))));
+        if (how == QLatin1String("save as")) {
+            // The backgrounds were copied with the album, and it shows the
+            // copies.
+            const CFlipdoc* settings = m_Frame->View()->GetFlipdoc();
+            int pictures = 0;
+            for (const CBackground* background : {settings->m_PageBackgnd, settings->m_BookBackgnd,
+                                                  settings->m_CenterfoldPageBackgnd, settings->m_RightPageBackgnd}) {
+                if (background->m_PicturePath.isEmpty())
+                    continue;
+                ++pictures;
+                QVERIFY2(background->m_PicturePath.startsWith(folder + QLatin1Char('/')),
+                         qPrintable(background->m_PicturePath));
+            }
+            QVERIFY(pictures > 0);
+        }
         const QMap<QString, QByteArray> others = filesBelow(m_Dir->path(), folder);
         QVERIFY(others.size() > 2);
 
-        m_Frame->resize(1000, 700);
-        m_Frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
-        QCoreApplication::processEvents();
-        m_Frame->m_JustOpened = 0;
-        m_Frame->m_pFlipView->ResetToPage(0);
-        SettleFacePages();
+        ShowBookAt(0);
         auto* page = qobject_cast<CpwPtk*>(m_Frame->m_pFlipView->RightFacePageWidget());
         QVERIFY(page != nullptr);
         QCOMPARE(page->ContentUrl(), folder + QLatin1Char('/') + cover);
@@ -658,6 +668,28 @@ private slots:
                  readFile(folder + QLatin1Char('/') + cover).constData());
         QVERIFY2(storesOwnFiles(readFile(package)), readFile(package).constData());
         QVERIFY(filesBelow(m_Dir->path(), folder) == others);
+    }
+
+    // A Save As (Complete) whose copy had to leave out a file it cannot name
+    // keeps the album that holds every file open, under its own name and
+    // unsaved; the copy is written all the same.
+    void aCompleteSaveAsWithoutSomeFilesKeepsTheAlbum()
+    {
+        const QString photos = PictureFolder();
+        WritePicture(photos + QStringLiteral("/back\\slash.jpg"));
+        QVERIFY(m_Frame->OpenAlbum(photos));
+        QCOMPARE(albumPages(m_Frame), 3);
+        const QString book = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        TestSupport::prompter().answerFile(book);
+        m_Frame->slotFileSaveAs();
+
+        QVERIFY(QFileInfo::exists(book));
+        QVERIFY(TestSupport::prompter().lastCall().text.contains(QStringLiteral("left out")));
+        QCOMPARE(m_Frame->m_CurrentFile, photos);
+        QCOMPARE(m_Frame->windowTitle(), QCoreApplication::applicationName() + "  Folder : " + photos);
+        QVERIFY(m_Frame->isModified());
+        QCOMPARE(albumPages(m_Frame), 3);
+        QVERIFY(UrlOf(m_Frame->m_pOpf->GetMainContent()->GetContent(0)).startsWith(photos + QLatin1Char('/')));
     }
 
     // File > Save writes the free-form page open on the face of the book:
@@ -689,13 +721,7 @@ private slots:
             m_Frame->slotFileSaveAs();
             QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, bookFile));
         }
-        m_Frame->resize(1000, 700);
-        m_Frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
-        QCoreApplication::processEvents();
-        m_Frame->m_JustOpened = 0;
-        m_Frame->m_pFlipView->ResetToPage(3);
-        SettleFacePages();
+        ShowBookAt(3);
         auto* page = qobject_cast<CpwPtk*>(m_Frame->m_pFlipView->LeftFacePageWidget());
         QVERIFY(page != nullptr);
         QCOMPARE(page->ContentUrl(), pageFile);

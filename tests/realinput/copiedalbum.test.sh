@@ -54,32 +54,12 @@ cp -a "$scratch/album" "$scratch/copy"
 sums() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 sums "$scratch/album" >"$scratch/album.sums"
 
-# The copy opened, its cover gets a box with text (Edit > Insert Annotation >
-# Right Page, as in annotation.test.sh), a press beside the book ends the
-# edit, and Ctrl+S saves.
+# The copy opened, its cover gets a box with text, and Ctrl+S saves.
 start_program "$scratch/copy"
 await_album
 settle cover
-xdotool windowfocus --sync "$window" key alt+e
-sleep 0.5
-xdotool key Down
-sleep 0.3
-xdotool key Down
-sleep 0.3
-xdotool key Right
-sleep 0.5
-xdotool key Return
-settle editing
-expect_change cover editing
-timeout 10 xdotool search --sync --onlyvisible --name '^Annotation$' >/dev/null \
-    || fail "the Annotation tool window did not open"
 text="A note typed on the copy"
-xdotool type --delay 40 "$text"
-settle typed
-expect_change editing typed
-xdotool mousemove --window "$window" $((width / 4)) $((height / 2)) click 1
-expect_closed Annotation "the edit did not end"
-settle ended
+annotate_cover cover "$text"
 save_and_wait "$scratch/copy/brvdo.opf"
 
 grep -qF "$text" "$scratch/copy/$cover" \
