@@ -89,8 +89,9 @@ public:
     // package refers to them there, while the open album keeps referring to
     // its own files. Without copy, the files inside the album's own folder
     // (its companion folder, or the whole folder of a folder album's
-    // "brvdo.opf") are stored relative to the album, the rest by full path. Answers whether the package was written, and marks the
-    // album saved only then. Stop in the progress writes no package. Files
+    // "brvdo.opf") are stored relative to the album, the rest by full path.
+    // Answers whether the package was written, and marks the album saved
+    // only then. Stop in the progress writes no package. Files
     // that could not be gathered keep their own paths in the package and are
     // listed to the user. Files whose references the package cannot carry
     // (they would read back as another path) are left out of it and listed,

@@ -589,8 +589,10 @@ private slots:
         for (qsizetype i = 0; i < files.size(); ++i)
             expected << (stored[i] == files[i] ? files[i] : copied + QLatin1Char('/') + stored[i]);
         QCOMPARE(copy.pageFiles(), expected);
-        QCOMPARE(copy.flipdoc()->m_BookBackgnd->m_PicturePath, copied + QStringLiteral("/%1/deep/paper.jpg").arg(own));
-        QCOMPARE(copy.flipdoc()->m_Miscellaneous->m_MusicFiles, QStringList{copied + QStringLiteral("/%1/tune.mp3").arg(own)});
+        QCOMPARE(copy.flipdoc()->m_BookBackgnd->m_PicturePath,
+                 copied + QStringLiteral("/%1/deep/paper.jpg").arg(own));
+        QCOMPARE(copy.flipdoc()->m_Miscellaneous->m_MusicFiles,
+                 QStringList{copied + QStringLiteral("/%1/tune.mp3").arg(own)});
     }
 
     // Saving with copying gathers the album's files into the companion

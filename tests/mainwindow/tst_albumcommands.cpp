@@ -629,7 +629,8 @@ private slots:
         QCOMPARE(m_Frame->m_CurrentFile, package);
         QCOMPARE(m_Frame->windowTitle(), QCoreApplication::applicationName() + "  Book : " + package);
         const auto storesOwnFiles = [&](const QByteArray& text) {
-            return text.contains("href = \"" + cover.toUtf8() + "\"") && !text.contains(QFile::encodeName(m_Dir->path()));
+            return text.contains("href = \"" + cover.toUtf8() + "\"")
+                   && !text.contains(QFile::encodeName(m_Dir->path()));
         };
         QVERIFY2(storesOwnFiles(readFile(package)), readFile(package).constData());
         IContent* main = m_Frame->m_pOpf->GetMainContent();

@@ -65,8 +65,8 @@ save_and_wait "$scratch/copy/brvdo.opf"
 grep -qF "$text" "$scratch/copy/$cover" \
     || fail "the copy's cover page does not hold the text: $(cat "$scratch/copy/$cover")"
 stores_own_files "$scratch/copy/brvdo.opf"
-(cd "$scratch/album" && sha256sum --check --quiet "$scratch/album.sums") \
-    || fail "the original album changed: $(cd "$scratch/album" && sha256sum --check "$scratch/album.sums" 2>&1 | grep -v ': OK$')"
+changed=$(cd "$scratch/album" && sha256sum --check "$scratch/album.sums" 2>&1 | grep -v ': OK$' || true)
+[[ -z "$changed" ]] || fail "the original album changed: $changed"
 [[ $(sums "$scratch/album") == "$(cat "$scratch/album.sums")" ]] || fail "files were added to the original album"
 
 echo "realinput ($scenario): the copy's cover holds the note, the original album is unchanged"
