@@ -477,6 +477,8 @@ bool CMainFrameImp::OpenSavedCopy(const QString& path)
     }
     if (m_pView->InPageRange(page) || m_pView->InPageRange(page - 1))
         m_pView->ResetToPage(page);
+    // A folder album saved so is a book from now on.
+    m_MainFrame->RefreshCommands();
     return true;
 }
 

@@ -613,7 +613,10 @@ private slots:
         } else {
             QVERIFY(QDir().mkpath(books));
             TestSupport::prompter().answerFile(books + QStringLiteral("/Trip.opf"));
+            ShowBookAt(2);
             m_Frame->slotFileSaveAs();
+            // The copy shows where the album was.
+            QCOMPARE(int(m_Frame->m_pFlipView->m_PresentedRightPage), 2);
             folder = books;
             package = books + QStringLiteral("/Trip.opf");
             cover = QStringLiteral("Trip_opf_files/_fdname.ptk");
