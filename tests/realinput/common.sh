@@ -333,6 +333,15 @@ contents_rows() {
             }'
 }
 
+# press_keys <key>…: the keys one after another, each given half a second
+# to open or walk a menu.
+press_keys() {
+    local key
+    for key; do
+        xdotool key "$key"
+        sleep 0.5
+    done
+}
 # annotate_cover <grab> <text>: with the book closed on its front cover (the
 # window grabbed as <grab>), Edit > Insert Annotation > Right Page, chosen in
 # the menu bar, opens a new box in the editor with its "Annotation" tool
@@ -344,13 +353,7 @@ contents_rows() {
 annotate_cover() {
     xdotool windowfocus --sync "$window" key alt+e
     sleep 0.5
-    xdotool key Down
-    sleep 0.3
-    xdotool key Down
-    sleep 0.3
-    xdotool key Right
-    sleep 0.5
-    xdotool key Return
+    press_keys Down Down Right Return
     settle editing
     expect_change "$1" editing
     timeout 10 xdotool search --sync --onlyvisible --name '^Annotation$' >/dev/null \
