@@ -97,9 +97,10 @@ public:
     // (they would read back as another path) are left out of it and listed,
     // and the album is marked modified.
     bool SaveOpfFile(const QString& path, bool copy);
-    // Writes a folder album's package ("brvdo.opf" in the picture folder):
-    // files inside the folder are stored relative to it, the rest by full
-    // path; nothing is copied and the modified flag is left alone.
+    // Writes a folder album's package ("brvdo.opf" in the picture folder),
+    // or a book's in place at the save prompt: files inside the album's own
+    // folder are stored relative to the album, the rest by full path;
+    // nothing is copied and the modified flag is left alone.
     // Files the package cannot name are left out of it and listed. Answers
     // whether the package was written.
     bool Save(const QString& path);
