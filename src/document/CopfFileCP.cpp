@@ -185,6 +185,12 @@ struct CopfFileCP::SaveRun
     // Files whose references the package cannot carry (they would read back
     // as another path); the saved package leaves them out.
     QStringList leftOut;
+    // The album's own folder, clean, absolute and with a trailing "/": the
+    // companion folder, or the whole folder of a folder album's package; and
+    // the reference that stands for it. Empty when the album file has no
+    // base name.
+    QString ownFolder;
+    QString ownName;
 
     // Whether the reference stored for file reads back unchanged; otherwise
     // the file is listed as left out.
@@ -206,6 +212,25 @@ struct CopfFileCP::SaveRun
             return;
         companionName = name + kCompanionSuffix + QLatin1Char('/');
         companionPath = WithTrailingSeparator(album.absolutePath()) + companionName;
+        const QString albumFolder = WithTrailingSeparator(QDir::cleanPath(album.absolutePath()));
+        if (album.fileName() == kFolderPackage) {
+            ownFolder = albumFolder;
+        } else {
+            ownFolder = albumFolder + companionName;
+            ownName = companionName;
+        }
+    }
+
+    // A file inside the album's own folder, at any depth, relative to the
+    // album's folder; any other file by its own path. An album copied or
+    // moved whole then refers to its own files, never to the ones it was
+    // copied from.
+    QString OwnReference(const QString& file) const
+    {
+        if (ownFolder.isEmpty() || !QDir::isAbsolutePath(file))
+            return file;
+        const QString clean = QDir::cleanPath(file);
+        return clean.startsWith(ownFolder) ? ownName + clean.mid(ownFolder.size()) : file;
     }
 };
 
@@ -488,11 +513,8 @@ QString CopfFileCP::CopyFile(SaveRun& run, const QString& file)
 {
     if (run.companionName.isEmpty())
         return file;
-    if (run.referenceOnly) {
-        const QFileInfo info(file);
-        const bool inCompanion = QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(run.companionPath);
-        return inCompanion ? run.companionName + info.fileName() : file;
-    }
+    if (!run.rewrite || run.referenceOnly)
+        return run.OwnReference(file);
     // A name the package cannot carry is not worth a copy: the caller
     // leaves the file out of the package.
     const QString ownReference = run.companionName + QFileInfo(file).fileName();
@@ -534,8 +556,9 @@ int CopfFileCP::TranContent(IContent* node, SaveRun& run)
             const QString url = UrlOf(child);
             if (!run.rewrite) {
                 if (record) {
-                    set("href", url);
-                    leftOut = !run.Carries(url, url);
+                    const QString href = CopyFile(run, url);
+                    set("href", href);
+                    leftOut = !run.Carries(url, href);
                 }
             } else if (!url.isEmpty()) {
                 if (record) {
@@ -574,7 +597,7 @@ int CopfFileCP::TranContent(IContent* node, SaveRun& run)
             if (!known) {
                 CResourceItem* made = nullptr;
                 if (!run.countOnly) {
-                    const QString href = run.rewrite ? CopyFile(run, resource) : resource;
+                    const QString href = CopyFile(run, resource);
                     if (run.Carries(resource, href))
                         made = book->setResource(QStringLiteral(""), href, kResourceMediaType);
                 }
@@ -627,7 +650,7 @@ bool CopfFileCP::RewriteSettingFiles(SaveRun& run)
     // The reference each file is stored under, or a null text for a file the
     // package cannot name; a copying save counts the file and may be stopped.
     const auto referenceOf = [this, &run, copying](const QString& file) {
-        const QString reference = run.rewrite ? CopyFile(run, file) : file;
+        const QString reference = CopyFile(run, file);
         if (copying)
             Step(run, file);
         return run.Carries(file, reference) ? reference : QString();
@@ -708,26 +731,23 @@ bool CopfFileCP::SaveOpfFile(const QString& path, bool copy)
 
     const bool written = m_OpfFile->m_OpfFile->SaveToOpf(path);
     progress.reset();
-    if (copy) {
-        // The model now describes the written package, whose references are
-        // resolved against its folder.
-        const QString savedFolder = WithTrailingSeparator(QFileInfo(path).absolutePath());
-        for (CopfPage* page : std::as_const(m_OpfFile->m_Book->m_Pages)) {
-            const auto href = page->m_Attributes.find(QStringLiteral("href"));
-            if (href != page->m_Attributes.end() && !href->m_Value.isEmpty())
-                href->m_Value = MakeFullPath(href->m_Value, savedFolder);
-        }
-        for (CResourceItem* record : std::as_const(m_OpfFile->m_Book->m_Resources))
-            record->m_Href = MakeFullPath(record->m_Href, savedFolder);
+    // The model now describes the written package, whose references are
+    // resolved against its folder.
+    const QString savedFolder = WithTrailingSeparator(QFileInfo(path).absolutePath());
+    for (CopfPage* page : std::as_const(m_OpfFile->m_Book->m_Pages)) {
+        const auto href = page->m_Attributes.find(QStringLiteral("href"));
+        if (href != page->m_Attributes.end() && !href->m_Value.isEmpty())
+            href->m_Value = MakeFullPath(href->m_Value, savedFolder);
     }
+    for (CResourceItem* record : std::as_const(m_OpfFile->m_Book->m_Resources))
+        record->m_Href = MakeFullPath(record->m_Href, savedFolder);
     // A package that was not written refers to no file at all: its failure,
     // already told, is all there is to tell.
     if (!written)
         return false;
     ReportFilesNotSaved(run, path);
     // An album saved without some of its files is not saved in full.
-    if (run.leftOut.isEmpty())
-        m_OpfFile->SetModified(false);
+    m_OpfFile->SetModified(!run.leftOut.isEmpty());
     return true;
 }
 

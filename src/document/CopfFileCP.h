@@ -87,16 +87,20 @@ public:
     // Writes the album as the package file at path; with copy, the album's
     // files are first gathered into the companion folder beside it and the
     // package refers to them there, while the open album keeps referring to
-    // its own files. Answers whether the package was written, and marks the
-    // album saved only then. Stop in the progress writes no package. Files
+    // its own files. Without copy, the files inside the album's own folder
+    // (its companion folder, or the whole folder of a folder album's
+    // "brvdo.opf") are stored relative to the album, the rest by full path.
+    // Answers whether the package was written, and marks the album saved
+    // only then. Stop in the progress writes no package. Files
     // that could not be gathered keep their own paths in the package and are
     // listed to the user. Files whose references the package cannot carry
     // (they would read back as another path) are left out of it and listed,
-    // and the album stays modified.
+    // and the album is marked modified.
     bool SaveOpfFile(const QString& path, bool copy);
-    // Writes a folder album's package ("brvdo.opf" in the picture folder):
-    // files already in its companion folder are referred to there, the rest
-    // by full path; nothing is copied and the modified flag is left alone.
+    // Writes a folder album's package ("brvdo.opf" in the picture folder),
+    // or a book's in place at the save prompt: files inside the album's own
+    // folder are stored relative to the album, the rest by full path;
+    // nothing is copied and the modified flag is left alone.
     // Files the package cannot name are left out of it and listed. Answers
     // whether the package was written.
     bool Save(const QString& path);
@@ -121,8 +125,9 @@ private:
     // Walks the children of node into page and resource records, or only
     // counts their files. Answers 0 for a null node or without a package.
     int TranContent(IContent* node, SaveRun& run);
-    // The reference a save stores for file, copying it into the companion
-    // folder unless the run only rewrites references.
+    // The reference a save stores for file: a copying save copies it into
+    // the companion folder; every other save stores a file of the album's own
+    // folder relative to the album and any other file by its own path.
     QString CopyFile(SaveRun& run, const QString& file);
     // Copies one file into the companion folder under a free name; answers
     // the reference, or an empty text when it could not be copied.

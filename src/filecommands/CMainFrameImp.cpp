@@ -446,12 +446,40 @@ void CMainFrameImp::impFileSaveAs()
     }
     if (!written)
         return;
-    if (path.compare(m_MainFrame->AlbumPath(), Qt::CaseInsensitive) != 0) {
+    const bool newPath = path.compare(m_MainFrame->AlbumPath(), Qt::CaseInsensitive) != 0;
+    if (filterIndex == 0 && !OpenSavedCopy(path))
+        return;
+    if (newPath) {
         m_MainFrame->AddToRecent(path);
         m_MainFrame->SetAlbum(path, false);
     }
     m_MainFrame->SetAlbumModified(false);
     m_MainFrame->ShowAlbumCaption(path, false);
+}
+
+bool CMainFrameImp::OpenSavedCopy(const QString& path)
+{
+    // A copy that lacks files the album holds (the user has been told which)
+    // is not taken: the album that has them all stays open, under its own
+    // name, unsaved.
+    const COpfFile* package = m_pProvider->getOpfFile();
+    if (package == nullptr || package->IsModified())
+        return false;
+    // The album named in the caption is the one edited and saved: opened from
+    // the copy, its pages, pictures and settings are the copy's own, and the
+    // album copied from is left as it was. The user stays at the same spread.
+    const int page = m_pView->m_PresentedRightPage;
+    if (!ReadPackage(path)) {
+        // Only the copy holds what the album held, and the copy cannot be
+        // read back: the album's own files do not yet.
+        m_MainFrame->SetAlbumModified(true);
+        return false;
+    }
+    if (m_pView->InPageRange(page) || m_pView->InPageRange(page - 1))
+        m_pView->ResetToPage(page);
+    // A folder album saved so is a book from now on.
+    m_MainFrame->RefreshCommands();
+    return true;
 }
 
 // ---------------------------------------------------------------- folder albums

@@ -580,6 +580,10 @@ private:
     // Reads the package at path into the provider and shows it; false when
     // it could not be read (the old album stays open under its own path).
     bool ReadPackage(const QString& path);
+    // After a Save As that copied the album's files to path: the open album
+    // becomes the copy, at the spread it showed. False when the copy lacks
+    // files or cannot be read; the album then stays as it was.
+    bool OpenSavedCopy(const QString& path);
     // Reads the package for the ReadPackage that follows, letting events
     // through (see CopfFileCP::ReadOpfFile); false when it cannot be read.
     bool ReadPackageFile(const QString& path);

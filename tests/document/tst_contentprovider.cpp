@@ -333,7 +333,7 @@ private slots:
         QVERIFY(album.provider->Save(package));
         const QString text = readText(package);
         QVERIFY2(text.contains(QStringLiteral(R"(href = "brvdo_opf_files/_fdname.ptk")")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral(R"(href = "%1/b.jpg")").arg(folder)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(R"(href = "b.jpg")")), qPrintable(text));
 
         QVERIFY(!fileIn(folder, QStringLiteral("e.jpg"), "x").isEmpty());
         Album reopened;
@@ -496,6 +496,103 @@ private slots:
         QCOMPARE(TestSupport::prompter().calls().size(), told ? 1 : 0);
         if (told)
             QCOMPARE(TestSupport::prompter().lastCall().text, QStringLiteral("Parsing error for file %1").arg(bad));
+    }
+
+    // Every save without copying stores the files inside the album's own
+    // folder (its companion folder, or the whole folder of a folder album's
+    // package) relative to the album, at any depth, and any other file by
+    // its full path: saved again, the package keeps its bytes, and a copy of
+    // the album's folder opens on its own files.
+    void ownFilesStoredRelative_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<bool>("folderSave");
+        QTest::addColumn<QStringList>("pages");  // relative to the album's folder
+        QTest::addColumn<QStringList>("stored"); // as the package stores them; "*": the full path
+        const QStringList book = {"Trip_opf_files/page.ptk", "Trip_opf_files/sub/b.jpg", "beside.jpg",
+                                  "../outside/o.jpg"};
+        QTest::newRow("a book") << "Trip.opf" << false << book
+                                << QStringList{book[0], book[1], "*", "*"};
+        const QStringList folder = {"a.jpg", "sub/b.jpg", "brvdo_opf_files/page.ptk", "../outside/o.jpg"};
+        const QStringList folderStored = {folder[0], folder[1], folder[2], "*"};
+        QTest::newRow("a folder album's package saved as a book") << "brvdo.opf" << false << folder << folderStored;
+        QTest::newRow("a folder album saved") << "brvdo.opf" << true << folder << folderStored;
+    }
+
+    void ownFilesStoredRelative()
+    {
+        QFETCH(QString, package);
+        QFETCH(bool, folderSave);
+        QFETCH(QStringList, pages);
+        QFETCH(QStringList, stored);
+        const QString folder = m_Dir->filePath(QStringLiteral("album"));
+        const QString own = package == QLatin1String("Trip.opf") ? QStringLiteral("Trip_opf_files")
+                                                                 : QStringLiteral("brvdo_opf_files");
+        QStringList files;
+        for (const QString& page : pages)
+            files << QDir::cleanPath(fileIn(folder, page, page.toUtf8()));
+        const QString paper = fileIn(folder, own + QStringLiteral("/deep/paper.jpg"), "paper");
+        const QString tune = fileIn(folder, own + QStringLiteral("/tune.mp3"), "tune");
+        const QString path = folder + QLatin1Char('/') + package;
+        QList<PackagePage> written;
+        for (const QString& file : files)
+            written << PackagePage{file, QString()};
+        QVERIFY(writeAlbum(path, written));
+
+        const auto open = [folderSave](Album& album, const QString& at) {
+            const bool opened = folderSave ? album.provider->OpenFolder(QFileInfo(at).path()) == 1
+                                           : album.provider->OpenOpfFile(at);
+            album.attach();
+            return opened;
+        };
+        const auto save = [folderSave](Album& album, const QString& at) {
+            return folderSave ? album.provider->Save(at) : album.provider->SaveOpfFile(at, false);
+        };
+        Album album;
+        QVERIFY(open(album, path));
+        album.flipdoc()->m_BookBackgnd->m_PicturePath = paper;
+        album.flipdoc()->m_Miscellaneous->m_BackgroundMusic = true;
+        album.flipdoc()->m_Miscellaneous->m_MusicFiles = {tune};
+        QVERIFY(save(album, path));
+        const QByteArray first = readFile(path);
+        QVERIFY(save(album, path));
+        QCOMPARE(readFile(path), first);
+        // The open album keeps its full paths.
+        QCOMPARE(album.pageFiles(), files);
+        QCOMPARE(album.flipdoc()->m_BookBackgnd->m_PicturePath, paper);
+
+        CopfBook book;
+        CopfFile reader;
+        reader.m_Book = &book;
+        QVERIFY(reader.Parse(path));
+        QStringList hrefs;
+        for (CopfPage* page : std::as_const(book.m_Pages)) {
+            if (!page->getHref().isEmpty())
+                hrefs << page->getHref();
+        }
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            if (stored[i] == QLatin1String("*"))
+                stored[i] = files[i];
+        }
+        QCOMPARE(hrefs, stored);
+        const QString text = QString::fromUtf8(first);
+        for (const QString& setting : {own + QStringLiteral("/deep/paper.jpg"), own + QStringLiteral("/tune.mp3")})
+            QVERIFY2(text.contains(setting) && !text.contains(folder + QLatin1Char('/') + setting), qPrintable(text));
+
+        // The copy of the folder is an album of its own files; the files
+        // outside stay the ones it names.
+        const QString copied = m_Dir->filePath(QStringLiteral("copy"));
+        QVERIFY(TestSupport::copyTree(folder, copied));
+        Album copy;
+        QVERIFY(open(copy, copied + QLatin1Char('/') + package));
+        QStringList expected;
+        for (qsizetype i = 0; i < files.size(); ++i)
+            expected << (stored[i] == files[i] ? files[i] : copied + QLatin1Char('/') + stored[i]);
+        QCOMPARE(copy.pageFiles(), expected);
+        QCOMPARE(copy.flipdoc()->m_BookBackgnd->m_PicturePath,
+                 copied + QStringLiteral("/%1/deep/paper.jpg").arg(own));
+        QCOMPARE(copy.flipdoc()->m_Miscellaneous->m_MusicFiles,
+                 QStringList{copied + QStringLiteral("/%1/tune.mp3").arg(own)});
     }
 
     // Saving with copying gathers the album's files into the companion

@@ -238,6 +238,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The window shown at 1000 x 700 with the book at page p, its face pages
+    // loaded, and no after-open step to come.
+    void ShowBookAt(int p)
+    {
+        m_Frame->resize(1000, 700);
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+        QCoreApplication::processEvents();
+        m_Frame->m_JustOpened = 0;
+        m_Frame->m_pFlipView->ResetToPage(p);
+        SettleFacePages();
+    }
+
     // Waits until the load threads have read every page queued, the
     // neighbours read ahead included: a page read while a test lets the
     // pages go keeps what it read.

@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -27,6 +29,7 @@
 #include "Kernel/NamedFiles.h"
 #include "annotation/RtfEditField.h"
 #include "document/CFlipdoc.h"
+#include "model/CAttributeItem.h"
 #include "document/CIndexOpf.h"
 #include "document/CopfFileCP.h"
 #include "flipview/CPageWidget.h"
@@ -49,6 +52,19 @@ using TestSupport::readFile;
 int albumPages(CMainFrame* frame)
 {
     return frame->m_pOpf->GetMainContent()->GetContentCount();
+}
+
+// The bytes of every file below root, by path, leaving out the folder kept.
+QMap<QString, QByteArray> filesBelow(const QString& root, const QString& kept)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.startsWith(kept + QLatin1Char('/')))
+            files.insert(path, readFile(path));
+    }
+    return files;
 }
 
 // While it lives no file can grow: a disk that takes nothing more.
@@ -559,6 +575,127 @@ private slots:
         QCOMPARE(albumPages(m_Frame), pages + 1);
     }
 
+    // The album the caption names is the one edited: an annotation typed on
+    // its cover and saved goes into its own cover page, and no file outside
+    // its folder changes. Its package, before and after, names no file by a
+    // path into the folder it was made in: its own files are stored
+    // relative to it. Copied, a saved album used to go on writing into the
+    // original's files; after Save As (Complete) the album went on working
+    // on the old album's files.
+    void editsStayInTheAlbumNamed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a folder album saved, its package saved again, the folder copied") << "folder copied";
+        QTest::newRow("a book saved twice, its folder copied") << "book copied";
+        QTest::newRow("Save As (Complete)") << "save as";
+    }
+
+    void editsStayInTheAlbumNamed()
+    {
+        QFETCH(QString, how);
+        const OwnPtkClipBoard clipBoard;
+        const QString photos = PictureFolder();
+        QVERIFY(m_Frame->OpenAlbum(photos));
+        const QString books = m_Dir->filePath(QStringLiteral("Books"));
+        const QString copied = m_Dir->filePath(QStringLiteral("Copy"));
+        QString folder;  // the folder of the album that is edited
+        QString package; // its package
+        QString cover;   // its cover page, relative to its folder
+        if (how == QLatin1String("folder copied")) {
+            m_Frame->slotFileSave();
+            QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, photos + QStringLiteral("/brvdo.opf")));
+            m_Frame->slotFileSave();
+            QVERIFY(TestSupport::copyTree(photos, copied));
+            folder = copied;
+            package = copied + QStringLiteral("/brvdo.opf");
+            cover = QStringLiteral("brvdo_opf_files/_fdname.ptk");
+            QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, package));
+        } else {
+            QVERIFY(QDir().mkpath(books));
+            TestSupport::prompter().answerFile(books + QStringLiteral("/Trip.opf"));
+            ShowBookAt(2);
+            m_Frame->slotFileSaveAs();
+            // The copy shows where the album was.
+            QCOMPARE(int(m_Frame->m_pFlipView->m_PresentedRightPage), 2);
+            folder = books;
+            package = books + QStringLiteral("/Trip.opf");
+            cover = QStringLiteral("Trip_opf_files/_fdname.ptk");
+            if (how == QLatin1String("book copied")) {
+                m_Frame->slotFileSave();
+                m_Frame->slotFileSave();
+                QVERIFY(TestSupport::copyTree(books, copied));
+                folder = copied;
+                package = copied + QStringLiteral("/Trip.opf");
+                QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, package));
+            }
+        }
+        QCOMPARE(m_Frame->m_CurrentFile, package);
+        QCOMPARE(m_Frame->windowTitle(), QCoreApplication::applicationName() + "  Book : " + package);
+        const auto storesOwnFiles = [&](const QByteArray& text) {
+            return text.contains("href = \"" + cover.toUtf8() + "\"")
+                   && !text.contains(QFile::encodeName(m_Dir->path()));
+        };
+        QVERIFY2(storesOwnFiles(readFile(package)), readFile(package).constData());
+        IContent* main = m_Frame->m_pOpf->GetMainContent();
+        QCOMPARE(main->GetContentCount(), 2);
+        for (int i = 0; i < main->GetContentCount(); ++i)
+            QVERIFY2(UrlOf(main->GetContent(i)).startsWith(folder + QLatin1Char('/')),
+                     qPrintable(UrlOf(main->GetContent(i))));
+        if (how == QLatin1String("save as")) {
+            // The backgrounds were copied with the album, and it shows the
+            // copies.
+            const CFlipdoc* settings = m_Frame->View()->GetFlipdoc();
+            int pictures = 0;
+            for (const CBackground* background : {settings->m_PageBackgnd, settings->m_BookBackgnd,
+                                                  settings->m_CenterfoldPageBackgnd, settings->m_RightPageBackgnd}) {
+                if (background->m_PicturePath.isEmpty())
+                    continue;
+                ++pictures;
+                QVERIFY2(background->m_PicturePath.startsWith(folder + QLatin1Char('/')),
+                         qPrintable(background->m_PicturePath));
+            }
+            QVERIFY(pictures > 0);
+        }
+        const QMap<QString, QByteArray> others = filesBelow(m_Dir->path(), folder);
+        QVERIFY(others.size() > 2);
+
+        ShowBookAt(0);
+        auto* page = qobject_cast<CpwPtk*>(m_Frame->m_pFlipView->RightFacePageWidget());
+        QVERIFY(page != nullptr);
+        QCOMPARE(page->ContentUrl(), folder + QLatin1Char('/') + cover);
+        m_Frame->slotEditRightPageAnnotation();
+        QTest::keyClicks(m_Frame->m_pAnnoEdit, QStringLiteral("Zebra"));
+        m_Frame->setModified(true);
+        m_Frame->slotFileSave();
+
+        QVERIFY2(readFile(folder + QLatin1Char('/') + cover).contains("Zebra"),
+                 readFile(folder + QLatin1Char('/') + cover).constData());
+        QVERIFY2(storesOwnFiles(readFile(package)), readFile(package).constData());
+        QVERIFY(filesBelow(m_Dir->path(), folder) == others);
+    }
+
+    // A Save As (Complete) whose copy had to leave out a file it cannot name
+    // keeps the album that holds every file open, under its own name and
+    // unsaved; the copy is written all the same.
+    void aCompleteSaveAsWithoutSomeFilesKeepsTheAlbum()
+    {
+        const QString photos = PictureFolder();
+        WritePicture(photos + QStringLiteral("/back\\slash.jpg"));
+        QVERIFY(m_Frame->OpenAlbum(photos));
+        QCOMPARE(albumPages(m_Frame), 3);
+        const QString book = m_Dir->filePath(QStringLiteral("Trip.opf"));
+        TestSupport::prompter().answerFile(book);
+        m_Frame->slotFileSaveAs();
+
+        QVERIFY(QFileInfo::exists(book));
+        QVERIFY(TestSupport::prompter().lastCall().text.contains(QStringLiteral("left out")));
+        QCOMPARE(m_Frame->m_CurrentFile, photos);
+        QCOMPARE(m_Frame->windowTitle(), QCoreApplication::applicationName() + "  Folder : " + photos);
+        QVERIFY(m_Frame->isModified());
+        QCOMPARE(albumPages(m_Frame), 3);
+        QVERIFY(UrlOf(m_Frame->m_pOpf->GetMainContent()->GetContent(0)).startsWith(photos + QLatin1Char('/')));
+    }
+
     // File > Save writes the free-form page open on the face of the book:
     // an item moved, a box added and its text still open in the annotation
     // editor are on disk when the save returns, the page still open.
@@ -588,13 +725,7 @@ private slots:
             m_Frame->slotFileSaveAs();
             QVERIFY(m_Frame->m_pImp->OpenExistedFile(0, bookFile));
         }
-        m_Frame->resize(1000, 700);
-        m_Frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
-        QCoreApplication::processEvents();
-        m_Frame->m_JustOpened = 0;
-        m_Frame->m_pFlipView->ResetToPage(3);
-        SettleFacePages();
+        ShowBookAt(3);
         auto* page = qobject_cast<CpwPtk*>(m_Frame->m_pFlipView->LeftFacePageWidget());
         QVERIFY(page != nullptr);
         QCOMPARE(page->ContentUrl(), pageFile);

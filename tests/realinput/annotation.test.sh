@@ -10,34 +10,10 @@ closed_book_defaults
 start_program "$scratch/album"
 settle cover
 
-# The book rests closed on its front cover, the right page. Alt+E opens the
-# Edit menu on Select Objects; Down goes to Batch, the second Down passes the
-# disabled items to Insert Annotation, Right opens its submenu on its one
-# enabled item, Right Page.
-xdotool windowfocus --sync "$window" key alt+e
-sleep 0.5
-xdotool key Down
-sleep 0.3
-xdotool key Down
-sleep 0.3
-xdotool key Right
-sleep 0.5
-xdotool key Return
-settle editing
-expect_change cover editing
-timeout 10 xdotool search --sync --onlyvisible --name '^Annotation$' >/dev/null \
-    || fail "the Annotation tool window did not open"
-
+# The book rests closed on its front cover, the right page: the box goes
+# there, and what is typed shows once the edit has ended.
 text="Hello there, a note typed into the new box"
-xdotool type --delay 40 "$text"
-settle typed
-expect_change editing typed
-
-# A press on the desk beside the book ends the edit: the tool window closes
-# and the box keeps the text.
-xdotool mousemove --window "$window" $((width / 4)) $((height / 2)) click 1
-expect_closed Annotation "the edit did not end"
-settle ended
+annotate_cover cover "$text"
 expect_change cover ended
 
 # A click on the cover turns the book; the cover's page file is written as it

@@ -356,6 +356,39 @@ contents_rows() {
             }'
 }
 
+# press_keys <key>…: the keys one after another, each given half a second
+# to open or walk a menu.
+press_keys() {
+    local key
+    for key; do
+        xdotool key "$key"
+        sleep 0.5
+    done
+}
+# annotate_cover <grab> <text>: with the book closed on its front cover (the
+# window grabbed as <grab>), Edit > Insert Annotation > Right Page, chosen in
+# the menu bar, opens a new box in the editor with its "Annotation" tool
+# window, the text is typed into it, and a press on the desk beside the book
+# ends the edit. Alt+E opens the Edit menu on Select Objects; Down goes to
+# Batch, the second Down passes the disabled items to Insert Annotation,
+# Right opens its submenu on its one enabled item, Right Page. Leaves the
+# grabs "editing", "typed" and "ended".
+annotate_cover() {
+    xdotool windowfocus --sync "$window" key alt+e
+    sleep 0.5
+    press_keys Down Down Right Return
+    settle editing
+    expect_change "$1" editing
+    timeout 10 xdotool search --sync --onlyvisible --name '^Annotation$' >/dev/null \
+        || fail "the Annotation tool window did not open"
+    xdotool type --delay 40 "$2"
+    settle typed
+    expect_change editing typed
+    xdotool mousemove --window "$window" $((width / 4)) $((height / 2)) click 1
+    expect_closed Annotation "the edit did not end"
+    settle ended
+}
+
 expect_change() { (( $(differ "$1" "$2") > 500 )) || fail "$2 shows no change after $1"; }
 expect_same() { (( $(differ "$1" "$2") < 50 )) || fail "$2 is not the picture of $1"; }
 # expect_closed <title> <what failed>: the window of that title is gone

@@ -23,22 +23,10 @@ expect_turn start
 # closed with Escape twice.
 xdotool mousemove --window "$window" 12 10 click 1
 sleep 0.5
-xdotool key Right
-sleep 0.3
-xdotool key Right
-sleep 0.3
-xdotool key Down
-sleep 0.3
-xdotool key Down
-sleep 0.3
-xdotool key Right
-sleep 0.5
+press_keys Right Right Down Down Right
 grab submenu
 expect_change start submenu
-xdotool key Escape
-sleep 0.3
-xdotool key Escape
-sleep 0.3
+press_keys Escape Escape
 expect_turn menu
 
 # A dialog: File > New Book, chosen in a menu opened with the mouse, then

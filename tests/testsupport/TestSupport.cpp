@@ -42,6 +42,8 @@ CScriptedPrompter s_prompter;
 QString s_workingFolder;
 QString s_homeFolder;
 
+} // namespace
+
 bool copyTree(const QString& from, const QString& to)
 {
     if (!QDir().mkpath(to))
@@ -58,6 +60,8 @@ bool copyTree(const QString& from, const QString& to)
     }
     return true;
 }
+
+namespace {
 
 bool setEnv(const char* name, const QString& value)
 {

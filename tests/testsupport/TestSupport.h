@@ -43,6 +43,10 @@ QString homeFolder();
 // sample album, with the program and the entry probe beside them.
 QString runtimeFolder();
 
+// Copies the folder from with everything below it to the folder to, made
+// when missing; answers whether every file was copied.
+bool copyTree(const QString& from, const QString& to);
+
 // Runs every registered class; answers the number of failed classes.
 int runRegisteredTests(int argc, char** argv);
 
