@@ -306,16 +306,7 @@ await_menu() {
 batch_menu() {
     xdotool windowfocus --sync "$window" key alt+e
     sleep 0.5
-    xdotool key Down
-    sleep 0.3
-    xdotool key Right
-    sleep 0.5
-    local key
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 0.4
-    done
-    xdotool key Return
+    press_keys Down Right "$@" Return
 }
 # batch_select_all: Edit > Batch > Select > All: Right opens Select, and Up
 # comes round to All whichever of the page items are offered.
