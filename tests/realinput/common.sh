@@ -327,6 +327,12 @@ turn_by_hand() {
 }
 # crop <grab> <name> <geometry>: a part of a grab, as a grab of its own.
 crop() { convert "$scratch/$1.png" -crop "$3" +repage -strip -quality 10 "$scratch/$2.png"; }
+# pixels_of <grab> <band> <colour> [fuzz]: the pixels of about that colour in
+# a band of the grab.
+pixels_of() {
+    convert "$scratch/$1.png" -crop "$2" +repage -alpha off -fuzz "${4:-20}%" -transparent "$3" -alpha extract -negate \
+        -format '%[fx:int(mean*w*h)]' info:
+}
 # The lines of the contents page, top down: the middle of each line's dot
 # leaders in a band near the right edge of the right page, clear of the
 # heading. The book's dark surroundings give taller runs and are left out,

@@ -98,12 +98,6 @@ magenta=$(convert "$scratch/cut.png" -crop "$((width / 2))x16+$((width / 2))+$((
 # Batch Select from an entry's menu, from the contents and from the overview:
 # once the pointer has moved on to the other page, the page's entry is marked
 # blue on both list pages, without the frame of a hover.
-# pixels_of <grab> <band> <colour> [fuzz]: the pixels of about that colour in
-# a band of the grab.
-pixels_of() {
-    convert "$scratch/$1.png" -crop "$2" +repage -alpha off -fuzz "${4:-20}%" -transparent "$3" -alpha extract -negate \
-        -format '%[fx:int(mean*w*h)]' info:
-}
 # The third line's text, and a band between it and the line above, where
 # only the frame of a hover would stand.
 line2="$((width / 2))x10+$((width / 2))+$((rows[2] - 6))"
