@@ -745,8 +745,9 @@ private slots:
         QTest::addColumn<bool>("progressive");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("limit");
-        // 90: a quarter turn; -1: another angle (30 degrees); 0: a size
-        // change to half.
+        // 90: a quarter turn; 180: a half turn in a batch, whose progress
+        // window shows the pixels; -1: another angle (30 degrees); 0: a
+        // size change to half.
         QTest::addColumn<int>("angle");
         QTest::addColumn<bool>("changed");
         const QSize within(800, 600);
@@ -755,6 +756,8 @@ private slots:
         QTest::newRow("a quarter turn of a JPEG, on its blocks")
             << QStringLiteral("photo.jpg") << false << past << 1 << 90 << true;
         QTest::newRow("a quarter turn of a PNG") << QStringLiteral("photo.png") << false << within << 1 << 90 << true;
+        QTest::newRow("a half turn of a JPEG in a batch")
+            << QStringLiteral("photo.jpg") << false << within << 1 << 180 << true;
         QTest::newRow("a size change of a baseline JPEG")
             << QStringLiteral("photo.jpg") << false << within << 1 << 0 << true;
         QTest::newRow("a size change of a progressive JPEG")
@@ -809,6 +812,8 @@ private slots:
         aimAt(name);
         if (angle == 0)
             receiver()->SizeChange();
+        else if (angle == 180)
+            runOnBatch({name}, &CProcMenu::By180);
         else if (angle == 90)
             receiver()->Right90();
         else
@@ -830,12 +835,14 @@ private slots:
             return;
         }
         QCOMPARE(TestSupport::prompter().calls().size(), prompts);
-        QCOMPARE(asked, angle == 90 ? 0 : 1);
+        QCOMPARE(asked, angle > 0 ? 0 : 1);
         QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), before);
         QCOMPARE(QImageReader(path).format(), format);
         QSize expected = size / 2;
         if (angle == 90) {
             expected = size.transposed();
+        } else if (angle == 180) {
+            expected = size;
         } else if (angle == -1) {
             const double cosine = std::cos(qDegreesToRadians(30.0));
             const double sine = std::sin(qDegreesToRadians(30.0));
@@ -843,11 +850,16 @@ private slots:
                              int(std::ceil(size.width() * sine + size.height() * cosine - 1e-6)));
         }
         QCOMPARE(sizeOf(path), expected);
+        const QImage after = QImage(path).convertToFormat(QImage::Format_RGB32);
         if (angle == 0) {
             // The red corner, halved, is still red; the far corner white.
-            const QImage after = QImage(path).convertToFormat(QImage::Format_RGB32);
             QVERIFY(qRed(after.pixel(4, 4)) > 200 && qGreen(after.pixel(4, 4)) < 60);
             QVERIFY(qGreen(after.pixel(expected.width() - 4, expected.height() - 4)) > 200);
+        } else if (angle == 180) {
+            // The red corner went to the far one.
+            const QRgb far = after.pixel(expected.width() - 6, expected.height() - 6);
+            QVERIFY(qRed(far) > 200 && qGreen(far) < 60);
+            QVERIFY(qGreen(after.pixel(6, 6)) > 200);
         }
     }
 
