@@ -80,9 +80,10 @@ void commandReportTooLarge(QWidget* parent, const QString& title, const QString&
 {
     Prompter().warning(parent, title,
                        QStringLiteral("The picture file\n '") + path
-                           + QStringLiteral("'\nis too large to be changed: %1 x %2 pixels.\nThe file is left as it was.")
+                           + QStringLiteral("'\nis too large to be changed: %1 x %2 pixels.")
                                  .arg(size.width())
-                                 .arg(size.height()));
+                                 .arg(size.height())
+                           + QStringLiteral("\nThe file is left as it was."));
 }
 
 // The picture of the file at path, read whole for the command titled title;

@@ -338,7 +338,8 @@ private slots:
         }
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(TestSupport::prompter().lastCall().text,
-                 QStringLiteral("The picture ") + source + QStringLiteral(" is too large to be read: 1280 x 960 pixels."));
+                 QStringLiteral("The picture ") + source
+                     + QStringLiteral(" is too large to be read: 1280 x 960 pixels."));
     }
 
     void aPageFileIsCopiedUnchanged()
