@@ -382,6 +382,25 @@ QImage ReadNamedPicture(const QString& path, NamedFileKind kind)
     return ReadLargePicture(named.reader());
 }
 
+QImage ReadChosenNamedPicture(const QString& path, QSize* tooLarge)
+{
+    if (tooLarge != nullptr)
+        *tooLarge = QSize();
+    CNamedPictureReader named(path);
+    QImage picture;
+    switch (ReadChosenPicture(named.reader(), &picture)) {
+    case ChosenPictureRead::Read:
+        return picture;
+    case ChosenPictureRead::TooLarge:
+        if (tooLarge != nullptr)
+            *tooLarge = named.reader().size();
+        break;
+    case ChosenPictureRead::Failed:
+        break;
+    }
+    return QImage();
+}
+
 QSize NamedPictureSize(const QString& path, NamedFileKind kind)
 {
     CNamedPictureReader named(path, kind);

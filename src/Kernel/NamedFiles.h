@@ -136,6 +136,13 @@ bool ReadPictureInTurn(QImageReader& reader, QImage* picture);
 // The whole picture of the named file; null when it may not be read.
 QImage ReadNamedPicture(const QString& path, NamedFileKind kind = NamedFileKind::Picture);
 
+// The whole picture of a named file the user chose to change, save or print,
+// read by ReadChosenPicture (PictureMemory.h): null when it may not be read
+// or cannot be decoded; tooLarge (when given) receives the picture's size
+// when it was not decoded for being past ChosenPictureLimit, and an invalid
+// size otherwise.
+QImage ReadChosenNamedPicture(const QString& path, QSize* tooLarge = nullptr);
+
 // The picture file's size from its header, invalid when it may not be read.
 QSize NamedPictureSize(const QString& path, NamedFileKind kind = NamedFileKind::Picture);
 

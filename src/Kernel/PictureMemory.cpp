@@ -64,14 +64,47 @@ qsizetype RowBytes(int width, int depth)
     return (qsizetype(width) * depth + 31) / 32 * 4;
 }
 
-// Whether the readers would make a picture of that size and format: the
-// bytes it takes within their allocation limit (none when it is 0).
-bool WithinReaderLimit(QSize size, QImage::Format format)
+// Whether a picture of that size and format takes at most limit bytes
+// (none when it is 0).
+bool WithinBytes(QSize size, QImage::Format format, qint64 limit)
 {
-    const qint64 limitMiB = QImageReader::allocationLimit();
-    if (limitMiB <= 0)
+    if (limit <= 0)
         return true;
-    return RowBytes(size.width(), QImage::toPixelFormat(format).bitsPerPixel()) <= (limitMiB << 20) / size.height();
+    return RowBytes(size.width(), QImage::toPixelFormat(format).bitsPerPixel()) <= limit / size.height();
+}
+
+// The readers' allocation limit in bytes; 0 for none.
+qint64 ReaderLimit()
+{
+    return qMax(qint64(QImageReader::allocationLimit()), qint64(0)) << 20;
+}
+
+// The size of the picture the reader decodes.
+QSize DecodedSize(QImageReader& reader)
+{
+    return reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
+}
+
+// reader.read(picture), into a NewLargePicture made beforehand where its
+// size and format are known and it takes at most limit bytes; past that
+// the reader decodes (or refuses) under its own limit.
+bool ReadLargePictureWithin(QImageReader& reader, QImage* picture, qint64 limit)
+{
+    const QSize size = DecodedSize(reader);
+    const QImage::Format format = reader.imageFormat();
+    // The reader decodes into a picture of the size and format it gives,
+    // and makes one of its own otherwise.
+    QImage given;
+    const bool replaced = !size.isEmpty() && format != QImage::Format_Invalid
+                          && (picture->size() != size || picture->format() != format)
+                          && WithinBytes(size, format, limit);
+    if (replaced)
+        given = std::exchange(*picture, NewLargePicture(size.width(), size.height(), format));
+    if (reader.read(picture))
+        return true;
+    if (replaced)
+        *picture = given;
+    return false;
 }
 
 // Memory of its own for that many bytes, aligned to huge pages and asked for
@@ -112,22 +145,9 @@ QImage NewLargePicture(int width, int height, QImage::Format format)
 
 bool ReadLargePicture(QImageReader& reader, QImage* picture)
 {
-    const QSize size = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
-    const QImage::Format format = reader.imageFormat();
-    // The reader decodes into a picture of the size and format it gives,
-    // and makes one of its own otherwise. A picture over the readers'
-    // allocation limit is left to the reader, which refuses it.
-    QImage given;
-    const bool replaced = !size.isEmpty() && format != QImage::Format_Invalid
-                          && (picture->size() != size || picture->format() != format)
-                          && WithinReaderLimit(size, format);
-    if (replaced)
-        given = std::exchange(*picture, NewLargePicture(size.width(), size.height(), format));
-    if (reader.read(picture))
-        return true;
-    if (replaced)
-        *picture = given;
-    return false;
+    // A picture over the readers' allocation limit is left to the reader,
+    // which refuses it.
+    return ReadLargePictureWithin(reader, picture, ReaderLimit());
 }
 
 QImage ReadLargePicture(QImageReader& reader)
@@ -136,6 +156,30 @@ QImage ReadLargePicture(QImageReader& reader)
     if (!ReadLargePicture(reader, &picture))
         return QImage();
     return picture;
+}
+
+qint64 ChosenPictureLimit()
+{
+    return 2 * ReaderLimit();
+}
+
+ChosenPictureRead ReadChosenPicture(QImageReader& reader, QImage* picture)
+{
+    const QSize size = DecodedSize(reader);
+    const QImage::Format format = reader.imageFormat();
+    if (size.isEmpty())
+        return ReadLargePictureWithin(reader, picture, ChosenPictureLimit()) ? ChosenPictureRead::Read
+                                                                             : ChosenPictureRead::Failed;
+    // A reader that does not give its format ahead (GIF) decodes into a
+    // picture of its own, of 32 bits a pixel, under its own limit.
+    const QImage::Format decoded = format != QImage::Format_Invalid ? format : QImage::Format_ARGB32;
+    if (!WithinBytes(size, decoded, ChosenPictureLimit()))
+        return ChosenPictureRead::TooLarge;
+    if (ReadLargePictureWithin(reader, picture, ChosenPictureLimit()))
+        return ChosenPictureRead::Read;
+    return format == QImage::Format_Invalid && !WithinBytes(size, decoded, ReaderLimit())
+               ? ChosenPictureRead::TooLarge
+               : ChosenPictureRead::Failed;
 }
 
 std::future<void> FaultInAhead(const QImage& picture)

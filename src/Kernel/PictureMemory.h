@@ -32,6 +32,27 @@ bool ReadLargePicture(QImageReader& reader, QImage* picture);
 // picture cannot be read.
 QImage ReadLargePicture(QImageReader& reader);
 
+// The bytes of pixels a command decodes of a picture the user chose to
+// change, save or print: twice the readers' allocation limit, which guards
+// every picture the program shows from albums (0, none, when they have
+// none). At the toolkit's default of 128 MiB it is 256 MiB, a 61-megapixel
+// photo of 4 bytes a pixel.
+qint64 ChosenPictureLimit();
+
+enum class ChosenPictureRead {
+    Read,     // the picture holds the file's picture
+    TooLarge, // its pixels would take more than ChosenPictureLimit
+    Failed,   // damaged, not a picture, or no memory for it
+};
+
+// ReadLargePicture for a picture the user chose: decoded under
+// ChosenPictureLimit instead of the readers' own limit, by decoding into a
+// picture made beforehand (which JPEG, PNG and BMP take as it is); a
+// picture past it is not decoded. A GIF, whose reader makes its own
+// picture, stays under the readers' limit: one past it is TooLarge too.
+// The picture is left as it was unless Read.
+ChosenPictureRead ReadChosenPicture(QImageReader& reader, QImage* picture);
+
 // Faults the picture's memory in on a thread of its own, ahead of its
 // first write, which then finds it ready; the pixels do not change. The
 // picture keeps its memory until the answer is ready. Where the system

@@ -208,16 +208,16 @@ bool turnMovesWholeBlocks(int width, int height, int subsampling, int degrees)
     }
 }
 
-// The largest picture transformed: the one the toolkit still decodes, so a
-// header claiming a giant picture cannot make the library allocate its
-// coefficients.
+// The largest picture checked: the one the commands decode (its pixels
+// within ChosenPictureLimit), so a header claiming a giant picture cannot
+// make the library allocate its coefficients.
 bool withinDecodeLimit(int width, int height)
 {
-    const int limitMiB = QImageReader::allocationLimit();
-    if (limitMiB <= 0)
+    const qint64 limit = ChosenPictureLimit();
+    if (limit <= 0)
         return true;
     const qint64 pixels = qint64(width) * height;
-    return pixels <= (qint64(limitMiB) << 20) / 4;
+    return pixels <= limit / 4;
 }
 
 // The most memory a turn on blocks takes: the picture's blocks before and

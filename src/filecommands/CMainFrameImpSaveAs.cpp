@@ -71,8 +71,16 @@ struct SaveAsChoice
     int quality = -1;
 };
 
-void saveAsWrite(QImage picture, const QString& source, const SaveAsChoice& choice)
+// tooLarge: the size of a picture not read for its size (ReadChosenNamedPicture).
+void saveAsWrite(QImage picture, const QString& source, QSize tooLarge, const SaveAsChoice& choice)
 {
+    if (picture.isNull() && tooLarge.isValid()) {
+        saveAsReport(QStringLiteral("The picture ") + source
+                     + QStringLiteral(" is too large to be read: %1 x %2 pixels.")
+                           .arg(tooLarge.width())
+                           .arg(tooLarge.height()));
+        return;
+    }
     if (picture.isNull()) {
         saveAsReport(QStringLiteral("Cannot read the picture ") + source);
         return;
@@ -132,8 +140,10 @@ void CMainFrameImp::impPageSaveAs(const QString& path)
 void CMainFrameImp::impImageSaveAs(const QString& path)
 {
     // Read once, before the dialog: what the user highlights meanwhile only
-    // changes the preview.
-    const QImage picture = ReadNamedPicture(path);
+    // changes the preview. The user chose this picture: it is read under
+    // the commands' limit.
+    QSize tooLarge;
+    const QImage picture = ReadChosenNamedPicture(path, &tooLarge);
     frmCopyFrom panel;
     std::unique_ptr<CFileSaveAsDlg> dialog = MakeSaveAsDialog(panel, path);
     QWidget* window = m_MainFrame != nullptr ? m_MainFrame->Window() : nullptr;
@@ -147,5 +157,5 @@ void CMainFrameImp::impImageSaveAs(const QString& path)
     choice.format = panel.GetImageFileFormat(filter, extension);
     choice.depth = panel.m_Depth;
     choice.quality = filter == saveAsJpegFilter ? panel.m_Quality : -1;
-    saveAsWrite(picture, path, choice);
+    saveAsWrite(picture, path, tooLarge, choice);
 }

@@ -54,7 +54,8 @@ void CRepMenu::PrintImage(const QString& file)
     // Printer resolution would be 72 dots per inch for a PDF file; the photo
     // prints at the printer's full resolution.
     QPrinter printer(QPrinter::HighResolution);
-    QImage picture = ReadNamedPicture(file);
+    // The user chose this picture: it is read under the commands' limit.
+    QImage picture = ReadChosenNamedPicture(file);
     run(printer, picture);
 }
 

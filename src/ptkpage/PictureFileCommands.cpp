@@ -74,6 +74,33 @@ void commandReportUnread(QWidget* parent, const QString& title, const QString& p
                            + QStringLiteral("\nThe file is left as it was."));
 }
 
+// A picture whose pixels would take more memory than a command decodes
+// (ChosenPictureLimit): told with its size, as no fault of the file.
+void commandReportTooLarge(QWidget* parent, const QString& title, const QString& path, QSize size)
+{
+    Prompter().warning(parent, title,
+                       QStringLiteral("The picture file\n '") + path
+                           + QStringLiteral("'\nis too large to be changed: %1 x %2 pixels.")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                           + QStringLiteral("\nThe file is left as it was."));
+}
+
+// The picture of the file at path, read whole for the command titled title;
+// null, the user told why, when it cannot be.
+QImage commandRead(QWidget* parent, const QString& title, const QString& path)
+{
+    QSize tooLarge;
+    QImage picture = ReadChosenNamedPicture(path, &tooLarge);
+    if (picture.isNull()) {
+        if (tooLarge.isValid())
+            commandReportTooLarge(parent, title, path, tooLarge);
+        else
+            commandReportUnread(parent, title, path);
+    }
+    return picture;
+}
+
 // The new side of a percentage, truncated; 0 where it would not fit a
 // picture.
 int commandScaledSide(int side, double percentage)
@@ -175,11 +202,9 @@ PictureCommandResult TurnPictureFile(const QString& path, double commandAngle, P
             return PictureCommandResult::Changed;
         }
     }
-    QPixmap pixmap = QPixmap::fromImage(ReadNamedPicture(path));
-    if (pixmap.isNull()) {
-        commandReportUnread(steps.parent, commandTurnTitle, path);
+    QPixmap pixmap = QPixmap::fromImage(commandRead(steps.parent, commandTurnTitle, path));
+    if (pixmap.isNull())
         return PictureCommandResult::Left;
-    }
     if (commandQuarterTurn(commandAngle)) {
         settings.angle = commandAngle;
     } else if (!settings.taken) {
@@ -220,11 +245,9 @@ PictureCommandResult ResizePictureFile(const QString& path, PictureSizeSettings&
 {
     if (path.isEmpty())
         return PictureCommandResult::Left;
-    const QImage picture = ReadNamedPicture(path);
-    if (picture.isNull()) {
-        commandReportUnread(steps.parent, commandSizeTitle, path);
+    const QImage picture = commandRead(steps.parent, commandSizeTitle, path);
+    if (picture.isNull())
         return PictureCommandResult::Left;
-    }
     if (!settings.taken) {
         IAlbumWindow* window = AlbumWindow();
         int width = picture.width();

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QScopeGuard>
 
 #include "Kernel/PictureMemory.h"
 #include "testsupport/JpegFixtures.h"
@@ -200,6 +201,55 @@ private slots:
         QImageReader::setAllocationLimit(limit);
         QVERIFY(plain.isNull());
         QVERIFY(read.isNull());
+    }
+
+    // A picture the user chose is decoded up to twice the readers' limit,
+    // whatever its format; past that it is not decoded, and said to be too
+    // large rather than unreadable. 1200 x 900 pixels take 4.1 MiB.
+    void aChosenPictureIsReadUpToTwiceTheReadersLimit_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("within");
+        for (const char* format : {"jpeg", "progressive", "png"}) {
+            QTest::addRow("%s within twice 3 MiB", format) << QByteArray(format) << 3 << true;
+            QTest::addRow("%s past twice 2 MiB", format) << QByteArray(format) << 2 << false;
+        }
+    }
+
+    void aChosenPictureIsReadUpToTwiceTheReadersLimit()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(int, limit);
+        QFETCH(bool, within);
+        const QImage source = TestSupport::detailedPicture(QSize(1200, 900));
+        QByteArray bytes;
+        if (format == "png") {
+            QBuffer writing(&bytes);
+            QVERIFY(writing.open(QIODevice::WriteOnly) && source.save(&writing, "png"));
+        } else {
+            bytes = TestSupport::jpegWithMarkers(source, 90, format == "progressive");
+        }
+        QBuffer plainBuffer(&bytes);
+        const QImage expected = QImageReader(&plainBuffer).read();
+        QVERIFY(!expected.isNull());
+        const int readersLimit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(limit);
+        const auto restore = qScopeGuard([readersLimit] { QImageReader::setAllocationLimit(readersLimit); });
+        QCOMPARE(ChosenPictureLimit(), (qint64(limit) << 20) * 2);
+        QBuffer largeBuffer(&bytes);
+        QImageReader largeReader(&largeBuffer);
+        QVERIFY(ReadLargePicture(largeReader).isNull());
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        QImage read(QSize(2, 2), QImage::Format_RGB32);
+        read.fill(Qt::black);
+        const QImage given = read;
+        QCOMPARE(ReadChosenPicture(reader, &read), within ? ChosenPictureRead::Read : ChosenPictureRead::TooLarge);
+        if (within)
+            QVERIFY(samePixels(read, expected));
+        else
+            QCOMPARE(read, given);
     }
 
     void readLargePictureThatCannotBeRead()

@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -302,6 +303,43 @@ private slots:
         m_Imp->impImageSaveAs(wide);
         QVERIFY(prompter.lastCall().text.startsWith(QStringLiteral("Cannot save file ") + target));
         QCOMPARE(TestSupport::readFile(target), QByteArray("old bytes"));
+    }
+
+    // A photograph larger than the readers decode for an album's pages is
+    // saved all the same, up to twice their limit (lowered here to 1 MiB);
+    // past that it is told as too large, with its size, and nothing is
+    // written.
+    void aPictureLargerThanTheReadersLimitIsSavedOrTold_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("1.9 MB of pixels") << QSize(800, 600) << true;
+        QTest::newRow("4.9 MB of pixels") << QSize(1280, 960) << false;
+    }
+
+    void aPictureLargerThanTheReadersLimitIsSavedOrTold()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, saved);
+        const QString source = m_Dir->filePath(QStringLiteral("Large.jpg"));
+        QVERIFY(gradient(size.width(), size.height()).save(source, "JPEG"));
+        const QImage expected = QImageReader(source).read();
+        const QString target = m_Dir->filePath(QStringLiteral("large.png"));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1);
+        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        FileDialogAnswers::answerSaveAs(TestSupport::prompter(), {target, pngFilter, 32, 0});
+        m_Imp->impImageSaveAs(source);
+        QImageReader::setAllocationLimit(limit);
+        if (saved) {
+            QCOMPARE(QImageReader(target).read().convertToFormat(QImage::Format_RGB32),
+                     expected.convertToFormat(QImage::Format_RGB32));
+            return;
+        }
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(TestSupport::prompter().lastCall().text,
+                 QStringLiteral("The picture ") + source
+                     + QStringLiteral(" is too large to be read: 1280 x 960 pixels."));
     }
 
     void aPageFileIsCopiedUnchanged()

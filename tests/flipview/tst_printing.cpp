@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QList>
 #include <QMap>
 #include <QMetaMethod>
@@ -164,6 +165,18 @@ private slots:
         // A file that cannot be read comes as an empty picture all the same.
         receiver.PrintImage(folder.filePath(QStringLiteral("missing.png")));
         QCOMPARE(handed, QSize(0, 0));
+        // A photograph larger than the readers decode for an album's pages
+        // (1.9 MB of pixels over a limit lowered to 1 MiB): the user chose
+        // it, so it is read up to twice that.
+        const QString large = folder.filePath(QStringLiteral("large.jpg"));
+        QImage wide(800, 600, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        QVERIFY(wide.save(large));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1);
+        receiver.PrintImage(large);
+        QImageReader::setAllocationLimit(limit);
+        QCOMPARE(handed, QSize(800, 600));
         CRepMenu::SetPhotoPrintRunner(nullptr);
         handed = QSize(-1, -1);
         receiver.PrintImage(path);

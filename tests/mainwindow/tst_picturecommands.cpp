@@ -5,6 +5,7 @@
 #include "testsupport/ModalDialogDriver.h"
 #include "testsupport/TestSupport.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtMath>
 
 #include "Kernel/CApplication.h"
 #include "Kernel/CCache.h"
@@ -25,6 +27,7 @@
 #include "Kernel/SystemEvents.h"
 #include "Kernel/platform/CSystemEventChannel.h"
 #include "Kernel/CThumbnailCache.h"
+#include "Kernel/NamedFiles.h"
 #include "Kernel/PictureTurns.h"
 #include "document/CFlipdoc.h"
 #include "document/CIndexOpf.h"
@@ -730,52 +733,134 @@ private slots:
                  qPrintable(TestSupport::prompter().lastCall().text));
     }
 
-    // A photograph larger than the toolkit decodes whole: a quarter turn of
-    // a JPEG turns its blocks all the same; a command that needs its pixels
-    // says it cannot read it, instead of doing nothing.
-    void aPictureTooLargeToDecodeIsTurnedOrTold_data()
+    // A photograph larger than the toolkit decodes for an album's pages is
+    // still changed by the commands, which decode up to twice that; past it
+    // the picture is told as too large, with its size, and left as it was.
+    // The readers' limit is lowered to 1 MiB, the commands' to 2 MiB, for
+    // pictures of a few hundred thousand pixels; the full-size row keeps the
+    // toolkit's own 128 MiB for a 61-megapixel photograph.
+    void aPictureLargerThanTheReadersLimitIsChangedOrTold_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("sizeChange");
-        QTest::addColumn<bool>("turned");
-        QTest::newRow("a quarter turn of a JPEG") << QStringLiteral("photo.jpg") << false << true;
-        QTest::newRow("a quarter turn of a PNG") << QStringLiteral("photo.png") << false << false;
-        QTest::newRow("a size change of a JPEG") << QStringLiteral("photo.jpg") << true << false;
+        QTest::addColumn<bool>("progressive");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("limit");
+        // 90: a quarter turn; 180: a half turn in a batch, whose progress
+        // window shows the pixels; -1: another angle (30 degrees); 0: a
+        // size change to half.
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<bool>("changed");
+        const QSize within(800, 600);
+        // 16 pixels a side: the JPEG's blocks turn whole.
+        const QSize past(1280, 960);
+        QTest::newRow("a quarter turn of a JPEG, on its blocks")
+            << QStringLiteral("photo.jpg") << false << past << 1 << 90 << true;
+        QTest::newRow("a quarter turn of a PNG") << QStringLiteral("photo.png") << false << within << 1 << 90 << true;
+        QTest::newRow("a half turn of a JPEG in a batch")
+            << QStringLiteral("photo.jpg") << false << within << 1 << 180 << true;
+        QTest::newRow("a size change of a baseline JPEG")
+            << QStringLiteral("photo.jpg") << false << within << 1 << 0 << true;
+        QTest::newRow("a size change of a progressive JPEG")
+            << QStringLiteral("photo.jpg") << true << within << 1 << 0 << true;
+        QTest::newRow("a size change of a PNG") << QStringLiteral("photo.png") << false << within << 1 << 0 << true;
+        QTest::newRow("a size change of a BMP") << QStringLiteral("photo.bmp") << false << within << 1 << 0 << true;
+        QTest::newRow("another angle of a baseline JPEG")
+            << QStringLiteral("photo.jpg") << false << within << 1 << -1 << true;
+        QTest::newRow("another angle of a progressive JPEG")
+            << QStringLiteral("photo.jpg") << true << within << 1 << -1 << true;
+        QTest::newRow("another angle of a PNG") << QStringLiteral("photo.png") << false << within << 1 << -1 << true;
+        QTest::newRow("a size change of a JPEG past the bound")
+            << QStringLiteral("photo.jpg") << false << past << 1 << 0 << false;
+        QTest::newRow("a size change of a progressive JPEG past the bound")
+            << QStringLiteral("photo.jpg") << true << past << 1 << 0 << false;
+        QTest::newRow("another angle of a PNG past the bound")
+            << QStringLiteral("photo.png") << false << past << 1 << -1 << false;
+        QTest::newRow("a size change of a 61-megapixel JPEG")
+            << QStringLiteral("photo.jpg") << false << QSize(9504, 6336) << 0 << 0 << true;
     }
 
-    void aPictureTooLargeToDecodeIsTurnedOrTold()
+    void aPictureLargerThanTheReadersLimitIsChangedOrTold()
     {
         QFETCH(QString, name);
-        QFETCH(bool, sizeChange);
-        QFETCH(bool, turned);
-        openAlbum({{name, QSize(640, 480)}});
+        QFETCH(bool, progressive);
+        QFETCH(QSize, size);
+        QFETCH(int, limit);
+        QFETCH(int, angle);
+        QFETCH(bool, changed);
         const QString path = pathOf(name);
+        QVERIFY(QDir().mkpath(folder()));
+        if (name.endsWith(QLatin1String(".jpg"))) {
+            QVERIFY(TestSupport::writeFile(path, TestSupport::jpegWithMarkers(markedPicture(size), 90, progressive)));
+            QCOMPARE(TestSupport::jpegSegments(TestSupport::readFile(path), 0xC2).isEmpty(), !progressive);
+        } else {
+            QVERIFY(markedPicture(size).save(path));
+        }
+        openAlbum({});
         const QByteArray before = TestSupport::readFile(path);
-        // One mebibyte: the picture's 640 x 480 pixels take 1.2.
-        const int limit = QImageReader::allocationLimit();
-        QImageReader::setAllocationLimit(1);
-        const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        const QByteArray format = QImageReader(path).format();
+        const int readersLimit = QImageReader::allocationLimit();
+        if (limit > 0)
+            QImageReader::setAllocationLimit(limit);
+        const auto restore = qScopeGuard([readersLimit] { QImageReader::setAllocationLimit(readersLimit); });
+        // Past the readers' limit: an album's page of this picture is not
+        // decoded.
+        QVERIFY(ReadNamedPicture(path).isNull());
+        int asked = 0;
+        answerRotation(&asked, 30);
+        answerSize(&asked, 50, QSize(), true);
         const int prompts = TestSupport::prompter().calls().size();
         aimAt(name);
-        if (sizeChange)
+        if (angle == 0)
             receiver()->SizeChange();
-        else
+        else if (angle == 180)
+            runOnBatch({name}, &CProcMenu::By180);
+        else if (angle == 90)
             receiver()->Right90();
-        QImageReader::setAllocationLimit(limit);
+        else
+            receiver()->OtherAngle();
+        QImageReader::setAllocationLimit(readersLimit);
 
-        if (turned) {
-            QCOMPARE(sizeOf(path), QSize(480, 640));
-            QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), before);
-            QCOMPARE(TestSupport::prompter().calls().size(), prompts);
+        if (!changed) {
+            QCOMPARE(TestSupport::readFile(path), before);
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak")));
+            QCOMPARE(TestSupport::prompter().calls().size(), prompts + 1);
+            QCOMPARE(TestSupport::prompter().lastCall().title,
+                     angle == 0 ? QStringLiteral("Size Change") : QStringLiteral("Rotate"));
+            const QString text = TestSupport::prompter().lastCall().text;
+            QCOMPARE(text, QStringLiteral("The picture file\n '") + path
+                               + QStringLiteral("'\nis too large to be changed: %1 x %2 pixels.\n"
+                                                "The file is left as it was.")
+                                     .arg(size.width())
+                                     .arg(size.height()));
             return;
         }
-        QCOMPARE(TestSupport::readFile(path), before);
-        QCOMPARE(TestSupport::prompter().calls().size(), prompts + 1);
-        QCOMPARE(TestSupport::prompter().lastCall().title,
-                 sizeChange ? QStringLiteral("Size Change") : QStringLiteral("Rotate"));
-        QVERIFY2(TestSupport::prompter().lastCall().text.startsWith(QStringLiteral("Cannot read the picture file")),
-                 qPrintable(TestSupport::prompter().lastCall().text));
-        QVERIFY(TestSupport::prompter().lastCall().text.contains(path));
+        QCOMPARE(TestSupport::prompter().calls().size(), prompts);
+        QCOMPARE(asked, angle > 0 ? 0 : 1);
+        QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), before);
+        QCOMPARE(QImageReader(path).format(), format);
+        QSize expected = size / 2;
+        if (angle == 90) {
+            expected = size.transposed();
+        } else if (angle == 180) {
+            expected = size;
+        } else if (angle == -1) {
+            const double cosine = std::cos(qDegreesToRadians(30.0));
+            const double sine = std::sin(qDegreesToRadians(30.0));
+            expected = QSize(int(std::ceil(size.width() * cosine + size.height() * sine - 1e-6)),
+                             int(std::ceil(size.width() * sine + size.height() * cosine - 1e-6)));
+        }
+        QCOMPARE(sizeOf(path), expected);
+        const QImage after = QImage(path).convertToFormat(QImage::Format_RGB32);
+        if (angle == 0) {
+            // The red corner, halved, is still red; the far corner white.
+            QVERIFY(qRed(after.pixel(4, 4)) > 200 && qGreen(after.pixel(4, 4)) < 60);
+            QVERIFY(qGreen(after.pixel(expected.width() - 4, expected.height() - 4)) > 200);
+        } else if (angle == 180) {
+            // The red corner went to the far one.
+            const QRgb far = after.pixel(expected.width() - 6, expected.height() - 6);
+            QVERIFY(qRed(far) > 200 && qGreen(far) < 60);
+            QVERIFY(qGreen(after.pixel(6, 6)) > 200);
+        }
     }
 
     void aPictureThatCannotBeWrittenIsReportedAndKept()
