@@ -261,7 +261,7 @@ PictureCommandResult ResizePictureFile(const QString& path, PictureSizeSettings&
     if (steps.show)
         steps.show(picture, scaled);
     QString reason = QStringLiteral("There is not enough memory for a picture of that size.");
-    if (scaled.isNull() || !SavePictureOverFile(scaled, path, reason)) {
+    if (scaled.isNull() || !SaveScaledPictureOverFile(scaled, path, reason)) {
         commandReportUnsaved(steps.parent, commandSizeTitle, path, reason);
         return PictureCommandResult::Left;
     }

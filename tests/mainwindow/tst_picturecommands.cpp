@@ -806,6 +806,57 @@ private slots:
                  qPrintable(calls.last().text));
     }
 
+    // Size Change of a photograph writes it anew at the quality it was
+    // written at, keeping its EXIF block (the new size recorded, the
+    // orientation as it was) and its ICC profile byte for byte.
+    void aSizeChangeKeepsAPhotosQualityAndMarkers_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<QSize>("scaled");
+        QTest::newRow("50 percent, big-endian EXIF") << 50 << QSize() << true << QSize(160, 120);
+        QTest::newRow("a size, little-endian EXIF") << 0 << QSize(200, 90) << false << QSize(200, 90);
+    }
+
+    void aSizeChangeKeepsAPhotosQualityAndMarkers()
+    {
+        QFETCH(int, percent);
+        QFETCH(QSize, size);
+        QFETCH(bool, bigEndian);
+        QFETCH(QSize, scaled);
+        const QSize original(320, 240);
+        const QString path = pathOf(QStringLiteral("photo.jpg"));
+        // The fixture's EXIF block gives way to one that records the size and
+        // an orientation a camera turned sideways writes.
+        QByteArray before = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(original), 92);
+        before = before.left(2) + TestSupport::exifWithSize(original, bigEndian, 6)
+                 + before.mid(2 + TestSupport::exifSegment().size());
+        QVERIFY(TestSupport::writeFile(path, before));
+        QCOMPARE(EstimatedJpegQuality(before), 92);
+        QCOMPARE(TestSupport::jpegSegments(before, 0xE2).size(), 1);
+        openAlbum({});
+        aimAt(QStringLiteral("photo.jpg"));
+        int asked = 0;
+        answerSize(&asked, percent, size, true);
+        receiver()->SizeChange();
+        QCOMPARE(asked, 1);
+
+        const QByteArray after = TestSupport::readFile(path);
+        QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), before);
+        QCOMPARE(sizeOf(path), scaled);
+        QCOMPARE(EstimatedJpegQuality(after), 92);
+        QCOMPARE(TestSupport::jpegSegments(after, 0xE2), TestSupport::jpegSegments(before, 0xE2));
+        QCOMPARE(TestSupport::exifSizeOf(after), (QList<QPair<int, quint32>>{{4, quint32(scaled.width())},
+                                                                            {4, quint32(scaled.height())}}));
+        QCOMPARE(TestSupport::exifOrientationOf(after), 6);
+        // The pixels keep their own orientation: the red corner stays at
+        // the top left of the stored picture.
+        const QRgb corner = TestSupport::decodedJpeg(after).pixel(2, 2);
+        QVERIFY2(qRed(corner) > 180 && qGreen(corner) < 80, qPrintable(QString::number(corner, 16)));
+        QCOMPARE(TestSupport::prompter().calls().size(), 0);
+    }
+
     void pageCommandsWaitWhileABatchRuns()
     {
         openAlbum({{QStringLiteral("a.png"), QSize(400, 300)},
