@@ -339,6 +339,27 @@ QByteArray scaledJpeg(const QImage& scaled, const QByteArray& original, int qual
     return result;
 }
 
+// The picture file's bytes, with its format and its size from its header;
+// false, with the reason, when it cannot be read or its format is not known.
+bool readPictureFile(const QString& path, CLargeBytes* file, QByteArray* format, QSize* size, QString& errorText)
+{
+    if (ReadNamedFile(path, NamedFileKind::Picture, file) != NamedFileStatus::Ok) {
+        errorText = QStringLiteral("The picture file cannot be read.");
+        return false;
+    }
+    QByteArray bytes = file->view();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    *format = reader.format();
+    *size = reader.size();
+    if (format->isEmpty()) {
+        errorText = QStringLiteral("The picture's format is not known.");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int EstimatedJpegQuality(const QByteArray& jpeg)
@@ -458,26 +479,17 @@ CLargeBytes TurnJpegFileLosslessly(const QString& path, double degrees)
 bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double degrees, QString& errorText)
 {
     CLargeBytes file;
-    if (ReadNamedFile(path, NamedFileKind::Picture, &file) != NamedFileStatus::Ok) {
-        errorText = QStringLiteral("The picture file cannot be read.");
+    QByteArray format;
+    QSize own;
+    if (!readPictureFile(path, &file, &format, &own, errorText))
         return false;
-    }
-    QByteArray bytes = file.view();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (format.isEmpty()) {
-        errorText = QStringLiteral("The picture's format is not known.");
-        return false;
-    }
     if (format != "jpeg")
         return SavePictureFile(turned, path, QString::fromLatin1(format), -1, &errorText);
+    const QByteArray bytes = file.view();
 
     // The turned picture is the file's own turned as a whole (not cut to
     // another canvas): the file's data can be turned instead.
     const int quarter = quarterTurnOf(degrees);
-    const QSize own = reader.size();
     const QSize whole = quarter % 180 == 0 ? own : own.transposed();
     if (quarter >= 0 && own.isValid() && turned.size() == whole) {
         CLargeBytes result;
@@ -500,20 +512,13 @@ bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double
 bool SaveScaledPictureOverFile(const QImage& scaled, const QString& path, QString& errorText)
 {
     CLargeBytes file;
-    if (ReadNamedFile(path, NamedFileKind::Picture, &file) != NamedFileStatus::Ok) {
-        errorText = QStringLiteral("The picture file cannot be read.");
+    QByteArray format;
+    QSize own;
+    if (!readPictureFile(path, &file, &format, &own, errorText))
         return false;
-    }
-    QByteArray bytes = file.view();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader(&buffer).format();
-    if (format.isEmpty()) {
-        errorText = QStringLiteral("The picture's format is not known.");
-        return false;
-    }
     if (format != "jpeg")
         return SavePictureFile(scaled, path, QString::fromLatin1(format), -1, &errorText);
+    const QByteArray bytes = file.view();
     const QByteArray result = scaledJpeg(scaled, bytes, EstimatedJpegQuality(bytes), errorText);
     return !result.isEmpty() && WriteFileAtomically(path, result, &errorText);
 }
