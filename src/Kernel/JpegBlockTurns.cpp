@@ -11,6 +11,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "Kernel/JpegMarkers.h"
+
 namespace {
 
 // A progressive picture with more scans than this is refused rather than
@@ -233,70 +235,6 @@ void turnParameters(j_decompress_ptr source, j_compress_ptr target, bool transpo
     }
 }
 
-// The picture's width and height as the EXIF block records them
-// (ExifImageWidth and ExifImageHeight, in the EXIF directory the first
-// directory points to) set to the turned picture's, each as one four-byte
-// value. tiff is the block's TIFF data, after "Exif\0\0"; nothing changes
-// where it does not hold such entries within its length.
-void setExifPictureSize(JOCTET* tiff, unsigned length, JDIMENSION width, JDIMENSION height)
-{
-    constexpr unsigned kEntry = 12;
-    if (length < kEntry)
-        return;
-    bool bigEndian = false;
-    if (tiff[0] == 'M' && tiff[1] == 'M')
-        bigEndian = true;
-    else if (tiff[0] != 'I' || tiff[1] != 'I')
-        return;
-    const auto read16 = [&](unsigned at) {
-        return bigEndian ? (unsigned(tiff[at]) << 8) | tiff[at + 1] : (unsigned(tiff[at + 1]) << 8) | tiff[at];
-    };
-    const auto read32 = [&](unsigned at) {
-        return bigEndian ? (read16(at) << 16) | read16(at + 2) : (read16(at + 2) << 16) | read16(at);
-    };
-    const auto write16 = [&](unsigned at, unsigned value) {
-        tiff[at + (bigEndian ? 0 : 1)] = JOCTET((value >> 8) & 0xFF);
-        tiff[at + (bigEndian ? 1 : 0)] = JOCTET(value & 0xFF);
-    };
-    const auto write32 = [&](unsigned at, unsigned value) {
-        write16(at + (bigEndian ? 0 : 2), value >> 16);
-        write16(at + (bigEndian ? 2 : 0), value & 0xFFFF);
-    };
-    if (read16(2) != 42)
-        return;
-    // A directory: a count of entries of 12 bytes each (tag, type, count,
-    // value or offset).
-    const unsigned first = read32(4);
-    if (first > length - 2)
-        return;
-    unsigned entries = read16(first);
-    unsigned at = first + 2;
-    unsigned exif = 0;
-    for (; entries > 0; --entries, at += kEntry) {
-        if (at > length - kEntry)
-            return;
-        if (read16(at) == 0x8769) {
-            exif = read32(at + 8);
-            break;
-        }
-    }
-    if (entries == 0 || exif > length - 2)
-        return;
-    entries = read16(exif);
-    if (entries < 2)
-        return;
-    for (at = exif + 2; entries > 0; --entries, at += kEntry) {
-        if (at > length - kEntry)
-            return;
-        const unsigned tag = read16(at);
-        if (tag != 0xA002 && tag != 0xA003)
-            continue;
-        write16(at + 2, 4); // LONG
-        write32(at + 4, 1);
-        write32(at + 8, tag == 0xA002 ? width : height);
-    }
-}
-
 // An EXIF block first among the markers: the turned picture writes no JFIF
 // marker beside it, and the block's record of the picture's size follows
 // the turn.
@@ -308,7 +246,7 @@ void followExif(j_decompress_ptr source, j_compress_ptr target)
         return;
     target->write_JFIF_header = FALSE;
     if (target->image_width != source->image_width || target->image_height != source->image_height)
-        setExifPictureSize(first->data + 6, first->data_length - 6, target->image_width, target->image_height);
+        SetExifPictureSize(first->data + 6, first->data_length - 6, target->image_width, target->image_height);
 }
 
 bool startsWith(jpeg_saved_marker_ptr marker, const char* name, unsigned length)

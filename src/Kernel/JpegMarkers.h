@@ -8,7 +8,8 @@
 class QIODevice;
 
 // Walking a JPEG's markers from the start of the image (SOI) to its first
-// scan (SOS), for the readers that look at its headers without decoding it.
+// scan (SOS), for the readers that look at its headers without decoding it,
+// and the EXIF block's record of the picture's size.
 // No state; any thread, one device each.
 
 // What the visitor of WalkJpegMarkers asks of the walk after a marker.
@@ -34,5 +35,13 @@ constexpr qint64 kJpegNoSegment = -1;
 // reads no more of it than it needs. Nothing is read past the segment visit
 // stops at, and a segment visit does not read is skipped, not read.
 void WalkJpegMarkers(QIODevice* device, const std::function<JpegWalkStep(uchar marker, qint64 size)>& visit);
+
+// Sets the picture's width and height as an EXIF block records them
+// (ExifImageWidth and ExifImageHeight, in the EXIF directory the first
+// directory points to), each written as one four-byte value, for a picture
+// written at another size or turned. tiff is the block's TIFF data, after
+// "Exif\0\0"; nothing changes where it does not hold such entries within
+// its length.
+void SetExifPictureSize(uchar* tiff, quint32 length, quint32 width, quint32 height);
 
 #endif // BREVADO_KERNEL_JPEGMARKERS_H

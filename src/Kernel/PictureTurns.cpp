@@ -11,6 +11,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QList>
+#include <QPair>
 #include <QSize>
 
 #include <turbojpeg.h>
@@ -260,6 +263,103 @@ int quarterTurnOf(double degrees)
     return -1;
 }
 
+bool isKeptMarker(uchar marker, const QByteArray& segment)
+{
+    if (marker == 0xFE)
+        return true;
+    if (marker < 0xE0 || marker > 0xEF)
+        return false;
+    // An Adobe marker names the colour transform of the coding it came with.
+    return !(marker == 0xEE && segment.startsWith("Adobe"));
+}
+
+// The segments (marker, length and contents) of the JPEG data before its
+// first scan, each with its marker; the scan and all after it as the last,
+// with marker 0xDA.
+QList<QPair<uchar, QByteArray>> jpegSegmentsOf(const QByteArray& jpeg)
+{
+    QList<QPair<uchar, QByteArray>> segments;
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return segments;
+    WalkJpegMarkers(&buffer, [&](uchar marker, qint64 size) {
+        const QByteArray head = QByteArray(1, char(0xFF)) + char(marker);
+        if (size == kJpegNoSegment) {
+            segments.append({marker, head});
+            return JpegWalkStep::Go;
+        }
+        const qint64 start = buffer.pos();
+        if (marker == 0xDA) {
+            segments.append({marker, jpeg.mid(start - 4)});
+            return JpegWalkStep::Stop;
+        }
+        segments.append({marker, jpeg.mid(start - 4, size + 4)});
+        return JpegWalkStep::Go;
+    });
+    return segments;
+}
+
+// The scaled picture coded anew at quality, carrying the markers of the
+// original JPEG data; empty when the coding fails.
+QByteArray scaledJpeg(const QImage& scaled, const QByteArray& original, int quality, QString& errorText)
+{
+    QByteArray coded;
+    QBuffer buffer(&coded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(scaled)) {
+        errorText = writer.errorString();
+        return QByteArray();
+    }
+    buffer.close();
+    const QList<QPair<uchar, QByteArray>> own = jpegSegmentsOf(original);
+    const QList<QPair<uchar, QByteArray>> made = jpegSegmentsOf(coded);
+    if (made.isEmpty() || made.last().first != 0xDA) {
+        errorText = QStringLiteral("The picture could not be written.");
+        return QByteArray();
+    }
+    QByteArray result = coded.left(2);
+    for (auto [marker, segment] : own) {
+        if (!isKeptMarker(marker, segment.mid(4)))
+            continue;
+        if (marker == 0xE1 && segment.mid(4, 6) == QByteArray("Exif\0\0", 6)) {
+            auto* tiff = reinterpret_cast<uchar*>(segment.data()) + 10;
+            SetExifPictureSize(tiff, quint32(segment.size() - 10), quint32(scaled.width()), quint32(scaled.height()));
+        }
+        result += segment;
+    }
+    // The new coding's tables, frame and scan; its own markers give way to
+    // the original's.
+    for (const auto& [marker, segment] : made) {
+        if (!isKeptMarker(marker, segment.mid(4)))
+            result += segment;
+    }
+    return result;
+}
+
+// The picture file's bytes, with its format and its size from its header;
+// false, with the reason, when it cannot be read or its format is not known.
+bool readPictureFile(const QString& path, CLargeBytes* file, QByteArray* format, QSize* size, QString& errorText)
+{
+    if (ReadNamedFile(path, NamedFileKind::Picture, file) != NamedFileStatus::Ok) {
+        errorText = QStringLiteral("The picture file cannot be read.");
+        return false;
+    }
+    QByteArray bytes = file->view();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    *format = reader.format();
+    *size = reader.size();
+    if (format->isEmpty()) {
+        errorText = QStringLiteral("The picture's format is not known.");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int EstimatedJpegQuality(const QByteArray& jpeg)
@@ -379,26 +479,17 @@ CLargeBytes TurnJpegFileLosslessly(const QString& path, double degrees)
 bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double degrees, QString& errorText)
 {
     CLargeBytes file;
-    if (ReadNamedFile(path, NamedFileKind::Picture, &file) != NamedFileStatus::Ok) {
-        errorText = QStringLiteral("The picture file cannot be read.");
+    QByteArray format;
+    QSize own;
+    if (!readPictureFile(path, &file, &format, &own, errorText))
         return false;
-    }
-    QByteArray bytes = file.view();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (format.isEmpty()) {
-        errorText = QStringLiteral("The picture's format is not known.");
-        return false;
-    }
     if (format != "jpeg")
         return SavePictureFile(turned, path, QString::fromLatin1(format), -1, &errorText);
+    const QByteArray bytes = file.view();
 
     // The turned picture is the file's own turned as a whole (not cut to
     // another canvas): the file's data can be turned instead.
     const int quarter = quarterTurnOf(degrees);
-    const QSize own = reader.size();
     const QSize whole = quarter % 180 == 0 ? own : own.transposed();
     if (quarter >= 0 && own.isValid() && turned.size() == whole) {
         CLargeBytes result;
@@ -416,4 +507,18 @@ bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double
     if (!JpegDataIntact(bytes, &errorText))
         return false;
     return SavePictureFile(turned, path, QStringLiteral("jpeg"), EstimatedJpegQuality(bytes), &errorText);
+}
+
+bool SaveScaledPictureOverFile(const QImage& scaled, const QString& path, QString& errorText)
+{
+    CLargeBytes file;
+    QByteArray format;
+    QSize own;
+    if (!readPictureFile(path, &file, &format, &own, errorText))
+        return false;
+    if (format != "jpeg")
+        return SavePictureFile(scaled, path, QString::fromLatin1(format), -1, &errorText);
+    const QByteArray bytes = file.view();
+    const QByteArray result = scaledJpeg(scaled, bytes, EstimatedJpegQuality(bytes), errorText);
+    return !result.isEmpty() && WriteFileAtomically(path, result, &errorText);
 }

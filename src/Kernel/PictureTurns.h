@@ -8,7 +8,8 @@
 
 class QImage;
 
-// Writing a picture file again after the rotate commands have turned it. A
+// Writing a picture file again after the rotate commands have turned it or
+// the size change has scaled it. A
 // JPEG turned by a whole number of quarter turns is turned on its compressed
 // data (JpegBlockTurns.h, which writes what libjpeg-turbo's lossless
 // transform writes): its blocks move whole, so no detail is lost, and its
@@ -55,5 +56,16 @@ CLargeBytes TurnJpegFileLosslessly(const QString& path, double degrees);
 // replaced only once the whole new file is written: on failure it stays as it
 // was and errorText says why.
 bool SaveTurnedPictureOverFile(const QImage& turned, const QString& path, double degrees, QString& errorText);
+
+// Writes the picture the size change made (the file's picture at another
+// size) over the file, in the format it has. A JPEG is written at the
+// quality the file was written at, and keeps the file's own markers (EXIF
+// block, ICC profile, comments, all but an Adobe marker, which belongs to
+// the new coding), the EXIF block's record of the picture's size set to the
+// new one; its orientation stays, as the pixels keep theirs. Other formats
+// are written as SavePictureOverFile writes them. The file is replaced only
+// once the whole new file is written: on failure it stays as it was and
+// errorText says why.
+bool SaveScaledPictureOverFile(const QImage& scaled, const QString& path, QString& errorText);
 
 #endif

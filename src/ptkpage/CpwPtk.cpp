@@ -328,6 +328,16 @@ _ELoadStatus CpwPtk::FastLoad()
     return eLoaded;
 }
 
+int CpwPtk::QueueItAgain()
+{
+    if (!m_InvalidPage)
+        return 0;
+    const QString path = ContentUrl().trimmed();
+    const std::shared_ptr<PtkSharedPage> shared = std::atomic_load(&m_Shared);
+    QMutexLocker lock(&shared->m_Lock);
+    return !path.isEmpty() && shared->m_ItemsFromFile && FileStamp(path) != shared->m_FileStamp ? 1 : 0;
+}
+
 bool CpwPtk::ReadFileNow()
 {
     if (ContentUrl().isEmpty())

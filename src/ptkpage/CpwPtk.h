@@ -54,6 +54,10 @@ public:
     // editor.
     void AfterLoaded() override;
     _ELoadStatus FastLoad() override;
+    // 1 when the page could not be read (its file missing, or no page or
+    // picture) and its file has changed since: a file that has come back is
+    // read when the page is shown again.
+    int QueueItAgain() override;
     // Reads the page file again on the GUI thread and renders the page, as
     // a load pass would.
     bool ReadFileNow() override;

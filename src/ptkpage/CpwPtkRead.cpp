@@ -154,6 +154,8 @@ void CPtkReader::OpenPtkFile(QString path)
     if (path.isEmpty() || QFileInfo(path).isDir())
         return;
     m_State.m_ItemsRead = true;
+    // Each read decides anew: a file that has come back is a page again.
+    m_State.m_InvalidPage = false;
 
     const QString extension = readerExtensionOf(path);
     if (readerIsPictureExtension(extension)) {

@@ -58,45 +58,65 @@ bool commandStillThere(const PictureCommandSteps& steps)
     return !steps.stillThere || steps.stillThere();
 }
 
-void commandReportUnsaved(QWidget* parent, const QString& title, const QString& path, const QString& reason)
+// Why the picture at path is left as it was: reason to a batch, which names
+// its pictures at its end, or message at once (none: nothing is told).
+void commandTell(const PictureCommandSteps& steps, const QString& title, const QString& path, const QString& reason,
+                 const QString& message)
 {
-    Prompter().warning(parent, title,
-                       QStringLiteral("Cannot save the picture file\n '") + path + QStringLiteral("'.\n") + reason
-                           + QStringLiteral("\nThe file is left as it was."));
+    if (steps.failed)
+        steps.failed(path, reason);
+    else if (!message.isEmpty())
+        Prompter().warning(steps.parent, title, message);
+}
+
+void commandReportUnsaved(const PictureCommandSteps& steps, const QString& title, const QString& path,
+                          const QString& reason)
+{
+    commandTell(steps, title, path, QStringLiteral("cannot be saved. ") + reason,
+                QStringLiteral("Cannot save the picture file\n '") + path + QStringLiteral("'.\n") + reason
+                    + QStringLiteral("\nThe file is left as it was."));
 }
 
 // A picture the command cannot read whole: told, not passed over in silence.
-void commandReportUnread(QWidget* parent, const QString& title, const QString& path)
+// A file that has gone is not called damaged.
+void commandReportUnread(const PictureCommandSteps& steps, const QString& title, const QString& path)
 {
-    Prompter().warning(parent, title,
-                       QStringLiteral("Cannot read the picture file\n '") + path
-                           + QStringLiteral("'.\nIt is damaged, not a picture, or too large to be read whole.")
-                           + QStringLiteral("\nThe file is left as it was."));
+    const bool gone = !QFileInfo::exists(path);
+    const QString reason = gone ? QStringLiteral("no longer there.")
+                                : QStringLiteral("damaged, not a picture, or too large to be read whole.");
+    commandTell(steps, title, path, reason,
+                QStringLiteral("Cannot read the picture file\n '") + path + QStringLiteral("'.\nIt is ")
+                    + reason.chopped(1) + QStringLiteral(".\nThe file is left as it was."));
+}
+
+// A backup copy that cannot be made leaves the picture as it was; a batch
+// names it, a single picture stays silent as it always has.
+void commandReportNoBackup(const PictureCommandSteps& steps, const QString& title, const QString& path)
+{
+    commandTell(steps, title, path, QStringLiteral("no backup copy of it could be made."), QString());
 }
 
 // A picture whose pixels would take more memory than a command decodes
 // (ChosenPictureLimit): told with its size, as no fault of the file.
-void commandReportTooLarge(QWidget* parent, const QString& title, const QString& path, QSize size)
+void commandReportTooLarge(const PictureCommandSteps& steps, const QString& title, const QString& path, QSize size)
 {
-    Prompter().warning(parent, title,
-                       QStringLiteral("The picture file\n '") + path
-                           + QStringLiteral("'\nis too large to be changed: %1 x %2 pixels.")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                           + QStringLiteral("\nThe file is left as it was."));
+    const QString pixels = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    commandTell(steps, title, path, QStringLiteral("too large to be changed: ") + pixels + QLatin1Char('.'),
+                QStringLiteral("The picture file\n '") + path + QStringLiteral("'\nis too large to be changed: ")
+                    + pixels + QStringLiteral(".\nThe file is left as it was."));
 }
 
 // The picture of the file at path, read whole for the command titled title;
-// null, the user told why, when it cannot be.
-QImage commandRead(QWidget* parent, const QString& title, const QString& path)
+// null, the user told why (a batch at its end), when it cannot be.
+QImage commandRead(const PictureCommandSteps& steps, const QString& title, const QString& path)
 {
     QSize tooLarge;
     QImage picture = ReadChosenNamedPicture(path, &tooLarge);
     if (picture.isNull()) {
         if (tooLarge.isValid())
-            commandReportTooLarge(parent, title, path, tooLarge);
+            commandReportTooLarge(steps, title, path, tooLarge);
         else
-            commandReportUnread(parent, title, path);
+            commandReportUnread(steps, title, path);
     }
     return picture;
 }
@@ -189,11 +209,13 @@ PictureCommandResult TurnPictureFile(const QString& path, double commandAngle, P
         const CLargeBytes turned = TurnJpegFileLosslessly(path, commandAngle);
         if (turned.size() > 0) {
             settings.taken = true;
-            if (BackupFile(path).isEmpty())
+            if (BackupFile(path).isEmpty()) {
+                commandReportNoBackup(steps, commandTurnTitle, path);
                 return PictureCommandResult::Left;
+            }
             QString reason = QStringLiteral("The picture could not be turned.");
             if (!WriteFileAtomically(path, turned.view(), &reason)) {
-                commandReportUnsaved(steps.parent, commandTurnTitle, path, reason);
+                commandReportUnsaved(steps, commandTurnTitle, path, reason);
                 return PictureCommandResult::Left;
             }
             if (newSize != nullptr)
@@ -202,7 +224,7 @@ PictureCommandResult TurnPictureFile(const QString& path, double commandAngle, P
             return PictureCommandResult::Changed;
         }
     }
-    QPixmap pixmap = QPixmap::fromImage(commandRead(steps.parent, commandTurnTitle, path));
+    QPixmap pixmap = QPixmap::fromImage(commandRead(steps, commandTurnTitle, path));
     if (pixmap.isNull())
         return PictureCommandResult::Left;
     if (commandQuarterTurn(commandAngle)) {
@@ -223,15 +245,17 @@ PictureCommandResult TurnPictureFile(const QString& path, double commandAngle, P
     settings.taken = true;
     // The copy is made once the settings are sure, so a cancelled dialog
     // leaves no copy behind; an earlier copy is never replaced.
-    if (BackupFile(path).isEmpty())
+    if (BackupFile(path).isEmpty()) {
+        commandReportNoBackup(steps, commandTurnTitle, path);
         return PictureCommandResult::Left;
+    }
     const std::unique_ptr<QPixmap> turned(rotateimage(&pixmap, settings.angle, settings.grow, settings.colour));
     const QImage result = turned != nullptr ? turned->toImage() : QImage();
     if (steps.show)
         steps.show(pixmap.toImage(), result);
     QString reason = QStringLiteral("The picture could not be turned.");
     if (result.isNull() || !SaveTurnedPictureOverFile(result, path, settings.angle, reason)) {
-        commandReportUnsaved(steps.parent, commandTurnTitle, path, reason);
+        commandReportUnsaved(steps, commandTurnTitle, path, reason);
         return PictureCommandResult::Left;
     }
     if (newSize != nullptr)
@@ -245,7 +269,7 @@ PictureCommandResult ResizePictureFile(const QString& path, PictureSizeSettings&
 {
     if (path.isEmpty())
         return PictureCommandResult::Left;
-    const QImage picture = commandRead(steps.parent, commandSizeTitle, path);
+    const QImage picture = commandRead(steps, commandSizeTitle, path);
     if (picture.isNull())
         return PictureCommandResult::Left;
     if (!settings.taken) {
@@ -272,20 +296,22 @@ PictureCommandResult ResizePictureFile(const QString& path, PictureSizeSettings&
         settings.percentMode ? commandScaledSide(picture.height(), settings.percentage) : settings.height;
     if (width < 1 || height < 1) {
         // A small picture at a small percentage: no side of 0 pixels.
-        Prompter().warning(steps.parent, commandSizeTitle,
-                           QStringLiteral("The picture file\n '") + path
-                               + QStringLiteral("'\nwould have no pixels at that size. It is left as it was."));
+        commandTell(steps, commandSizeTitle, path, QStringLiteral("would have no pixels at that size."),
+                    QStringLiteral("The picture file\n '") + path
+                        + QStringLiteral("'\nwould have no pixels at that size. It is left as it was."));
         return PictureCommandResult::Left;
     }
-    if (settings.backup && BackupFile(path).isEmpty())
+    if (settings.backup && BackupFile(path).isEmpty()) {
+        commandReportNoBackup(steps, commandSizeTitle, path);
         return PictureCommandResult::Left;
+    }
     commandPause(steps);
     const QImage scaled = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (steps.show)
         steps.show(picture, scaled);
     QString reason = QStringLiteral("There is not enough memory for a picture of that size.");
-    if (scaled.isNull() || !SavePictureOverFile(scaled, path, reason)) {
-        commandReportUnsaved(steps.parent, commandSizeTitle, path, reason);
+    if (scaled.isNull() || !SaveScaledPictureOverFile(scaled, path, reason)) {
+        commandReportUnsaved(steps, commandSizeTitle, path, reason);
         return PictureCommandResult::Left;
     }
     if (newSize != nullptr)

@@ -15,8 +15,9 @@ class QWidget;
 // command, backs the file up only once they are sure (a cancelled dialog
 // leaves no copy), changes the picture, writes it over the file and tells
 // every page, picture item and list entry showing the file. A picture that
-// cannot be read, cannot be written, or would have no pixels is told, and
-// its file left as it was. GUI thread.
+// cannot be read, cannot be written, or would have no pixels is told (at
+// once, or to the batch that names them all at its end), and its file left
+// as it was. GUI thread.
 
 // The settings of a turn, asked once per command and then taken by each of
 // its pictures.
@@ -59,6 +60,9 @@ struct PictureCommandSteps
     // Whether what the picture is shown by is still there after a dialog
     // (which ran its own event loop); empty: it is.
     std::function<bool()> stillThere;
+    // Takes why a picture was left as it was, for a batch that names them
+    // all once it has ended; empty: each is told at once.
+    std::function<void(const QString& path, const QString& reason)> failed;
 };
 
 enum class PictureCommandResult {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include <QStringList>
+
 #include "flipview/CRepMenu.h"
 #include "settings/IConversionWindow.h"
 
@@ -146,8 +148,10 @@ private:
     // which its messages carry.
     void RunPictureCommand(const std::function<int(IContent*, bool, bool)>& one, const QString& title,
                            const QString& refusal, bool cancelEndsSingle);
-    // False when a dialog was cancelled: the command ends at once. A batch
-    // stopped by its progress window names the pictures it left as they were.
+    // False when a dialog was cancelled: the command ends at once. Every
+    // picture that can be done is done; those that could not, each with its
+    // reason, and those a stop in the progress window left, are named once
+    // at the end.
     bool WorkOffBatch(const std::function<int(IContent*, bool, bool)>& one, const QString& title,
                       const QString& refusal);
     // How the picture command follows a page's picture: the progress
@@ -212,6 +216,9 @@ private:
     // A picture of the running command reached its settings: later ones use
     // them without asking.
     bool m_SettingsTaken = false;
+    // While a batch is worked off: the pictures it could not do, each with
+    // its reason, told once it has ended.
+    QStringList* m_PictureFailures = nullptr;
 };
 
 #endif

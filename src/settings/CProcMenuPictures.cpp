@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 
 #include "Kernel/CApplication.h"
@@ -52,12 +53,19 @@ bool picturesHolds(IContent* node, const IContent* content)
     return false;
 }
 
-void picturesReportStopped(QWidget* parent, const QString& title, const QStringList& left)
+// Once a batch has ended: the pictures it could not do, each with its
+// reason, and those a stop left as they were, in one message.
+void picturesReportEnd(QWidget* parent, const QString& title, const QStringList& failed, const QStringList& left)
 {
+    QStringList parts;
+    if (!failed.isEmpty())
+        parts << QStringLiteral("These pictures could not be changed and are left as they were:\n")
+                     + failed.join(QLatin1Char('\n'));
     if (!left.isEmpty())
-        Prompter().information(parent, title,
-                               QStringLiteral("The batch was stopped. These pictures are left as they were:\n")
-                                   + left.join(QLatin1Char('\n')));
+        parts << QStringLiteral("The batch was stopped. These pictures are left as they were:\n")
+                     + left.join(QLatin1Char('\n'));
+    if (!parts.isEmpty())
+        Prompter().information(parent, title, parts.join(QStringLiteral("\n\n")));
 }
 
 } // namespace
@@ -200,6 +208,10 @@ bool CProcMenu::WorkOffBatch(const std::function<int(IContent*, bool, bool)>& on
     // Several pages may show one file: it is worked on once, for the first
     // of them, and every page showing it follows then.
     QSet<QString> filesDone;
+    QStringList failed;
+    m_PictureFailures = &failed;
+    const auto collectOff = qScopeGuard([this] { m_PictureFailures = nullptr; });
+    QStringList left;
     while (!CBatch::m_BatchSelected.isEmpty()) {
         IContent* content = CBatch::m_BatchSelected.takeFirst();
         // A page let go during a pause (deleted, or its album closed) is
@@ -215,25 +227,29 @@ bool CProcMenu::WorkOffBatch(const std::function<int(IContent*, bool, bool)>& on
         if (!file.isEmpty() && filesDone.contains(file))
             continue;
         const int result = one(content, !m_SettingsTaken, showProgress);
-        if (result == 0)
+        if (result == 0) {
+            // A cancelled dialog ends the command; what went wrong before it
+            // is still told.
+            m_pImageConverting.reset();
+            picturesReportEnd(m_pMainFrame, title, failed, {});
             return false;
+        }
         if (result == -1) {
             // The picture in hand and those still selected stay as they
             // were; a page let go meanwhile is not named.
-            QStringList left;
             for (IContent* page : QList<IContent*>{content} + CBatch::m_BatchSelected) {
                 const QString pageFile = InAlbum(page) ? getUrl(page) : QString();
                 if (!pageFile.isEmpty() && !left.contains(pageFile) && !filesDone.contains(CanonicalFileKey(pageFile)))
                     left << pageFile;
             }
-            // Told once the progress window is gone, while the commands
-            // that wait for the batch still wait.
-            m_pImageConverting.reset();
-            picturesReportStopped(m_pMainFrame, title, left);
             break;
         }
         filesDone.insert(file);
     }
+    // Told once the progress window is gone, while the commands that wait
+    // for the batch still wait.
+    m_pImageConverting.reset();
+    picturesReportEnd(m_pMainFrame, title, failed, left);
     return true;
 }
 
@@ -248,6 +264,12 @@ PictureCommandSteps CProcMenu::PictureSteps(IContent* content, bool showProgress
     steps.pause = picturesPause;
     // A dialog runs its own event loop: the page may have gone.
     steps.stillThere = [this, content] { return InAlbum(content); };
+    if (m_PictureFailures != nullptr) {
+        QStringList* failures = m_PictureFailures;
+        steps.failed = [failures](const QString& path, const QString& reason) {
+            failures->append(QStringLiteral(" '") + path + QStringLiteral("': ") + reason);
+        };
+    }
     return steps;
 }
 

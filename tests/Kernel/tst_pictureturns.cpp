@@ -43,74 +43,6 @@ QByteArray jpegSampled(const QImage& picture, Sampling sampling, bool progressiv
     return jpeg;
 }
 
-// An EXIF block (APP1) whose EXIF directory records the picture's width and
-// height (ExifImageWidth, ExifImageHeight) as two-byte values, as many
-// cameras write them; in either byte order.
-QByteArray exifWithSize(QSize size, bool bigEndian)
-{
-    QByteArray tiff;
-    const auto put16 = [&](int value) {
-        const char high = char((value >> 8) & 0xFF);
-        const char low = char(value & 0xFF);
-        tiff += bigEndian ? QByteArray{} + high + low : QByteArray{} + low + high;
-    };
-    const auto put32 = [&](quint32 value) {
-        put16(int(bigEndian ? value >> 16 : value & 0xFFFF));
-        put16(int(bigEndian ? value & 0xFFFF : value >> 16));
-    };
-    const auto entry = [&](int tag, int type, quint32 value) {
-        put16(tag);
-        put16(type);
-        put32(1);
-        if (type == 3) {
-            put16(int(value));
-            put16(0);
-        } else {
-            put32(value);
-        }
-    };
-    tiff += bigEndian ? "MM" : "II";
-    put16(42);
-    put32(8);
-    // The first directory: the orientation, and where the EXIF directory is.
-    put16(2);
-    entry(0x0112, 3, 1);
-    entry(0x8769, 4, 8 + 2 + 2 * 12 + 4);
-    put32(0);
-    put16(2);
-    entry(0xA002, 3, quint32(size.width()));
-    entry(0xA003, 3, quint32(size.height()));
-    put32(0);
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = int(body.size()) + 2;
-    return QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body;
-}
-
-// The width and height the JPEG's EXIF block from exifWithSize records, as
-// (type, value) pairs.
-QList<QPair<int, quint32>> exifSizeOf(const QByteArray& jpeg)
-{
-    const QList<QByteArray> blocks = TestSupport::jpegSegments(jpeg, 0xE1);
-    QList<QPair<int, quint32>> found;
-    if (blocks.isEmpty() || blocks.first().size() < 10 + 62)
-        return found;
-    const QByteArray tiff = blocks.first().mid(10);
-    const bool bigEndian = tiff.startsWith("MM");
-    const auto read16 = [&](int at) {
-        const int a = quint8(tiff[at]);
-        const int b = quint8(tiff[at + 1]);
-        return bigEndian ? (a << 8) | b : (b << 8) | a;
-    };
-    for (const int at : {40, 52}) {
-        const int type = read16(at + 2);
-        const quint32 value = type == 3 ? quint32(read16(at + 8))
-                                        : bigEndian ? (quint32(read16(at + 8)) << 16) | quint32(read16(at + 10))
-                                                    : (quint32(read16(at + 10)) << 16) | quint32(read16(at + 8));
-        found << qMakePair(type, value);
-    }
-    return found;
-}
-
 // The library's own lossless transform of the JPEG, every marker copied.
 QByteArray libraryTurn(const QByteArray& jpeg, int degrees, bool progressive)
 {
@@ -279,7 +211,7 @@ private slots:
         QByteArray jpeg = jpegSampled(TestSupport::detailedPicture(size), Sampling{subsampling, pixelFormat}, progressive);
         QVERIFY(!jpeg.isEmpty());
         if (exif > 0)
-            jpeg = jpeg.left(2) + exifWithSize(size, exif == 2) + jpeg.mid(2);
+            jpeg = jpeg.left(2) + TestSupport::exifWithSize(size, exif == 2) + jpeg.mid(2);
         const QByteArray expected = libraryTurn(jpeg, degrees, progressive);
         QVERIFY(!expected.isEmpty());
 
@@ -291,7 +223,7 @@ private slots:
             const QSize now = degrees % 180 == 0 ? size : size.transposed();
             // A size that did not change is left as it was written.
             const int type = now == size ? 3 : 4;
-            QCOMPARE(exifSizeOf(turned.view()), (QList<QPair<int, quint32>>{{type, quint32(now.width())},
+            QCOMPARE(TestSupport::exifSizeOf(turned.view()), (QList<QPair<int, quint32>>{{type, quint32(now.width())},
                                                                             {type, quint32(now.height())}}));
         }
     }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -878,17 +879,187 @@ private slots:
         runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png")}, &CProcMenu::Right90);
         QVERIFY(QDir().rename(away, folder()));
         QCOMPARE(TestSupport::readFile(path), before);
-        // The save of the first is told, and then the second, gone with the
-        // folder, as a picture that cannot be read.
+        // Both are told once, at the end: the save of the first, and the
+        // second, gone with the folder.
+        QCOMPARE(TestSupport::prompter().calls().size(), 1);
+        const QString told = TestSupport::prompter().lastCall().text;
+        QVERIFY2(told.contains(QStringLiteral(" '") + path + QStringLiteral("': cannot be saved."))
+                     && told.contains(QStringLiteral(" '") + pathOf(QStringLiteral("b.png"))
+                                      + QStringLiteral("': no longer there.")),
+                 qPrintable(told));
+    }
+
+    // A batch does every picture it can and names those it could not, each
+    // with its reason, once at its end; it never stops at one to ask.
+    void aBatchNamesThePicturesItCouldNotDoAtItsEnd_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Right by 90") << QStringLiteral("Right90") << QStringLiteral("Rotate");
+        QTest::newRow("By other angles") << QStringLiteral("OtherAngle") << QStringLiteral("Rotate");
+        QTest::newRow("Size Change") << QStringLiteral("SizeChange") << QStringLiteral("Size Change");
+    }
+
+    void aBatchNamesThePicturesItCouldNotDoAtItsEnd()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        const QStringList names{QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png"),
+                                QStringLiteral("d.png"), QStringLiteral("e.png")};
+        QList<QPair<QString, QSize>> files;
+        for (const QString& name : names)
+            files.append({name, QSize(400, 300)});
+        openAlbum(files);
+        // b.png has gone since the album was opened; d.png is damaged.
+        QVERIFY(QFile::remove(pathOf(QStringLiteral("b.png"))));
+        QVERIFY(TestSupport::writeFile(pathOf(QStringLiteral("d.png")), QByteArray("not a picture any more")));
+        QMap<QString, QByteArray> before;
+        for (const QString& name : names)
+            before.insert(name, TestSupport::readFile(pathOf(name)));
+        int asked = 0;
+        answerRotation(&asked, 90);
+        answerSize(&asked, 50, QSize(), true);
+        CBatch::m_BatchSelected = pagesOf(names);
+        CBatch::m_CurSelectedContent = nullptr;
+        receiver()->m_pTargetPageWidget = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(receiver(), command.toLatin1().constData()));
+
+        QCOMPARE(asked, command == QLatin1String("Right90") ? 0 : 1);
+        for (const char* done : {"a.png", "c.png", "e.png"}) {
+            const QString name = QString::fromLatin1(done);
+            QVERIFY2(TestSupport::readFile(pathOf(name)) != before.value(name), done);
+            QCOMPARE(sizeOf(pathOf(name)), command == QLatin1String("SizeChange") ? QSize(200, 150) : QSize(300, 400));
+        }
+        QVERIFY(!QFileInfo::exists(pathOf(QStringLiteral("b.png"))));
+        QCOMPARE(TestSupport::readFile(pathOf(QStringLiteral("d.png"))), before.value(QStringLiteral("d.png")));
+        QVERIFY(CBatch::m_BatchSelected.isEmpty());
+        // Asked once, after the last picture.
         const QList<CScriptedPrompter::Call> calls = TestSupport::prompter().calls();
-        QVERIFY(calls.size() >= 2);
-        const CScriptedPrompter::Call saving = calls.at(calls.size() - 2);
-        QCOMPARE(saving.title, QStringLiteral("Rotate"));
-        QVERIFY2(saving.text.startsWith(QStringLiteral("Cannot save the picture file")) && saving.text.contains(path),
-                 qPrintable(saving.text));
-        QVERIFY2(calls.last().text.startsWith(QStringLiteral("Cannot read the picture file"))
-                     && calls.last().text.contains(pathOf(QStringLiteral("b.png"))),
-                 qPrintable(calls.last().text));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().title, title);
+        QCOMPARE(calls.first().text,
+                 QStringLiteral("These pictures could not be changed and are left as they were:\n '")
+                     + pathOf(QStringLiteral("b.png")) + QStringLiteral("': no longer there.\n '")
+                     + pathOf(QStringLiteral("d.png"))
+                     + QStringLiteral("': damaged, not a picture, or too large to be read whole."));
+    }
+
+    // A picture command on one page still tells its failure at once, as
+    // before, a file that has gone as no longer there; once the file is back,
+    // its page shows the picture again when it is shown again.
+    void aGonePictureIsToldAndShownAgainOnceBack_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("sizeChange");
+        QTest::newRow("Edit > Rotate") << false << false;
+        QTest::newRow("Edit > Size Change") << false << true;
+        QTest::newRow("Edit > Batch > Rotate") << true << false;
+    }
+
+    void aGonePictureIsToldAndShownAgainOnceBack()
+    {
+        QFETCH(bool, batch);
+        QFETCH(bool, sizeChange);
+        QVERIFY(QDir().mkpath(folder()));
+        for (const char* name : {"a.png", "b.png", "c.png"})
+            QVERIFY(halvesPicture(QSize(400, 300)).save(pathOf(QString::fromLatin1(name))));
+        openAlbum({});
+        const QString path = pathOf(QStringLiteral("b.png"));
+        const QByteArray bytes = TestSupport::readFile(path);
+        QVERIFY(QFile::remove(path));
+        // The page is shown while its file is away: there is nothing to read.
+        aimAt(QStringLiteral("b.png"));
+        const auto facesShown = [this] {
+            QList<CP*> faces;
+            for (CPageWidget* face : {view()->LeftFacePageWidget(), view()->RightFacePageWidget()}) {
+                if (face != nullptr)
+                    faces << face->m_Page;
+            }
+            return faces;
+        };
+        runQueuedLoads(facesShown());
+        int asked = 0;
+        answerSize(&asked, 50, QSize(), true);
+        if (batch)
+            runOnBatch({QStringLiteral("a.png"), QStringLiteral("b.png")}, &CProcMenu::Right90);
+        else if (sizeChange)
+            receiver()->SizeChange();
+        else
+            receiver()->Right90();
+        QCOMPARE(asked, 0);
+        QCOMPARE(TestSupport::prompter().calls().size(), 1);
+        const CScriptedPrompter::Call told = TestSupport::prompter().lastCall();
+        QCOMPARE(told.title, sizeChange ? QStringLiteral("Size Change") : QStringLiteral("Rotate"));
+        if (batch)
+            QCOMPARE(told.text, QStringLiteral("These pictures could not be changed and are left as they were:\n '")
+                                    + path + QStringLiteral("': no longer there."));
+        else
+            QCOMPARE(told.text, QStringLiteral("Cannot read the picture file\n '") + path
+                                    + QStringLiteral("'.\nIt is no longer there.\nThe file is left as it was."));
+
+        // The file is back; the page is shown again after another spread.
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        view()->ResetToContent(QString(), PageOf(pathOf(QStringLiteral("a.png"))), 0);
+        SettleFacePages();
+        runQueuedLoads(facesShown());
+        view()->ResetToContent(QString(), PageOf(path), 0);
+        SettleFacePages();
+        runQueuedLoads(facesShown());
+        CP* page = dynamic_cast<CContent*>(PageOf(path)->AsObject())->ExistingPage();
+        QVERIFY(page != nullptr);
+        QTRY_VERIFY(page->m_Image != nullptr && page->m_Image->GetImage() != nullptr
+                    && shownTurn(*page->m_Image->GetImage()) == 0);
+    }
+
+    // Size Change of a photograph writes it anew at the quality it was
+    // written at, keeping its EXIF block (the new size recorded, the
+    // orientation as it was) and its ICC profile byte for byte.
+    void aSizeChangeKeepsAPhotosQualityAndMarkers_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("bigEndian");
+        QTest::addColumn<QSize>("scaled");
+        QTest::newRow("50 percent, big-endian EXIF") << 50 << QSize() << true << QSize(160, 120);
+        QTest::newRow("a size, little-endian EXIF") << 0 << QSize(200, 90) << false << QSize(200, 90);
+    }
+
+    void aSizeChangeKeepsAPhotosQualityAndMarkers()
+    {
+        QFETCH(int, percent);
+        QFETCH(QSize, size);
+        QFETCH(bool, bigEndian);
+        QFETCH(QSize, scaled);
+        const QSize original(320, 240);
+        const QString path = pathOf(QStringLiteral("photo.jpg"));
+        // The fixture's EXIF block gives way to one that records the size and
+        // an orientation a camera turned sideways writes.
+        QByteArray before = TestSupport::jpegWithMarkers(TestSupport::detailedPicture(original), 92);
+        before = before.left(2) + TestSupport::exifWithSize(original, bigEndian, 6)
+                 + before.mid(2 + TestSupport::exifSegment().size());
+        QVERIFY(TestSupport::writeFile(path, before));
+        QCOMPARE(EstimatedJpegQuality(before), 92);
+        QCOMPARE(TestSupport::jpegSegments(before, 0xE2).size(), 1);
+        openAlbum({});
+        aimAt(QStringLiteral("photo.jpg"));
+        int asked = 0;
+        answerSize(&asked, percent, size, true);
+        receiver()->SizeChange();
+        QCOMPARE(asked, 1);
+
+        const QByteArray after = TestSupport::readFile(path);
+        QCOMPARE(TestSupport::readFile(path + QStringLiteral(".bak")), before);
+        QCOMPARE(sizeOf(path), scaled);
+        QCOMPARE(EstimatedJpegQuality(after), 92);
+        QCOMPARE(TestSupport::jpegSegments(after, 0xE2), TestSupport::jpegSegments(before, 0xE2));
+        QCOMPARE(TestSupport::exifSizeOf(after), (QList<QPair<int, quint32>>{{4, quint32(scaled.width())},
+                                                                            {4, quint32(scaled.height())}}));
+        QCOMPARE(TestSupport::exifOrientationOf(after), 6);
+        // The pixels keep their own orientation: the red corner stays at
+        // the top left of the stored picture.
+        const QRgb corner = TestSupport::decodedJpeg(after).pixel(2, 2);
+        QVERIFY2(qRed(corner) > 180 && qGreen(corner) < 80, qPrintable(QString::number(corner, 16)));
+        QCOMPARE(TestSupport::prompter().calls().size(), 0);
     }
 
     void pageCommandsWaitWhileABatchRuns()

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QList>
+#include <QPair>
 #include <QSize>
 
 #include "testsupport/Pixels.h"
@@ -111,6 +112,87 @@ inline QList<QList<int>> jpegQuantTables(const QByteArray& jpeg, bool transposed
         }
     }
     return tables;
+}
+
+// An EXIF block (APP1) whose EXIF directory records the picture's width and
+// height (ExifImageWidth, ExifImageHeight) as two-byte values, as many
+// cameras write them, and the orientation; in either byte order.
+inline QByteArray exifWithSize(QSize size, bool bigEndian, int orientation = 1)
+{
+    QByteArray tiff;
+    const auto put16 = [&](int value) {
+        const char high = char((value >> 8) & 0xFF);
+        const char low = char(value & 0xFF);
+        tiff += bigEndian ? QByteArray{} + high + low : QByteArray{} + low + high;
+    };
+    const auto put32 = [&](quint32 value) {
+        put16(int(bigEndian ? value >> 16 : value & 0xFFFF));
+        put16(int(bigEndian ? value & 0xFFFF : value >> 16));
+    };
+    const auto entry = [&](int tag, int type, quint32 value) {
+        put16(tag);
+        put16(type);
+        put32(1);
+        if (type == 3) {
+            put16(int(value));
+            put16(0);
+        } else {
+            put32(value);
+        }
+    };
+    tiff += bigEndian ? "MM" : "II";
+    put16(42);
+    put32(8);
+    // The first directory: the orientation, and where the EXIF directory is.
+    put16(2);
+    entry(0x0112, 3, quint32(orientation));
+    entry(0x8769, 4, 8 + 2 + 2 * 12 + 4);
+    put32(0);
+    put16(2);
+    entry(0xA002, 3, quint32(size.width()));
+    entry(0xA003, 3, quint32(size.height()));
+    put32(0);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    return QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body;
+}
+
+// The width and height the JPEG's EXIF block from exifWithSize records, as
+// (type, value) pairs.
+inline QList<QPair<int, quint32>> exifSizeOf(const QByteArray& jpeg)
+{
+    const QList<QByteArray> blocks = jpegSegments(jpeg, 0xE1);
+    QList<QPair<int, quint32>> found;
+    if (blocks.isEmpty() || blocks.first().size() < 10 + 62)
+        return found;
+    const QByteArray tiff = blocks.first().mid(10);
+    const bool bigEndian = tiff.startsWith("MM");
+    const auto read16 = [&](int at) {
+        const int a = quint8(tiff[at]);
+        const int b = quint8(tiff[at + 1]);
+        return bigEndian ? (a << 8) | b : (b << 8) | a;
+    };
+    for (const int at : {40, 52}) {
+        const int type = read16(at + 2);
+        const quint32 value = type == 3 ? quint32(read16(at + 8))
+                                        : bigEndian ? (quint32(read16(at + 8)) << 16) | quint32(read16(at + 10))
+                                                    : (quint32(read16(at + 10)) << 16) | quint32(read16(at + 8));
+        found << qMakePair(type, value);
+    }
+    return found;
+}
+
+// The orientation the JPEG's EXIF block from exifWithSize records; 0
+// without one.
+inline int exifOrientationOf(const QByteArray& jpeg)
+{
+    const QList<QByteArray> blocks = jpegSegments(jpeg, 0xE1);
+    if (blocks.isEmpty() || blocks.first().size() < 10 + 20)
+        return 0;
+    const QByteArray tiff = blocks.first().mid(10);
+    const int a = quint8(tiff[18]);
+    const int b = quint8(tiff[19]);
+    return tiff.startsWith("MM") ? (a << 8) | b : (b << 8) | a;
 }
 
 inline QImage decodedJpeg(const QByteArray& jpeg)
