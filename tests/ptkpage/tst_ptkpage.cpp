@@ -38,6 +38,7 @@
 #include "flipview/CP.h"
 #include "flipview/CPageImage.h"
 #include "flipview/bookfixtures.h"
+#include "model/IContentUrl.h"
 #include "pagekinds/CpfImage.h"
 #include "ptkpage/CAnnoItem.h"
 #include "ptkpage/CImageItem.h"
@@ -828,6 +829,54 @@ private slots:
         QVERIFY(note->m_Rtf.contains(QStringLiteral("\\u60\\'3c/DIV>")));
         QVERIFY(RtfShownText(note->m_Rtf).contains(QStringLiteral("a </DIV> b </RTF> c")));
         QCOMPARE(static_cast<CAnnoItem*>(again->Item(2))->m_ColourText, QStringLiteral("ffffff"));
+    }
+
+    void aPagePointedAtAnotherFileTakesItsPageAlong_data()
+    {
+        QTest::addColumn<bool>("bothFollow");
+        QTest::newRow("one page pointed elsewhere keeps a copy") << false;
+        QTest::newRow("both pages follow the renamed file") << true;
+    }
+
+    void aPagePointedAtAnotherFileTakesItsPageAlong()
+    {
+        // Two pages of one page file, a change not yet saved on them.
+        QFETCH(bool, bothFollow);
+        const QString path = file("page.ptk");
+        QVERIFY(TestSupport::writeFile(path, "<!-- Version 1.0 -->\r\n<PTK>\r\n<HEAD>\r\n{width:800;height:600}"
+                                             "\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</PTK>\r\n"));
+        CpwPtk* first = loaded(path);
+        CpwPtk* second = loaded(path);
+        first->InsertItem(new CAnnoItem(QStringLiteral("ffffff"), true, QStringLiteral("{\\rtf1 unsaved}"),
+                                        QRect(0, 0, 200, 50), false, false, QString(), first->Editor()));
+        first->SetModified(true);
+        QCOMPARE(second->ItemCount(), 1);
+        QVERIFY(second->Modified());
+
+        // The file renamed (by another program, say): the pages are pointed
+        // at its new name one after the other.
+        const QString renamed = file("renamed.ptk");
+        QVERIFY(QFile::rename(path, renamed));
+        const QList<CpwPtk*> following = bothFollow ? QList<CpwPtk*>{second, first} : QList<CpwPtk*>{second};
+        for (CpwPtk* page : following) {
+            dynamic_cast<IContentUrl*>(page->Content()->AsObject())->setUrl(renamed);
+            page->BeforeLoading();
+        }
+        QCOMPARE(second->ItemCount(), 1);
+        QVERIFY(second->Modified());
+        QCOMPARE(static_cast<CAnnoItem*>(second->Item(0))->m_Rtf, QStringLiteral("{\\rtf1 unsaved}"));
+
+        // A change on one shows on the other only while they show one file;
+        // the page that went first keeps what it held when the other goes.
+        first->InsertItem(new CAnnoItem(QStringLiteral("ffffff"), true, QStringLiteral("{\\rtf1 later}"),
+                                        QRect(0, 60, 200, 50), false, false, QString(), first->Editor()));
+        QCOMPARE(second->ItemCount(), bothFollow ? 2 : 1);
+        m_Widgets.erase(m_Widgets.begin() + (m_Widgets.size() - 2));
+        QVERIFY(second->Item(0)->m_Parent == second->Editor());
+        QVERIFY(second->SavePtkFile(QString()));
+        const QByteArray written = TestSupport::readFile(renamed);
+        QVERIFY2(written.contains("unsaved"), written.constData());
+        QCOMPARE(written.contains("later"), bothFollow);
     }
 
     void aBackgroundNamedLikeAnElementStaysTheBackground_data()
